@@ -1,0 +1,118 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "data/FileError.h"
+#include "data/NuvraDoc.h"
+
+// A race day's files are well under a megabyte and the largest of a hundred days is about
+// 20 MB. Anything larger is not a data file: refusing it keeps a mistaken choice (a video,
+// a disk image) from filling the memory or freezing the window.
+constexpr off_t kMaxDataFileBytes = 64 * 1024 * 1024;
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
+    auto fail = [&](FileErrorCause cause) {
+        notifier_.Notify(FileErrorMessage(cause, path), NotifyIcon::Exclamation);
+        return false;
+    };
+    if (path.empty()) return fail(FileErrorCause::FileNotFound);
+    if (path.find('\0') != std::string::npos) return fail(FileErrorCause::BadPath);
+
+    // Non-blocking, so that a named pipe without a writer does not hang the open.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) return fail(CauseFromErrno(errno));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return fail(CauseFromErrno(errno));
+    // Directories, pipes, sockets and devices are refused before anything is emptied.
+    if (!S_ISREG(info.st_mode)) return fail(FileErrorCause::AccessDenied);
+    if (info.st_size > kMaxDataFileBytes) return fail(FileErrorCause::TooLarge);
+
+    ClearType(type);
+    if (info.st_size == 0) return true;
+
+    // The file may change while it is read: read at most one byte past the limit.
+    std::string image;
+    image.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t used = 0;
+    for (;;) {
+        if (used == image.size()) {
+            if (image.size() > static_cast<std::size_t>(kMaxDataFileBytes)) break;
+            image.resize(std::min<std::size_t>(image.size() + 65536, kMaxDataFileBytes + 1));
+        }
+        ssize_t got = ::read(file.get(), image.data() + used, image.size() - used);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            ClearType(type);
+            return fail(error == EAGAIN ? FileErrorCause::SharingViolation : CauseFromErrno(error));
+        }
+        if (got == 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    if (used > static_cast<std::size_t>(kMaxDataFileBytes)) {
+        ClearType(type);
+        return fail(FileErrorCause::TooLarge);
+    }
+    image.resize(used);
+    ReadLines(image, type);
+    return true;
+}
+
+void CNuvraDoc::ClearType(int type) {
+    switch (type) {
+        case kKya:
+            runners.clear();
+            venueNames.clear();
+            break;
+        case kJo: infos.clear(); break;
+        case kTy: lateInfos.clear(); break;
+        case kOz: baseOdds.clear(); break;
+        case kBa: programs.clear(); break;
+        default: break;
+    }
+}
+
+void CNuvraDoc::ReadLines(std::string_view image, int type) {
+    if (type == kZea || type < 0 || type >= kFileTypeCount) return;  // read and dropped
+    const char* p = image.data();
+    const char* end = p + image.size();
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        const char* lineEnd = nl ? nl : end;
+        const char* stop = lineEnd;
+        if (nl && stop > p && stop[-1] == '\r') --stop;
+        ParseLine(std::string_view(p, stop - p), type);
+        if (!nl) break;
+        p = nl + 1;
+    }
+}
+
+void CNuvraDoc::ParseLine(std::string_view line, int type) {
+    switch (type) {
+        case kKya: ParseRunnerLine(line); break;
+        case kJo: ParseInfoLine(line); break;
+        case kTy: ParseLateInfoLine(line); break;
+        case kOz: ParseBaseOddsLine(line); break;
+        case kBa: ParseProgramLine(line); break;
+        default: break;
+    }
+}

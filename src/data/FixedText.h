@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+// A fixed-width record text held inline: up to N bytes and their count, no heap.
+// Bytes are kept exactly as read (Shift-JIS, blanks included).
+template <std::size_t N>
+struct FixedText {
+    using Length = std::conditional_t<(N < 256), std::uint8_t, std::uint16_t>;
+    char bytes[N] = {};
+    Length length = 0;
+
+    FixedText() = default;
+    explicit FixedText(std::string_view text) { Assign(text); }
+
+    void Assign(std::string_view text) {
+        length = static_cast<Length>(text.size() < N ? text.size() : N);
+        std::memcpy(bytes, text.data(), length);
+    }
+    void Clear() { length = 0; }
+    bool empty() const { return length == 0; }
+    std::size_t size() const { return length; }
+    std::string_view view() const { return {bytes, length}; }
+    std::string str() const { return std::string(view()); }
+    operator std::string_view() const { return view(); }
+    friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
+};

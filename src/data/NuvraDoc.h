@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "data/DocView.h"
+#include "data/FileTypes.h"
+#include "data/Notifier.h"
+#include "data/Records.h"
+#include "data/SettingsStore.h"
+
+// The one document: every record of the race day, the rows of the selected race and the
+// data-file settings. Texts are Shift-JIS, paths native (UTF-8).
+class CNuvraDoc {
+public:
+    CNuvraDoc(SettingsStore& settings, Notifier& notifier);
+    ~CNuvraDoc();  // empties the data and saves the settings
+    CNuvraDoc(const CNuvraDoc&) = delete;
+    CNuvraDoc& operator=(const CNuvraDoc&) = delete;
+
+    // --- Lifecycle and settings ---
+    bool OnNewDocument();
+    void LoadSettings();
+    void SaveSettings();
+    // Reads every enabled file in type order. Returns true when the runner file was read,
+    // which is when the main window sets its dataLoaded flag.
+    bool LoadAll();
+
+    // --- Reading frame ---
+    bool ReadDataFile(const std::string& path, int type);
+    void ClearType(int type);
+    // Hands every line of a whole file image to the parser of the type.
+    void ReadLines(std::string_view fileImage, int type);
+    void ParseLine(std::string_view line, int type);
+
+    // --- Line parsers ---
+    void ParseRunnerLine(std::string_view line);
+    void ParseInfoLine(std::string_view line);
+    void ParseLateInfoLine(std::string_view line);
+    void ParseBaseOddsLine(std::string_view line);
+    void ParseProgramLine(std::string_view line);
+
+    // --- Lookups ---
+    std::pair<std::int32_t, std::int32_t> GetExtent() const { return {extent[0], extent[1]}; }
+    std::int32_t GetCurrentRaceCode() const;
+    std::int16_t GetCurrentVenueCode() const;
+    bool FindRaceProgram(int& index) const;
+    void ForgetBaseOdds();
+
+    // --- Race index and selection (race/RaceSelection.cpp) ---
+    // selected: the text of the list's selected entry, or none.
+    void ReadVenueChoice(const std::optional<std::string>& selected);
+    void ReadRaceChoice(const std::optional<std::string>& selected);
+    void BuildRaceLabels();
+    bool SelectRace();
+
+    // --- Sort engine (race/SortEngine.cpp) ---
+    bool SortByItem(bool descending, int item, bool redraw);
+    bool SortComposite(int item1, int item2, bool descending2, int item3, bool descending3,
+                       int first, int last);
+    std::int32_t ItemSortKey(int row, int item) const;
+    bool QuickSortRows(int item, bool descending, int low, int high);
+
+    // --- Race description texts (race/RaceTexts.cpp) ---
+    bool ComposeStartLine(int index, std::string& out) const;
+    bool ComposeCourseText(int index, std::string& out) const;
+    bool ComposeConditionText(int index, std::string& out) const;
+    // Path bytes as stored (native), cut to the file name in the short form.
+    std::string DataFileLabel(int type, bool shortForm) const;
+
+    // --- Views and title ---
+    void AddView(DocView* view);
+    void RemoveView(DocView* view);
+    void UpdateAllViews();
+    void SetTitle(std::string_view sjisTitle) { title = std::string(sjisTitle); }
+    const std::string& GetTitle() const { return title; }
+
+    SettingsStore& Settings() { return settings_; }
+    Notifier& GetNotifier() { return notifier_; }
+
+    // --- Members ---
+    std::array<std::string, 6> candidatePaths;  // KYA, JO, TY, ZEA, OZ, BA
+    std::array<std::string, 6> dataPaths;       // same order
+    bool runnerDataLoaded = false;
+    std::array<bool, 6> fileEnabled = {};  // KYA, JO, TY, OZ, ZEA, BA
+    std::string selectedVenueText;
+    std::string selectedRaceText;
+    std::string titleText;
+    std::int16_t kyaVariant = 1;
+    std::array<std::int16_t, 3> sortItems = {32767, 32767, 32767};
+    std::vector<RunnerEntry> entries;
+    std::vector<RunnerRecord> runners;
+    std::vector<BaseOdds> baseOdds;
+    std::vector<InfoRecord> infos;
+    std::vector<LateInfoRecord> lateInfos;
+    std::vector<RaceProgram> programs;
+    std::unordered_map<int, std::string> venueNames;          // plain code -> "05:東京"
+    std::unordered_map<std::string, std::string> raceLabels;  // label -> label
+    std::int32_t extent[2] = {3000, 1200};
+    std::string title;  // the document title (caption)
+
+private:
+    void RegisterVenue(std::int16_t venueCode);
+
+    SettingsStore& settings_;
+    Notifier& notifier_;
+    std::vector<DocView*> views_;
+};
+
+// The placeholder texts stored as paths until the user picks a file (UTF-8).
+extern const char* const kPathDefaultKudasai;   // "ﾌｧｲﾙを指定してください"
+extern const char* const kPathDefaultKudasai2;  // "ﾌｧｲﾙを指定して下さい"
+extern const char* const kPathDefaultZea;       // "工事中"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// The per-user settings store, by section and value name. Texts are UTF-8.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual int GetInt(std::string_view section, std::string_view name, int defaultValue) = 0;
+    virtual std::string GetText(std::string_view section, std::string_view name,
+                                std::string_view defaultValue) = 0;
+    virtual void SetInt(std::string_view section, std::string_view name, int value) = 0;
+    virtual void SetText(std::string_view section, std::string_view name,
+                         std::string_view value) = 0;
+};
+
+// A store held in memory: for tests, and for runs that must not write the user's settings.
+class MemorySettingsStore : public SettingsStore {
+public:
+    int GetInt(std::string_view section, std::string_view name, int defaultValue) override;
+    std::string GetText(std::string_view section, std::string_view name,
+                        std::string_view defaultValue) override;
+    void SetInt(std::string_view section, std::string_view name, int value) override;
+    void SetText(std::string_view section, std::string_view name, std::string_view value) override;
+    bool Has(std::string_view section, std::string_view name) const;
+
+private:
+    using Key = std::pair<std::string, std::string>;
+    std::map<Key, std::string> texts_;
+    std::map<Key, int> ints_;
+};

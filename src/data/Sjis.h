@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Conversions between the program's own UTF-8 texts and Shift-JIS (code page 932).
+// Used where a table of texts is built, never per field of a data line.
+
+// UTF-8 to Shift-JIS. A character that code page 932 lacks becomes "?".
+std::string ToSjis(std::string_view utf8);
+// Shift-JIS to UTF-8. A byte sequence that is not Shift-JIS becomes U+FFFD.
+std::string Utf8FromSjis(std::string_view sjis);
+
+// Overload for u8"" literals.
+inline std::string ToSjis(std::u8string_view utf8) {
+    return ToSjis(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
+
+// True when byte b starts a double-byte Shift-JIS character.
+inline bool IsSjisLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Cuts text to at most maxBytes without splitting a double-byte character.
+std::string_view CutSjis(std::string_view text, std::size_t maxBytes);
