@@ -1,10 +1,8 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/Headless.h"
+#include "shell/NuvraApp.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QString::fromUtf8(" - ケバリオ for Nuvra"));
-    w.show();
-    return app.exec();
+    int status = RunHeadless(argc, argv);
+    if (status >= 0) return status;
+    return RunApplication(argc, argv);
 }

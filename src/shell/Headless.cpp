@@ -1,0 +1,3 @@
+#include "shell/Headless.h"
+
+int RunHeadless(int, char**) { return -1; }
