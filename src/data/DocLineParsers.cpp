@@ -130,9 +130,12 @@ void CNuvraDoc::ParseProgramLine(std::string_view text) {
     r.categoryCode = l.Plain(27, 2);
     std::string_view condition = l.Field(29, 2);
     if (!condition.empty() && condition[0] == 'A') {
-        if (condition == "A1") condition = "30";
-        else if (condition == "A2") condition = "40";
-        else if (condition == "A3") condition = "50";
+        if (condition == "A1")
+            condition = "30";
+        else if (condition == "A2")
+            condition = "40";
+        else if (condition == "A3")
+            condition = "50";
     } else if (condition == "OP") {
         condition = "90";
     }

@@ -16,14 +16,14 @@ constexpr off_t kMaxDataFileBytes = 64 * 1024 * 1024;
 namespace {
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -83,11 +83,20 @@ void CNuvraDoc::ClearType(int type) {
             runners.clear();
             venueNames.clear();
             break;
-        case kJo: infos.clear(); break;
-        case kTy: lateInfos.clear(); break;
-        case kOz: baseOdds.clear(); break;
-        case kBa: programs.clear(); break;
-        default: break;
+        case kJo:
+            infos.clear();
+            break;
+        case kTy:
+            lateInfos.clear();
+            break;
+        case kOz:
+            baseOdds.clear();
+            break;
+        case kBa:
+            programs.clear();
+            break;
+        default:
+            break;
     }
 }
 
@@ -108,11 +117,22 @@ void CNuvraDoc::ReadLines(std::string_view image, int type) {
 
 void CNuvraDoc::ParseLine(std::string_view line, int type) {
     switch (type) {
-        case kKya: ParseRunnerLine(line); break;
-        case kJo: ParseInfoLine(line); break;
-        case kTy: ParseLateInfoLine(line); break;
-        case kOz: ParseBaseOddsLine(line); break;
-        case kBa: ParseProgramLine(line); break;
-        default: break;
+        case kKya:
+            ParseRunnerLine(line);
+            break;
+        case kJo:
+            ParseInfoLine(line);
+            break;
+        case kTy:
+            ParseLateInfoLine(line);
+            break;
+        case kOz:
+            ParseBaseOddsLine(line);
+            break;
+        case kBa:
+            ParseProgramLine(line);
+            break;
+        default:
+            break;
     }
 }

@@ -6,8 +6,12 @@
 
 namespace {
 
-inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+inline bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+inline bool IsDigit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
 
 std::int16_t Saturate(double product) {
     // Truncation toward zero, then the 16-bit range less the missing marker.
@@ -77,7 +81,8 @@ std::int16_t ParseScaled(std::string_view text, std::uint32_t scale) {
     if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
     std::int32_t whole = 0;
     std::size_t digits = 0;
-    while (i < n && IsDigit(text[i]) && digits < 5) whole = whole * 10 + (text[i++] - '0'), ++digits;
+    while (i < n && IsDigit(text[i]) && digits < 5)
+        whole = whole * 10 + (text[i++] - '0'), ++digits;
     std::int32_t tenth = 0;
     if (i < n && text[i] == '.' && digits > 0) {
         if (i + 1 < n && IsDigit(text[i + 1])) {

@@ -6,34 +6,47 @@
 
 FileErrorCause CauseFromErrno(int error) {
     switch (error) {
-        case 0: return FileErrorCause::None;
+        case 0:
+            return FileErrorCause::None;
         case ENOENT:
-        case ENOTDIR: return FileErrorCause::FileNotFound;
+        case ENOTDIR:
+            return FileErrorCause::FileNotFound;
         case ENAMETOOLONG:
         case ELOOP:
         case EINVAL:
-        case EILSEQ: return FileErrorCause::BadPath;
+        case EILSEQ:
+            return FileErrorCause::BadPath;
         case EMFILE:
-        case ENFILE: return FileErrorCause::TooManyOpenFiles;
+        case ENFILE:
+            return FileErrorCause::TooManyOpenFiles;
         case EACCES:
         case EPERM:
         case EISDIR:
         case EROFS:
         case ENXIO:
         case ENODEV:
-        case ETXTBSY: return FileErrorCause::AccessDenied;
-        case EBADF: return FileErrorCause::InvalidFile;
+        case ETXTBSY:
+            return FileErrorCause::AccessDenied;
+        case EBADF:
+            return FileErrorCause::InvalidFile;
         case ENOSPC:
-        case EDQUOT: return FileErrorCause::DiskFull;
-        case EIO: return FileErrorCause::HardIo;
+        case EDQUOT:
+            return FileErrorCause::DiskFull;
+        case EIO:
+            return FileErrorCause::HardIo;
         case EAGAIN:
-        case EBUSY: return FileErrorCause::SharingViolation;
+        case EBUSY:
+            return FileErrorCause::SharingViolation;
         case EDEADLK:
-        case ENOLCK: return FileErrorCause::LockViolation;
-        case ESPIPE: return FileErrorCause::BadSeek;
+        case ENOLCK:
+            return FileErrorCause::LockViolation;
+        case ESPIPE:
+            return FileErrorCause::BadSeek;
         case EFBIG:
-        case EOVERFLOW: return FileErrorCause::TooLarge;
-        default: return FileErrorCause::Generic;
+        case EOVERFLOW:
+            return FileErrorCause::TooLarge;
+        default:
+            return FileErrorCause::Generic;
     }
 }
 
@@ -42,23 +55,36 @@ namespace {
 // UTF-8 texts; %1 stands for the path.
 const char* TemplateOf(FileErrorCause cause) {
     switch (cause) {
-        case FileErrorCause::None: return "ｴﾗｰはありませんでした。";
-        case FileErrorCause::Generic: return "%1 へのｱｸｾｽ中に不明なｴﾗｰが発生しました。";
-        case FileErrorCause::FileNotFound: return "%1 が見つかりませんでした。";
-        case FileErrorCause::BadPath: return "%1 には無効なﾊﾟｽが含まれています。";
+        case FileErrorCause::None:
+            return "ｴﾗｰはありませんでした。";
+        case FileErrorCause::Generic:
+            return "%1 へのｱｸｾｽ中に不明なｴﾗｰが発生しました。";
+        case FileErrorCause::FileNotFound:
+            return "%1 が見つかりませんでした。";
+        case FileErrorCause::BadPath:
+            return "%1 には無効なﾊﾟｽが含まれています。";
         case FileErrorCause::TooManyOpenFiles:
             return "開いているﾌｧｲﾙが多すぎるため、%1 を開けませんでした。";
-        case FileErrorCause::AccessDenied: return "%1 へのｱｸｾｽは拒否されました。";
-        case FileErrorCause::InvalidFile: return "%1 へ無効なﾌｧｲﾙ ﾊﾝﾄﾞﾙが関連付けられていました。";
-        case FileErrorCause::RemoveCurrentDir: return "現在のﾃﾞｨﾚｸﾄﾘ %1 は削除できませんでした。";
+        case FileErrorCause::AccessDenied:
+            return "%1 へのｱｸｾｽは拒否されました。";
+        case FileErrorCause::InvalidFile:
+            return "%1 へ無効なﾌｧｲﾙ ﾊﾝﾄﾞﾙが関連付けられていました。";
+        case FileErrorCause::RemoveCurrentDir:
+            return "現在のﾃﾞｨﾚｸﾄﾘ %1 は削除できませんでした。";
         case FileErrorCause::DirectoryFull:
             return "%1 を作成できませんでした。そのﾃﾞｨﾚｸﾄﾘはいっぱいです。";
-        case FileErrorCause::BadSeek: return "%1 のｼｰｸに失敗しました。";
-        case FileErrorCause::HardIo: return "%1 へのｱｸｾｽ中にﾊｰﾄﾞｳｪｱ I/O ｴﾗｰが報告されました。";
-        case FileErrorCause::SharingViolation: return "%1 へのｱｸｾｽ中に共有違反が発生しました。";
-        case FileErrorCause::LockViolation: return "%1 へのｱｸｾｽ中にﾛｯｸ違反が発生しました。";
-        case FileErrorCause::DiskFull: return "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
-        case FileErrorCause::EndOfFile: return "%1 の末尾以降にｱｸｾｽしようとしました。";
+        case FileErrorCause::BadSeek:
+            return "%1 のｼｰｸに失敗しました。";
+        case FileErrorCause::HardIo:
+            return "%1 へのｱｸｾｽ中にﾊｰﾄﾞｳｪｱ I/O ｴﾗｰが報告されました。";
+        case FileErrorCause::SharingViolation:
+            return "%1 へのｱｸｾｽ中に共有違反が発生しました。";
+        case FileErrorCause::LockViolation:
+            return "%1 へのｱｸｾｽ中にﾛｯｸ違反が発生しました。";
+        case FileErrorCause::DiskFull:
+            return "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
+        case FileErrorCause::EndOfFile:
+            return "%1 の末尾以降にｱｸｾｽしようとしました。";
         case FileErrorCause::TooLarge:
             return "%1 は大きすぎるため読みこめません。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。";
     }

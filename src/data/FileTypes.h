@@ -7,13 +7,23 @@ enum FileType : int { kKya = 0, kJo = 1, kTy = 2, kOz = 3, kZea = 4, kBa = 5 };
 constexpr int kFileTypeCount = 6;
 
 // dataPaths and candidatePaths keep another order: KYA, JO, TY, ZEA, OZ, BA.
-enum PathIndex : int { kPathKya = 0, kPathJo = 1, kPathTy = 2, kPathZea = 3, kPathOz = 4, kPathBa = 5 };
+enum PathIndex : int {
+    kPathKya = 0,
+    kPathJo = 1,
+    kPathTy = 2,
+    kPathZea = 3,
+    kPathOz = 4,
+    kPathBa = 5
+};
 
 constexpr int PathIndexOf(FileType type) {
     switch (type) {
-        case kOz: return kPathOz;
-        case kZea: return kPathZea;
-        default: return static_cast<int>(type);
+        case kOz:
+            return kPathOz;
+        case kZea:
+            return kPathZea;
+        default:
+            return static_cast<int>(type);
     }
 }
 

@@ -17,7 +17,7 @@
 // The one document: every record of the race day, the rows of the selected race and the
 // data-file settings. Texts are Shift-JIS, paths native (UTF-8).
 class CNuvraDoc {
-public:
+  public:
     CNuvraDoc(SettingsStore& settings, Notifier& notifier);
     ~CNuvraDoc();  // empties the data and saves the settings
     CNuvraDoc(const CNuvraDoc&) = delete;
@@ -104,7 +104,7 @@ public:
     std::int32_t extent[2] = {3000, 1200};
     std::string title;  // the document title (caption)
 
-private:
+  private:
     void RegisterVenue(std::int16_t venueCode);
 
     SettingsStore& settings_;

@@ -7,7 +7,7 @@
 
 // The per-user settings store, by section and value name. Texts are UTF-8.
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual int GetInt(std::string_view section, std::string_view name, int defaultValue) = 0;
     virtual std::string GetText(std::string_view section, std::string_view name,
@@ -19,7 +19,7 @@ public:
 
 // A store held in memory: for tests, and for runs that must not write the user's settings.
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     int GetInt(std::string_view section, std::string_view name, int defaultValue) override;
     std::string GetText(std::string_view section, std::string_view name,
                         std::string_view defaultValue) override;
@@ -27,7 +27,7 @@ public:
     void SetText(std::string_view section, std::string_view name, std::string_view value) override;
     bool Has(std::string_view section, std::string_view name) const;
 
-private:
+  private:
     using Key = std::pair<std::string, std::string>;
     std::map<Key, std::string> texts_;
     std::map<Key, int> ints_;

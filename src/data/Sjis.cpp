@@ -46,7 +46,9 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
 
 }  // namespace
 
-std::string ToSjis(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, "?", 1); }
+std::string ToSjis(std::string_view utf8) {
+    return Convert("CP932", "UTF-8", utf8, "?", 1);
+}
 
 std::string Utf8FromSjis(std::string_view sjis) {
     return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD", 1);

@@ -7,7 +7,7 @@
 // The per-user settings store: organisation "Tarnowe", application "ケバリオ", sections as
 // groups. A read-only store (headless runs) reads the user's values and never writes.
 class QtSettingsStore : public SettingsStore {
-public:
+  public:
     explicit QtSettingsStore(bool readOnly = false);
     int GetInt(std::string_view section, std::string_view name, int defaultValue) override;
     std::string GetText(std::string_view section, std::string_view name,
@@ -16,7 +16,7 @@ public:
     void SetText(std::string_view section, std::string_view name, std::string_view value) override;
     void Sync() { settings_.sync(); }
 
-private:
+  private:
     QSettings settings_;
     bool readOnly_;
 };

@@ -7,4 +7,6 @@ QString FromSjis(std::string_view sjis) {
     return FromUtf8(Utf8FromSjis(sjis));
 }
 
-std::string ToSjisBytes(const QString& text) { return ToSjis(std::string_view(ToUtf8(text))); }
+std::string ToSjisBytes(const QString& text) {
+    return ToSjis(std::string_view(ToUtf8(text)));
+}

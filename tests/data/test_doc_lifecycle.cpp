@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "DataTestSupport.h"
+
+namespace {
+
+TEST(CNuvraDoc, ConstructionState) {
+    DocFixture f;
+    EXPECT_EQ(f.doc.entries.size(), 18u);
+    EXPECT_EQ(f.doc.GetCurrentRaceCode(), 0);
+    EXPECT_EQ(f.doc.GetCurrentVenueCode(), 0);
+    EXPECT_EQ(f.doc.GetExtent(), std::make_pair(3000, 1200));
+    for (auto s : f.doc.sortItems) EXPECT_EQ(s, 32767);
+    f.doc.entries.clear();
+    EXPECT_EQ(f.doc.GetCurrentRaceCode(), 2147483647);
+    EXPECT_EQ(f.doc.GetCurrentVenueCode(), 32767);
+}
+
+TEST(CNuvraDoc, FirstStartUsesTheDefaults) {
+    DocFixture f;
+    ASSERT_TRUE(f.doc.OnNewDocument());
+    EXPECT_EQ(f.doc.kyaVariant, 1);
+    EXPECT_EQ(f.doc.dataPaths[kPathKya], "ﾌｧｲﾙを指定してください");
+    EXPECT_EQ(f.doc.dataPaths[kPathJo], "ﾌｧｲﾙを指定してください");
+    EXPECT_EQ(f.doc.dataPaths[kPathTy], "ﾌｧｲﾙを指定してください");
+    EXPECT_EQ(f.doc.dataPaths[kPathOz], "ﾌｧｲﾙを指定して下さい");
+    EXPECT_EQ(f.doc.dataPaths[kPathZea], "工事中");
+    EXPECT_EQ(f.doc.dataPaths[kPathBa], "ﾌｧｲﾙを指定して下さい");
+    for (bool e : f.doc.fileEnabled) EXPECT_FALSE(e);
+    EXPECT_FALSE(f.doc.runnerDataLoaded);
+    EXPECT_EQ(f.doc.GetTitle(), "");
+}
+
+TEST(CNuvraDoc, SettingsRoundTripAtDestruction) {
+    MemorySettingsStore store;
+    RecordingNotifier notifier;
+    {
+        CNuvraDoc doc(store, notifier);
+        doc.OnNewDocument();
+        doc.kyaVariant = 2;
+        doc.dataPaths[kPathKya] = "/data/KYB261219.txt";
+        doc.dataPaths[kPathOz] = "";
+    }
+    EXPECT_EQ(store.GetInt("PATH", "KYA", 0), 2);
+    EXPECT_EQ(store.GetText("PATH", "KYA_PATH", ""), "/data/KYB261219.txt");
+    EXPECT_TRUE(store.Has("PATH", "OZ_PATH"));
+    CNuvraDoc doc(store, notifier);
+    doc.OnNewDocument();
+    EXPECT_EQ(doc.kyaVariant, 2);
+    EXPECT_EQ(doc.dataPaths[kPathKya], "/data/KYB261219.txt");
+    EXPECT_EQ(doc.dataPaths[kPathOz], "");  // stored empty, not the default
+}
+
+TEST(CNuvraDoc, VariantIsSixteenBits) {
+    struct Case {
+        int stored;
+        int read;
+    } cases[] = {{65538, 2}, {-1, -1}, {32768, -32768}, {2, 2}};
+    for (const auto& c : cases) {
+        DocFixture f;
+        f.store.SetInt("PATH", "KYA", c.stored);
+        f.doc.LoadSettings();
+        EXPECT_EQ(f.doc.kyaVariant, c.read) << c.stored;
+    }
+}
+
+TEST(CNuvraDoc, LoadAllReadsEnabledTypesInOrder) {
+    TempDir dir;
+    DocFixture f;
+    f.doc.OnNewDocument();
+    f.doc.ReadDataFile(dir.File("old.txt", std::string(89, '1')), kJo);
+    ASSERT_EQ(f.doc.infos.size(), 1u);
+    f.doc.dataPaths[kPathKya] = dir.File("KYA.txt", "05265311\n");
+    f.doc.dataPaths[kPathJo] = dir.Path("JO-missing.txt");
+    f.doc.dataPaths[kPathTy] = dir.Path("TY-missing.txt");
+    f.doc.dataPaths[kPathOz] = dir.Path("OZ-missing.txt");
+    f.doc.dataPaths[kPathBa] = dir.Path("BA-missing.txt");
+    f.doc.fileEnabled = {true, false, true, false, false, true};
+    EXPECT_TRUE(f.doc.LoadAll());
+    EXPECT_TRUE(f.doc.runnerDataLoaded);
+    EXPECT_EQ(f.doc.runners.size(), 1u);
+    EXPECT_EQ(f.doc.infos.size(), 1u);          // not enabled: kept
+    ASSERT_EQ(f.notifier.messages.size(), 2u);  // TY then BA, each failing on its own
+    EXPECT_NE(f.notifier.messages[0].find("TY-missing"), std::string::npos);
+    EXPECT_NE(f.notifier.messages[1].find("BA-missing"), std::string::npos);
+    EXPECT_TRUE(f.doc.entries.size() == 18u);  // untouched until a race is selected
+
+    // A later runner file failing keeps the loaded flag; a failing open keeps the records.
+    f.doc.dataPaths[kPathKya] = dir.Path("gone.txt");
+    f.doc.fileEnabled = {true, false, false, false, false, false};
+    EXPECT_FALSE(f.doc.LoadAll());
+    EXPECT_TRUE(f.doc.runnerDataLoaded);
+    EXPECT_EQ(f.doc.runners.size(), 1u);
+}
+
+TEST(CNuvraDoc, NewDocumentClearsSelectionAndFlagsButKeepsRecords) {
+    TempDir dir;
+    DocFixture f;
+    f.doc.OnNewDocument();
+    f.doc.ReadDataFile(dir.File("KYA.txt", "05\n"), kKya);
+    f.doc.runnerDataLoaded = true;
+    f.doc.fileEnabled[kKya] = true;
+    f.doc.selectedVenueText = "x";
+    f.doc.SetTitle("t");
+    f.doc.OnNewDocument();
+    EXPECT_FALSE(f.doc.runnerDataLoaded);
+    EXPECT_FALSE(f.doc.fileEnabled[kKya]);
+    EXPECT_EQ(f.doc.selectedVenueText, "");
+    EXPECT_EQ(f.doc.GetTitle(), "");
+    EXPECT_EQ(f.doc.runners.size(), 1u);
+}
+
+TEST(CNuvraDoc, FindRaceProgramTakesTheLastMatch) {
+    DocFixture f;
+    f.doc.entries.assign(1, RunnerEntry());
+    f.doc.entries[0].venueCode = 50;
+    f.doc.entries[0].raceCode = 265311;
+    int index = -7;
+    EXPECT_FALSE(f.doc.FindRaceProgram(index));
+    EXPECT_EQ(index, -7);
+    f.doc.ParseProgramLine("05265311A");
+    f.doc.ParseProgramLine("06265311B");
+    f.doc.ParseProgramLine("05265311C");
+    f.doc.ParseProgramLine("05265312D");
+    EXPECT_TRUE(f.doc.FindRaceProgram(index));
+    EXPECT_EQ(index, 2);
+}
+
+TEST(CNuvraDoc, ForgetBaseOdds) {
+    DocFixture f;
+    f.doc.fileEnabled[kOz] = true;
+    f.doc.dataPaths[kPathOz] = "/d/OZ.txt";
+    f.doc.ParseBaseOddsLine(std::string(955, ' '));
+    f.doc.ForgetBaseOdds();
+    EXPECT_FALSE(f.doc.fileEnabled[kOz]);
+    EXPECT_EQ(f.doc.dataPaths[kPathOz], "");
+    EXPECT_TRUE(f.doc.baseOdds.empty());
+}
+
+TEST(RaceLabel, LastTwoDigits) {
+    EXPECT_EQ(RaceLabel(5), "5R");
+    EXPECT_EQ(RaceLabel(991211), "11R");
+    EXPECT_EQ(RaceLabel(265301), "01R");
+    EXPECT_EQ(RaceLabel(0), "0R");
+    EXPECT_EQ(RaceLabel(-5), "-5R");
+}
+
+}  // namespace

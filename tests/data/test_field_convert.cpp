@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "data/FieldConvert.h"
+
+namespace {
+
+// The definition the conversion must equal: C-locale strtod, times the scale in double
+// precision, truncated toward zero, saturated to the 16-bit range less the missing marker.
+std::int16_t Reference(const std::string& text, std::uint32_t scale) {
+    if (text == "   ") return -32768;
+    double v = std::strtod(text.c_str(), nullptr);
+    double p = std::trunc(v * static_cast<double>(scale));
+    if (p > 32767) return 32767;
+    if (p < -32767) return -32767;
+    return static_cast<std::int16_t>(p);
+}
+
+TEST(ParseScaled, Examples) {
+    struct Case {
+        const char* text;
+        std::uint32_t scale;
+        int expected;
+    } cases[] = {
+        {" 12.3", 10, 123},
+        {"-1.5", 10, -15},
+        {"   5", 10, 50},
+        {"     ", 10, 0},
+        {"   ", 10, -32768},
+        {"1A", 10, 10},
+        {"1.25", 10, 12},
+        {"", 10, 0},
+        {"  ", 10, 0},
+        {"A", 10, 0},
+        {"+7", 10, 70},
+        {".5", 10, 5},
+        {"5.", 10, 50},
+        {"1e2", 10, 1000},
+        {"1e", 10, 10},
+        {"2E-1", 10, 2},
+        {"05", 1, 5},
+        {"-1.9", 1, -1},
+        {"1600", 1, 1600},
+        {"\t3", 10, 30},
+        {"- 5", 10, 0},
+        {"0x10", 10, 0},
+        {"inf", 10, 0},
+        {"nan", 10, 0},
+        {"12 3", 10, 120},
+        {"-0.0", 10, 0},
+        {"99999", 10, 32767},
+        // Beyond 16 bits: saturated, never the missing marker nor a wrapped value.
+        {"3276.8", 10, 32767},
+        {"6553.6", 10, 32767},
+        {"-3276.8", 10, -32767},
+        {"1e999", 10, 32767},
+        {"-1e999", 10, -32767},
+        {"1e-999", 10, 0},
+        {"99999999999999999999", 10, 32767},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseScaled(c.text, c.scale), c.expected) << '"' << c.text << "\" x" << c.scale;
+}
+
+// Every text of up to five bytes over the characters that matter equals the definition.
+TEST(ParseScaled, EqualsDoubleDefinitionOnShortTexts) {
+    std::setlocale(LC_NUMERIC, "C");
+    const char alphabet[] = " -+.e0123456789A";
+    const int k = sizeof alphabet - 1;
+    std::string text;
+    long checked = 0;
+    for (int len = 0; len <= 5; ++len) {
+        long total = 1;
+        for (int i = 0; i < len; ++i) total *= k;
+        text.assign(len, ' ');
+        for (long n = 0; n < total; ++n) {
+            long m = n;
+            for (int i = 0; i < len; ++i, m /= k) text[i] = alphabet[m % k];
+            for (std::uint32_t scale : {10u, 1u}) {
+                ASSERT_EQ(ParseScaled(text, scale), Reference(text, scale))
+                    << '"' << text << "\" x" << scale;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000000);
+}
+
+// Longer numbers (two decimals, seven digits, exponents) take the general path.
+TEST(ParseScaled, EqualsDoubleDefinitionOnLongerNumbers) {
+    std::setlocale(LC_NUMERIC, "C");
+    unsigned state = 12345;
+    auto next = [&] { return state = state * 1103515245u + 12345u, (state >> 8); };
+    for (int i = 0; i < 200000; ++i) {
+        char buf[32];
+        unsigned r = next();
+        switch (r % 4) {
+            case 0:
+                std::snprintf(buf, sizeof buf, "%u.%02u", next() % 5000, next() % 100);
+                break;
+            case 1:
+                std::snprintf(buf, sizeof buf, "-%u.%03u", next() % 4000, next() % 1000);
+                break;
+            case 2:
+                std::snprintf(buf, sizeof buf, " %ue%d", next() % 100, int(next() % 9) - 4);
+                break;
+            default:
+                std::snprintf(buf, sizeof buf, "%u.%u", next() % 40000, next() % 10);
+                break;
+        }
+        ASSERT_EQ(ParseScaled(buf, 10), Reference(buf, 10)) << buf;
+        ASSERT_EQ(ParseScaled(buf, 1), Reference(buf, 1)) << buf;
+    }
+}
+
+TEST(ParseScaled, IgnoresTheLocale) {
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_EQ(ParseScaled("12.34", 10), 123);
+    EXPECT_EQ(ParseScaled("1.5e1", 10), 150);
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(ParseInteger, Examples) {
+    struct Case {
+        const char* text;
+        long expected;
+    } cases[] = {
+        {" 0123", 123},
+        {"12a4", 12},
+        {"", 0},
+        {"abc", 0},
+        {"-42", -42},
+        {"+7", 7},
+        {"991211", 991211},
+        {"  ", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483648L},
+        {"1.5", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseInteger(c.text), c.expected) << c.text;
+}
+
+TEST(FieldText, CutsWhatExists) {
+    EXPECT_EQ(FieldText("abcdef", 2, 3), "cde");
+    EXPECT_EQ(FieldText("abcdef", 4, 5), "ef");
+    EXPECT_EQ(FieldText("abc", 3, 2), "");
+    EXPECT_EQ(FieldText("abc", 10, 2), "");
+    // A field cut from a too-short line is empty and converts to 0, not to the marker.
+    EXPECT_EQ(ParseScaled(FieldText("12", 5, 3), 10), 0);
+}
+
+}  // namespace
