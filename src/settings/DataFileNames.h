@@ -1,14 +1,25 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 class CNuvraDoc;
 
 // The name rules of the data files: "KYA990101.txt" is type prefix + yymmdd + extension.
-// Paths are native (UTF-8).
+// Paths are native (UTF-8); only '/' separates folders.
 
-// The base name (no directory, no extension) and the extension (with its dot) of a path.
+// Texts the settings pages show in place of a path (UTF-8).
+extern const char* const kChooseFileKudasai;   // "ﾌｧｲﾙを選択してください" (page 1)
+extern const char* const kChooseFileKudasai2;  // "ﾌｧｲﾙを選択して下さい" (page 2)
+extern const char* const kZeaUnderConstruction;  // "工事中"
+extern const char* const kZeaUnavailable;        // "使用できません"
+extern const char* const kNoSuchFile;            // "ﾌｧｲﾙがありません"
+
+// The file name with its extension (everything after the last '/').
+std::string FileName(std::string_view path);
+// The base name (no directory, no extension) and the extension (from the file name's last '.',
+// dot included; empty when there is none).
 std::string BaseName(std::string_view path);
 std::string Extension(std::string_view path);
 
@@ -26,6 +37,29 @@ bool FileExists(std::string_view path);
 // The two-character name test of a data path against its type code ("KYA", "JO", ...),
 // byte for byte. An empty path is refused.
 bool AcceptDataFile(std::string_view path, std::string_view typeCode);
+
+// True when a browsed file name (with extension) begins with the prefix, byte for byte.
+bool NameHasPrefix(std::string_view fileName, std::string_view prefix);
+
+// True when a browsed JO or TY file name carries the runner file's date (its six characters
+// after the two-letter prefix). Nothing matches an empty date: no runner file chosen yet.
+bool NameHasDate(std::string_view fileName, std::string_view runnerFileDate);
+
+// The runner-file variant a chosen name gives: 1 for "KYA…", 2 for "KYB…", else current.
+int VariantFromRunnerName(std::string_view fileName, int current);
+
+// What the search beside a chosen runner file finds for page 1: the JO and TY paths, or
+// kNoSuchFile for each one that is not there.
+struct SiblingSearch {
+    std::string joPath;
+    std::string tyPath;
+};
+
+// The search beside the runner file. It writes at once into the document: for OZ, ZEA and BA a
+// found file becomes both the stored and the candidate path; a missing one puts kNoSuchFile into
+// the stored path and leaves the candidate. Nothing is searched (nullopt) when the date is empty.
+std::optional<SiblingSearch> DeriveSiblingPaths(CNuvraDoc& doc, std::string_view kyaPath,
+                                                std::string_view runnerFileDate);
 
 // On OK of the settings sheet: each candidate path in the order KYA, JO, TY, OZ, ZEA, BA is
 // tested; an accepted one is enabled and stored, a refused one disabled and its stored path

@@ -1,0 +1,1 @@
+kebario_core_test(test_data_file_names ${CMAKE_CURRENT_LIST_DIR}/test_data_file_names.cpp)

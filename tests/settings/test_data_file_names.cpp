@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/NuvraDoc.h"
+#include "settings/DataFileNames.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder under the system's temporary folder, removed with the test.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "kebario-names-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    std::string Write(const std::string& name, const std::string& content) const {
+        std::ofstream out(File(name), std::ios::binary);
+        out << content;
+        return File(name);
+    }
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+std::string Padded(std::string head, std::size_t width) {
+    head.resize(width, ' ');
+    return head;
+}
+
+// Lines that the readers take: runner lines of any length, JO 89, TY 78, OZ 955 bytes.
+const std::string kRunnerLines =
+    Padded("05264111010000000", 200) + "\r\n" + Padded("05264111020000000", 200) + "\r\n";
+const std::string kInfoLine = Padded("0526411101", 89) + "\r\n";
+const std::string kLateLine = Padded("0526411101", 78) + "\r\n";
+const std::string kOddsLine = Padded("0526411116", 955) + "\r\n";
+const std::string kProgramLine = Padded("05264111201412191025", 94) + "\r\n";
+
+struct DocFixture {
+    MemorySettingsStore store;
+    RecordingNotifier notifier;
+    CNuvraDoc doc{store, notifier};
+    DocFixture() { doc.OnNewDocument(); }
+};
+
+}  // namespace
+
+TEST(DataFileNames, SplitsBaseNameAndExtensionOfTheFileNameOnly) {
+    struct Case {
+        const char* path;
+        const char* base;
+        const char* extension;
+        const char* fileName;
+    } cases[] = {
+        {"/data/KYA990101.txt", "KYA990101", ".txt", "KYA990101.txt"},
+        {"KYA990101.txt", "KYA990101", ".txt", "KYA990101.txt"},
+        {"/da.ta/KYA990101", "KYA990101", "", "KYA990101"},
+        {"/data/KYA990101.tar.lzh", "KYA990101.tar", ".lzh", "KYA990101.tar.lzh"},
+        {"/data/", "", "", ""},
+        {"", "", "", ""},
+        // Only '/' separates: a backslash is part of the name on this system.
+        {"C:\\data\\KYA990101.txt", "C:\\data\\KYA990101", ".txt", "C:\\data\\KYA990101.txt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BaseName(c.path), c.base) << c.path;
+        EXPECT_EQ(Extension(c.path), c.extension) << c.path;
+        EXPECT_EQ(FileName(c.path), c.fileName) << c.path;
+    }
+}
+
+TEST(DataFileNames, DateIsCharactersThreeToEightOfTheBaseName) {
+    struct Case {
+        const char* path;
+        const char* date;
+    } cases[] = {
+        {"/data/KYA990101.txt", "990101"},
+        {"/data/KYB990101b.txt", "990101"},
+        {"/data/KYA9901.txt", "9901"},
+        {"/data/KYA.txt", ""},
+        {"/data/KY", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DateFromRunnerPath(c.path), c.date) << c.path;
+}
+
+TEST(DataFileNames, SiblingKeepsFolderSuffixAndTheRunnerFilesExtension) {
+    struct Case {
+        const char* runner;
+        const char* prefix;
+        const char* date;
+        const char* sibling;
+    } cases[] = {
+        {"/data/KYA990101.txt", "JO", "990101", "/data/JO990101.txt"},
+        {"/data/KYA990101.txt", "ZEA", "990101", "/data/ZEA990101.txt"},
+        {"/data/KYB990101.txt", "TY", "990101", "/data/TY990101.txt"},
+        {"/data/KYA990101b.txt", "BA", "990101", "/data/BA990101b.txt"},
+        {"/data/KYA990101.lzh", "OZ", "990101", "/data/OZ990101.lzh"},
+        {"KYA990101.txt", "JO", "990101", "JO990101.txt"},
+        // Shorter than nine characters: nothing follows the date.
+        {"/data/KYA9901.txt", "JO", "9901", "/data/JO9901.txt"},
+        {"/data/KYA990101", "BA", "990101", "/data/BA990101"},
+        {"", "JO", "990101", ""},
+        {"/data/KYA990101.txt", "", "990101", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeriveSiblingPath(c.runner, c.prefix, c.date), c.sibling)
+            << c.runner << " " << c.prefix;
+}
+
+TEST(DataFileNames, FileExistsOnlyForARegularFileNamedExactly) {
+    TempFolder folder;
+    const std::string file = folder.Write("KYA990101.txt", "x");
+    fs::create_directory(folder.File("JO990101.txt"));
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_FALSE(FileExists(folder.File("JO990101.txt")));  // a folder
+    EXPECT_FALSE(FileExists(folder.Path()));
+    EXPECT_FALSE(FileExists(folder.File("KYA*.txt")));  // a pattern that would match
+    EXPECT_FALSE(FileExists(folder.File("KYA99010?.txt")));
+    EXPECT_FALSE(FileExists(folder.File("TY990101.txt")));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_FALSE(FileExists(std::string(file + '\0' + "x")));
+}
+
+TEST(DataFileNames, AcceptDataFileComparesTwoBytesOfTheBaseName) {
+    struct Case {
+        const char* path;
+        const char* type;
+        bool accepted;
+    } cases[] = {
+        {"/data/KYA990101.txt", "KYA", true},
+        {"/data/KYB990101.txt", "KYA", true},
+        {"/data/KYZ990101.txt", "KYA", true},  // typed, never browsed: two characters only
+        {"/data/kya990101.txt", "KYA", false},
+        {"/data/JO990101.txt", "JO", true},
+        {"/data/TY990101.txt", "JO", false},
+        {"/data/ZEA990101.txt", "ZEA", true},
+        {"/data/ZE", "ZEA", true},
+        {"/data/BA990101b.txt", "BA", true},
+        {"/KY/x.txt", "KYA", false},  // the folder does not count
+        {"/data/K", "KYA", false},
+        {"/data/.txt", "KYA", false},
+        {"", "KYA", false},
+        {"工事中", "ZEA", false},
+        {"ﾌｧｲﾙがありません", "OZ", false},
+        {"ﾌｧｲﾙを選択してください", "JO", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AcceptDataFile(c.path, c.type), c.accepted) << c.path << " " << c.type;
+}
+
+TEST(DataFileNames, BrowseNameRules) {
+    EXPECT_TRUE(NameHasPrefix("KYB990101.txt", "KY"));
+    EXPECT_FALSE(NameHasPrefix("kyb990101.txt", "KY"));
+    EXPECT_FALSE(NameHasPrefix("ZE990101.txt", "ZEA"));
+
+    EXPECT_TRUE(NameHasDate("JO990101.txt", "990101"));
+    EXPECT_TRUE(NameHasDate("TY990101b.txt", "990101"));
+    EXPECT_FALSE(NameHasDate("JO990102.txt", "990101"));
+    EXPECT_FALSE(NameHasDate("JO9901.txt", "990101"));
+    // No runner file chosen yet: no date matches, not even an empty one.
+    EXPECT_FALSE(NameHasDate("JO", ""));
+    EXPECT_FALSE(NameHasDate("JO990101.txt", ""));
+
+    EXPECT_EQ(VariantFromRunnerName("KYA990101.txt", 2), 1);
+    EXPECT_EQ(VariantFromRunnerName("KYB990101.txt", 1), 2);
+    EXPECT_EQ(VariantFromRunnerName("KYC990101.txt", 2), 2);
+    EXPECT_EQ(VariantFromRunnerName("KYC990101.txt", 1), 1);
+}
+
+TEST(DataFileNames, SiblingSearchFillsPageOneAndWritesOddsZeaAndProgrammeAtOnce) {
+    TempFolder folder;
+    const std::string runner = folder.Write("KYB990101.txt", kRunnerLines);
+    const std::string jo = folder.Write("JO990101.txt", kInfoLine);
+    const std::string oz = folder.Write("OZ990101.txt", kOddsLine);
+    folder.Write("TY990102.txt", kLateLine);  // another day's: not taken
+    DocFixture f;
+    f.doc.candidatePaths[kPathZea] = "old zea";
+    f.doc.candidatePaths[kPathBa] = "/old/BA990101.txt";
+
+    const auto found = DeriveSiblingPaths(f.doc, runner, "990101");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->joPath, jo);
+    EXPECT_EQ(found->tyPath, kNoSuchFile);
+    EXPECT_EQ(f.doc.dataPaths[kPathOz], oz);
+    EXPECT_EQ(f.doc.candidatePaths[kPathOz], oz);
+    EXPECT_EQ(f.doc.dataPaths[kPathZea], kNoSuchFile);
+    EXPECT_EQ(f.doc.dataPaths[kPathBa], kNoSuchFile);
+    EXPECT_EQ(f.doc.candidatePaths[kPathZea], "old zea");
+    EXPECT_EQ(f.doc.candidatePaths[kPathBa], "/old/BA990101.txt");
+    // The search never touches the runner path nor page 1's candidates.
+    EXPECT_EQ(f.doc.candidatePaths[kPathJo], "");
+
+    const auto stored = f.doc.dataPaths;
+    EXPECT_FALSE(DeriveSiblingPaths(f.doc, runner, "").has_value());
+    EXPECT_EQ(f.doc.dataPaths, stored);
+}
+
+TEST(DataFileNames, ApplyCandidatePathsEnablesAcceptedAndClearsRefused) {
+    DocFixture f;
+    auto& doc = f.doc;
+    doc.dataPaths = {"/old/KYA990101.txt", "/old/JO.txt", "/old/TY.txt",
+                     "/old/ZEA.txt",       "/old/OZ.txt", "/old/BA.txt"};
+    doc.fileEnabled = {true, false, true, false, true, false};
+    doc.candidatePaths[kPathKya] = "/d/kya990101.txt";  // lower case: refused, path kept
+    doc.candidatePaths[kPathJo] = "/d/JO990101.txt";
+    doc.candidatePaths[kPathTy] = kNoSuchFile;
+    doc.candidatePaths[kPathZea] = kZeaUnderConstruction;
+    doc.candidatePaths[kPathOz] = "/d/OZ990101.txt";
+    doc.candidatePaths[kPathBa] = "/d/BA990101.txt";
+
+    ApplyCandidatePaths(doc);
+
+    EXPECT_FALSE(doc.fileEnabled[kKya]);
+    EXPECT_EQ(doc.dataPaths[kPathKya], "/old/KYA990101.txt");
+    EXPECT_TRUE(doc.fileEnabled[kJo]);
+    EXPECT_EQ(doc.dataPaths[kPathJo], "/d/JO990101.txt");
+    EXPECT_FALSE(doc.fileEnabled[kTy]);
+    EXPECT_EQ(doc.dataPaths[kPathTy], "");
+    // Paths and flags have different orders: OZ is path 4 but flag 3, ZEA path 3 but flag 4.
+    EXPECT_TRUE(doc.fileEnabled[kOz]);
+    EXPECT_EQ(doc.dataPaths[kPathOz], "/d/OZ990101.txt");
+    EXPECT_FALSE(doc.fileEnabled[kZea]);
+    EXPECT_EQ(doc.dataPaths[kPathZea], "");
+    EXPECT_TRUE(doc.fileEnabled[kBa]);
+    EXPECT_EQ(doc.dataPaths[kPathBa], "/d/BA990101.txt");
+
+    doc.candidatePaths[kPathKya] = "/d/KYZ990101.txt";  // typed: only two characters count
+    ApplyCandidatePaths(doc);
+    EXPECT_TRUE(doc.fileEnabled[kKya]);
+    EXPECT_EQ(doc.dataPaths[kPathKya], "/d/KYZ990101.txt");
+}
+
+TEST(DataFileNames, LoadDayFromRunnerFileReadsTheFilesFoundBesideIt) {
+    TempFolder folder;
+    const std::string runner = folder.Write("KYB261219.txt", kRunnerLines);
+    const std::string jo = folder.Write("JO261219.txt", kInfoLine + kInfoLine);
+    const std::string oz = folder.Write("OZ261219.txt", kOddsLine);
+    const std::string ba = folder.Write("BA261219.txt", kProgramLine);
+    folder.Write("ZEA261219.txt", "unused\r\n");
+    DocFixture f;
+    auto& doc = f.doc;
+    const std::string oldTy = doc.dataPaths[kPathTy];
+    doc.lateInfos.emplace_back();  // an earlier day's: the missing TY file leaves it
+
+    EXPECT_TRUE(LoadDayFromRunnerFile(doc, runner));
+
+    EXPECT_EQ(doc.kyaVariant, 2);
+    EXPECT_TRUE(doc.runnerDataLoaded);
+    EXPECT_EQ(doc.runners.size(), 2u);
+    EXPECT_EQ(doc.infos.size(), 2u);
+    EXPECT_EQ(doc.baseOdds.size(), 1u);
+    EXPECT_EQ(doc.programs.size(), 1u);
+    EXPECT_EQ(doc.lateInfos.size(), 1u);
+    const std::array<bool, 6> enabled = {true, true, false, true, false, true};
+    EXPECT_EQ(doc.fileEnabled, enabled);
+    EXPECT_EQ(doc.dataPaths[kPathKya], runner);
+    EXPECT_EQ(doc.dataPaths[kPathJo], jo);
+    EXPECT_EQ(doc.dataPaths[kPathTy], oldTy);
+    EXPECT_EQ(doc.dataPaths[kPathOz], oz);
+    EXPECT_EQ(doc.dataPaths[kPathBa], ba);
+    EXPECT_TRUE(f.notifier.messages.empty());
+}
+
+TEST(DataFileNames, LoadDayFromRunnerFileVariantAndMissingRunner) {
+    TempFolder folder;
+    const std::string runner = folder.Write("KYA261219.txt", kRunnerLines);
+    DocFixture f;
+    f.doc.kyaVariant = 2;
+    EXPECT_TRUE(LoadDayFromRunnerFile(f.doc, runner));
+    EXPECT_EQ(f.doc.kyaVariant, 1);
+    const std::array<bool, 6> onlyRunner = {true, false, false, false, false, false};
+    EXPECT_EQ(f.doc.fileEnabled, onlyRunner);
+
+    DocFixture g;
+    EXPECT_FALSE(LoadDayFromRunnerFile(g.doc, folder.File("KYA261220.txt")));
+    EXPECT_FALSE(g.doc.runnerDataLoaded);
+    EXPECT_EQ(g.notifier.messages.size(), 1u);  // the file-error message of the reader
+}
