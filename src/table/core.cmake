@@ -1,1 +1,3 @@
-target_sources(kebario_core PRIVATE)
+target_sources(kebario_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ColumnCatalog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CellFormat.cpp)

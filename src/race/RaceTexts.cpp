@@ -1,0 +1,172 @@
+#include "race/RaceTexts.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/NuvraDoc.h"
+#include "data/Sjis.h"
+
+namespace {
+
+struct CodeName {
+    int code;
+    const char* text;
+};
+
+class NameTable {
+  public:
+    explicit NameTable(std::initializer_list<CodeName> rows) {
+        for (const auto& r : rows) rows_.emplace_back(r.code, ToSjis(std::string_view(r.text)));
+    }
+    std::string Find(int code) const {
+        for (const auto& [c, text] : rows_)
+            if (c == code) return text;
+        return {};
+    }
+
+  private:
+    std::vector<std::pair<int, std::string>> rows_;
+};
+
+const std::string& StartWord() {
+    static const std::string text = ToSjis(std::string_view("発走"));
+    return text;
+}
+
+// The field up to its first ASCII blank. A trail byte of Shift-JIS is never 0x20, so a
+// byte search is safe.
+std::string_view UpToBlank(std::string_view field) {
+    return field.substr(0, field.find(' '));
+}
+
+const RaceProgram* ProgramAt(const std::vector<RaceProgram>& programs, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= programs.size()) return nullptr;
+    return &programs[index];
+}
+
+}  // namespace
+
+std::string SurfaceText(int code) {
+    static const NameTable t{{1, "芝"}, {2, "ダート"}, {3, "障害"}};
+    return t.Find(code);
+}
+
+std::string DirectionText(int code) {
+    static const NameTable t{{1, "右周"}, {2, "左周"}, {3, "直線"}, {9, "他"}};
+    return t.Find(code);
+}
+
+std::string CourseSideText(int code) {
+    static const NameTable t{{1, "内周"}, {2, "外周"}, {3, "直ダ"}, {9, "他"}};
+    return t.Find(code);
+}
+
+std::string CategoryText(int code) {
+    static const NameTable t{{11, "３歳"},     {12, "４歳"}, {13, "４歳以上"},
+                             {14, "５歳以上"}, {20, "障害"}, {99, "その他"}};
+    return t.Find(code);
+}
+
+std::string ConditionText(int code) {
+    static const NameTable t{{4, "400万下"},   {5, "500万下"},   {8, "800万下"}, {9, "900万下"},
+                             {15, "1500万下"}, {16, "1600万下"}, {30, "新馬"},   {40, "未出走"},
+                             {50, "未勝利"},   {90, "オープン"}};
+    return t.Find(code);
+}
+
+std::string SymbolText(int code) {
+    static const NameTable t{{0, "なし"},   {1, "○混"},        {2, "○父"},
+                             {3, "○市○抽"}, {4, "九州産限定"}, {5, "○国際混"}};
+    return t.Find(code);
+}
+
+std::string SexRestrictionText(int code) {
+    static const NameTable t{
+        {0, "なし"}, {1, "牡馬限定"}, {2, "牝馬限定"}, {3, "牡・せん馬限定"}, {4, "牡・牝馬限定"}};
+    return t.Find(code);
+}
+
+std::string DesignationText(int code) {
+    static const NameTable t{{0, "なし"}, {1, "○指"}, {2, "□指"}, {3, "○特指"}};
+    return t.Find(code);
+}
+
+std::string WeightRuleText(int code) {
+    static const NameTable t{{1, "ハンデ"}, {2, "別定"}, {3, "馬齢"}, {4, "定量"}};
+    return t.Find(code);
+}
+
+std::string GradeText(int code) {
+    static const NameTable t{{1, "Ｇ１"}, {2, "Ｇ２"}, {3, "Ｇ３"}, {4, "重賞"}, {5, "特別"}};
+    return t.Find(code);
+}
+
+bool CNuvraDoc::ComposeStartLine(int index, std::string& out) const {
+    const RaceProgram* p = ProgramAt(programs, index);
+    if (!p) return false;
+    const std::string_view when = p->dateTimeText.view();
+    std::string line = StartWord();
+    line += when.substr(std::min<std::size_t>(8, when.size()), 2);
+    line += ':';
+    line += when.substr(std::min<std::size_t>(10, when.size()), 2);
+    line += "  ";
+    if (p->gradeCode > 0) line += GradeText(p->gradeCode);
+    line += ' ';
+    const std::string_view name = UpToBlank(p->raceName.view());
+    if (!name.empty()) {
+        line += UpToBlank(p->tailText.view());
+        line += ' ';
+        line += name;
+    } else {
+        line += CategoryText(p->categoryCode);
+        line += ConditionText(p->conditionCode);
+    }
+    line += ' ';
+    if (p->distance > 0)
+        line += std::to_string(p->distance) + "m";
+    else
+        line += ' ';
+    out = std::move(line);
+    return true;
+}
+
+bool CNuvraDoc::ComposeCourseText(int index, std::string& out) const {
+    const RaceProgram* p = ProgramAt(programs, index);
+    if (!p) return false;
+    out = SurfaceText(p->surfaceCode) + "/" + CourseSideText(p->courseSideCode) + "/" +
+          DirectionText(p->directionCode);
+    return true;
+}
+
+bool CNuvraDoc::ComposeConditionText(int index, std::string& out) const {
+    const RaceProgram* p = ProgramAt(programs, index);
+    if (!p) return false;
+    std::string line;
+    if (p->symbolCode > 0) line += SymbolText(p->symbolCode) + "/";
+    if (p->sexRestrictionCode > 0) line += SexRestrictionText(p->sexRestrictionCode) + "/";
+    if (p->designationCode > 0) line += DesignationText(p->designationCode) + "/";
+    if (p->weightRuleCode > 0) line += WeightRuleText(p->weightRuleCode);
+    out = std::move(line);
+    return true;
+}
+
+std::string CNuvraDoc::DataFileLabel(int type, bool shortForm) const {
+    struct Label {
+        FileType file;
+        std::size_t keep;
+    };
+    // Types 1 to 6 as the race sheet numbers them.
+    static constexpr Label kLabels[] = {{kKya, 13}, {kJo, 12}, {kTy, 12},
+                                        {kOz, 12},  {kBa, 12}, {kZea, 13}};
+    if (type < 1 || type > 6) return {};
+    const Label& label = kLabels[type - 1];
+    if (!fileEnabled[label.file]) return {};
+    const std::string& path = dataPaths[PathIndexOf(label.file)];
+    if (!shortForm || path.size() <= label.keep) return path;
+    // Paths are UTF-8: never start the cut inside a character.
+    std::size_t from = path.size() - label.keep;
+    while (from < path.size() && (static_cast<unsigned char>(path[from]) & 0xC0) == 0x80) ++from;
+    return path.substr(from);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SettingsStore;
+
+// The display items: numbers 0 to 55 naming the table's columns. Texts are Shift-JIS.
+constexpr int kItemCount = 56;
+
+// The heading drawn in the header row; it also sets the column's width. Empty outside 0..55.
+const std::string& ItemHeading(int item);
+// The name used in the status bar and in the column and sort dialogs. Empty outside 0..55.
+const std::string& ItemLongName(int item);
+// The column dialog's help text, lines broken by "\n". Empty for items 0, 1 and outside 2..55.
+const std::string& ItemHelpText(int item);
+// The item whose heading is exactly these bytes, or -1. Headings are distinct.
+int ItemFromHeading(std::string_view sjisHeading);
+// "枠番", the bracket column's title (used where brackets are listed as a column of their own).
+const std::string& BracketHeading();
+
+// --- The column set: the ordered items of the shown columns ---
+// Positions 0 and 1 normally hold items 0 and 1; the user's choice stands behind them.
+
+// The stored form when the settings store has none.
+extern const char* const kDefaultColumnString;  // "0,1,2,3,4,5,6,11,14,17,6,7,19,21,18,10,23"
+
+// The stored form to items. An empty string gives items 0 to 16. Otherwise the tokens between
+// commas (empty ones dropped) are read as decimal numbers (a token without one reads 0), and
+// numbers that are not items are skipped, so every returned number is 0..55.
+std::vector<int> ParseColumnString(std::string_view stored);
+// "0,1" followed by ",n" for each chosen item (the items behind the two fixed columns).
+std::string BuildColumnString(const std::vector<int>& chosenItems);
+// Section "Top", value "Key", with the default above.
+std::vector<int> LoadColumnSet(SettingsStore& settings);
+void SaveColumnSet(SettingsStore& settings, const std::vector<int>& chosenItems);
+// The display list: the headings of the items in order.
+std::vector<std::string> ColumnHeadings(const std::vector<int>& items);
