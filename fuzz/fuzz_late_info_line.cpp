@@ -1,0 +1,8 @@
+#include "FuzzDoc.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CNuvraDoc& doc = FuzzDoc();
+    doc.ParseLateInfoLine(AsText(data, size));
+    doc.ClearType(kTy);
+    return 0;
+}
