@@ -62,8 +62,10 @@ void CNuvraDoc::ParseRunnerLine(std::string_view text) {
         r.apprenticeCode = l.Tenths(186, 1);
         r.trainerName.Assign(l.Field(187, 12));
         r.trainerBase.Assign(l.Field(199, 4));
-        for (int k = 0; k < 5; ++k) r.extraTexts16[k].Assign(l.Field(203 + 16 * k, 16));
-        for (int k = 0; k < 5; ++k) r.extraTexts8[k].Assign(l.Field(283 + 8 * k, 8));
+        r.extraTextsIndex = static_cast<std::int32_t>(runnerExtraTexts.size());
+        RunnerExtraTexts& x = runnerExtraTexts.emplace_back();
+        for (int k = 0; k < 5; ++k) x.extraTexts16[k].Assign(l.Field(203 + 16 * k, 16));
+        for (int k = 0; k < 5; ++k) x.extraTexts8[k].Assign(l.Field(283 + 8 * k, 8));
     } else {
         r.blinker = kMissing;
         r.weightCarried = kMissing;

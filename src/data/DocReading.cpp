@@ -12,6 +12,9 @@
 // 20 MB. Anything larger is not a data file: refusing it keeps a mistaken choice (a video,
 // a disk image) from filling the memory or freezing the window.
 constexpr off_t kMaxDataFileBytes = 64 * 1024 * 1024;
+// Every runner or programme line gives a record however short it is, so the line count is
+// bounded too: 500,000 lines is ten times the hundred-day stress data.
+constexpr std::size_t kMaxDataFileLines = 500000;
 
 namespace {
 
@@ -26,6 +29,19 @@ class FileDescriptor {
   private:
     int fd_;
 };
+
+std::size_t CountLines(std::string_view image) {
+    std::size_t lines = 0;
+    const char* p = image.data();
+    const char* end = p + image.size();
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        ++lines;
+        if (!nl) break;
+        p = nl + 1;
+    }
+    return lines;
+}
 
 }  // namespace
 
@@ -46,8 +62,10 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
     if (!S_ISREG(info.st_mode)) return fail(FileErrorCause::AccessDenied);
     if (info.st_size > kMaxDataFileBytes) return fail(FileErrorCause::TooLarge);
 
-    ClearType(type);
-    if (info.st_size == 0) return true;
+    if (info.st_size == 0) {
+        ClearType(type);
+        return true;
+    }
 
     // The file may change while it is read: read at most one byte past the limit.
     std::string image;
@@ -62,7 +80,7 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
         if (got < 0) {
             if (errno == EINTR) continue;
             int error = errno;
-            ClearType(type);
+            ClearType(type);  // a file failing half-way leaves nothing of its type
             return fail(error == EAGAIN ? FileErrorCause::SharingViolation : CauseFromErrno(error));
         }
         if (got == 0) break;
@@ -73,6 +91,8 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
         return fail(FileErrorCause::TooLarge);
     }
     image.resize(used);
+    if (CountLines(image) > kMaxDataFileLines) return fail(FileErrorCause::TooLarge);
+    ClearType(type);
     ReadLines(image, type);
     return true;
 }
@@ -81,6 +101,7 @@ void CNuvraDoc::ClearType(int type) {
     switch (type) {
         case kKya:
             runners.clear();
+            runnerExtraTexts.clear();
             venueNames.clear();
             break;
         case kJo:
@@ -104,6 +125,28 @@ void CNuvraDoc::ReadLines(std::string_view image, int type) {
     if (type == kZea || type < 0 || type >= kFileTypeCount) return;  // read and dropped
     const char* p = image.data();
     const char* end = p + image.size();
+    // Reserve once for every line, so the arrays hold no spare capacity after a large file.
+    const std::size_t lines = CountLines(image);
+    switch (type) {
+        case kKya:
+            runners.reserve(runners.size() + lines);
+            if (kyaVariant == 2) runnerExtraTexts.reserve(runnerExtraTexts.size() + lines);
+            break;
+        case kJo:
+            infos.reserve(infos.size() + lines);
+            break;
+        case kTy:
+            lateInfos.reserve(lateInfos.size() + lines);
+            break;
+        case kOz:
+            baseOdds.reserve(baseOdds.size() + lines);
+            break;
+        case kBa:
+            programs.reserve(programs.size() + lines);
+            break;
+        default:
+            break;
+    }
     while (p < end) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
         const char* lineEnd = nl ? nl : end;

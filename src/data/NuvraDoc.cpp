@@ -105,6 +105,13 @@ void CNuvraDoc::ForgetBaseOdds() {
     baseOdds.clear();
 }
 
+const RunnerExtraTexts* CNuvraDoc::ExtraTextsOf(const RunnerRecord& record) const {
+    if (record.extraTextsIndex < 0 ||
+        static_cast<std::size_t>(record.extraTextsIndex) >= runnerExtraTexts.size())
+        return nullptr;
+    return &runnerExtraTexts[record.extraTextsIndex];
+}
+
 void CNuvraDoc::AddView(DocView* view) {
     if (std::find(views_.begin(), views_.end(), view) == views_.end()) views_.push_back(view);
 }

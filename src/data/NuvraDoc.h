@@ -51,6 +51,8 @@ class CNuvraDoc {
     std::int16_t GetCurrentVenueCode() const;
     bool FindRaceProgram(int& index) const;
     void ForgetBaseOdds();
+    // The extra texts of a runner record, or null for a basic-form record.
+    const RunnerExtraTexts* ExtraTextsOf(const RunnerRecord& record) const;
 
     // --- Race index and selection (race/RaceSelection.cpp) ---
     // selected: the text of the list's selected entry, or none.
@@ -95,6 +97,7 @@ class CNuvraDoc {
     std::array<std::int16_t, 3> sortItems = {32767, 32767, 32767};
     std::vector<RunnerEntry> entries;
     std::vector<RunnerRecord> runners;
+    std::vector<RunnerExtraTexts> runnerExtraTexts;  // of the extended-form records
     std::vector<BaseOdds> baseOdds;
     std::vector<InfoRecord> infos;
     std::vector<LateInfoRecord> lateInfos;

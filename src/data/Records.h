@@ -46,7 +46,14 @@ struct RunnerRecord {
     std::int16_t apprenticeCode = 0;
     FixedText<12> trainerName;
     FixedText<4> trainerBase;
-    FixedText<16> extraTexts16[5];  // kept, never read again
+    // The ten extra texts of the extended form are kept beside the records, in
+    // CNuvraDoc::runnerExtraTexts, so that a basic-form record does not carry them empty.
+    std::int32_t extraTextsIndex = -1;
+};
+
+// The extra texts of one extended-form runner line (columns 203-322); kept, never read again.
+struct RunnerExtraTexts {
+    FixedText<16> extraTexts16[5];
     FixedText<8> extraTexts8[5];
 };
 

@@ -97,7 +97,8 @@ TEST(ParseRunnerLine, BasicFormUnderVariant1) {
     EXPECT_EQ(r.apprenticeCode, kMissing);
     EXPECT_TRUE(r.jockeyName.empty());
     EXPECT_TRUE(r.trainerName.empty());
-    EXPECT_TRUE(r.extraTexts8[4].empty());
+    EXPECT_EQ(f.doc.ExtraTextsOf(r), nullptr);
+    EXPECT_TRUE(f.doc.runnerExtraTexts.empty());
     EXPECT_EQ(f.doc.venueNames.at(5), Sjis("05:東京"));
 }
 
@@ -114,9 +115,11 @@ TEST(ParseRunnerLine, ExtendedFormUnderVariant2) {
     EXPECT_EQ(r.apprenticeCode, 20);
     EXPECT_EQ(r.trainerName, Sjis("木村一夫    "));
     EXPECT_EQ(r.trainerBase, Sjis("美浦"));
-    EXPECT_EQ(r.extraTexts16[0].view(), "A               ");
-    EXPECT_EQ(r.extraTexts8[0].view(), "B       ");
-    EXPECT_EQ(r.extraTexts8[4].view(), "ZZZZZZZZ");
+    const RunnerExtraTexts* x = f.doc.ExtraTextsOf(r);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->extraTexts16[0].view(), "A               ");
+    EXPECT_EQ(x->extraTexts8[0].view(), "B       ");
+    EXPECT_EQ(x->extraTexts8[4].view(), "ZZZZZZZZ");
     const RunnerRecord& b = f.doc.runners[1];
     EXPECT_EQ(b.blinker, 0);
     EXPECT_EQ(b.weightCarried, 0);

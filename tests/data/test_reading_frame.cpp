@@ -83,6 +83,8 @@ TEST(ReadDataFile, RefusedFilesKeepEarlierRecords) {
         std::ofstream(big, std::ios::binary) << "x";
         ASSERT_EQ(::truncate(big.c_str(), 65LL * 1024 * 1024), 0);  // sparse
     }
+    // Half a million empty lines would each become a runner record.
+    std::string manyLines = dir.File("lines.txt", std::string(500001, '\n'));
     std::string unreadable = dir.File("locked.txt", "05\n");
     ::chmod(unreadable.c_str(), 0);
     struct Case {
@@ -95,6 +97,7 @@ TEST(ReadDataFile, RefusedFilesKeepEarlierRecords) {
         {fifo, FileErrorCause::AccessDenied},
         {"/dev/zero", FileErrorCause::AccessDenied},
         {big, FileErrorCause::TooLarge},
+        {manyLines, FileErrorCause::TooLarge},
         {"", FileErrorCause::FileNotFound},
     };
     for (const auto& c : cases) {
