@@ -1,0 +1,151 @@
+// Loading the stress data end to end (open, read, split, parse, append), against a baseline
+// that only reads the file and counts its lines.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/NuvraDoc.h"
+
+namespace {
+
+struct FileCase {
+    const char* prefix;
+    int type;
+    int variant;
+};
+const FileCase kCases[] = {{"KYA", kKya, 1}, {"KYB", kKya, 2}, {"JO", kJo, 1},
+                           {"TY", kTy, 1},   {"OZ", kOz, 1},   {"BA", kBa, 1}};
+
+std::string DataPath(const char* prefix) {
+    const char* dir = std::getenv("KEBARIO_BENCH_DATA");
+    return dir ? std::string(dir) + "/" + prefix + "261219.txt" : std::string();
+}
+
+std::size_t FileSize(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return 0;
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fclose(f);
+    return size < 0 ? 0 : static_cast<std::size_t>(size);
+}
+
+std::size_t RecordBytes(const CNuvraDoc& doc, int type) {
+    switch (type) {
+        case kKya:
+            return doc.runners.capacity() * sizeof(RunnerRecord) +
+                   doc.runnerExtraTexts.capacity() * sizeof(RunnerExtraTexts);
+        case kJo: return doc.infos.capacity() * sizeof(InfoRecord);
+        case kTy: return doc.lateInfos.capacity() * sizeof(LateInfoRecord);
+        case kOz: return doc.baseOdds.capacity() * sizeof(BaseOdds);
+        case kBa: return doc.programs.capacity() * sizeof(RaceProgram);
+    }
+    return 0;
+}
+
+std::size_t RecordCount(const CNuvraDoc& doc, int type) {
+    switch (type) {
+        case kKya: return doc.runners.size();
+        case kJo: return doc.infos.size();
+        case kTy: return doc.lateInfos.size();
+        case kOz: return doc.baseOdds.size();
+        case kBa: return doc.programs.size();
+    }
+    return 0;
+}
+
+void BM_ReadDataFile(benchmark::State& state, FileCase c) {
+    std::string path = DataPath(c.prefix);
+    std::size_t size = FileSize(path);
+    if (size == 0) return state.SkipWithError("set KEBARIO_BENCH_DATA to the stress data folder");
+    MemorySettingsStore store;
+    RecordingNotifier notifier;
+    CNuvraDoc doc(store, notifier);
+    doc.kyaVariant = static_cast<std::int16_t>(c.variant);
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        doc.ReadDataFile(path, c.type);
+        lines = RecordCount(doc, c.type);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
+    state.counters["records"] = static_cast<double>(lines);
+    state.counters["bytes/record"] =
+        lines ? static_cast<double>(RecordBytes(doc, c.type)) / lines : 0;
+    state.counters["memory/file"] = static_cast<double>(RecordBytes(doc, c.type)) / size;
+}
+
+// The baseline: the same open and read, counting line ends only.
+void BM_CountLines(benchmark::State& state, FileCase c) {
+    std::string path = DataPath(c.prefix);
+    std::size_t size = FileSize(path);
+    if (size == 0) return state.SkipWithError("set KEBARIO_BENCH_DATA to the stress data folder");
+    std::vector<char> buffer(size + 1);
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_RDONLY);
+        std::size_t used = 0;
+        ssize_t got;
+        while ((got = ::read(fd, buffer.data() + used, buffer.size() - used)) > 0) used += got;
+        ::close(fd);
+        lines = 0;
+        for (const char* p = buffer.data(); (p = static_cast<const char*>(
+                 std::memchr(p, '\n', buffer.data() + used - p)));
+             ++p)
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
+}
+
+// Collects real times per benchmark to print the load/baseline ratios after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration)
+                lastTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians, lastTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const auto& c : kCases) {
+        benchmark::RegisterBenchmark((std::string("BM_ReadDataFile/") + c.prefix).c_str(),
+                                     BM_ReadDataFile, c)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_CountLines/") + c.prefix).c_str(),
+                                     BM_CountLines, c)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& times = reporter.medians.empty() ? reporter.lastTimes : reporter.medians;
+    std::printf("\nload time / line-counting baseline (%s):\n",
+                reporter.medians.empty() ? "last run" : "medians");
+    for (const auto& c : kCases) {
+        double load = 0, base = 0;
+        for (const auto& [name, t] : times) {
+            if (name.rfind(std::string("BM_ReadDataFile/") + c.prefix, 0) == 0) load = t;
+            if (name.rfind(std::string("BM_CountLines/") + c.prefix, 0) == 0) base = t;
+        }
+        if (base > 0) std::printf("  %-4s %.2fx\n", c.prefix, load / base);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
