@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QColor>
+#include <QCursor>
 #include <QImage>
+#include <QString>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/DocView.h"
@@ -16,7 +20,7 @@ class QPainter;
 // window by copying it.
 class CNuvraView : public QAbstractScrollArea, public DocView {
     Q_OBJECT
-public:
+  public:
     CNuvraView(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent = nullptr);
     ~CNuvraView() override;
 
@@ -26,6 +30,7 @@ public:
     // The shown columns (item numbers) and their headings (Shift-JIS), in display order.
     const std::vector<int>& ColumnItems() const;
     std::vector<std::string> DisplayList() const;
+    // Replaces the shown columns; the caller stores them and calls RefreshColumns.
     void SetColumnItems(const std::vector<int>& items);
 
     // Called after every update, for the analysis windows that follow the race.
@@ -36,7 +41,56 @@ public:
     // The off-screen picture (for tests and benchmarks).
     const QImage& Picture() const;
 
-signals:
+    // The page in device pixels: 3000 x 1200 units at the widget's logical DPI.
+    QSize PageExtent() const;
+    // The sort direction the next heading click uses.
+    bool SortsDescendingNext() const { return sortDescending_; }
+
+  signals:
     void statusTextRequested(const QString& text);
     void contextMenuRequested(const QPoint& globalPos);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    struct Cell {
+        int left, top, right, bottom;  // logical units, right and bottom exclusive
+    };
+
+    void UpdateScrollRange();
+    void MapToPage(QPainter& painter) const;
+    void EnsurePicture();
+    void RenderPicture();
+    // The header cell under a point of the viewport, or -1.
+    int HeaderCellAt(const QPoint& pos) const;
+    // Shift-JIS to QString through one small cache: most cell texts repeat from race to race.
+    const QString& Text(const std::string& sjis);
+
+    CNuvraDoc& doc_;
+    SettingsStore& settings_;
+    std::vector<int> columnItems_;
+    std::vector<QString> headingTexts_;
+    std::vector<Cell> headerCells_;
+    std::unordered_map<std::string, QString> textCache_;
+    std::function<void()> updateHook_;
+
+    QImage picture_;
+    bool pictureCreated_ = false;
+    bool redrawNeeded_ = false;
+    bool backgroundCleared_ = false;
+    bool lastDrawSucceeded_ = false;
+
+    bool sortDescending_ = true;
+    QCursor descendingCursor_;
+    QCursor ascendingCursor_;
+    const QCursor* currentCursor_ = nullptr;
+
+    QColor headerColour_;
+    QColor backgroundColour_;
 };

@@ -1,0 +1,430 @@
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+#include <memory>
+
+#include "data/FileTypes.h"
+#include "data/Notifier.h"
+#include "data/NuvraDoc.h"
+#include "data/SettingsStore.h"
+#include "data/Sjis.h"
+#include "shell/FontSetup.h"
+#include "shell/QtText.h"
+#include "table/ColumnCatalog.h"
+#include "table/NuvraView.h"
+
+namespace {
+
+// Where the default column set's columns begin, in 0.1 mm; the last one ends at 2531.
+const int kDefaultColumnStarts[] = {3,    92,   581,  710,  839,  968,  1077, 1206, 1295,
+                                    1364, 1453, 1582, 1711, 1840, 1989, 2158, 2287};
+constexpr int kDefaultTableEnd = 2531;
+const QRgb kUnpainted = qRgb(10, 200, 30);  // what DrawTable leaves alone stays this colour
+
+int RowTop(int row) {
+    return 45 + row * 48;
+}
+
+// Odds that differ for every horse number 1 to 18, in no order.
+std::int16_t OddsOf(int number) {
+    return static_cast<std::int16_t>((number * 5) % 19 * 10 + 10);
+}
+
+RunnerEntry Runner(int number, int bracket) {
+    RunnerEntry e;
+    e.venueCode = 50;
+    e.raceCode = 261211;
+    e.horseNumber = static_cast<std::int16_t>(number * 10);
+    e.horseName.Assign(ToSjis(std::string_view("テストホース")));
+    e.baseWinOdds = OddsOf(number);
+    e.bracketNumber = static_cast<std::int16_t>(bracket);
+    return e;
+}
+
+struct Day {
+    MemorySettingsStore settings;
+    RecordingNotifier notifier;
+    CNuvraDoc doc{settings, notifier};
+
+    // A race of n runners, brackets 1, 2, 3, ... in order unless given.
+    void Race(int n, std::vector<int> brackets = {}) {
+        doc.entries.clear();
+        for (int k = 1; k <= n; ++k) {
+            const int bracket = k - 1 < static_cast<int>(brackets.size()) ? brackets[k - 1] : k;
+            doc.entries.push_back(Runner(k, bracket));
+        }
+        doc.runnerDataLoaded = true;
+        doc.fileEnabled[kKya] = true;
+    }
+};
+
+// The table drawn at one pixel per unit, over a colour DrawTable never uses.
+QImage DrawAtUnitScale(CNuvraView& view) {
+    QImage image(3000, 1200, QImage::Format_RGB32);
+    image.fill(kUnpainted);
+    QPainter painter(&image);
+    painter.setWindow(0, 0, 3000, 1200);
+    painter.setViewport(0, 0, 3000, 1200);
+    view.DrawTable(painter);
+    return image;
+}
+
+// The bounding box of every pixel in the area that is not black.
+QRect InkIn(const QImage& image, const QRect& area) {
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != qRgb(0, 0, 0)) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The viewport point that converts back to the page point (lx, ly).
+QPoint ClientPoint(const CNuvraView& view, int lx, int ly) {
+    const QSize page = view.PageExtent();
+    return {(lx * page.width() + 2999) / 3000, (ly * page.height() + 1199) / 1200};
+}
+
+void ShowAndDraw(CNuvraView& view, CNuvraDoc& doc) {
+    view.resize(1200, 520);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    doc.UpdateAllViews();
+}
+
+void SendMove(QWidget* target, QPoint pos) {
+    QMouseEvent move(QEvent::MouseMove, pos, target->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+}
+
+}  // namespace
+
+class TestNuvraView : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void tableGeometry();
+    void rowsOnlyForTheRaceRunners_data();
+    void rowsOnlyForTheRaceRunners();
+    void bracketBoxes_data();
+    void bracketBoxes();
+    void cellAlignment_data();
+    void cellAlignment();
+    void screenPictureAndUpdateHook();
+    void narrowerColumnsLeaveNoTrace();
+    void headingClickSorts();
+    void clicksOutsideHeadingsDoNothing_data();
+    void clicksOutsideHeadingsDoNothing();
+    void clickBeforeDataFlipsToggle();
+    void statusTextAndCursor();
+    void rightButtonAsksForContextMenu();
+};
+
+void TestNuvraView::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    InstallFontSubstitutions();
+}
+
+void TestNuvraView::tableGeometry() {
+    Day day;
+    CNuvraView view(day.doc, day.settings);
+    QCOMPARE(view.ColumnItems().size(), std::size_t(17));
+    const QImage image = DrawAtUnitScale(view);
+    const QRgb header = view.palette().color(QPalette::Button).rgb();
+    for (int x : kDefaultColumnStarts) {
+        QCOMPARE(image.pixel(x, 1), header);
+        QCOMPARE(image.pixel(x - 1, 1), kUnpainted);  // gap (or margin) before the column
+        QCOMPARE(image.pixel(x, 20), header);
+    }
+    QCOMPARE(image.pixel(kDefaultTableEnd - 1, 1), header);
+    QCOMPARE(image.pixel(kDefaultTableEnd, 1), kUnpainted);
+    // Header 0..40, row 0 45..85, row 17 861..901.
+    QCOMPARE(image.pixel(4, 39), header);
+    QCOMPARE(image.pixel(4, 40), kUnpainted);
+    QCOMPARE(image.pixel(4, 44), kUnpainted);
+    QCOMPARE(image.pixel(4, 45), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(4, 84), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(4, 85), kUnpainted);
+    QCOMPARE(image.pixel(4, 860), kUnpainted);
+    QCOMPARE(image.pixel(4, 861), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(kDefaultTableEnd - 1, 900), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(4, 901), kUnpainted);
+    QCOMPARE(image.pixel(4, 1000), kUnpainted);
+}
+
+void TestNuvraView::rowsOnlyForTheRaceRunners_data() {
+    QTest::addColumn<int>("runners");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<int>("filledRows");
+    QTest::newRow("12 runners") << 12 << true << 12;
+    QTest::newRow("20 runners show 18") << 20 << true << 18;
+    QTest::newRow("not loaded") << 12 << false << 0;
+}
+
+void TestNuvraView::rowsOnlyForTheRaceRunners() {
+    QFETCH(int, runners);
+    QFETCH(bool, loaded);
+    QFETCH(int, filledRows);
+    Day day;
+    day.Race(runners);
+    day.doc.runnerDataLoaded = loaded;
+    CNuvraView view(day.doc, day.settings);
+    const QImage image = DrawAtUnitScale(view);
+    for (int row = 0; row < 18; ++row) {
+        // Horse name and win odds columns: text in a filled row, plain black otherwise.
+        const QRect names(92, RowTop(row), 484, 40);
+        const QRect odds(581, RowTop(row), 124, 40);
+        const bool filled = row < filledRows;
+        QCOMPARE(InkIn(image, names).isEmpty(), !filled);
+        QCOMPARE(InkIn(image, odds).isEmpty(), !filled);
+        QCOMPARE(image.pixel(names.left(), names.top()), qRgb(0, 0, 0));
+    }
+}
+
+void TestNuvraView::bracketBoxes_data() {
+    QTest::addColumn<int>("bracket");
+    QTest::addColumn<QColor>("fill");
+    QTest::newRow("1 white") << 1 << QColor(255, 255, 255);
+    QTest::newRow("2 black") << 2 << QColor(0, 0, 0);
+    QTest::newRow("3 red") << 3 << QColor(255, 0, 0);
+    QTest::newRow("4 blue") << 4 << QColor(0, 0, 255);
+    QTest::newRow("5 yellow") << 5 << QColor(255, 255, 0);
+    QTest::newRow("6 green") << 6 << QColor(0, 255, 0);
+    QTest::newRow("7 orange") << 7 << QColor(255, 128, 0);
+    QTest::newRow("8 magenta") << 8 << QColor(255, 0, 255);
+    QTest::newRow("unset magenta") << int(kMissing) << QColor(255, 0, 255);
+    QTest::newRow("9 magenta") << 9 << QColor(255, 0, 255);
+}
+
+void TestNuvraView::bracketBoxes() {
+    QFETCH(int, bracket);
+    QFETCH(QColor, fill);
+    Day day;
+    day.Race(8);
+    day.doc.entries[3].bracketNumber = static_cast<std::int16_t>(bracket);
+    CNuvraView view(day.doc, day.settings);
+    const QImage image = DrawAtUnitScale(view);
+    // Column 0 spans 3..87: the box is 8..37 across and 5 units inside the row.
+    const int top = RowTop(3);
+    QCOMPARE(QColor(image.pixel(20, top + 20)), fill);
+    QCOMPARE(QColor(image.pixel(8, top + 5)), bracket == 2 ? QColor(Qt::white) : fill);
+    QCOMPARE(QColor(image.pixel(7, top + 20)), QColor(Qt::black));
+    QCOMPARE(QColor(image.pixel(38, top + 20)), QColor(Qt::black));
+    QCOMPARE(QColor(image.pixel(20, top + 4)), QColor(Qt::black));
+    QCOMPARE(QColor(image.pixel(20, top + 35)), QColor(Qt::black));
+    if (bracket == 2) {
+        // The outline runs round the inside of the box, one pixel wide.
+        QCOMPARE(QColor(image.pixel(36, top + 20)), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(20, top + 34)), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(9, top + 20)), QColor(Qt::black));
+    }
+}
+
+void TestNuvraView::cellAlignment_data() {
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("align");
+    // Default set: 0,1,2,3,4,5,6,11,14,17,6,7,19,21,18,10,23.
+    QTest::newRow("horse number right") << QString() << 0 << "right";
+    QTest::newRow("position 1 left") << QString() << 1 << "left";
+    QTest::newRow("odds right") << QString() << 2 << "right";
+    QTest::newRow("improvement centre") << QString() << 7 << "centre";
+    QTest::newRow("class left") << QString() << 16 << "left";
+    QTest::newRow("odds at position 1 left") << "0,2,23" << 1 << "left";
+    QTest::newRow("centre item at position 1") << "0,11" << 1 << "centre";
+}
+
+void TestNuvraView::cellAlignment() {
+    QFETCH(QString, columns);
+    QFETCH(int, position);
+    QFETCH(QString, align);
+    Day day;
+    if (!columns.isEmpty()) day.settings.SetText("Top", "Key", columns.toStdString());
+    day.Race(8);
+    for (auto& e : day.doc.entries) {
+        e.improvement = 10;  // a code with a short word
+        e.classCode = 10;
+    }
+    CNuvraView view(day.doc, day.settings);
+    const QImage image = DrawAtUnitScale(view);
+    // Find the column's cell by walking the widths of the headings.
+    int left = 3;
+    for (int j = 0; j < position; ++j)
+        left += 20 * static_cast<int>(ItemHeading(view.ColumnItems()[j]).size()) + 4 + 5;
+    const int width = 20 * static_cast<int>(ItemHeading(view.ColumnItems()[position]).size()) + 4;
+    QRect cell(left, RowTop(0), width, 40);
+    if (position == 0) cell.setLeft(left + width / 2);  // leave the bracket box out
+    const QRect ink = InkIn(image, cell);
+    QVERIFY(!ink.isEmpty());
+    const int cellRight = left + width;
+    if (align == "left") {
+        QVERIFY2(ink.left() - left <= 4, qPrintable(QString::number(ink.left() - left)));
+        QVERIFY(cellRight - ink.right() > 8);
+    } else if (align == "right") {
+        // A digit's ink stops a few units short of its advance.
+        QVERIFY2(cellRight - 1 - ink.right() <= 8, qPrintable(QString::number(ink.right())));
+    } else {
+        const int slack = (ink.left() - left) - (cellRight - 1 - ink.right());
+        QVERIFY2(qAbs(slack) <= 6, qPrintable(QString::number(slack)));
+        QVERIFY(ink.left() - left > 4);
+    }
+}
+
+void TestNuvraView::screenPictureAndUpdateHook() {
+    Day day;
+    day.Race(8);
+    CNuvraView view(day.doc, day.settings);
+    int hookCalls = 0;
+    bool freshAtHook = false;
+    view.SetUpdateHook([&] {
+        ++hookCalls;
+        const QImage& picture = view.Picture();
+        const QSize page = view.PageExtent();
+        // Bracket 4's box (row 3) in the screen picture at the view's own mapping.
+        const int x = 20 * page.width() / 3000;
+        const int y = (RowTop(3) + 20) * page.height() / 1200;
+        const qreal dpr = picture.devicePixelRatio();
+        freshAtHook = !picture.isNull() &&
+                      picture.pixelColor(int(x * dpr), int(y * dpr)) == QColor(0, 0, 255);
+    });
+    ShowAndDraw(view, day.doc);
+    QCOMPARE(hookCalls, 1);
+    QVERIFY(freshAtHook);
+    const QImage& picture = view.Picture();
+    QCOMPARE(picture.size(), view.PageExtent() * picture.devicePixelRatio());
+    // The grey page background shows between the columns and below the rows.
+    const QColor grey = view.palette().color(QPalette::Disabled, QPalette::Text);
+    QCOMPARE(picture.pixelColor(picture.width() - 2, picture.height() - 2), grey);
+}
+
+void TestNuvraView::narrowerColumnsLeaveNoTrace() {
+    Day day;
+    day.Race(8);
+    CNuvraView view(day.doc, day.settings);
+    ShowAndDraw(view, day.doc);
+    const QSize page = view.PageExtent();
+    const qreal dpr = view.Picture().devicePixelRatio();
+    auto at = [&](int lx, int ly) {
+        return view.Picture().pixelColor(int(lx * page.width() / 3000 * dpr),
+                                         int(ly * page.height() / 1200 * dpr));
+    };
+    const QColor grey = view.palette().color(QPalette::Disabled, QPalette::Text);
+    QCOMPARE(at(1000, RowTop(2) + 20), QColor(Qt::black));  // inside a cell of column 5
+    view.SetColumnItems({0, 1});
+    view.RefreshColumns();
+    QCOMPARE(at(1000, RowTop(2) + 20), grey);
+    QCOMPARE(at(1000, 20), grey);
+    QCOMPARE(at(300, RowTop(2) + 20), QColor(Qt::black));  // the horse name column stays
+}
+
+void TestNuvraView::headingClickSorts() {
+    Day day;
+    day.Race(8);
+    CNuvraView view(day.doc, day.settings);
+    ShowAndDraw(view, day.doc);
+    // Column 2 (単勝ky) spans 581..705; click its middle.
+    const QPoint heading = ClientPoint(view, 640, 0) + QPoint(0, 5);
+    auto odds = [&] {
+        std::vector<int> v;
+        for (const auto& e : day.doc.entries) v.push_back(e.baseWinOdds);
+        return v;
+    };
+    QVERIFY(view.SortsDescendingNext());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, heading);
+    std::vector<int> sorted = odds();
+    QVERIFY(std::is_sorted(sorted.rbegin(), sorted.rend()));
+    QCOMPARE(day.doc.sortItems, (std::array<std::int16_t, 3>{2, 32767, 32767}));
+    QVERIFY(!view.SortsDescendingNext());
+    // Horse 7 has the largest odds; the picture already shows its bracket box in row 0.
+    QCOMPARE(day.doc.entries[0].horseNumber, std::int16_t(70));
+    const QImage& picture = view.Picture();
+    const QSize page = view.PageExtent();
+    const qreal dpr = picture.devicePixelRatio();
+    QCOMPARE(picture.pixelColor(int(20 * page.width() / 3000 * dpr),
+                                int((RowTop(0) + 20) * page.height() / 1200 * dpr)),
+             QColor(255, 128, 0));
+    // Second click, now at the bottom edge of the strip: ascending.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(heading.x(), 15));
+    sorted = odds();
+    QVERIFY(std::is_sorted(sorted.begin(), sorted.end()));
+    QVERIFY(view.SortsDescendingNext());
+}
+
+void TestNuvraView::clicksOutsideHeadingsDoNothing_data() {
+    QTest::addColumn<int>("lx");
+    QTest::addColumn<int>("clientY");
+    QTest::addColumn<int>("scrollY");
+    QTest::newRow("gap between columns") << 578 << 5 << 0;
+    QTest::newRow("below the strip") << 640 << 16 << 0;
+    QTest::newRow("header scrolled away") << 640 << 5 << 40;
+}
+
+void TestNuvraView::clicksOutsideHeadingsDoNothing() {
+    QFETCH(int, lx);
+    QFETCH(int, clientY);
+    QFETCH(int, scrollY);
+    Day day;
+    day.Race(8);
+    CNuvraView view(day.doc, day.settings);
+    ShowAndDraw(view, day.doc);
+    view.resize(600, 200);  // shorter than the page, so it scrolls
+    view.verticalScrollBar()->setValue(scrollY);
+    QCOMPARE(view.verticalScrollBar()->value(), scrollY);
+    const std::vector<RunnerEntry> before = day.doc.entries;
+    const QPoint point(ClientPoint(view, lx, 0).x(), clientY);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QVERIFY(view.SortsDescendingNext());
+    QCOMPARE(day.doc.sortItems, (std::array<std::int16_t, 3>{32767, 32767, 32767}));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        QCOMPARE(day.doc.entries[i].horseNumber, before[i].horseNumber);
+}
+
+void TestNuvraView::clickBeforeDataFlipsToggle() {
+    Day day;  // nothing loaded: the runner file is not enabled
+    CNuvraView view(day.doc, day.settings);
+    ShowAndDraw(view, day.doc);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      ClientPoint(view, 640, 0) + QPoint(0, 5));
+    QVERIFY(!view.SortsDescendingNext());
+    QCOMPARE(day.doc.sortItems, (std::array<std::int16_t, 3>{2, 32767, 32767}));
+}
+
+void TestNuvraView::statusTextAndCursor() {
+    Day day;
+    day.Race(8);
+    CNuvraView view(day.doc, day.settings);
+    ShowAndDraw(view, day.doc);
+    QSignalSpy spy(&view, &CNuvraView::statusTextRequested);
+    QWidget* client = view.viewport();
+
+    SendMove(client, ClientPoint(view, 640, 0) + QPoint(0, 5));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.takeFirst().at(0).toString(), QStringLiteral("基準単勝ｵｯｽﾞ(KYA)"));
+    QVERIFY(client->testAttribute(Qt::WA_SetCursor));
+    QCOMPARE(client->cursor().shape(), Qt::BitmapCursor);
+
+    SendMove(client, QPoint(ClientPoint(view, 578, 0).x(), 5));  // between two headings
+    QCOMPARE(spy.count(), 0);
+
+    SendMove(client, QPoint(40, 15));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.takeFirst().at(0).toString(), QStringLiteral("ﾚﾃﾞｨ"));
+    QVERIFY(!client->testAttribute(Qt::WA_SetCursor));
+}
+
+void TestNuvraView::rightButtonAsksForContextMenu() {
+    Day day;
+    CNuvraView view(day.doc, day.settings);
+    ShowAndDraw(view, day.doc);
+    QSignalSpy spy(&view, &CNuvraView::contextMenuRequested);
+    const QPoint at(200, 100);
+    QTest::mouseClick(view.viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().at(0).toPoint(), view.viewport()->mapToGlobal(at));
+}
+
+QTEST_MAIN(TestNuvraView)
+#include "test_nuvra_view.moc"
