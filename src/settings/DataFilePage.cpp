@@ -1,0 +1,84 @@
+#include "settings/DataFilePage.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
+#include "data/NuvraDoc.h"
+#include "data/Sjis.h"
+#include "settings/DataFileSheet.h"
+
+const char* const kWrongFileText = "正しいﾌｧｲﾙを選択して下さい。";
+const char* const kOtherDayText = "KYAﾃﾞｰﾀとの日付が異なります";
+
+namespace {
+
+constexpr int kPageWidthDlu = 170;
+constexpr int kPageHeightDlu = 91;
+constexpr int kLabelHeightDlu = 10;
+constexpr int kEditWidthDlu = 133;
+constexpr int kEditHeightDlu = 14;
+constexpr int kButtonXDlu = 141;
+constexpr int kButtonWidthDlu = 26;
+constexpr int kButtonHeightDlu = 16;
+
+}  // namespace
+
+QFont DataFilePageFont() {
+    return QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
+}
+
+QPointF DialogUnit(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const qreal average = metrics.horizontalAdvance(QStringLiteral(
+                              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                          52.0;
+    return {std::round(average) / 4.0, std::ceil(metrics.height()) / 8.0};
+}
+
+QSize CDataFilePage::PageSize(const QFont& font) {
+    const QPointF unit = DialogUnit(font);
+    return {qRound(kPageWidthDlu * unit.x()), qRound(kPageHeightDlu * unit.y())};
+}
+
+CDataFilePage::CDataFilePage(CNuvraDoc& doc, FileChooser& chooser,
+                             const std::array<DataFileRow, 3>& rows, QWidget* parent)
+    : QWidget(parent), doc_(doc), chooser_(chooser), rows_(rows) {
+    setFont(DataFilePageFont());
+    const QPointF unit = DialogUnit(font());
+    auto px = [&](int x, int y, int w, int h) {
+        return QRect(qRound(x * unit.x()), qRound(y * unit.y()), qRound(w * unit.x()),
+                     qRound(h * unit.y()));
+    };
+    for (int i = 0; i < 3; ++i) {
+        const DataFileRow& row = rows[i];
+        auto* label = new QLabel(QString::fromUtf8(row.label), this);
+        QRect labelRect = px(row.labelX, row.labelY, row.labelWidth, kLabelHeightDlu);
+        // Never cut the label's text where the face is wider than the original one.
+        labelRect.setWidth(std::max(labelRect.width(), label->sizeHint().width()));
+        labelRect.setHeight(std::max(labelRect.height(), label->sizeHint().height()));
+        label->setGeometry(labelRect);
+
+        edits_[i] = new QLineEdit(this);
+        edits_[i]->setObjectName(QString::fromLatin1(row.editName));
+        edits_[i]->setGeometry(px(row.editX, row.editY, kEditWidthDlu, kEditHeightDlu));
+        label->setBuddy(edits_[i]);
+
+        buttons_[i] = new QPushButton(QStringLiteral("参照..."), this);
+        buttons_[i]->setObjectName(QString::fromLatin1(row.buttonName));
+        buttons_[i]->setAutoDefault(false);
+        buttons_[i]->setGeometry(px(kButtonXDlu, row.buttonY, kButtonWidthDlu, kButtonHeightDlu));
+    }
+    setMinimumSize(PageSize(font()));
+}
+
+QString CDataFilePage::BrowseFile(int row) {
+    return chooser_.ChooseOpenFile(this, QString::fromUtf8(rows_[row].dialogTitle),
+                                   QString::fromUtf8(rows_[row].dialogFilter), edits_[row]->text());
+}
+
+void CDataFilePage::Warn(const char* utf8Text) {
+    doc_.GetNotifier().Notify(ToSjis(std::string_view(utf8Text)), NotifyIcon::Exclamation);
+}

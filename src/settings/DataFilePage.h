@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class CNuvraDoc;
+class FileChooser;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// One row of a data-file page: a label, a path edit and its browse button, placed in dialog
+// units (x, y, width, height) as on the original template.
+struct DataFileRow {
+    const char* label;
+    int labelX, labelY, labelWidth;
+    int editX, editY;
+    int buttonY;
+    const char* editName;
+    const char* buttonName;
+    const char* dialogTitle;
+    const char* dialogFilter;  // Qt form: "text (pattern);;text (pattern)"
+};
+
+// What the two data-file pages share: three rows, the file dialog and the warnings.
+class CDataFilePage : public QWidget {
+    Q_OBJECT
+  public:
+    QLineEdit* Edit(int row) const { return edits_[row]; }
+    QPushButton* Button(int row) const { return buttons_[row]; }
+    // The page's size in pixels for its font (170 x 91 dialog units).
+    static QSize PageSize(const QFont& font);
+
+  protected:
+    CDataFilePage(CNuvraDoc& doc, FileChooser& chooser, const std::array<DataFileRow, 3>& rows,
+                  QWidget* parent);
+    // Runs the row's file dialog with the edit's text as initial file; empty when cancelled.
+    QString BrowseFile(int row);
+    // A warning box with the program's caption, through the document's notifier (UTF-8 text).
+    void Warn(const char* utf8Text);
+
+    CNuvraDoc& doc_;
+
+  private:
+    FileChooser& chooser_;
+    const std::array<DataFileRow, 3>& rows_;
+    std::array<QLineEdit*, 3> edits_{};
+    std::array<QPushButton*, 3> buttons_{};
+};
+
+// The page font and its dialog units in pixels.
+QFont DataFilePageFont();
+// Pixels of x and y dialog units for a font, as the desktop derives them from the average
+// character width and the line height.
+QPointF DialogUnit(const QFont& font);
+
+// The two warnings of the browse buttons (UTF-8).
+extern const char* const kWrongFileText;  // "正しいﾌｧｲﾙを選択して下さい。"
+extern const char* const kOtherDayText;   // "KYAﾃﾞｰﾀとの日付が異なります"

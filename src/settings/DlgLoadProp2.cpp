@@ -1,0 +1,90 @@
+#include "settings/DlgLoadProp2.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "data/NuvraDoc.h"
+#include "settings/DataFileNames.h"
+#include "shell/QtText.h"
+
+namespace {
+
+const std::array<DataFileRow, 3> kRows = {{
+    {"基準ｵｯｽﾞﾃﾞｰﾀﾌｧｲﾙ(例：OZ990101.txt)：", 4, 4, 132, 3, 14, 11, "ozPath", "browseOz",
+     "ｵｯｽﾞﾃﾞｰﾀを選択して下さい", "基準ｵｯｽﾞﾃﾞｰﾀﾌｧｲﾙ(OZ*.txt) (*.txt)"},
+    {"前走ﾃﾞｰﾀﾌｧｲﾙ(例：ZEA990101.txt)：", 3, 34, 132, 3, 44, 41, "zeaPath", "browseZea",
+     "前走ﾃﾞｰﾀを選択して下さい", "前走ﾃﾞｰﾀﾌｧｲﾙ(ZEA*.txt) (*.txt)"},
+    {"番組ﾃﾞｰﾀﾌｧｲﾙ(例：BA990101.txt)：", 3, 63, 132, 2, 73, 71, "baPath", "browseBa",
+     "番組ﾃﾞｰﾀを選択して下さい", "番組ﾃﾞｰﾀﾌｧｲﾙ(BA*.ｔｘｔ) (*.txt)"},
+}};
+
+// Row -> index into dataPaths and candidatePaths.
+constexpr int kPathOfRow[3] = {kPathOz, kPathZea, kPathBa};
+
+}  // namespace
+
+CDlgLoadProp2::CDlgLoadProp2(CNuvraDoc& doc, FileChooser& chooser, QWidget* parent)
+    : CDataFilePage(doc, chooser, kRows, parent) {
+    setObjectName(QStringLiteral("CDlgLoadProp2"));
+    // The sheet hands this page the stored paths as they are; placeholders come with the
+    // first showing.
+    Edit(kZeaRow)->setText(QString::fromUtf8(kZeaUnderConstruction));
+    for (int row = 0; row < 3; ++row) {
+        loaded_[row] = doc.dataPaths[kPathOfRow[row]];
+        Edit(row)->setText(FromUtf8(loaded_[row]));
+    }
+    // The previous-run file cannot be chosen here.
+    Edit(kZeaRow)->setEnabled(false);
+    Button(kZeaRow)->setEnabled(false);
+
+    connect(Button(kOzRow), &QPushButton::clicked, this,
+            [this] { BrowseStoredFile(kOzRow, "OZ"); });
+    connect(Button(kZeaRow), &QPushButton::clicked, this,
+            [this] { BrowseStoredFile(kZeaRow, "ZEA"); });
+    connect(Button(kBaRow), &QPushButton::clicked, this,
+            [this] { BrowseStoredFile(kBaRow, "BA"); });
+}
+
+void CDlgLoadProp2::LoadRow(int row) {
+    const std::string& stored = doc_.dataPaths[kPathOfRow[row]];
+    loaded_[row] = stored;
+    if (!stored.empty())
+        Edit(row)->setText(FromUtf8(stored));
+    else
+        Edit(row)->setText(
+            QString::fromUtf8(row == kZeaRow ? kZeaUnavailable : kChooseFileKudasai2));
+}
+
+void CDlgLoadProp2::ReloadFromDocument() {
+    for (int row = 0; row < 3; ++row) LoadRow(row);
+}
+
+void CDlgLoadProp2::ReloadChangedFromDocument() {
+    for (int row = 0; row < 3; ++row)
+        if (doc_.dataPaths[kPathOfRow[row]] != loaded_[row]) LoadRow(row);
+}
+
+void CDlgLoadProp2::WriteBack() {
+    for (int row = 0; row < 3; ++row)
+        doc_.candidatePaths[kPathOfRow[row]] = ToUtf8(Edit(row)->text());
+}
+
+void CDlgLoadProp2::showEvent(QShowEvent* event) {
+    // Shown again after page 1: its search may have written new stored paths.
+    ReloadFromDocument();
+    CDataFilePage::showEvent(event);
+}
+
+void CDlgLoadProp2::BrowseStoredFile(int row, const char* prefix) {
+    const QString chosen = BrowseFile(row);
+    if (chosen.isEmpty()) return;
+    const std::string path = ToUtf8(chosen);
+    if (!NameHasPrefix(FileName(path), prefix)) {
+        Warn(kWrongFileText);
+        return;
+    }
+    // No date test here: an odds or programme file of another day is taken.
+    doc_.dataPaths[kPathOfRow[row]] = path;
+    loaded_[row] = path;
+    Edit(row)->setText(chosen);
+}

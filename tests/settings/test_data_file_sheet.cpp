@@ -1,0 +1,517 @@
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+
+#include "data/NuvraDoc.h"
+#include "data/Sjis.h"
+#include "race/RaceChoice.h"
+#include "settings/DataFileNames.h"
+#include "settings/DataFileSheet.h"
+#include "settings/DlgLoadProp1.h"
+#include "settings/DlgLoadProp2.h"
+#include "shell/QtText.h"
+
+namespace {
+
+// Answers the file dialogs from a queue and remembers how each was asked.
+class ScriptedChooser : public FileChooser {
+  public:
+    struct Call {
+        QString title, filter, initialFile;
+    };
+    QString ChooseOpenFile(QWidget*, const QString& title, const QString& filter,
+                           const QString& initialFile) override {
+        calls.push_back({title, filter, initialFile});
+        if (answers.empty()) return {};
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<QString> answers;
+    std::vector<Call> calls;
+};
+
+QByteArray Padded(QByteArray head, int width) {
+    head.append(QByteArray(width - head.size(), ' '));
+    return head;
+}
+
+// Two races of six runners at venue 05; information, late-information, odds and programme
+// lines of the lengths the readers take.
+QByteArray RunnerFile() {
+    QByteArray out;
+    for (const char* race : {"261102", "261101"})
+        for (int horse = 1; horse <= 6; ++horse)
+            out +=
+                Padded("05" + QByteArray(race) + QByteArray::number(horse).rightJustified(2, '0'),
+                       330) +
+                "\r\n";
+    return out;
+}
+QByteArray InfoFile() {
+    return Padded(Padded("0526110101", 54) + "  3.5", 89) + "\r\n";
+}
+
+const QString kNoFile = QString::fromUtf8(kNoSuchFile);
+const QString kWrong = QStringLiteral("正しいﾌｧｲﾙを選択して下さい。");
+const QString kOtherDay = QStringLiteral("KYAﾃﾞｰﾀとの日付が異なります");
+
+struct DocFixture {
+    MemorySettingsStore store;
+    RecordingNotifier notifier;
+    CNuvraDoc doc{store, notifier};
+    DocFixture() { doc.OnNewDocument(); }
+    QStringList Messages() const {
+        QStringList out;
+        for (const auto& m : notifier.messages) out << FromSjis(m);
+        return out;
+    }
+};
+
+QLineEdit* EditNamed(QWidget* page, const char* name) {
+    return page->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+QPushButton* ButtonNamed(QWidget* page, const char* name) {
+    return page->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+QString Stored(const CNuvraDoc& doc, int index) {
+    return FromUtf8(doc.dataPaths[index]);
+}
+QString Candidate(const CNuvraDoc& doc, int index) {
+    return FromUtf8(doc.candidatePaths[index]);
+}
+
+}  // namespace
+
+class TestDataFileSheet : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void pagesAndTexts();
+    void placeholdersForEmptyPaths();
+    void runnerFileFillsBothPages_data();
+    void runnerFileFillsBothPages();
+    void browseChecks_data();
+    void browseChecks();
+    void cancelKeepsWhatWasWrittenAtOnce();
+    void typedTextOnPageTwoSurvivesRepaint();
+    void pageTwoNeverShownKeepsStoredPaths_data();
+    void pageTwoNeverShownKeepsStoredPaths();
+    void okThenLoadGivesTheFirstRace();
+    void lowerCaseRunnerRefusedAtOk();
+    void layoutFitsAndScreenshots();
+
+  private:
+    QString Day(const QString& name) const { return day_.filePath(name); }
+    QString Lone(const QString& name) const { return lone_.filePath(name); }
+    void Write(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QTemporaryDir day_;   // a whole day: KYB, JO, TY, OZ, BA of 261219, and JO of 261220
+    QTemporaryDir lone_;  // a runner file alone
+};
+
+void TestDataFileSheet::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QVERIFY(day_.isValid() && lone_.isValid());
+    Write(Day("KYB261219.txt"), RunnerFile());
+    Write(Day("JO261219.txt"), InfoFile());
+    Write(Day("TY261219.txt"), Padded("0526110101", 78) + "\r\n");
+    Write(Day("OZ261219.txt"), Padded("0526110106", 955) + "\r\n");
+    Write(Day("BA261219.txt"), Padded("05261101201412191025", 94) + "\r\n");
+    Write(Day("JO261220.txt"), InfoFile());
+    Write(Day("OZ261220.txt"), Padded("0526110106", 955) + "\r\n");
+    QVERIFY(QDir(day_.path()).mkdir(QStringLiteral("ZEA261219.txt")));  // a folder, not a file
+    Write(Lone("KYA990101.txt"), RunnerFile());
+}
+
+void TestDataFileSheet::pagesAndTexts() {
+    DocFixture f;
+    ScriptedChooser chooser;
+    CDataFileSheet sheet(f.doc, &chooser);
+    QCOMPARE(sheet.windowTitle(), QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙの設定"));
+    QCOMPARE(sheet.Tabs()->count(), 2);
+    QCOMPARE(sheet.Tabs()->tabText(0), QStringLiteral("ﾌｧｲﾙ設定１"));
+    QCOMPARE(sheet.Tabs()->tabText(1), QStringLiteral("ﾌｧｲﾙ設定２"));
+    auto* box = sheet.findChild<QDialogButtonBox*>();
+    QVERIFY(box);
+    QCOMPARE(box->buttons().size(), 2);  // OK and Cancel, no Apply
+    QVERIFY(!box->button(QDialogButtonBox::Apply));
+
+    QVERIFY(sheet.Page1());
+    QVERIFY(!sheet.Page2());  // made on first choice of its tab
+    QStringList labels;
+    for (auto* label : sheet.Page1()->findChildren<QLabel*>()) labels << label->text();
+    QCOMPARE(labels, (QStringList{QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(例：KYA990101.txt)："),
+                                  QStringLiteral("情報ﾃﾞｰﾀﾌｧｲﾙ（例：JO990101.txt）："),
+                                  QStringLiteral("直前情報ﾃﾞｰﾀﾌｧｲﾙ(例：TY990101.txt)：")}));
+    for (const char* name : {"browseKya", "browseJo", "browseTy"})
+        QCOMPARE(ButtonNamed(sheet.Page1(), name)->text(), QStringLiteral("参照..."));
+    // The settings store's defaults are shown as they are stored.
+    QCOMPARE(EditNamed(sheet.Page1(), "kyaPath")->text(), QStringLiteral("ﾌｧｲﾙを指定してください"));
+
+    sheet.Tabs()->setCurrentIndex(1);
+    QVERIFY(sheet.Page2());
+    labels.clear();
+    for (auto* label : sheet.Page2()->findChildren<QLabel*>()) labels << label->text();
+    QCOMPARE(labels, (QStringList{QStringLiteral("基準ｵｯｽﾞﾃﾞｰﾀﾌｧｲﾙ(例：OZ990101.txt)："),
+                                  QStringLiteral("前走ﾃﾞｰﾀﾌｧｲﾙ(例：ZEA990101.txt)："),
+                                  QStringLiteral("番組ﾃﾞｰﾀﾌｧｲﾙ(例：BA990101.txt)：")}));
+    QVERIFY(!EditNamed(sheet.Page2(), "zeaPath")->isEnabled());
+    QVERIFY(!ButtonNamed(sheet.Page2(), "browseZea")->isEnabled());
+    QVERIFY(EditNamed(sheet.Page2(), "ozPath")->isEnabled());
+    QVERIFY(!EditNamed(sheet.Page2(), "ozPath")->isReadOnly());
+
+    // Every browse button asks with its own title and filter, the field's text as file.
+    chooser.answers = {{}, {}, {}, {}, {}};
+    sheet.Tabs()->setCurrentIndex(0);
+    for (const char* name : {"browseKya", "browseJo", "browseTy"})
+        ButtonNamed(sheet.Page1(), name)->click();
+    for (const char* name : {"browseOz", "browseBa"}) ButtonNamed(sheet.Page2(), name)->click();
+    QCOMPARE(chooser.calls.size(), std::size_t(5));
+    QCOMPARE(chooser.calls[0].title, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"));
+    QCOMPARE(
+        chooser.calls[0].filter,
+        QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"));
+    QCOMPARE(chooser.calls[0].initialFile, QStringLiteral("ﾌｧｲﾙを指定してください"));
+    QCOMPARE(chooser.calls[1].title, QStringLiteral("情報ﾃﾞｰﾀを選択して下さい"));
+    QCOMPARE(chooser.calls[1].filter, QStringLiteral("情報ﾃﾞｰﾀﾌｧｲﾙ(JO*.txt) (*.txt)"));
+    QCOMPARE(chooser.calls[2].title, QStringLiteral("直前情報ﾃﾞｰﾀを選択して下さい"));
+    QCOMPARE(chooser.calls[2].filter, QStringLiteral("直前情報ﾃﾞｰﾀﾌｧｲﾙ(TY*.txt) (*.txt)"));
+    QCOMPARE(chooser.calls[3].title, QStringLiteral("ｵｯｽﾞﾃﾞｰﾀを選択して下さい"));
+    QCOMPARE(chooser.calls[3].filter, QStringLiteral("基準ｵｯｽﾞﾃﾞｰﾀﾌｧｲﾙ(OZ*.txt) (*.txt)"));
+    QCOMPARE(chooser.calls[4].title, QStringLiteral("番組ﾃﾞｰﾀを選択して下さい"));
+    QCOMPARE(chooser.calls[4].filter, QStringLiteral("番組ﾃﾞｰﾀﾌｧｲﾙ(BA*.ｔｘｔ) (*.txt)"));
+    QVERIFY(f.notifier.messages.empty());  // a cancelled dialog changes nothing
+}
+
+void TestDataFileSheet::placeholdersForEmptyPaths() {
+    DocFixture f;
+    f.doc.dataPaths.fill(std::string());
+    ScriptedChooser chooser;
+    CDataFileSheet sheet(f.doc, &chooser);
+    sheet.show();
+    for (const char* name : {"kyaPath", "joPath", "tyPath"})
+        QCOMPARE(EditNamed(sheet.Page1(), name)->text(), QStringLiteral("ﾌｧｲﾙを選択してください"));
+    QVERIFY(sheet.Page1()->RunnerFileDate().empty());
+    sheet.Tabs()->setCurrentIndex(1);
+    QCOMPARE(EditNamed(sheet.Page2(), "ozPath")->text(), QStringLiteral("ﾌｧｲﾙを選択して下さい"));
+    QCOMPARE(EditNamed(sheet.Page2(), "zeaPath")->text(), QStringLiteral("使用できません"));
+    QCOMPARE(EditNamed(sheet.Page2(), "baPath")->text(), QStringLiteral("ﾌｧｲﾙを選択して下さい"));
+}
+
+void TestDataFileSheet::runnerFileFillsBothPages_data() {
+    QTest::addColumn<QString>("runner");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QString>("jo");
+    QTest::addColumn<QString>("ty");
+    QTest::addColumn<QString>("oz");
+    QTest::addColumn<QString>("ba");
+    QTest::newRow("whole day") << Day("KYB261219.txt") << 2 << Day("JO261219.txt")
+                               << Day("TY261219.txt") << Day("OZ261219.txt") << Day("BA261219.txt");
+    QTest::newRow("runner file alone")
+        << Lone("KYA990101.txt") << 1 << kNoFile << kNoFile << kNoFile << kNoFile;
+}
+
+void TestDataFileSheet::runnerFileFillsBothPages() {
+    QFETCH(QString, runner);
+    QFETCH(int, variant);
+    QFETCH(QString, jo);
+    QFETCH(QString, ty);
+    QFETCH(QString, oz);
+    QFETCH(QString, ba);
+    DocFixture f;
+    f.doc.kyaVariant = variant == 1 ? 2 : 1;
+    ScriptedChooser chooser;
+    chooser.answers = {runner};
+    CDataFileSheet sheet(f.doc, &chooser);
+    sheet.show();
+    ButtonNamed(sheet.Page1(), "browseKya")->click();
+
+    QCOMPARE(EditNamed(sheet.Page1(), "kyaPath")->text(), runner);
+    QCOMPARE(EditNamed(sheet.Page1(), "joPath")->text(), jo);
+    QCOMPARE(EditNamed(sheet.Page1(), "tyPath")->text(), ty);
+    QCOMPARE(int(f.doc.kyaVariant), variant);
+    // The search writes the stored OZ, ZEA and BA paths at once; the ZEA name there is a folder.
+    QCOMPARE(Stored(f.doc, kPathOz), oz);
+    QCOMPARE(Stored(f.doc, kPathZea), kNoFile);
+    QCOMPARE(Stored(f.doc, kPathBa), ba);
+
+    sheet.Tabs()->setCurrentIndex(1);
+    QCOMPARE(EditNamed(sheet.Page2(), "ozPath")->text(), oz);
+    QCOMPARE(EditNamed(sheet.Page2(), "zeaPath")->text(), kNoFile);
+    QCOMPARE(EditNamed(sheet.Page2(), "baPath")->text(), ba);
+    QVERIFY(f.notifier.messages.empty());
+}
+
+void TestDataFileSheet::browseChecks_data() {
+    QTest::addColumn<QString>("storedRunner");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("taken");
+    const QString runner = Day("KYB261219.txt");
+    QTest::newRow("JO of the day") << runner << "browseJo"
+                                   << "joPath" << Day("JO261219.txt") << QString() << true;
+    QTest::newRow("JO of another day") << runner << "browseJo"
+                                       << "joPath" << Day("JO261220.txt") << kOtherDay << false;
+    QTest::newRow("JO before any runner file")
+        << QString() << "browseJo"
+        << "joPath" << Day("JO261219.txt") << kOtherDay << false;
+    QTest::newRow("TY field given a JO file") << runner << "browseTy"
+                                              << "tyPath" << Day("JO261219.txt") << kWrong << false;
+    QTest::newRow("runner field given a JO file")
+        << runner << "browseKya"
+        << "kyaPath" << Day("JO261219.txt") << kWrong << false;
+    QTest::newRow("OZ of another day") << runner << "browseOz"
+                                       << "ozPath" << Day("OZ261220.txt") << QString() << true;
+    QTest::newRow("BA field given an OZ file")
+        << runner << "browseBa"
+        << "baPath" << Day("OZ261219.txt") << kWrong << false;
+}
+
+void TestDataFileSheet::browseChecks() {
+    QFETCH(QString, storedRunner);
+    QFETCH(QString, button);
+    QFETCH(QString, edit);
+    QFETCH(QString, chosen);
+    QFETCH(QString, message);
+    QFETCH(bool, taken);
+    DocFixture f;
+    f.doc.dataPaths[kPathKya] = ToUtf8(storedRunner);
+    const auto storedBefore = f.doc.dataPaths;
+    const int variantBefore = f.doc.kyaVariant;
+    ScriptedChooser chooser;
+    chooser.answers = {chosen};
+    CDataFileSheet sheet(f.doc, &chooser);
+    sheet.show();
+    sheet.Tabs()->setCurrentIndex(1);
+    QWidget* page = sheet.Page1();
+    if (!EditNamed(page, edit.toLatin1())) page = sheet.Page2();
+    QLineEdit* field = EditNamed(page, edit.toLatin1());
+    const QString before = field->text();
+
+    ButtonNamed(page, button.toLatin1())->click();
+
+    QCOMPARE(f.Messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(field->text(), taken ? chosen : before);
+    QCOMPARE(int(f.doc.kyaVariant), variantBefore);
+    // Only page 2's browse buttons write a stored path at once.
+    auto storedAfter = storedBefore;
+    if (taken && page == sheet.Page2()) storedAfter[kPathOz] = ToUtf8(chosen);
+    QCOMPARE(f.doc.dataPaths == storedAfter, true);
+}
+
+void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
+    DocFixture f;
+    f.doc.fileEnabled = {true, true, true, false, false, false};
+    f.doc.dataPaths[kPathOz] = "/old/OZ990101.txt";
+    f.doc.dataPaths[kPathBa] = "/old/BA990101.txt";
+    ScriptedChooser chooser;
+    chooser.answers = {Day("KYB261219.txt"), Day("OZ261220.txt")};
+    CDataFileSheet sheet(f.doc, &chooser);
+    sheet.show();
+    ButtonNamed(sheet.Page1(), "browseKya")->click();
+    sheet.Tabs()->setCurrentIndex(1);
+    ButtonNamed(sheet.Page2(), "browseOz")->click();
+    EditNamed(sheet.Page2(), "baPath")->setText(QStringLiteral("/typed/BA261219.txt"));
+    sheet.reject();
+
+    QCOMPARE(sheet.result(), int(QDialog::Rejected));
+    QCOMPARE(int(f.doc.kyaVariant), 2);
+    QCOMPARE(Stored(f.doc, kPathOz), Day("OZ261220.txt"));
+    QCOMPARE(Stored(f.doc, kPathBa), Day("BA261219.txt"));
+    QCOMPARE(Stored(f.doc, kPathZea), kNoFile);
+    QCOMPARE(Stored(f.doc, kPathKya), QStringLiteral("ﾌｧｲﾙを指定してください"));
+    // Both pages were shown: their edits are the candidates, for a later OK.
+    QCOMPARE(Candidate(f.doc, kPathKya), Day("KYB261219.txt"));
+    QCOMPARE(Candidate(f.doc, kPathJo), Day("JO261219.txt"));
+    QCOMPARE(Candidate(f.doc, kPathOz), Day("OZ261220.txt"));
+    QCOMPARE(Candidate(f.doc, kPathBa), QStringLiteral("/typed/BA261219.txt"));
+    QCOMPARE(Candidate(f.doc, kPathZea), kNoFile);
+    const std::array<bool, 6> enabled = {true, true, true, false, false, false};
+    QVERIFY(f.doc.fileEnabled == enabled);
+}
+
+void TestDataFileSheet::typedTextOnPageTwoSurvivesRepaint() {
+    DocFixture f;
+    ScriptedChooser chooser;
+    chooser.answers = {Day("KYB261219.txt")};
+    CDataFileSheet sheet(f.doc, &chooser);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    sheet.Tabs()->setCurrentIndex(1);
+    QLineEdit* oz = EditNamed(sheet.Page2(), "ozPath");
+    QLineEdit* ba = EditNamed(sheet.Page2(), "baPath");
+    ba->selectAll();
+    QTest::keyClicks(ba, QStringLiteral("/typed/BA261219.txt"));
+    sheet.Page2()->repaint();
+    QTest::qWait(20);
+    QCOMPARE(ba->text(), QStringLiteral("/typed/BA261219.txt"));
+
+    // Activated again with nothing changed in the store: the typed text stays.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&sheet, &activate);
+    QCOMPARE(ba->text(), QStringLiteral("/typed/BA261219.txt"));
+    // A stored path changed meanwhile shows up; the others keep their text.
+    f.doc.dataPaths[kPathOz] = "/other/OZ261219.txt";
+    QCoreApplication::sendEvent(&sheet, &activate);
+    QCOMPARE(oz->text(), QStringLiteral("/other/OZ261219.txt"));
+    QCOMPARE(ba->text(), QStringLiteral("/typed/BA261219.txt"));
+
+    // Page 1's search shows on page 2 when its tab is chosen again.
+    sheet.Tabs()->setCurrentIndex(0);
+    ButtonNamed(sheet.Page1(), "browseKya")->click();
+    sheet.Tabs()->setCurrentIndex(1);
+    QCOMPARE(oz->text(), Day("OZ261219.txt"));
+    QCOMPARE(ba->text(), Day("BA261219.txt"));
+}
+
+void TestDataFileSheet::pageTwoNeverShownKeepsStoredPaths_data() {
+    QTest::addColumn<bool>("showPageTwo");
+    QTest::addColumn<bool>("ozEnabled");
+    QTest::addColumn<QString>("ozStored");
+    QTest::newRow("page 2 never shown") << false << true << QStringLiteral("/old/OZ990101.txt");
+    QTest::newRow("page 2 shown") << true << false << QString();
+}
+
+void TestDataFileSheet::pageTwoNeverShownKeepsStoredPaths() {
+    QFETCH(bool, showPageTwo);
+    QFETCH(bool, ozEnabled);
+    QFETCH(QString, ozStored);
+    DocFixture f;
+    f.doc.dataPaths[kPathOz] = "/old/OZ990101.txt";
+    ScriptedChooser chooser;
+    chooser.answers = {Lone("KYA990101.txt")};  // a day without an OZ file
+    bool result = false;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        ButtonNamed(sheet->Page1(), "browseKya")->click();
+        if (showPageTwo) sheet->Tabs()->setCurrentIndex(1);
+        ButtonNamed(sheet, "okButton")->click();
+    });
+    result = RunDataFileSheet(f.doc, nullptr, &chooser);
+    QVERIFY(result);
+    QCOMPARE(f.doc.fileEnabled[kOz], ozEnabled);
+    QCOMPARE(Stored(f.doc, kPathOz), ozStored);
+    QVERIFY(f.doc.fileEnabled[kKya]);
+    QVERIFY(!f.doc.fileEnabled[kJo]);  // "ﾌｧｲﾙがありません" fails the name test
+    QCOMPARE(Stored(f.doc, kPathJo), QString());
+}
+
+void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
+    DocFixture f;
+    ScriptedChooser chooser;
+    chooser.answers = {Day("KYB261219.txt")};
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        ButtonNamed(sheet->Page1(), "browseKya")->click();
+        ButtonNamed(sheet, "okButton")->click();
+    });
+    QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
+    const std::array<bool, 6> enabled = {true, true, true, true, false, true};
+    QVERIFY(f.doc.fileEnabled == enabled);
+    QCOMPARE(Stored(f.doc, kPathBa), Day("BA261219.txt"));
+
+    QVERIFY(f.doc.LoadAll());
+    QVERIFY(f.Messages().isEmpty());
+    const auto venues = VenueListOrder(f.doc.venueNames);
+    QVERIFY(!venues.empty());
+    QCOMPARE(FromSjis(venues.front()), QStringLiteral("05:東京"));
+    f.doc.ReadVenueChoice(venues.front());
+    f.doc.BuildRaceLabels();
+    const auto races = RaceListOrder(f.doc.raceLabels);
+    QVERIFY(!races.empty());
+    f.doc.ReadRaceChoice(races.front());
+    QVERIFY(f.doc.SelectRace());
+    QCOMPARE(f.doc.entries.size(), std::size_t(6));
+    QCOMPARE(f.doc.entries.front().raceCode, 261101);
+    QCOMPARE(f.doc.entries.front().winOddsJo, std::int16_t(35));  // merged from the JO file
+}
+
+void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {
+    DocFixture f;
+    f.doc.dataPaths[kPathKya] = "/old/KYA990101.txt";
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        EditNamed(sheet->Page1(), "kyaPath")->setText(QStringLiteral("/d/kya990101.txt"));
+        EditNamed(sheet->Page1(), "joPath")->setText(QStringLiteral("/d/JO990101.txt"));
+        ButtonNamed(sheet, "okButton")->click();
+    });
+    ScriptedChooser chooser;
+    QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
+    QVERIFY(!f.doc.fileEnabled[kKya]);
+    QCOMPARE(Stored(f.doc, kPathKya), QStringLiteral("/old/KYA990101.txt"));
+    QVERIFY(f.doc.fileEnabled[kJo]);  // typed paths are taken without the browse checks
+    QCOMPARE(Stored(f.doc, kPathJo), QStringLiteral("/d/JO990101.txt"));
+    QVERIFY(!f.doc.fileEnabled[kZea]);  // "工事中" fails the name test
+
+    QTimer::singleShot(0, [] {
+        auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        ButtonNamed(sheet, "cancelButton")->click();
+    });
+    f.doc.fileEnabled[kKya] = true;
+    QVERIFY(!RunDataFileSheet(f.doc, nullptr, &chooser));
+    QVERIFY(f.doc.fileEnabled[kKya]);  // Cancel tests nothing
+}
+
+void TestDataFileSheet::layoutFitsAndScreenshots() {
+    DocFixture f;
+    const QString sample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
+    ScriptedChooser chooser;
+    chooser.answers = {QFile::exists(sample) ? sample : Day("KYB261219.txt")};
+    CDataFileSheet sheet(f.doc, &chooser);
+    sheet.show();
+    sheet.Tabs()->setCurrentIndex(1);
+    sheet.Tabs()->setCurrentIndex(0);
+    const QString shots = qEnvironmentVariable("KEBARIO_SHEET_SHOTS");
+    auto shoot = [&](const char* name) {
+        if (!shots.isEmpty()) sheet.grab().save(shots + "/" + name + ".png");
+    };
+    shoot("sheet-page1-before");
+    sheet.Tabs()->setCurrentIndex(1);
+    shoot("sheet-page2-before");
+    sheet.Tabs()->setCurrentIndex(0);
+    ButtonNamed(sheet.Page1(), "browseKya")->click();
+    shoot("sheet-page1-after");
+    sheet.Tabs()->setCurrentIndex(1);
+    shoot("sheet-page2-after");
+
+    // Every control lies inside its page, and no two overlap.
+    for (QWidget* page :
+         {static_cast<QWidget*>(sheet.Page1()), static_cast<QWidget*>(sheet.Page2())}) {
+        const auto controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 9);
+        for (QWidget* a : controls) {
+            QVERIFY2(page->rect().contains(a->geometry()), qPrintable(a->objectName()));
+            for (QWidget* b : controls)
+                if (a != b)
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(a->objectName() + " / " + b->objectName()));
+        }
+    }
+}
+
+QTEST_MAIN(TestDataFileSheet)
+#include "test_data_file_sheet.moc"
