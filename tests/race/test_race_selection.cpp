@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/NuvraDoc.h"
+#include "data/Sjis.h"
+
+namespace {
+
+std::string Sjis(const char* utf8) {
+    return ToSjis(std::string_view(utf8));
+}
+
+struct CountingView : DocView {
+    int updates = 0;
+    void OnUpdate() override { ++updates; }
+};
+
+struct Fixture : ::testing::Test {
+    MemorySettingsStore store;
+    RecordingNotifier notifier;
+    CNuvraDoc doc{store, notifier};
+    CountingView view;
+
+    Fixture() {
+        doc.AddView(&view);
+        doc.fileEnabled[kKya] = true;
+    }
+    ~Fixture() override { doc.RemoveView(&view); }
+
+    // Runners 1..count of one race, horse numbers and codes x10 as the file holds them.
+    void AddRace(int venue, std::int32_t raceCode, int count) {
+        for (int k = 1; k <= count; ++k) {
+            RunnerRecord r;
+            r.venueCode = static_cast<std::int16_t>(venue * 10);
+            r.raceCode = raceCode;
+            r.horseNumber = static_cast<std::int16_t>(k * 10);
+            r.horseCode = venue * 100000 + raceCode % 100 * 100 + k;
+            doc.runners.push_back(r);
+        }
+    }
+    void Choose(const char* venueUtf8, const char* race) {
+        doc.ReadVenueChoice(Sjis(venueUtf8));
+        doc.BuildRaceLabels();
+        doc.ReadRaceChoice(std::string(race));
+    }
+    std::vector<int> Brackets() const {
+        std::vector<int> b;
+        for (const auto& e : doc.entries) b.push_back(e.bracketNumber);
+        return b;
+    }
+};
+
+using RaceSelection = Fixture;
+
+TEST_F(RaceSelection, RefusesEmptySelectionAndKeepsRows) {
+    AddRace(5, 991211, 8);
+    ASSERT_EQ(doc.entries.size(), 18u);  // the blank rows of a new document
+    EXPECT_FALSE(doc.SelectRace());
+    doc.ReadVenueChoice(Sjis("05:東京"));
+    EXPECT_FALSE(doc.SelectRace());
+    EXPECT_EQ(doc.entries.size(), 18u);
+    EXPECT_EQ(view.updates, 0);
+}
+
+TEST_F(RaceSelection, ChoiceWithoutSelectedEntryKeepsText) {
+    doc.ReadVenueChoice(Sjis("05:東京"));
+    doc.ReadVenueChoice(std::nullopt);
+    EXPECT_EQ(doc.selectedVenueText, Sjis("05:東京"));
+    doc.ReadRaceChoice(std::string("03R"));
+    doc.ReadRaceChoice(std::nullopt);
+    EXPECT_EQ(doc.selectedRaceText, "03R");
+}
+
+TEST_F(RaceSelection, RaceLabelsBelongToTheSelectedVenueOnly) {
+    AddRace(5, 991201, 6);
+    AddRace(6, 991202, 6);
+    AddRace(5, 991212, 6);
+    AddRace(5, 991201, 2);  // a second run of the same race adds no label
+    doc.ReadVenueChoice(Sjis("05:東京"));
+    doc.BuildRaceLabels();
+    ASSERT_EQ(doc.raceLabels.size(), 2u);
+    EXPECT_EQ(doc.raceLabels.at("01R"), "01R");
+    EXPECT_EQ(doc.raceLabels.at("12R"), "12R");
+    doc.ReadVenueChoice(std::string());
+    doc.BuildRaceLabels();
+    EXPECT_TRUE(doc.raceLabels.empty());
+}
+
+TEST_F(RaceSelection, TakesRowsOfVenueAndLabelInFileOrder) {
+    AddRace(6, 991211, 7);  // same label, other venue
+    AddRace(5, 991210, 7);
+    AddRace(5, 991211, 7);
+    AddRace(5, 981211, 2);  // another code with the same label belongs to the race too
+    Choose("05:東京", "11R");
+    ASSERT_TRUE(doc.SelectRace());
+    ASSERT_EQ(doc.entries.size(), 9u);
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(doc.entries[i].horseNumber, static_cast<int>(i + 1) * 10);
+    EXPECT_EQ(doc.entries[7].raceCode, 981211);
+    for (const auto& e : doc.entries) {
+        EXPECT_EQ(e.venueCode, 50);
+        EXPECT_EQ(e.winOddsJo, kMissing);
+        EXPECT_EQ(e.idmTy, kMissing);
+    }
+    EXPECT_EQ(view.updates, 1);
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+struct BracketCase {
+    int runners;
+    std::vector<int> brackets;
+};
+
+TEST_F(RaceSelection, BracketsFollowTheRunnerCount) {
+    const int m = kMissing;
+    const BracketCase cases[] = {
+        {6, {1, 2, 3, 4, 5, 6}},
+        {7, {1, 2, 3, 4, 5, 6, 7}},
+        {8, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {9, {1, 2, 3, 4, 5, 6, 7, 8, 8}},
+        {12, {1, 2, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8}},
+        {15, {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8}},
+        {16, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8}},
+        {17, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8}},
+        {18, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 8, 8, 8}},
+        {23, {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8}},
+        {24, std::vector<int>(24, m)},
+        {30, std::vector<int>(30, m)},
+    };
+    for (const auto& c : cases) {
+        doc.runners.clear();
+        AddRace(5, 991211, c.runners);
+        Choose("05:東京", "11R");
+        ASSERT_TRUE(doc.SelectRace());
+        EXPECT_EQ(Brackets(), c.brackets) << c.runners << " runners";
+    }
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(RaceSelection, TitleFromRaceCodeVenueAndLabel) {
+    const struct {
+        const char* venue;
+        std::int32_t raceCode;
+        const char* race;
+        const char* title;
+    } cases[] = {
+        {"05:東京", 991211, "11R", "99年1回 東京2日- 11R"},
+        {"05:東京", 1211, "11R", "00年1回 東京2日- 11R"},
+        {"10:小倉", 14305, "05R", "01年4回 小倉3日- 05R"},
+    };
+    for (const auto& c : cases) {
+        doc.runners.clear();
+        AddRace(c.venue[1] - '0' + (c.venue[0] - '0') * 10, c.raceCode, 10);
+        Choose(c.venue, c.race);
+        ASSERT_TRUE(doc.SelectRace());
+        EXPECT_EQ(doc.titleText, Sjis(c.title));
+        EXPECT_EQ(doc.GetTitle(), Sjis(c.title));
+    }
+}
+
+TEST_F(RaceSelection, TitleKeptWhenRunnerFileDisabled) {
+    doc.titleText = "before";
+    doc.fileEnabled[kKya] = false;
+    AddRace(5, 991211, 8);
+    Choose("05:東京", "11R");
+    ASSERT_TRUE(doc.SelectRace());
+    EXPECT_EQ(doc.titleText, "before");
+    EXPECT_EQ(doc.GetTitle(), "before");
+    EXPECT_EQ(doc.entries.back().bracketNumber, 8);  // brackets do not depend on the flag
+}
+
+TEST_F(RaceSelection, FewerThanSixRowsShowListErrorAndKeepPreviousTitle) {
+    AddRace(5, 991211, 8);
+    AddRace(5, 991212, 5);
+    Choose("05:東京", "11R");
+    ASSERT_TRUE(doc.SelectRace());
+    const std::string previous = doc.titleText;
+    doc.sortItems = {5, 0, 0};
+
+    doc.infos.push_back({50, 991212, 30, 42});
+    doc.fileEnabled[kJo] = true;
+    doc.ReadRaceChoice(std::string("12R"));
+    ASSERT_TRUE(doc.SelectRace());
+    ASSERT_EQ(notifier.messages, std::vector<std::string>{"ListError"});
+    EXPECT_EQ(notifier.icons[0], NotifyIcon::Exclamation);
+    EXPECT_EQ(doc.entries.size(), 5u);
+    for (const auto& e : doc.entries) EXPECT_EQ(e.bracketNumber, kMissing);
+    EXPECT_EQ(doc.titleText, previous);
+    EXPECT_EQ(doc.GetTitle(), previous);
+    // The rest of the selection still happens.
+    EXPECT_EQ(doc.entries[2].winOddsJo, 42);
+    EXPECT_EQ(doc.sortItems, (std::array<std::int16_t, 3>{32767, 32767, 32767}));
+    EXPECT_EQ(view.updates, 2);
+}
+
+TEST_F(RaceSelection, MergesInformationThenLateInformationLaterRecordWins) {
+    AddRace(5, 991211, 6);
+    // Another race and another venue with the same horse number must not leak in.
+    doc.infos.push_back({50, 991210, 10, 111});
+    doc.infos.push_back({60, 991211, 10, 222});
+    doc.infos.push_back({50, 991211, 10, 10, 20, 30, 40, 50, 60, 70, 80, 90});
+    doc.infos.push_back({50, 991211, 30, 300});
+    doc.infos.push_back({50, 991211, 30, 333});   // same horse again: this one wins
+    doc.infos.push_back({50, 991211, 990, 999});  // no such runner
+    doc.lateInfos.push_back({50, 991211, 10, 1, 2, 3, 4, 5, 6, 7});
+    doc.lateInfos.push_back({50, 991211, 20, 8, 8, 8, 8, 8, 8, 8});
+    doc.lateInfos.push_back({50, 991211, 20, 9, 9, 9, 9, 9, 9, 9});
+    doc.fileEnabled[kJo] = doc.fileEnabled[kTy] = true;
+    Choose("05:東京", "11R");
+    ASSERT_TRUE(doc.SelectRace());
+
+    const RunnerEntry& h1 = doc.entries[0];
+    EXPECT_EQ(std::vector<int>({h1.winOddsJo, h1.placeOddsJo, h1.cidTraining, h1.cidStable,
+                                h1.cidRaw, h1.cid, h1.lsIndex, h1.lsRating, h1.em}),
+              std::vector<int>({10, 20, 30, 40, 50, 60, 70, 80, 90}));
+    EXPECT_EQ(std::vector<int>({h1.idmTy, h1.jockeyIndexTy, h1.infoIndexTy, h1.oddsIndexTy,
+                                h1.paddockIndexTy, h1.totalIndexTy, h1.equipmentChangeTy}),
+              std::vector<int>({1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(doc.entries[1].winOddsJo, kMissing);  // late record only
+    EXPECT_EQ(doc.entries[1].idmTy, 9);
+    EXPECT_EQ(doc.entries[2].winOddsJo, 333);
+    EXPECT_EQ(doc.entries[2].idmTy, kMissing);  // information record only
+    EXPECT_EQ(doc.entries[5].winOddsJo, kMissing);
+    EXPECT_EQ(doc.entries[5].equipmentChangeTy, kMissing);
+}
+
+TEST_F(RaceSelection, NoMergeWhenTypeDisabledOrEmpty) {
+    AddRace(5, 991211, 6);
+    doc.infos.push_back({50, 991211, 10, 100});
+    doc.lateInfos.push_back({50, 991211, 10, 200});
+    Choose("05:東京", "11R");
+    ASSERT_TRUE(doc.SelectRace());  // both flags off
+    EXPECT_EQ(doc.entries[0].winOddsJo, kMissing);
+    EXPECT_EQ(doc.entries[0].idmTy, kMissing);
+
+    doc.fileEnabled[kJo] = doc.fileEnabled[kTy] = true;
+    doc.lateInfos.clear();
+    ASSERT_TRUE(doc.SelectRace());
+    EXPECT_EQ(doc.entries[0].winOddsJo, 100);
+    EXPECT_EQ(doc.entries[0].idmTy, kMissing);
+}
+
+TEST_F(RaceSelection, ResetsSortItems) {
+    AddRace(5, 991211, 6);
+    doc.sortItems = {5, -32768, 3};
+    Choose("05:東京", "11R");
+    ASSERT_TRUE(doc.SelectRace());
+    EXPECT_EQ(doc.sortItems, (std::array<std::int16_t, 3>{32767, 32767, 32767}));
+}
+
+TEST_F(RaceSelection, EmptyRunnerDataKeepsTextsAndWarnsOnce) {
+    AddRace(5, 991211, 6);
+    Choose("05:東京", "11R");
+    ASSERT_TRUE(doc.SelectRace());
+    doc.runners.clear();
+    doc.BuildRaceLabels();
+    EXPECT_TRUE(doc.raceLabels.empty());
+    ASSERT_TRUE(doc.SelectRace());
+    EXPECT_TRUE(doc.entries.empty());
+    EXPECT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(doc.GetCurrentRaceCode(), 2147483647);
+}
+
+}  // namespace
