@@ -39,9 +39,9 @@ std::string Padded(std::string head, std::size_t width) {
     return head;
 }
 
-// Lines that the readers take: runner lines of any length, JO 89, TY 78, OZ 955 bytes.
+// Lines as the service writes them: runner lines of the extended width, JO 89, TY 78, OZ 955 bytes.
 const std::string kRunnerLines =
-    Padded("05264111010000000", 200) + "\r\n" + Padded("05264111020000000", 200) + "\r\n";
+    Padded("05264111010000000", 330) + "\r\n" + Padded("05264111020000000", 330) + "\r\n";
 const std::string kInfoLine = Padded("0526411101", 89) + "\r\n";
 const std::string kLateLine = Padded("0526411101", 78) + "\r\n";
 const std::string kOddsLine = Padded("0526411116", 955) + "\r\n";

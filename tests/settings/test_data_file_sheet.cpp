@@ -478,7 +478,8 @@ void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {
 
 void TestDataFileSheet::layoutFitsAndScreenshots() {
     DocFixture f;
-    const QString sample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
+    QString sample = qEnvironmentVariable("KEBARIO_SHEET_RUNNER");
+    if (sample.isEmpty()) sample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
     ScriptedChooser chooser;
     chooser.answers = {QFile::exists(sample) ? sample : Day("KYB261219.txt")};
     CDataFileSheet sheet(f.doc, &chooser);
