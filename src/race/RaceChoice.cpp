@@ -72,7 +72,10 @@ bool RaceLabelMatches(std::int32_t raceCode, std::string_view label) {
         n = 1;
     }
     text[n++] = 'R';
-    return label == std::string_view(text, n);
+    if (label.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (label[i] != text[i]) return false;
+    return true;
 }
 
 bool NextRaceEnabled(bool dataLoaded, int count, int selectedPos) {

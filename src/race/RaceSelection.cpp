@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/FieldConvert.h"
 #include "data/NuvraDoc.h"
@@ -53,8 +56,13 @@ void CNuvraDoc::BuildRaceLabels() {
     raceLabels.clear();
     if (selectedVenueText.empty()) return;
     const std::int16_t venue = VenueComparisonValue(selectedVenueText);
+    // A race's runners stand together in the file: look its label up once per run.
+    bool any = false;
+    std::int32_t previousCode = 0;
     for (const RunnerRecord& r : runners) {
-        if (r.venueCode != venue) continue;
+        if (r.venueCode != venue || (any && r.raceCode == previousCode)) continue;
+        any = true;
+        previousCode = r.raceCode;
         std::string label = RaceLabel(r.raceCode);
         if (!raceLabels.count(label)) raceLabels.emplace(label, label);
     }
@@ -95,39 +103,63 @@ bool CNuvraDoc::SelectRace() {
     }
     SetTitle(titleText);
 
-    if (fileEnabled[kJo] && !infos.empty()) {
-        for (const InfoRecord& rec : infos) {
+    // Every record of the race overwrites all rows of its horse number, so only the last one
+    // of each horse counts. Finding it first keeps the merge linear when a label matches many
+    // days' races of one file.
+    std::vector<std::pair<std::int16_t, int>> rowsByHorse;
+    std::vector<std::int16_t> horses;  // distinct horse numbers of the rows, ascending
+    if ((fileEnabled[kJo] && !infos.empty()) || (fileEnabled[kTy] && !lateInfos.empty())) {
+        rowsByHorse.reserve(entries.size());
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i)
+            rowsByHorse.emplace_back(entries[i].horseNumber, i);
+        std::sort(rowsByHorse.begin(), rowsByHorse.end());
+        for (const auto& [horse, row] : rowsByHorse)
+            if (horses.empty() || horses.back() != horse) horses.push_back(horse);
+    }
+    // For each distinct horse, the index of the last record of the race that names it, or -1.
+    auto lastRecords = [&](const auto& records) {
+        std::vector<int> last(horses.size(), -1);
+        for (int r = 0; r < static_cast<int>(records.size()); ++r) {
+            const auto& rec = records[r];
             if (rec.venueCode != venue || !RaceLabelMatches(rec.raceCode, selectedRaceText))
                 continue;
-            for (RunnerEntry& e : entries) {
-                if (e.horseNumber != rec.horseNumber) continue;
-                e.winOddsJo = rec.winOddsJo;
-                e.placeOddsJo = rec.placeOddsJo;
-                e.cidTraining = rec.cidTraining;
-                e.cidStable = rec.cidStable;
-                e.cidRaw = rec.cidRaw;
-                e.cid = rec.cid;
-                e.lsIndex = rec.lsIndex;
-                e.lsRating = rec.lsRating;
-                e.em = rec.em;
-            }
+            auto it = std::lower_bound(horses.begin(), horses.end(), rec.horseNumber);
+            if (it != horses.end() && *it == rec.horseNumber) last[it - horses.begin()] = r;
         }
+        return last;
+    };
+    auto applyToRows = [&](const std::vector<int>& last, auto&& apply) {
+        std::size_t k = 0;
+        for (const auto& [horse, row] : rowsByHorse) {
+            while (horses[k] != horse) ++k;
+            if (last[k] >= 0) apply(entries[row], last[k]);
+        }
+    };
+    if (fileEnabled[kJo] && !infos.empty()) {
+        applyToRows(lastRecords(infos), [this](RunnerEntry& e, int r) {
+            const InfoRecord& rec = infos[r];
+            e.winOddsJo = rec.winOddsJo;
+            e.placeOddsJo = rec.placeOddsJo;
+            e.cidTraining = rec.cidTraining;
+            e.cidStable = rec.cidStable;
+            e.cidRaw = rec.cidRaw;
+            e.cid = rec.cid;
+            e.lsIndex = rec.lsIndex;
+            e.lsRating = rec.lsRating;
+            e.em = rec.em;
+        });
     }
     if (fileEnabled[kTy] && !lateInfos.empty()) {
-        for (const LateInfoRecord& rec : lateInfos) {
-            if (rec.venueCode != venue || !RaceLabelMatches(rec.raceCode, selectedRaceText))
-                continue;
-            for (RunnerEntry& e : entries) {
-                if (e.horseNumber != rec.horseNumber) continue;
-                e.idmTy = rec.idm;
-                e.jockeyIndexTy = rec.jockeyIndex;
-                e.infoIndexTy = rec.infoIndex;
-                e.oddsIndexTy = rec.oddsIndex;
-                e.paddockIndexTy = rec.paddockIndex;
-                e.totalIndexTy = rec.totalIndex;
-                e.equipmentChangeTy = rec.equipmentChange;
-            }
-        }
+        applyToRows(lastRecords(lateInfos), [this](RunnerEntry& e, int r) {
+            const LateInfoRecord& rec = lateInfos[r];
+            e.idmTy = rec.idm;
+            e.jockeyIndexTy = rec.jockeyIndex;
+            e.infoIndexTy = rec.infoIndex;
+            e.oddsIndexTy = rec.oddsIndex;
+            e.paddockIndexTy = rec.paddockIndex;
+            e.totalIndexTy = rec.totalIndex;
+            e.equipmentChangeTy = rec.equipmentChange;
+        });
     }
 
     sortItems = {32767, 32767, 32767};

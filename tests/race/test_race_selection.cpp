@@ -226,6 +226,26 @@ TEST_F(RaceSelection, MergesInformationThenLateInformationLaterRecordWins) {
     EXPECT_EQ(doc.entries[5].equipmentChangeTy, kMissing);
 }
 
+TEST_F(RaceSelection, RowsSharingAHorseNumberAllTakeTheRecord) {
+    AddRace(5, 991211, 6);
+    AddRace(5, 981211, 6);  // another day's 11R: its horse numbers repeat
+    doc.infos.push_back({50, 981211, 20, 1});
+    doc.infos.push_back({50, 991211, 20, 2});
+    doc.lateInfos.push_back({50, 991211, 60, 5});
+    doc.lateInfos.push_back({50, 991211, 50, 6});
+    doc.fileEnabled[kJo] = doc.fileEnabled[kTy] = true;
+    Choose("05:東京", "11R");
+    ASSERT_TRUE(doc.SelectRace());
+    ASSERT_EQ(doc.entries.size(), 12u);
+    for (int i : {1, 7}) EXPECT_EQ(doc.entries[i].winOddsJo, 2) << i;
+    for (int i : {5, 11}) EXPECT_EQ(doc.entries[i].idmTy, 5) << i;
+    for (int i : {4, 10}) EXPECT_EQ(doc.entries[i].idmTy, 6) << i;
+    for (int i : {0, 2, 3, 6, 8, 9}) {
+        EXPECT_EQ(doc.entries[i].winOddsJo, kMissing) << i;
+        EXPECT_EQ(doc.entries[i].idmTy, kMissing) << i;
+    }
+}
+
 TEST_F(RaceSelection, NoMergeWhenTypeDisabledOrEmpty) {
     AddRace(5, 991211, 6);
     doc.infos.push_back({50, 991211, 10, 100});

@@ -1,0 +1,134 @@
+// Race selection on stress data and the cells of one full race.
+//
+//   kebario_gen --out DIR --days 100
+//   KEBARIO_BENCH_DATA=DIR bench_race
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/NuvraDoc.h"
+#include "race/RaceChoice.h"
+#include "table/CellFormat.h"
+#include "table/ColumnCatalog.h"
+
+namespace {
+
+struct QuietNotifier : Notifier {
+    void Notify(std::string_view, NotifyIcon) override {}
+};
+
+struct Day {
+    MemorySettingsStore store;
+    QuietNotifier notifier;
+    CNuvraDoc doc{store, notifier};
+    std::string error;
+};
+
+// The stress day, read once: the extended runner file with its information files.
+Day& StressDay() {
+    static std::unique_ptr<Day> day = [] {
+        auto d = std::make_unique<Day>();
+        const char* dir = std::getenv("KEBARIO_BENCH_DATA");
+        if (!dir || !*dir) {
+            d->error =
+                "KEBARIO_BENCH_DATA is not set: run kebario_gen --out DIR --days 100 "
+                "and set it to DIR";
+            return d;
+        }
+        const std::filesystem::path base(dir);
+        d->doc.kyaVariant = 2;
+        const struct {
+            const char* name;
+            FileType type;
+        } files[] = {{"KYB261219.txt", kKya}, {"JO261219.txt", kJo}, {"TY261219.txt", kTy}};
+        for (const auto& f : files) {
+            if (!d->doc.ReadDataFile((base / f.name).string(), f.type)) {
+                d->error = std::string("cannot read ") + (base / f.name).string();
+                return d;
+            }
+            d->doc.fileEnabled[f.type] = true;
+        }
+        return d;
+    }();
+    return *day;
+}
+
+void BM_SelectRaceLastOfLastVenue(benchmark::State& state) {
+    Day& day = StressDay();
+    if (!day.error.empty()) {
+        state.SkipWithError(day.error.c_str());
+        return;
+    }
+    CNuvraDoc& doc = day.doc;
+    doc.ReadVenueChoice(VenueListOrder(doc.venueNames).back());
+    doc.BuildRaceLabels();
+    doc.ReadRaceChoice(RaceListOrder(doc.raceLabels).back());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(doc.SelectRace());
+        benchmark::ClobberMemory();
+    }
+    state.counters["runnerRecords"] = static_cast<double>(doc.runners.size());
+    state.counters["rows"] = static_cast<double>(doc.entries.size());
+}
+BENCHMARK(BM_SelectRaceLastOfLastVenue)->Unit(benchmark::kMillisecond);
+
+// A change of venue: the race labels are rebuilt, then the first race is selected.
+void BM_ChangeVenue(benchmark::State& state) {
+    Day& day = StressDay();
+    if (!day.error.empty()) {
+        state.SkipWithError(day.error.c_str());
+        return;
+    }
+    CNuvraDoc& doc = day.doc;
+    const std::string venue = VenueListOrder(doc.venueNames).back();
+    for (auto _ : state) {
+        doc.ReadVenueChoice(venue);
+        doc.BuildRaceLabels();
+        doc.ReadRaceChoice(RaceListOrder(doc.raceLabels).front());
+        benchmark::DoNotOptimize(doc.SelectRace());
+    }
+}
+BENCHMARK(BM_ChangeVenue)->Unit(benchmark::kMillisecond);
+
+// Every cell of an 18-runner race in the default columns, as one table draw asks for them.
+void BM_FormatFullRaceDefaultColumns(benchmark::State& state) {
+    MemorySettingsStore store;
+    QuietNotifier notifier;
+    CNuvraDoc doc(store, notifier);
+    doc.entries.clear();
+    for (int k = 0; k < 18; ++k) {
+        RunnerEntry e;
+        e.horseNumber = static_cast<std::int16_t>((k + 1) * 10);
+        e.horseName.Assign("HORSE NAME");
+        e.baseWinOdds = static_cast<std::int16_t>(25 + 37 * k);
+        e.basePlaceOdds = static_cast<std::int16_t>(12 + 11 * k);
+        e.totalIndex = static_cast<std::int16_t>(900 - 13 * k);
+        e.idm = static_cast<std::int16_t>(500 - 7 * k);
+        e.jockeyIndex = static_cast<std::int16_t>(k % 3 == 0 ? -10 : 100 + k);
+        e.infoIndex = static_cast<std::int16_t>(50 + k);
+        e.improvement = static_cast<std::int16_t>(10 * (k % 5 + 1));
+        e.rotation = k % 4 == 0 ? kMissing : static_cast<std::int16_t>(10 * (k % 7));
+        e.trainingArrow = static_cast<std::int16_t>(10 * (k % 5 + 1));
+        e.jockeyTop2Rate = static_cast<std::int16_t>(100 + 9 * k);
+        e.hoofCode = static_cast<std::int16_t>(10 * (k % 12 + 1));
+        e.stableRating = static_cast<std::int16_t>(10 * (k % 4 + 1));
+        e.stableIndex = static_cast<std::int16_t>(k * 3);
+        e.classCode = static_cast<std::int16_t>(10 * (k * 3 % 62 + 1));
+        doc.entries.push_back(e);
+    }
+    const std::vector<int> columns = ParseColumnString(kDefaultColumnString);
+    for (auto _ : state) {
+        for (int row = 0; row < 18; ++row)
+            for (int item : columns) benchmark::DoNotOptimize(FormatItem(doc, row, item));
+    }
+    state.SetItemsProcessed(state.iterations() * 18 * static_cast<int64_t>(columns.size()));
+}
+BENCHMARK(BM_FormatFullRaceDefaultColumns)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
