@@ -2,6 +2,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "race/RaceChoice.h"
 #include "settings/DataFileNames.h"
 #include "settings/DataFileSheet.h"
+#include "settings/DialogFileChooser.h"
 #include "settings/DlgLoadProp1.h"
 #include "settings/DlgLoadProp2.h"
 #include "shell/QtText.h"
@@ -112,6 +114,7 @@ class TestDataFileSheet : public QObject {
     void okThenLoadGivesTheFirstRace();
     void lowerCaseRunnerRefusedAtOk();
     void layoutFitsAndScreenshots();
+    void desktopChooserAsksForAnExistingFile();
 
   private:
     QString Day(const QString& name) const { return day_.filePath(name); }
@@ -512,6 +515,33 @@ void TestDataFileSheet::layoutFitsAndScreenshots() {
                              qPrintable(a->objectName() + " / " + b->objectName()));
         }
     }
+}
+
+void TestDataFileSheet::desktopChooserAsksForAnExistingFile() {
+    QString title;
+    QStringList filters;
+    bool existingOnly = false, readOnly = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        existingOnly = dialog->fileMode() == QFileDialog::ExistingFile;
+        readOnly = dialog->testOption(QFileDialog::ReadOnly);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    DialogFileChooser chooser;
+    const QString chosen =
+        chooser.ChooseOpenFile(nullptr, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"),
+                               QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;"
+                                              "競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"),
+                               Day("KYB261219.txt"));
+    QCOMPARE(title, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"));
+    QCOMPARE(filters.size(), 2);
+    QVERIFY(existingOnly);
+    QVERIFY(readOnly);
+    // The field's path starts the dialog in its folder with its file chosen.
+    QCOMPARE(chosen, Day("KYB261219.txt"));
 }
 
 QTEST_MAIN(TestDataFileSheet)
