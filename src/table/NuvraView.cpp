@@ -133,9 +133,6 @@ std::vector<std::string> CNuvraView::DisplayList() const {
 
 void CNuvraView::SetColumnItems(const std::vector<int>& items) {
     columnItems_ = items;
-    headingTexts_.clear();
-    headingTexts_.reserve(items.size());
-    for (int item : items) headingTexts_.push_back(FromSjis(ItemHeading(item)));
     headerCells_.clear();
 }
 
@@ -222,11 +219,17 @@ void CNuvraView::showEvent(QShowEvent* event) {
     UpdateScrollRange();  // the DPI is the screen's only once the window is placed
 }
 
-const QString& CNuvraView::Text(const std::string& sjis) {
+const CNuvraView::LaidOutText& CNuvraView::LaidOut(const std::string& sjis,
+                                                   const QFontMetricsF& metrics) {
     auto found = textCache_.find(sjis);
     if (found != textCache_.end()) return found->second;
     if (textCache_.size() >= kTextCacheLimit) textCache_.clear();
-    return textCache_.emplace(sjis, FromSjis(sjis)).first->second;
+    LaidOutText laidOut;
+    const QString text = FromSjis(sjis);
+    laidOut.text.setText(text);
+    laidOut.text.setTextFormat(Qt::PlainText);
+    laidOut.width = metrics.horizontalAdvance(text);
+    return textCache_.emplace(sjis, std::move(laidOut)).first->second;
 }
 
 void CNuvraView::DrawTable(QPainter& painter) {
@@ -238,21 +241,21 @@ void CNuvraView::DrawTable(QPainter& painter) {
     painter.setFont(font);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetricsF metrics(font, painter.device());
-    const qreal ascent = metrics.ascent();
     const int h = kFontHeight;
 
     // Header: each cell as wide as its heading plus the padding, the heading centred.
     headerCells_.clear();
-    headerCells_.reserve(headingTexts_.size());
+    headerCells_.reserve(columnItems_.size());
     const QColor black(Qt::black);
     painter.setPen(black);
     int x = kFirstColumnX;
-    for (const QString& heading : headingTexts_) {
-        const int w = qRound(metrics.horizontalAdvance(heading));
+    for (int item : columnItems_) {
+        const LaidOutText& heading = LaidOut(ItemHeading(item), metrics);
+        const int w = qRound(heading.width);
         const Cell cell{x, 0, x + w + kHeadingPadding, h};
         painter.fillRect(QRect(cell.left, cell.top, cell.right - cell.left, h), headerColour_);
         const int textX = cell.left + (cell.right - cell.left - w) / 2;
-        painter.drawText(QPointF(textX, cell.top + ascent), heading);
+        painter.drawStaticText(QPointF(textX, cell.top), heading.text);
         headerCells_.push_back(cell);
         x = cell.right + kColumnGap;
     }
@@ -272,16 +275,16 @@ void CNuvraView::DrawTable(QPainter& painter) {
             const int item = columnItems_[j];
             const CellText formatted = FormatItem(doc_, i, item);
             if (!formatted.text.empty()) {
-                const QString& text = Text(formatted.text);
+                const LaidOutText& text = LaidOut(formatted.text, metrics);
                 qreal textX = cell.left;
                 const Align align = CellAlignment(j, item);
                 if (align != Align::Left) {
-                    const qreal w = metrics.horizontalAdvance(text);
-                    const qreal room = cell.right - cell.left - w;
+                    const qreal room = cell.right - cell.left - text.width;
                     textX += align == Align::Right ? room : std::floor(room / 2);
                 }
                 painter.setPen(ToQColor(formatted.colour));
-                painter.drawText(QPointF(textX, cell.top + ascent), text);
+                // Top-aligned and unclipped: a long text runs over its neighbours.
+                painter.drawStaticText(QPointF(textX, cell.top), text.text);
             }
             if (j == 0) {
                 // The box fills the left half of the cell, less the margins.
@@ -333,7 +336,7 @@ void CNuvraView::mouseMoveEvent(QMouseEvent* event) {
             currentCursor_ = cursor;
         }
         const int j = HeaderCellAt(pos);
-        if (j >= 0) emit statusTextRequested(Text(ItemLongName(columnItems_[j])));
+        if (j >= 0) emit statusTextRequested(FromSjis(ItemLongName(columnItems_[j])));
     } else {
         if (currentCursor_) {
             viewport()->unsetCursor();

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QImage>
+#include <QStaticText>
 #include <QString>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 
 class CNuvraDoc;
 class SettingsStore;
+class QFontMetricsF;
 class QPainter;
 
 // The race table: draws the page in 0.1 mm units into one off-screen picture and paints the
@@ -69,15 +71,19 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     void RenderPicture();
     // The header cell under a point of the viewport, or -1.
     int HeaderCellAt(const QPoint& pos) const;
-    // Shift-JIS to QString through one small cache: most cell texts repeat from race to race.
-    const QString& Text(const std::string& sjis);
+    // A text laid out once and kept: most cell texts repeat from draw to draw and race to
+    // race, and shaping is most of the cost of a draw.
+    struct LaidOutText {
+        QStaticText text;
+        qreal width = 0;  // advance in the table font, logical units
+    };
+    const LaidOutText& LaidOut(const std::string& sjis, const QFontMetricsF& metrics);
 
     CNuvraDoc& doc_;
     SettingsStore& settings_;
     std::vector<int> columnItems_;
-    std::vector<QString> headingTexts_;
     std::vector<Cell> headerCells_;
-    std::unordered_map<std::string, QString> textCache_;
+    std::unordered_map<std::string, LaidOutText> textCache_;
     std::function<void()> updateHook_;
 
     QImage picture_;

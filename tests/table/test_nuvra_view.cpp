@@ -405,6 +405,18 @@ void TestNuvraView::statusTextAndCursor() {
     QCOMPARE(spy.takeFirst().at(0).toString(), QStringLiteral("基準単勝ｵｯｽﾞ(KYA)"));
     QVERIFY(client->testAttribute(Qt::WA_SetCursor));
     QCOMPARE(client->cursor().shape(), Qt::BitmapCursor);
+    const QImage descending = client->cursor().pixmap().toImage();
+    QVERIFY(!descending.isNull());
+    QCOMPARE(
+        descending.pixelColor(24 * descending.width() / 32, 4 * descending.height() / 32).alpha(),
+        0);  // see-through beside the arrow
+    QVERIFY(
+        descending.pixelColor(2 * descending.width() / 32, 5 * descending.height() / 32).alpha() >
+        0);  // the arrow's body
+    // After a click the next sort is ascending, and the cursor says so.
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier,
+                      ClientPoint(view, 640, 0) + QPoint(0, 5));
+    QVERIFY(client->cursor().pixmap().toImage() != descending);
 
     SendMove(client, QPoint(ClientPoint(view, 578, 0).x(), 5));  // between two headings
     QCOMPARE(spy.count(), 0);

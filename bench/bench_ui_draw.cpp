@@ -1,0 +1,145 @@
+// The race table's drawing: the table into the off-screen picture, and the picture to the
+// window. Targets: 3 ms and 1 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "data/FileTypes.h"
+#include "data/Notifier.h"
+#include "data/NuvraDoc.h"
+#include "data/SettingsStore.h"
+#include "data/Sjis.h"
+#include "shell/FontSetup.h"
+#include "table/NuvraView.h"
+
+namespace {
+
+struct Day {
+    MemorySettingsStore settings;
+    RecordingNotifier notifier;
+    CNuvraDoc doc{settings, notifier};
+};
+
+// 18 runners with every default column filled, codes and texts included.
+void FillRace(CNuvraDoc& doc) {
+    const char* names[] = {"サンプルホープ", "テストキング", "ケバリオスター", "ミドリノカゼ",
+                           "アカツキ",       "ハヤテマル",   "シンボリテスト", "ゴールドサンプル",
+                           "ナミノリ",       "ユメノツバサ", "ハナミチ",       "カゼノオト",
+                           "ヨアケ",         "ツキノワ",     "ホシゾラ",       "サクラテスト",
+                           "モミジ",         "ユキミ"};
+    const int brackets[] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 8, 8, 8};
+    doc.entries.clear();
+    for (int k = 1; k <= 18; ++k) {
+        RunnerEntry e;
+        e.venueCode = 50;
+        e.raceCode = 261211;
+        e.horseNumber = static_cast<std::int16_t>(k * 10);
+        e.horseName.Assign(ToSjis(std::string_view(names[k - 1])));
+        e.baseWinOdds = static_cast<std::int16_t>(15 + k * 37 % 900);
+        e.basePlaceOdds = static_cast<std::int16_t>(11 + k * 13 % 200);
+        e.totalIndex = static_cast<std::int16_t>(300 + k * 71 % 400);
+        e.idm = static_cast<std::int16_t>(200 + k * 53 % 400);
+        e.jockeyIndex = static_cast<std::int16_t>(k * 29 % 150);
+        e.infoIndex = static_cast<std::int16_t>(k * 17 % 120 - 30);
+        e.improvement = static_cast<std::int16_t>((k % 5 + 1) * 10);
+        e.rotation = static_cast<std::int16_t>(k % 4 == 0 ? kMissing : k % 9 * 10);
+        e.trainingArrow = static_cast<std::int16_t>((k % 5 + 1) * 10);
+        e.jockeyTop2Rate = static_cast<std::int16_t>(k * 41 % 500);
+        e.hoofCode = static_cast<std::int16_t>((k % 9 + 1) * 10);
+        e.stableRating = static_cast<std::int16_t>((k % 4 + 1) * 10);
+        e.stableIndex = static_cast<std::int16_t>(k * 23 % 300);
+        e.classCode = static_cast<std::int16_t>((k % 18 + 1) * 10);
+        e.bracketNumber = static_cast<std::int16_t>(brackets[k - 1]);
+        doc.entries.push_back(e);
+    }
+    doc.runnerDataLoaded = true;
+    doc.fileEnabled[kKya] = true;
+}
+
+Day* gDay = nullptr;
+CNuvraView* gView = nullptr;
+
+void MapToPage(QPainter& painter, const QSize& page) {
+    painter.setWindow(0, 0, 3000, 1200);
+    painter.setViewport(0, 0, page.width(), page.height());
+}
+
+// DrawTable into a picture like the view's own, at the view's mapping.
+void BM_DrawTable(benchmark::State& state) {
+    const QSize page = gView->PageExtent();
+    QImage picture(page, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QPainter painter(&picture);
+    MapToPage(painter, page);
+    for (auto _ : state) {
+        gView->DrawTable(painter);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawTable)->Unit(benchmark::kMillisecond);
+
+// The first draw of a new view: no cell text converted yet.
+void BM_DrawTableFirstTime(benchmark::State& state) {
+    const QSize page = gView->PageExtent();
+    QImage picture(page, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<CNuvraView>(gDay->doc, gDay->settings);
+        picture.fill(Qt::gray);
+        state.ResumeTiming();
+        QPainter painter(&picture);
+        MapToPage(painter, page);
+        view->DrawTable(painter);
+        painter.end();
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DrawTableFirstTime)->Unit(benchmark::kMillisecond);
+
+// A paint of the window while the picture is fresh: the copy alone.
+void BM_CopyPictureToWindow(benchmark::State& state) {
+    QWidget* client = gView->viewport();
+    QImage window(client->size(), QImage::Format_ARGB32_Premultiplied);
+    client->render(&window);  // draws the picture once
+    for (auto _ : state) {
+        client->render(&window, QPoint(), QRegion(), QWidget::RenderFlags());
+        benchmark::ClobberMemory();
+    }
+    state.counters["width"] = client->width();
+    state.counters["height"] = client->height();
+}
+BENCHMARK(BM_CopyPictureToWindow)->Unit(benchmark::kMillisecond);
+
+// A stale picture: what a race change costs, the table redrawn and copied at once.
+void BM_UpdateAndRepaint(benchmark::State& state) {
+    for (auto _ : state) gView->OnUpdate();
+}
+BENCHMARK(BM_UpdateAndRepaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    Day day;
+    FillRace(day.doc);
+    CNuvraView view(day.doc, day.settings);
+    // A window showing the whole page.
+    view.resize(view.PageExtent() + QSize(view.frameWidth() * 2, view.frameWidth() * 2));
+    view.show();
+    QApplication::processEvents();
+    gDay = &day;
+    gView = &view;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
