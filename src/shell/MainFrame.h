@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QPrinter>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CNuvraDoc;
+class CNuvraView;
+class CRaceChoiceBar;
+class CRaceInfoBar;
+class FileChooser;
+class QAction;
+class QLabel;
+class QMenu;
+class SettingsStore;
+
+// The program's help file: its own path with the extension replaced by ".HLP" (appended when
+// it has none, as on Linux).
+QString HelpFilePathFor(const QString& programPath);
+
+// The one top-level window: menus, bars, the race table, every command and its rules.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+  public:
+    CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent = nullptr);
+    ~CMainFrame() override;  // saves placement, band states and the quinella form
+
+    QAction* Action(int id) const;
+    CNuvraView* View() const { return view_; }
+    CRaceChoiceBar* RaceChoiceBar() const { return raceChoiceBar_; }
+    CRaceInfoBar* RaceInfoBar() const { return raceInfoBar_; }
+    QMenu* TableContextMenu() const { return tableMenu_; }
+
+    bool DataLoaded() const { return dataLoaded_; }
+    bool RaceChoiceShown() const { return raceChoiceShown_; }
+    bool RaceInfoShown() const { return raceInfoShown_; }
+    std::int16_t QuinellaForm() const { return quinellaForm_; }
+
+    // Shows text in the status bar's message pane; an empty text changes nothing.
+    void SetStatusText(const QString& text);
+
+    // The data-file settings sheet; true when it ended with OK.
+    bool EditDataFiles();
+    bool AcceptDataFile(const std::string& path, std::string_view typeCode) const;
+    // Tests answer the sheet's file dialogs through this; null uses the desktop's dialog.
+    void SetFileChooser(FileChooser* chooser) { chooser_ = chooser; }
+
+    // Reads a day from its runner file (command line, a dropped file); true when the runner
+    // file was read.
+    bool OpenDay(const QString& runnerPath);
+
+    // Race choice.
+    void FillVenueList();
+    void FillRaceList();
+    void RefreshRaceChoice();
+    void ShowRaceDescription();
+
+    // The enable and tick rules of every command, the list checks and the caption: run when a
+    // menu is about to show and whenever the event loop is about to wait.
+    void OnIdle();
+    void UpdateCommandStates();
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+  private:
+    // Construction.
+    void CreateActions();
+    QAction* MakeAction(int id, const QString& text, const QString& prompt, const QString& tip,
+                        const char* icon = nullptr);
+    void CreateMenus();
+    void CreateBars();
+    void RestoreWindowState();
+    void SaveWindowState();
+
+    // Commands.
+    void OnLoad();
+    void OnDataSettings();
+    void OnNewDocument();
+    void OnPrint();
+    void OnPrintPreview();
+    void OnPrinterSetup();
+    void OnCompositeSort();
+    void OnDevelopment();
+    void OnOdds();
+    void OnColumns();
+    void OnNextRace();
+    void OnPreviousRace();
+    void OnToggleRaceChoice();
+    void OnToggleRaceInfo();
+    void OnQuinellaForm(std::int16_t form);
+    void OnHomePage();
+    void OnHelp();
+    void OnAbout();
+    void ShowTableMenu(const QPoint& globalPos);
+    void ShowToolWindow(QPointer<QWidget>& window, QWidget* (CMainFrame::*create)());
+    QWidget* CreateSortDialog();
+    QWidget* CreateDevelopmentWindow();
+    QWidget* CreateOddsWindow();
+
+    // Race choice, applied once a list's choice differs from the document's.
+    void CheckVenueList();
+    void CheckRaceList();
+    void ApplyVenueChoice();
+    void ApplyRaceChoice();
+    void ShowBand(QWidget* band, bool shown);
+    void UpdateCaption();
+    void RefreshAnalysisWindows();
+
+    CNuvraDoc& doc_;
+    SettingsStore& settings_;
+    FileChooser* chooser_ = nullptr;
+    CNuvraView* view_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    CRaceChoiceBar* raceChoiceBar_ = nullptr;
+    CRaceInfoBar* raceInfoBar_ = nullptr;
+    QLabel* readyLabel_ = nullptr;
+    QMenu* tableMenu_ = nullptr;
+    std::map<int, QAction*> actions_;
+    std::unique_ptr<QPrinter> printer_;  // made when first needed: it asks the print system
+    std::string captionTitle_;
+    bool captionShown_ = false;
+    // Set while a load or a race change runs: their message boxes spin the event loop, and the
+    // idle pass must not start another change meanwhile.
+    bool busy_ = false;
+    struct BusyScope {
+        BusyScope(CMainFrame& frame, bool waitCursor = true);
+        ~BusyScope();
+        CMainFrame& frame;
+        bool wasBusy;
+        bool waitCursor;
+    };
+
+    bool dataLoaded_ = false;
+    bool raceChoiceShown_ = true;
+    bool raceInfoShown_ = false;
+    std::int16_t quinellaForm_ = 1;
+    // The analysis windows, made on first use and kept until the frame goes.
+    QPointer<QWidget> sortDialog_;
+    QPointer<QWidget> developmentWindow_;
+    QPointer<QWidget> oddsWindow_;
+};

@@ -1,0 +1,692 @@
+#include <fcntl.h>
+#include <semaphore.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "data/NuvraDoc.h"
+#include "data/Sjis.h"
+#include "settings/DataFileNames.h"
+#include "shell/AboutDlg.h"
+#include "shell/CommandIds.h"
+#include "shell/FontSetup.h"
+#include "shell/MainFrame.h"
+#include "shell/QtSettingsStore.h"
+#include "shell/QtText.h"
+#include "shell/RaceChoiceBar.h"
+#include "shell/RaceInfoBar.h"
+#include "shell/SplashDlg.h"
+#include "table/NuvraView.h"
+
+namespace {
+
+QByteArray Padded(QByteArray head, int width) {
+    head.append(QByteArray(width - head.size(), ' '));
+    return head;
+}
+
+QByteArray RunnerLine(const char* venue, const char* race, int horse) {
+    const QByteArray head =
+        QByteArray(venue) + race + QByteArray::number(horse).rightJustified(2, '0');
+    return Padded(head, 168) + "\r\n";
+}
+
+// One small day: 中山 (06) races 01R and 02R come first in the file, then 東京 (05) races
+// 01R to 03R, six runners each. The programme file knows 東京 01R and 02R only; the odds file
+// holds one line so that the odds file is enabled.
+struct SmallDay {
+    QTemporaryDir dir;
+    QString runnerPath;
+
+    SmallDay() {
+        QByteArray runners;
+        for (const char* race : {"265401", "265402"})
+            for (int h = 1; h <= 6; ++h) runners += RunnerLine("06", race, h);
+        for (const char* race : {"265301", "265302", "265303"})
+            for (int h = 1; h <= 6; ++h) runners += RunnerLine("05", race, h);
+        runnerPath = Write("KYA261219.txt", runners);
+        QByteArray programs;
+        programs += Padded("05265301202612190955120011111500000", 94) + "\r\n";
+        programs += Padded("05265302202612191025180022111500000", 94) + "\r\n";
+        Write("BA261219.txt", programs);
+        Write("OZ261219.txt", Padded("0526530106", 955) + "\r\n");
+    }
+    QString Write(const QString& name, const QByteArray& content) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return f.fileName();
+    }
+};
+
+// Counts the document's update calls: a change applied twice shows here.
+struct UpdateCounter : DocView {
+    int count = 0;
+    void OnUpdate() override { ++count; }
+};
+
+struct FrameFixture {
+    QtSettingsStore store;
+    RecordingNotifier notifier;
+    CNuvraDoc doc{store, notifier};
+    std::unique_ptr<CMainFrame> frame;
+
+    FrameFixture() {
+        doc.OnNewDocument();
+        frame = std::make_unique<CMainFrame>(doc, store);
+    }
+    ~FrameFixture() { frame.reset(); }
+    // Exit and start again on the same settings folder.
+    void Restart() {
+        frame.reset();
+        store.Sync();
+        frame = std::make_unique<CMainFrame>(doc, store);
+    }
+    QAction* A(int id) const { return frame->Action(id); }
+    QComboBox* Venues() const { return frame->RaceChoiceBar()->VenueList(); }
+    QComboBox* Races() const { return frame->RaceChoiceBar()->RaceList(); }
+    QString Venue() const { return FromSjis(doc.selectedVenueText); }
+    QString Race() const { return FromSjis(doc.selectedRaceText); }
+    void Trigger(int id) {
+        A(id)->trigger();
+        frame->OnIdle();
+    }
+};
+
+void ClearSettings() {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnowe"),
+              QStringLiteral("ケバリオ"))
+        .clear();
+}
+
+void StoreInt(const char* section, const char* name, int value) {
+    QtSettingsStore store;
+    store.SetInt(section, name, value);
+    store.Sync();
+}
+
+QStringList ItemTexts(const QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+    return out;
+}
+
+QStringList MenuTexts(const QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+}  // namespace
+
+// Takes the addresses the program hands to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> urls;
+  public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { ClearSettings(); }
+
+    void menusCarryTheirEntries() {
+        FrameFixture f;
+        const QList<QAction*> top = f.frame->menuBar()->actions();
+        QStringList titles;
+        for (QAction* a : top) titles << a->text();
+        QCOMPARE(titles, QStringList({"ﾌｧｲﾙ(&F)", "分析", "設定", "表示(&V)", "ﾍﾙﾌﾟ(&H)"}));
+        QCOMPARE(MenuTexts(top[0]->menu()),
+                 QStringList({"Nuvraﾃﾞｰﾀの読みこみ...", "CSV形式で保存...", "-", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)",
+                              "ﾌﾟﾘﾝﾀ設定...", "印刷(&P)...", "-", "ケバリオの終了(&X)"}));
+        QCOMPARE(MenuTexts(top[1]->menu()),
+                 QStringList({"複合ｿｰﾄ...", "オッズ表示...", "展開表示...", "-", "項目変更..."}));
+        QCOMPARE(MenuTexts(top[2]->menu()), QStringList({"Nuvraﾃﾞｰﾀﾌｧｲﾙ設定..."}));
+        QCOMPARE(MenuTexts(top[3]->menu()), QStringList({"ﾂｰﾙ ﾊﾞｰ(&T)", "ﾚｰｽ選択ﾊﾞｰ", "ﾚｰｽ情報ﾊﾞｰ",
+                                                         "ｽﾃｰﾀｽ ﾊﾞｰ(&S)", "-", "ｵｯｽﾞ表示形式"}));
+        QCOMPARE(MenuTexts(top[3]->menu()->actions().last()->menu()),
+                 QStringList({"標準", "全て表示"}));
+        QCOMPARE(MenuTexts(top[4]->menu()),
+                 QStringList({"NuvraのHPへ", "-", "ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}));
+        QCOMPARE(MenuTexts(f.frame->TableContextMenu()),
+                 QStringList({"開催場所", "ﾚｰｽ番号", "次のレース", "前のレース", "-", "複合ｿｰﾄ...",
+                              "-", "オッズ表示...", "展開表示...", "-", "項目変更..."}));
+        // The two list names are never commands; the rest are the menu bar's own actions.
+        QVERIFY(!f.frame->TableContextMenu()->actions()[0]->isEnabled());
+        QVERIFY(!f.frame->TableContextMenu()->actions()[1]->isEnabled());
+        QCOMPARE(f.frame->TableContextMenu()->actions()[5], f.A(kIdCompositeSort));
+
+        QCOMPARE(f.A(kIdLoad)->statusTip(), QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙをﾛｰﾄﾞします"));
+        QCOMPARE(f.A(kIdLoad)->toolTip(), QStringLiteral("ﾃﾞｰﾀﾛｰﾄﾞ"));
+        QCOMPARE(f.A(kIdHomePage)->toolTip(), QStringLiteral("https://example.invalid/kebario"));
+        QCOMPARE(f.A(kIdLoad)->objectName(), QStringLiteral("action32772"));
+    }
+
+    void toolbarButtonsInOrder() {
+        FrameFixture f;
+        auto* bar = f.frame->findChild<QToolBar*>(QStringLiteral("toolBar"));
+        QVERIFY(bar);
+        QList<int> ids;
+        for (QAction* a : bar->actions())
+            ids << (a->isSeparator() ? 0 : a->objectName().mid(6).toInt());
+        QCOMPARE(ids, QList<int>({kIdLoad, 0, kIdPrint, kIdPrintPreview, 0, kIdCompositeSort,
+                                  kIdDevelopment, kIdOdds, kIdColumns, 0, kIdPreviousRace,
+                                  kIdNextRace, 0, kIdHelp, kIdHomePage}));
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator()) QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+        // Each band in its own row.
+        QVERIFY(f.frame->toolBarBreak(f.frame->RaceChoiceBar()));
+        QVERIFY(f.frame->toolBarBreak(f.frame->RaceInfoBar()));
+    }
+
+    void acceleratorsAndNoOpenOrSave() {
+        FrameFixture f;
+        QCOMPARE(f.A(kIdNewDocument)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        QCOMPARE(f.A(kIdPrint)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(f.A(kIdHelp)->shortcut(), QKeySequence(Qt::Key_F1));
+        for (QAction* a : f.frame->findChildren<QAction*>()) {
+            QVERIFY(a->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_O));
+            QVERIFY(a->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_S));
+        }
+    }
+
+    void commandRules_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("after");
+        const struct {
+            int id;
+            bool before, after;
+        } rows[] = {
+            {kIdLoad, true, true},           {kIdDataSettings, true, true},
+            {kIdCsvExport, false, false},    {kIdPrintPreview, false, true},
+            {kIdPrint, false, true},         {kIdPrinterSetup, true, true},
+            {kIdExit, true, true},           {kIdCompositeSort, false, true},
+            {kIdDevelopment, false, true},   {kIdOdds, false, true},
+            {kIdColumns, true, true},        {kIdNextRace, false, true},
+            {kIdPreviousRace, false, false}, {kIdHomePage, true, true},
+            {kIdHelp, true, true},           {kIdAbout, true, true},
+        };
+        for (const auto& r : rows) QTest::addRow("%d", r.id) << r.id << r.before << r.after;
+    }
+    void commandRules() {
+        QFETCH(int, id);
+        QFETCH(bool, before);
+        QFETCH(bool, after);
+        SmallDay day;
+        FrameFixture f;
+        f.frame->OnIdle();
+        QCOMPARE(f.A(id)->isEnabled(), before);
+        QVERIFY(f.frame->OpenDay(day.runnerPath));
+        f.frame->OnIdle();
+        QCOMPARE(f.A(id)->isEnabled(), after);
+    }
+
+    void disabledCommandDoesNotRun() {
+        FrameFixture f;
+        f.frame->OnIdle();
+        int opened = 0;
+        connect(f.A(kIdCompositeSort), &QAction::triggered, [&] { ++opened; });
+        f.A(kIdCompositeSort)->trigger();
+        QCOMPARE(opened, 0);
+    }
+
+    void captionFollowsTheRaceTitle() {
+        SmallDay day;
+        FrameFixture f;
+        QCOMPARE(f.frame->windowTitle(), QStringLiteral(" - ケバリオ for Nuvra"));
+        f.frame->OpenDay(day.runnerPath);
+        QCOMPARE(f.frame->windowTitle(),
+                 QStringLiteral("26年5回 東京3日- 01R - ケバリオ for Nuvra"));
+        f.Trigger(kIdNextRace);
+        QCOMPARE(f.frame->windowTitle(),
+                 QStringLiteral("26年5回 東京3日- 02R - ケバリオ for Nuvra"));
+        // A new document empties the title; data stays loaded.
+        f.A(kIdNewDocument)->trigger();
+        QCOMPARE(f.frame->windowTitle(), QStringLiteral(" - ケバリオ for Nuvra"));
+        QVERIFY(f.frame->DataLoaded());
+        f.frame->OnIdle();
+        QVERIFY(!f.A(kIdOdds)->isEnabled());  // every file disabled again
+    }
+
+    void loadFillsSortedListsAndFirstRace() {
+        SmallDay day;
+        FrameFixture f;
+        QVERIFY(f.frame->OpenDay(day.runnerPath));
+        QVERIFY(f.frame->DataLoaded());
+        QCOMPARE(ItemTexts(f.Venues()), QStringList({"05:東京", "06:中山"}));
+        QCOMPARE(ItemTexts(f.Races()), QStringList({"01R", "02R", "03R"}));
+        QCOMPARE(f.Venue(), QStringLiteral("05:東京"));
+        QCOMPARE(f.Race(), QStringLiteral("01R"));
+        QCOMPARE(f.doc.entries.size(), std::size_t(6));
+        // A programme file was found beside the runner file: the race-info band shows.
+        QVERIFY(f.frame->RaceInfoShown());
+        QVERIFY(!f.frame->RaceInfoBar()->isHidden());
+        QVERIFY(
+            f.frame->RaceChoiceBar()->RaceName()->text().startsWith(QStringLiteral("発走09:55")));
+        QVERIFY(!f.frame->RaceInfoBar()->TrackBox()->text().isEmpty());
+        QVERIFY(f.notifier.messages.empty());
+    }
+
+    void nextAndPreviousStayWithinTheVenue() {
+        SmallDay day;
+        FrameFixture f;
+        f.frame->OpenDay(day.runnerPath);
+        f.frame->OnIdle();
+        QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
+        f.Trigger(kIdNextRace);
+        QCOMPARE(f.Race(), QStringLiteral("02R"));
+        QVERIFY(f.A(kIdPreviousRace)->isEnabled());
+        f.Trigger(kIdNextRace);
+        QCOMPARE(f.Race(), QStringLiteral("03R"));
+        QVERIFY(!f.A(kIdNextRace)->isEnabled());
+        f.Trigger(kIdNextRace);
+        QCOMPARE(f.Race(), QStringLiteral("03R"));
+        QCOMPARE(f.Venue(), QStringLiteral("05:東京"));
+        // No programme record for 03R: the boxes keep the last race's texts.
+        QVERIFY(
+            f.frame->RaceChoiceBar()->RaceName()->text().startsWith(QStringLiteral("発走10:25")));
+        f.Trigger(kIdPreviousRace);
+        f.Trigger(kIdPreviousRace);
+        QCOMPARE(f.Race(), QStringLiteral("01R"));
+        QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
+        f.Trigger(kIdPreviousRace);
+        QCOMPARE(f.Race(), QStringLiteral("01R"));
+        QCOMPARE(f.Venue(), QStringLiteral("05:東京"));
+    }
+
+    void choosingAVenueStartsAtItsFirstRace() {
+        SmallDay day;
+        FrameFixture f;
+        f.frame->OpenDay(day.runnerPath);
+        f.Trigger(kIdNextRace);
+        QCOMPARE(f.Race(), QStringLiteral("02R"));
+        f.Venues()->setCurrentIndex(1);
+        emit f.Venues()->activated(1);
+        QCOMPARE(f.Venue(), QStringLiteral("06:中山"));
+        QCOMPARE(f.Race(), QStringLiteral("01R"));  // although 中山 has a 02R
+        QCOMPARE(ItemTexts(f.Races()), QStringList({"01R", "02R"}));
+        QCOMPARE(f.Races()->currentIndex(), 0);
+        f.frame->OnIdle();
+        QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
+        f.Trigger(kIdNextRace);
+        QVERIFY(!f.A(kIdNextRace)->isEnabled());
+        QCOMPARE(f.Venue(), QStringLiteral("06:中山"));
+    }
+
+    void aChoiceIsAppliedOnce() {
+        SmallDay day;
+        FrameFixture f;
+        UpdateCounter counter;
+        f.frame->OpenDay(day.runnerPath);
+        f.doc.AddView(&counter);
+        // Picking the current entry again changes nothing.
+        emit f.Venues()->activated(0);
+        emit f.Races()->activated(0);
+        f.frame->OnIdle();
+        QCOMPARE(counter.count, 0);
+        // A new race through the list: one selection, not a second one at the next idle pass.
+        f.Races()->setCurrentIndex(2);
+        emit f.Races()->activated(2);
+        f.frame->OnIdle();
+        f.frame->OnIdle();
+        QCOMPARE(counter.count, 1);
+        QCOMPARE(f.Race(), QStringLiteral("03R"));
+        f.doc.RemoveView(&counter);
+    }
+
+    void theEventLoopsIdleMomentAppliesNextRace() {
+        SmallDay day;
+        FrameFixture f;
+        f.frame->OpenDay(day.runnerPath);
+        f.A(kIdNextRace)->trigger();
+        QCOMPARE(f.Race(), QStringLiteral("01R"));  // only the list has moved so far
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();  // waits, so the dispatcher reports the idle moment
+        QCOMPARE(f.Race(), QStringLiteral("02R"));
+        QVERIFY(f.A(kIdNextRace)->isEnabled());
+    }
+
+    void nothingHappensBeforeALoad() {
+        FrameFixture f;
+        f.Venues()->addItem(QStringLiteral("05:東京"), QByteArray("05:"));
+        f.frame->OnIdle();
+        QVERIFY(f.doc.selectedVenueText.empty());
+    }
+
+    void droppedRunnerFileOpensTheDay() {
+        SmallDay day;
+        FrameFixture f;
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(day.runnerPath)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(f.frame.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.frame.get(), &drop);
+        QVERIFY(f.frame->DataLoaded());
+        QCOMPARE(f.Race(), QStringLiteral("01R"));
+    }
+
+    void sampleDayOpens() {
+        const QString sample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
+        if (!QFile::exists(sample)) QSKIP("no sample day");
+        FrameFixture f;
+        QVERIFY(f.frame->OpenDay(sample));
+        f.frame->OnIdle();
+        QVERIFY(f.Venues()->count() > 0);
+        QVERIFY(f.Races()->count() > 0);
+        QCOMPARE(f.Races()->itemText(0), QStringLiteral("01R"));
+        QVERIFY(f.doc.entries.size() >= 6);
+        QVERIFY(f.frame->windowTitle().contains(QStringLiteral("- 01R - ケバリオ for Nuvra")));
+        QVERIFY(f.A(kIdPrint)->isEnabled());
+        QVERIFY(f.notifier.messages.empty());
+    }
+
+    void bandTogglesSurviveARestart() {
+        FrameFixture f;
+        QVERIFY(f.frame->RaceChoiceShown());
+        QVERIFY(!f.frame->RaceInfoShown());
+        f.Trigger(kIdRaceChoiceBar);
+        f.Trigger(kIdRaceInfoBar);
+        QVERIFY(f.frame->RaceChoiceBar()->isHidden());
+        QVERIFY(!f.frame->RaceInfoBar()->isHidden());
+        f.Restart();
+        QVERIFY(!f.frame->RaceChoiceShown());
+        QVERIFY(f.frame->RaceInfoShown());
+        QVERIFY(f.frame->RaceChoiceBar()->isHidden());
+        QVERIFY(!f.frame->RaceInfoBar()->isHidden());
+        f.frame->OnIdle();
+        QVERIFY(!f.A(kIdRaceChoiceBar)->isChecked());
+        QVERIFY(f.A(kIdRaceInfoBar)->isChecked());
+    }
+
+    void toolAndStatusBarTogglesTick() {
+        FrameFixture f;
+        f.frame->show();
+        f.frame->OnIdle();
+        QVERIFY(f.A(kIdToolBar)->isChecked());
+        QVERIFY(f.A(kIdStatusBar)->isChecked());
+        f.Trigger(kIdToolBar);
+        f.Trigger(kIdStatusBar);
+        QVERIFY(!f.A(kIdToolBar)->isChecked());
+        QVERIFY(!f.A(kIdStatusBar)->isChecked());
+        QVERIFY(f.frame->statusBar()->isHidden());
+        // Their visibility is not kept.
+        f.Restart();
+        f.frame->OnIdle();
+        QVERIFY(f.A(kIdToolBar)->isChecked());
+    }
+
+    void placementIsRestored() {
+        StoreInt("Settings", "left", 120);
+        StoreInt("Settings", "top", 80);
+        StoreInt("Settings", "right", 820);
+        StoreInt("Settings", "bottom", 580);
+        FrameFixture f;
+        QCOMPARE(f.frame->geometry(), QRect(120, 80, 700, 500));
+        f.frame->setGeometry(30, 40, 500, 300);
+        f.Restart();
+        QCOMPARE(f.frame->geometry(), QRect(30, 40, 500, 300));
+    }
+
+    void firstRunPlacement() {
+        FrameFixture f;
+        QCOMPARE(f.frame->geometry(), QRect(0, 0, 640, 460));
+        // The wide race-choice band is cut off rather than widening the window.
+        f.frame->show();
+        QCOMPARE(f.frame->size(), QSize(640, 460));
+    }
+
+    void maximisedWindowKeepsItsNormalRectangle() {
+        FrameFixture f;
+        f.frame->setGeometry(100, 90, 600, 400);
+        f.frame->show();
+        f.frame->showMaximized();
+        QTRY_VERIFY(f.frame->isMaximized());
+        f.frame.reset();
+        QtSettingsStore store;
+        QCOMPARE(store.GetInt("Settings", "left", -1), 100);
+        QCOMPARE(store.GetInt("Settings", "top", -1), 90);
+        QCOMPARE(store.GetInt("Settings", "right", -1), 700);
+        QCOMPARE(store.GetInt("Settings", "bottom", -1), 490);
+    }
+
+    void heldNuvra01SkipsThePlacementOnly() {
+        StoreInt("Settings", "left", 200);
+        StoreInt("Settings", "top", 150);
+        StoreInt("Settings", "right", 1100);
+        StoreInt("Settings", "bottom", 850);
+        StoreInt("Settings", "RaceChoice", 0);
+        sem_t* held = sem_open("/Nuvra01", O_CREAT | O_EXCL, 0600, 0);
+        const bool created = held != SEM_FAILED;
+        if (!created) QVERIFY(errno == EEXIST);
+        {
+            FrameFixture f;
+            QVERIFY(f.frame->geometry() != QRect(200, 150, 900, 700));
+            QVERIFY(!f.frame->RaceChoiceShown());
+        }
+        if (created) {
+            sem_close(held);
+            sem_unlink("/Nuvra01");
+            ClearSettings();
+            StoreInt("Settings", "left", 200);
+            StoreInt("Settings", "top", 150);
+            StoreInt("Settings", "right", 1100);
+            StoreInt("Settings", "bottom", 850);
+            FrameFixture f;
+            QCOMPARE(f.frame->geometry(), QRect(200, 150, 900, 700));
+        }
+    }
+
+    void quinellaFormRules_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("standardTicked");
+        QTest::addColumn<bool>("allTicked");
+        QTest::newRow("standard") << 0 << true << true << false;
+        QTest::newRow("all") << 1 << true << false << true;
+        QTest::newRow("two ticks neither") << 2 << true << false << false;
+        QTest::newRow("three") << 3 << false << false << false;
+        QTest::newRow("negative") << -1 << false << false << false;
+        QTest::newRow("low 16 bits") << 65536 << true << true << false;
+    }
+    void quinellaFormRules() {
+        QFETCH(int, stored);
+        QFETCH(bool, enabled);
+        QFETCH(bool, standardTicked);
+        QFETCH(bool, allTicked);
+        StoreInt("OzView", "RenType", stored);
+        FrameFixture f;
+        f.frame->OnIdle();
+        QCOMPARE(f.A(kIdQuinellaStandard)->isEnabled(), enabled);
+        QCOMPARE(f.A(kIdQuinellaAll)->isEnabled(), enabled);
+        QCOMPARE(f.A(kIdQuinellaStandard)->isChecked(), standardTicked);
+        QCOMPARE(f.A(kIdQuinellaAll)->isChecked(), allTicked);
+    }
+
+    void quinellaFormIsKept() {
+        FrameFixture f;
+        QCOMPARE(f.frame->QuinellaForm(), std::int16_t(1));
+        f.Trigger(kIdQuinellaStandard);
+        QCOMPARE(f.frame->QuinellaForm(), std::int16_t(0));
+        QVERIFY(f.A(kIdQuinellaStandard)->isChecked());
+        QVERIFY(!f.A(kIdQuinellaAll)->isChecked());
+        // Choosing the ticked entry again keeps it ticked.
+        f.Trigger(kIdQuinellaStandard);
+        QVERIFY(f.A(kIdQuinellaStandard)->isChecked());
+        f.Restart();
+        QCOMPARE(f.frame->QuinellaForm(), std::int16_t(0));
+        QCOMPARE(QtSettingsStore().GetInt("OzView", "RenType", -1), 0);
+    }
+
+    void settingsSheetWithARefusedProgrammeFileHidesTheInfoBand() {
+        SmallDay day;
+        FrameFixture f;
+        f.Trigger(kIdRaceInfoBar);
+        QVERIFY(f.frame->RaceInfoShown());
+        // The sheet starts from the stored paths: a runner file that passes, a programme file
+        // whose name does not.
+        f.doc.dataPaths[kPathKya] = ToUtf8(day.runnerPath);
+        f.doc.dataPaths[kPathBa] = ToUtf8(day.dir.filePath(QStringLiteral("ba261219.txt")));
+        QTimer::singleShot(0, [] {
+            QWidget* sheet = QApplication::activeModalWidget();
+            QVERIFY(sheet);
+            auto* ok = sheet->findChild<QPushButton*>(QStringLiteral("okButton"));
+            QVERIFY(ok);
+            ok->click();
+        });
+        f.A(kIdLoad)->trigger();
+        QVERIFY(f.doc.fileEnabled[kKya]);
+        QVERIFY(!f.doc.fileEnabled[kBa]);
+        QVERIFY(!f.frame->RaceInfoShown());
+        QVERIFY(f.frame->RaceInfoBar()->isHidden());
+        QVERIFY(f.frame->DataLoaded());
+        QCOMPARE(f.Race(), QStringLiteral("01R"));
+        f.frame->OnIdle();
+        QVERIFY(!f.A(kIdRaceInfoBar)->isChecked());
+    }
+
+    void cancelledSheetChangesNothing() {
+        FrameFixture f;
+        QTimer::singleShot(0, [] {
+            if (QWidget* sheet = QApplication::activeModalWidget())
+                if (auto* cancel = sheet->findChild<QPushButton*>(QStringLiteral("cancelButton")))
+                    cancel->click();
+        });
+        QVERIFY(!f.frame->EditDataFiles());
+        QVERIFY(!f.frame->DataLoaded());
+        QVERIFY(!f.doc.fileEnabled[kKya]);
+    }
+
+    void acceptDataFileIsTheNameTest() {
+        FrameFixture f;
+        QVERIFY(f.frame->AcceptDataFile("/d/KYB261219.txt", "KYA"));
+        QVERIFY(!f.frame->AcceptDataFile("/d/kya990101.txt", "KYA"));
+        QVERIFY(!f.frame->AcceptDataFile("", "BA"));
+    }
+
+    void statusTextIgnoresEmptyText() {
+        FrameFixture f;
+        f.frame->SetStatusText(QStringLiteral("単勝ｵｯｽﾞ"));
+        f.frame->SetStatusText(QString());
+        QCOMPARE(f.frame->statusBar()->currentMessage(), QStringLiteral("単勝ｵｯｽﾞ"));
+        emit f.frame->View()->statusTextRequested(QStringLiteral("ﾚﾃﾞｨ"));
+        QCOMPARE(f.frame->statusBar()->currentMessage(), QStringLiteral("ﾚﾃﾞｨ"));
+    }
+
+    void homePageAndHelpGoToTheDesktop() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        {
+            FrameFixture f;
+            f.A(kIdHomePage)->trigger();
+            f.A(kIdHelp)->trigger();
+        }
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.urls.size(), 2);
+        QCOMPARE(catcher.urls[0], QUrl(QStringLiteral("https://example.invalid/kebario")));
+        QCOMPARE(catcher.urls[1].toLocalFile(),
+                 QCoreApplication::applicationFilePath() + QStringLiteral(".HLP"));
+    }
+
+    void helpFileReplacesTheExtension_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("none") << "/opt/ke.bario/kebario"
+                              << "/opt/ke.bario/kebario.HLP";
+        QTest::newRow("exe") << "C:/Tools/KEBARIO.EXE"
+                             << "C:/Tools/KEBARIO.HLP";
+        QTest::newRow("two dots") << "/x/kebario.v2.bin"
+                                  << "/x/kebario.v2.HLP";
+    }
+    void helpFileReplacesTheExtension() {
+        QFETCH(QString, program);
+        QFETCH(QString, help);
+        QCOMPARE(HelpFilePathFor(program), help);
+    }
+
+    void contextMenuOfTheTable() {
+        SmallDay day;
+        FrameFixture f;
+        f.frame->show();
+        f.frame->OpenDay(day.runnerPath);
+        emit f.frame->View()->contextMenuRequested(f.frame->mapToGlobal(QPoint(50, 120)));
+        QMenu* menu = f.frame->TableContextMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(f.A(kIdNextRace)->isEnabled());
+        QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
+        menu->hide();
+    }
+
+    void aboutBoxOpensThePicture() {
+        QtSettingsStore store;
+        CAboutDlg about(store);
+        QCOMPARE(about.windowTitle(), QStringLiteral("ケバリオのﾊﾞｰｼﾞｮﾝ情報"));
+        QStringList texts;
+        for (QLabel* l : about.findChildren<QLabel*>()) texts << l->text();
+        for (const char* t : {"ケバリオ for Nuvra", "Version 0.13（べーた版）", "サポートHP：",
+                              "https://example.invalid/kebario"})
+            QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
+        about.show();
+        bool pictureShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* picture = qobject_cast<CSplashDlg*>(QApplication::activeModalWidget());
+            pictureShown = picture && picture->PictureLoaded() && picture->isVisible();
+            if (picture) QTest::mouseClick(picture, Qt::LeftButton);
+        });
+        about.findChild<QToolButton*>(QStringLiteral("aboutIcon"))->click();
+        QVERIFY(pictureShown);
+        QVERIFY(about.isVisible());  // back at the about box
+    }
+
+    void splashHidesOnAClick() {
+        QWidget owner;
+        CSplashDlg splash(&owner, CSplashDlg::Kind::StartUp);
+        QVERIFY(splash.PictureLoaded());
+        QCOMPARE(splash.size(), QSize(352, 252));
+        splash.show();
+        QTest::mouseClick(&splash, Qt::RightButton);
+        QVERIFY(splash.isHidden());
+    }
+};
+
+int main(int argc, char** argv) {
+    // The settings store must point at a temporary folder before anything reads it.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    TestMainFrame test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_main_frame.moc"
