@@ -79,6 +79,35 @@ class Rng {
     std::uint64_t state_;
 };
 
+// ---------------------------------------------------------------------------------------
+// exp and log from + - * / only: those are exactly rounded everywhere, while the maths
+// library may differ in the last bit between platforms, which could move a rounded field.
+
+double Exp(double x) {
+    constexpr double kLn2 = 0.6931471805599453;
+    const double k = std::floor(x / kLn2 + 0.5);
+    const double r = x - k * kLn2;  // |r| <= ln 2 / 2
+    double term = 1.0, sum = 1.0;
+    for (int n = 1; n <= 20; ++n) {
+        term = term * r / n;
+        sum += term;
+    }
+    return std::ldexp(sum, static_cast<int>(k));
+}
+
+double Log(double x) {
+    int exponent = 0;
+    const double m = std::frexp(x, &exponent);  // x = m * 2^exponent, m in [0.5, 1)
+    const double z = (m - 1.0) / (m + 1.0);
+    const double z2 = z * z;
+    double power = z, sum = 0.0;
+    for (int n = 1; n <= 41; n += 2) {
+        sum += power / n;
+        power *= z2;
+    }
+    return 2.0 * sum + exponent * 0.6931471805599453;
+}
+
 std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
     Rng r(a ^ (b * 0xD1B54A32D192ED03ull));
     return r.Next();
@@ -697,7 +726,7 @@ void PriceField(Rng& rng, std::vector<Runner>& field) {
     double total = 0;
     std::vector<double> weight(field.size());
     for (std::size_t i = 0; i < field.size(); ++i) {
-        weight[i] = std::exp(field[i].score / 85.0);
+        weight[i] = Exp(field[i].score / 85.0);
         total += weight[i];
     }
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -795,7 +824,7 @@ void WriteRunnerLines(Rng& rng, const Race& race, std::vector<Runner>& field, Ou
         }
         const double share = 8.0 / r.winOdds;  // the win probability
         line.Put(139,
-                 Int(Clamp(Round(1000.0 * std::pow(share, 0.8)) + rng.Range(0, 20), 0, 99999), 5));
+                 Int(Clamp(Round(1000.0 * Exp(0.8 * Log(share))) + rng.Range(0, 20), 0, 99999), 5));
         line.Put(144, Dec1(Clamp(Round(450 + r.ability * 60 + rng.Gauss() * 50), 0, 999), 5));
         line.Put(149, Dec1(Clamp(Round(450 + r.ability * 40 + rng.Gauss() * 60), 0, 999), 5));
         line.Put(154, Int(1 + rng.Weighted(std::array<int, 5>{8, 25, 45, 15, 7}), 1));
@@ -808,8 +837,7 @@ void WriteRunnerLines(Rng& rng, const Race& race, std::vector<Runner>& field, Ou
             160,
             rng.Chance(3)
                 ? Blanks(3)
-                : Int(Clamp(Round(20 + std::log(r.winOdds / 10.0) * 12 + rng.Gauss() * 10), 0, 99),
-                      3));
+                : Int(Clamp(Round(20 + Log(r.winOdds / 10.0) * 12 + rng.Gauss() * 10), 0, 99), 3));
         line.Put(
             163,
             Zero(1 + rng.Weighted(std::array<int, 12>{4, 5, 4, 2, 3, 5, 4, 2, 12, 20, 14, 6}), 2));
