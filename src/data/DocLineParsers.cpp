@@ -9,11 +9,13 @@ struct Line {
     std::string_view Field(std::size_t start, std::size_t width) const {
         return FieldText(text, start, width);
     }
-    std::int16_t Tenths(std::size_t start, std::size_t width) const {
-        return ParseScaled(Field(start, width), 10);
+    template <std::size_t W>
+    std::int16_t Tenths(std::size_t start) const {
+        return ParseScaledField<W>(text, start, 10);
     }
-    std::int16_t Plain(std::size_t start, std::size_t width) const {
-        return ParseScaled(Field(start, width), 1);
+    template <std::size_t W>
+    std::int16_t Plain(std::size_t start) const {
+        return ParseScaledField<W>(text, start, 1);
     }
     std::int32_t Integer(std::size_t start, std::size_t width) const {
         return ParseInteger(Field(start, width));
@@ -25,41 +27,41 @@ struct Line {
 void CNuvraDoc::ParseRunnerLine(std::string_view text) {
     const Line l{text};
     RunnerRecord& r = runners.emplace_back();
-    r.venueCode = l.Tenths(0, 2);
+    r.venueCode = l.Tenths<2>(0);
     RegisterVenue(r.venueCode);
     r.raceCode = l.Integer(2, 6);
-    r.horseNumber = l.Tenths(8, 2);
+    r.horseNumber = l.Tenths<2>(8);
     r.horseCode = l.Integer(10, 8);
     r.horseName.Assign(l.Field(18, 36));
-    r.idm = l.Tenths(54, 5);
-    r.jockeyIndex = l.Tenths(59, 5);
-    r.infoIndex = l.Tenths(64, 5);
-    r.totalIndex = l.Tenths(84, 5);
-    r.runningStyle = l.Tenths(89, 1);
-    r.distanceAptitude = l.Tenths(90, 1);
-    r.improvement = l.Tenths(91, 1);
-    r.rotation = l.Tenths(92, 3);
-    r.baseWinOdds = l.Tenths(95, 5);
-    r.baseWinRank = l.Tenths(100, 2);
-    r.basePlaceOdds = l.Tenths(102, 5);
-    r.basePlaceRank = l.Tenths(107, 2);
-    for (int k = 0; k < 5; ++k) r.specialMarks[k] = l.Tenths(109 + 3 * k, 3);
-    for (int k = 0; k < 5; ++k) r.overallMarks[k] = l.Tenths(124 + 3 * k, 3);
+    r.idm = l.Tenths<5>(54);
+    r.jockeyIndex = l.Tenths<5>(59);
+    r.infoIndex = l.Tenths<5>(64);
+    r.totalIndex = l.Tenths<5>(84);
+    r.runningStyle = l.Tenths<1>(89);
+    r.distanceAptitude = l.Tenths<1>(90);
+    r.improvement = l.Tenths<1>(91);
+    r.rotation = l.Tenths<3>(92);
+    r.baseWinOdds = l.Tenths<5>(95);
+    r.baseWinRank = l.Tenths<2>(100);
+    r.basePlaceOdds = l.Tenths<5>(102);
+    r.basePlaceRank = l.Tenths<2>(107);
+    for (int k = 0; k < 5; ++k) r.specialMarks[k] = l.Tenths<3>(109 + 3 * k);
+    for (int k = 0; k < 5; ++k) r.overallMarks[k] = l.Tenths<3>(124 + 3 * k);
     r.popularityIndex = l.Integer(139, 5);
-    r.trainingIndex = l.Tenths(144, 5);
-    r.stableIndex = l.Tenths(149, 5);
-    r.trainingArrow = l.Tenths(154, 1);
-    r.stableRating = l.Tenths(155, 1);
-    r.jockeyTop2Rate = l.Tenths(156, 4);
-    r.surgeIndex = l.Tenths(160, 3);
-    r.hoofCode = l.Tenths(163, 2);
-    r.heavyTrackCode = l.Tenths(165, 1);
-    r.classCode = l.Tenths(166, 2);
+    r.trainingIndex = l.Tenths<5>(144);
+    r.stableIndex = l.Tenths<5>(149);
+    r.trainingArrow = l.Tenths<1>(154);
+    r.stableRating = l.Tenths<1>(155);
+    r.jockeyTop2Rate = l.Tenths<4>(156);
+    r.surgeIndex = l.Tenths<3>(160);
+    r.hoofCode = l.Tenths<2>(163);
+    r.heavyTrackCode = l.Tenths<1>(165);
+    r.classCode = l.Tenths<2>(166);
     if (kyaVariant == 2) {
-        r.blinker = l.Tenths(170, 1);
+        r.blinker = l.Tenths<1>(170);
         r.jockeyName.Assign(l.Field(171, 12));
-        r.weightCarried = l.Tenths(183, 3);
-        r.apprenticeCode = l.Tenths(186, 1);
+        r.weightCarried = l.Tenths<3>(183);
+        r.apprenticeCode = l.Tenths<1>(186);
         r.trainerName.Assign(l.Field(187, 12));
         r.trainerBase.Assign(l.Field(199, 4));
         r.extraTextsIndex = static_cast<std::int32_t>(runnerExtraTexts.size());
@@ -77,43 +79,43 @@ void CNuvraDoc::ParseInfoLine(std::string_view text) {
     if (text.size() != 89) return;
     const Line l{text};
     InfoRecord& r = infos.emplace_back();
-    r.venueCode = l.Tenths(0, 2);
+    r.venueCode = l.Tenths<2>(0);
     r.raceCode = l.Integer(2, 6);
-    r.horseNumber = l.Tenths(8, 2);
-    r.winOddsJo = l.Tenths(54, 5);
-    r.placeOddsJo = l.Tenths(59, 5);
-    r.cidTraining = l.Tenths(64, 5);
-    r.cidStable = l.Tenths(69, 5);
-    r.cidRaw = l.Tenths(74, 5);
-    r.cid = l.Tenths(79, 3);
-    r.lsIndex = l.Tenths(82, 5);
-    r.lsRating = l.Tenths(87, 1);
-    r.em = l.Tenths(88, 1);
+    r.horseNumber = l.Tenths<2>(8);
+    r.winOddsJo = l.Tenths<5>(54);
+    r.placeOddsJo = l.Tenths<5>(59);
+    r.cidTraining = l.Tenths<5>(64);
+    r.cidStable = l.Tenths<5>(69);
+    r.cidRaw = l.Tenths<5>(74);
+    r.cid = l.Tenths<3>(79);
+    r.lsIndex = l.Tenths<5>(82);
+    r.lsRating = l.Tenths<1>(87);
+    r.em = l.Tenths<1>(88);
 }
 
 void CNuvraDoc::ParseLateInfoLine(std::string_view text) {
     if (text.size() != 78) return;
     const Line l{text};
     LateInfoRecord& r = lateInfos.emplace_back();
-    r.venueCode = l.Tenths(0, 2);
+    r.venueCode = l.Tenths<2>(0);
     r.raceCode = l.Integer(2, 6);
-    r.horseNumber = l.Tenths(8, 2);
-    r.idm = l.Tenths(10, 5);
-    r.jockeyIndex = l.Tenths(15, 5);
-    r.infoIndex = l.Tenths(20, 5);
-    r.oddsIndex = l.Tenths(25, 5);
-    r.paddockIndex = l.Tenths(30, 5);
-    r.totalIndex = l.Tenths(40, 5);
-    r.equipmentChange = l.Tenths(45, 1);
+    r.horseNumber = l.Tenths<2>(8);
+    r.idm = l.Tenths<5>(10);
+    r.jockeyIndex = l.Tenths<5>(15);
+    r.infoIndex = l.Tenths<5>(20);
+    r.oddsIndex = l.Tenths<5>(25);
+    r.paddockIndex = l.Tenths<5>(30);
+    r.totalIndex = l.Tenths<5>(40);
+    r.equipmentChange = l.Tenths<1>(45);
 }
 
 void CNuvraDoc::ParseBaseOddsLine(std::string_view text) {
     if (text.size() != 955) return;
     const Line l{text};
     BaseOdds& r = baseOdds.emplace_back();
-    r.venueCode = l.Tenths(0, 2);
+    r.venueCode = l.Tenths<2>(0);
     r.raceCode = l.Integer(2, 6);
-    r.runnerCount = l.Tenths(8, 2);
+    r.runnerCount = l.Tenths<2>(8);
     r.winOddsText.Assign(l.Field(10, 90));
     r.placeOddsText.Assign(l.Field(100, 90));
     r.quinellaOddsText.Assign(l.Field(190, 765));
@@ -122,14 +124,14 @@ void CNuvraDoc::ParseBaseOddsLine(std::string_view text) {
 void CNuvraDoc::ParseProgramLine(std::string_view text) {
     const Line l{text};
     RaceProgram& r = programs.emplace_back();
-    r.venueCode = l.Plain(0, 2);
+    r.venueCode = l.Plain<2>(0);
     r.raceCode = l.Integer(2, 6);
     r.dateTimeText.Assign(l.Field(8, 12));
-    r.distance = l.Plain(20, 4);
-    r.surfaceCode = l.Plain(24, 1);
-    r.directionCode = l.Plain(25, 1);
-    r.courseSideCode = l.Plain(26, 1);
-    r.categoryCode = l.Plain(27, 2);
+    r.distance = l.Plain<4>(20);
+    r.surfaceCode = l.Plain<1>(24);
+    r.directionCode = l.Plain<1>(25);
+    r.courseSideCode = l.Plain<1>(26);
+    r.categoryCode = l.Plain<2>(27);
     std::string_view condition = l.Field(29, 2);
     if (!condition.empty() && condition[0] == 'A') {
         if (condition == "A1")
@@ -142,11 +144,11 @@ void CNuvraDoc::ParseProgramLine(std::string_view text) {
         condition = "90";
     }
     r.conditionCode = ParseScaled(condition, 1);
-    r.symbolCode = l.Plain(31, 1);
-    r.sexRestrictionCode = l.Plain(32, 1);
-    r.designationCode = l.Plain(33, 1);
-    r.weightRuleCode = l.Plain(34, 1);
-    r.gradeCode = l.Plain(35, 1);
+    r.symbolCode = l.Plain<1>(31);
+    r.sexRestrictionCode = l.Plain<1>(32);
+    r.designationCode = l.Plain<1>(33);
+    r.weightRuleCode = l.Plain<1>(34);
+    r.gradeCode = l.Plain<1>(35);
     r.raceName.Assign(l.Field(36, 50));
     r.tailText.Assign(l.Field(86, 8));
 }

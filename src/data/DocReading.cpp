@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "data/FileError.h"
 #include "data/NuvraDoc.h"
@@ -67,16 +68,21 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
         return true;
     }
 
-    // The file may change while it is read: read at most one byte past the limit.
-    std::string image;
-    image.resize(static_cast<std::size_t>(info.st_size));
+    // The file may change while it is read: read at most one byte past the limit. The buffer
+    // is not zero-filled first; only the bytes read are used.
+    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+    std::unique_ptr<char[]> buffer(new char[capacity]);
     std::size_t used = 0;
     for (;;) {
-        if (used == image.size()) {
-            if (image.size() > static_cast<std::size_t>(kMaxDataFileBytes)) break;
-            image.resize(std::min<std::size_t>(image.size() + 65536, kMaxDataFileBytes + 1));
+        if (used == capacity) {
+            if (capacity > static_cast<std::size_t>(kMaxDataFileBytes)) break;
+            std::size_t grown = std::min<std::size_t>(capacity + 65536, kMaxDataFileBytes + 1);
+            std::unique_ptr<char[]> bigger(new char[grown]);
+            std::memcpy(bigger.get(), buffer.get(), used);
+            buffer = std::move(bigger);
+            capacity = grown;
         }
-        ssize_t got = ::read(file.get(), image.data() + used, image.size() - used);
+        ssize_t got = ::read(file.get(), buffer.get() + used, capacity - used);
         if (got < 0) {
             if (errno == EINTR) continue;
             int error = errno;
@@ -90,7 +96,7 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
         ClearType(type);
         return fail(FileErrorCause::TooLarge);
     }
-    image.resize(used);
+    const std::string_view image(buffer.get(), used);
     if (CountLines(image) > kMaxDataFileLines) return fail(FileErrorCause::TooLarge);
     ClearType(type);
     ReadLines(image, type);

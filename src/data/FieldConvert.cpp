@@ -68,48 +68,11 @@ std::int16_t ParseScaledSlow(std::string_view text, std::uint32_t scale) {
 
 }  // namespace
 
-std::int16_t ParseScaled(std::string_view text, std::uint32_t scale) {
-    const std::size_t n = text.size();
-    if (n == 3 && text[0] == ' ' && text[1] == ' ' && text[2] == ' ') return -32768;
-    // Fast path for the fields the data files hold: blanks, an optional sign, at most four
-    // digits and at most one decimal digit, and then the end. With one decimal digit the
-    // double-precision product is exact, so integer arithmetic gives the same result.
-    std::size_t i = 0;
-    while (i < n && text[i] == ' ') ++i;
-    if (i == n) return 0;
-    bool negative = false;
-    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
-    std::int32_t whole = 0;
-    std::size_t digits = 0;
-    while (i < n && IsDigit(text[i]) && digits < 5)
-        whole = whole * 10 + (text[i++] - '0'), ++digits;
-    std::int32_t tenth = 0;
-    if (i < n && text[i] == '.' && digits > 0) {
-        if (i + 1 < n && IsDigit(text[i + 1])) {
-            tenth = text[i + 1] - '0';
-            i += 2;
-        } else {
-            i += 1;
-        }
-    }
-    bool simpleEnd =
-        i == n || !(IsDigit(text[i]) || text[i] == '.' || text[i] == 'e' || text[i] == 'E');
-    if (digits == 0 || digits > 4 || !simpleEnd) return ParseScaledSlow(text, scale);
-    std::int64_t scaled;
-    if (scale == 10) {
-        scaled = static_cast<std::int64_t>(whole) * 10 + tenth;
-    } else if (scale == 1) {
-        scaled = whole;  // x.d with d != 0 is never an exact integer: truncation drops it
-    } else {
-        return ParseScaledSlow(text, scale);
-    }
-    if (negative) scaled = -scaled;
-    if (scaled > 32767) return 32767;
-    if (scaled < -32767) return -32767;
-    return static_cast<std::int16_t>(scaled);
+std::int16_t ParseScaledGeneral(std::string_view text, std::uint32_t scale) {
+    return ParseScaledSlow(text, scale);
 }
 
-std::int32_t ParseInteger(std::string_view text) {
+std::int32_t ParseIntegerGeneral(std::string_view text) {
     std::size_t i = 0, n = text.size();
     while (i < n && IsSpace(text[i])) ++i;
     bool negative = false;

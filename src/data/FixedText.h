@@ -20,7 +20,7 @@ struct FixedText {
 
     void Assign(std::string_view text) {
         length = static_cast<Length>(text.size() < N ? text.size() : N);
-        std::memcpy(bytes, text.data(), length);
+        if (length) std::memcpy(bytes, text.data(), length);  // an empty view may hold no pointer
     }
     void Clear() { length = 0; }
     bool empty() const { return length == 0; }

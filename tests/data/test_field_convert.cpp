@@ -155,3 +155,37 @@ TEST(FieldText, CutsWhatExists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The width-specialised field conversion equals the conversion of the cut field, for every
+// field of up to five bytes over the characters that matter, whole or cut off by the line end.
+template <std::size_t W>
+void CheckFieldWidth() {
+    const char alphabet[] = " -+.e0123456789A";
+    const int k = sizeof alphabet - 1;
+    long total = 1;
+    for (std::size_t i = 0; i < W; ++i) total *= k;
+    std::string field(W, ' ');
+    for (long n = 0; n < total; ++n) {
+        long m = n;
+        for (std::size_t i = 0; i < W; ++i, m /= k) field[i] = alphabet[m % k];
+        const std::string line = "ab" + field + "7";
+        for (std::size_t cut : {line.size(), W + 2, W + 1}) {
+            std::string_view l(line.data(), cut);
+            for (std::uint32_t scale : {10u, 1u})
+                ASSERT_EQ(ParseScaledField<W>(l, 2, scale), ParseScaled(FieldText(l, 2, W), scale))
+                    << '"' << field << "\" cut " << cut << " x" << scale;
+        }
+    }
+}
+
+TEST(ParseScaledField, EqualsTheConversionOfTheCutField) {
+    CheckFieldWidth<1>();
+    CheckFieldWidth<2>();
+    CheckFieldWidth<3>();
+    CheckFieldWidth<4>();
+    CheckFieldWidth<5>();
+}
+
+}  // namespace
