@@ -27,9 +27,16 @@
 
 namespace {
 
+// A broken layout is a bug in the generator: stop at once, loudly.
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "kebario_gen: %s\n", what.c_str());
     std::abort();
+}
+
+// A file that cannot be written is the machine's problem, not the generator's.
+[[noreturn]] void Die(const std::string& what) {
+    std::fprintf(stderr, "kebario_gen: %s\n", what.c_str());
+    std::exit(1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -397,33 +404,33 @@ struct Venue {
 
 const std::vector<Venue>& Venues() {
     static const std::vector<Venue> venues = {
-        {5,
-         2,
-         {1400, 1600, 1800, 2000, 2300, 2400, 3400},
-         {1300, 1400, 1600, 2100},
-         {},
-         80,
-         true,
-         0,
-         4 * 9 + 2},
-        {6,
-         1,
-         {1200, 1600, 1800, 2000, 2200, 2500, 3600},
-         {1200, 1800, 2400},
-         {2880, 3200, 3350},
-         80,
-         true,
-         10,
-         4 * 9 + 2},
-        {9,
-         1,
-         {1200, 1400, 1600, 1800, 2000, 2200, 2400, 3000},
-         {1200, 1400, 1800, 2000},
-         {},
-         85,
-         false,
-         20,
-         4 * 9 + 3},
+        {.code = 5,
+         .direction = 2,
+         .turf = {1400, 1600, 1800, 2000, 2300, 2400, 3400},
+         .dirt = {1300, 1400, 1600, 2100},
+         .steeple = {},
+         .ownBasePercent = 80,
+         .eastern = true,
+         .minuteOffset = 0,
+         .firstMeetingIndex = 4 * 9 + 2},  // 5th meeting, 3rd day
+        {.code = 6,
+         .direction = 1,
+         .turf = {1200, 1600, 1800, 2000, 2200, 2500, 3600},
+         .dirt = {1200, 1800, 2400},
+         .steeple = {2880, 3200, 3350},
+         .ownBasePercent = 80,
+         .eastern = true,
+         .minuteOffset = 10,
+         .firstMeetingIndex = 4 * 9 + 2},
+        {.code = 9,
+         .direction = 1,
+         .turf = {1200, 1400, 1600, 1800, 2000, 2200, 2400, 3000},
+         .dirt = {1200, 1400, 1800, 2000},
+         .steeple = {},
+         .ownBasePercent = 85,
+         .eastern = false,
+         .minuteOffset = 20,
+         .firstMeetingIndex = 4 * 9 + 3},  // 5th meeting, 4th day
     };
     return venues;
 }
@@ -601,7 +608,8 @@ Race PlanRace(Rng& rng, const Venue& venue, const DayPlan& day, int meetingIndex
             race.level = k500;
             break;
         case 8:
-            race.category = rng.Chance(25) ? 14 : 13;
+            race.category = std::array<int, 3>{
+                13, 14, 12}[static_cast<std::size_t>(rng.Weighted(std::array<int, 3>{60, 20, 20}))];
             race.level = rng.Chance(60) ? k500 : k900;
             break;
         case 9:
@@ -1004,7 +1012,10 @@ std::vector<Runner> MakeField(Rng& rng, const Race& race, const std::vector<Pers
             r.sex = 1;
         else
             r.sex = rng.Weighted(std::array<int, 3>{55, 35, race.category == 11 ? 0 : 10});
-        r.age = race.category == 11 ? 3 : race.category == 14 ? rng.Range(5, 8) : rng.Range(4, 7);
+        r.age = race.category == 11   ? 3
+                : race.category == 12 ? 4
+                : race.category == 14 ? rng.Range(5, 8)
+                                      : rng.Range(4, 7);
         if (race.category == 20) r.age = rng.Range(4, 9);
         const int birthYear = race.date.year - r.age + 1;  // ages as counted on the programme
         r.horseCode = (birthYear % 100) * 1000000L + 100000L + (horseSerial++ % 100000);
@@ -1052,12 +1063,36 @@ void GenerateDay(const DayPlan& day, std::uint64_t seed, std::set<std::string>& 
     }
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) Fail("cannot write " + path.string());
-}
+// The six files, written day by day so that long runs stay small in memory.
+class OutputFiles {
+  public:
+    OutputFiles(const std::filesystem::path& dir, const std::string& stamp) {
+        const char* prefixes[] = {"KYA", "KYB", "JO", "TY", "OZ", "BA"};
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            paths_[i] = dir / (std::string(prefixes[i]) + stamp + ".txt");
+            files_[i].open(paths_[i], std::ios::binary | std::ios::trunc);
+            if (!files_[i]) Die("cannot write " + paths_[i].string());
+        }
+    }
+    // Writes the buffers and empties them.
+    void Flush(Output& out) {
+        std::string* parts[] = {&out.kya, &out.kyb, &out.jo, &out.ty, &out.oz, &out.ba};
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            files_[i].write(parts[i]->data(), static_cast<std::streamsize>(parts[i]->size()));
+            parts[i]->clear();
+        }
+    }
+    void Close() {
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            files_[i].close();
+            if (!files_[i]) Die("cannot write " + paths_[i].string());
+        }
+    }
+
+  private:
+    std::array<std::filesystem::path, 6> paths_;
+    std::array<std::ofstream, 6> files_;
+};
 
 int Usage() {
     std::fprintf(stderr, "usage: kebario_gen --out DIR [--days N]   (N from 1 to %d)\n", 1000);
@@ -1087,6 +1122,14 @@ int main(int argc, char** argv) {
     constexpr Date kFirstDay = {2026, 12, 19};
     constexpr std::uint64_t kSeed = 0x4B65626172696F31ull;
 
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (ec) Die("cannot create " + outDir + ": " + ec.message());
+    char stamp[8];
+    std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", kFirstDay.year % 100, kFirstDay.month,
+                  kFirstDay.day);
+    OutputFiles files(outDir, stamp);
+
     Output out;
     std::set<std::string> keys;
     long horseSerial = 0;
@@ -1094,22 +1137,9 @@ int main(int argc, char** argv) {
     for (long d = 0; d < days; ++d) {
         const DayPlan day{static_cast<int>(d), CivilFromDays(first + d)};
         GenerateDay(day, kSeed, keys, horseSerial, out);
+        files.Flush(out);
     }
-
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    if (ec) Fail("cannot create " + outDir + ": " + ec.message());
-    char stamp[8];
-    std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", kFirstDay.year % 100, kFirstDay.month,
-                  kFirstDay.day);
-    const std::filesystem::path dir(outDir);
-    const std::string suffix = std::string(stamp) + ".txt";
-    WriteFile(dir / ("KYA" + suffix), out.kya);
-    WriteFile(dir / ("KYB" + suffix), out.kyb);
-    WriteFile(dir / ("JO" + suffix), out.jo);
-    WriteFile(dir / ("TY" + suffix), out.ty);
-    WriteFile(dir / ("OZ" + suffix), out.oz);
-    WriteFile(dir / ("BA" + suffix), out.ba);
+    files.Close();
     std::printf("%ld day(s): %ld races, %ld runner lines, %ld just-before lines, in %s\n", days,
                 out.raceLines, out.runnerLines, out.tyLines, outDir.c_str());
     return 0;
