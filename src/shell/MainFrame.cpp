@@ -36,7 +36,6 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     view_ = new CNuvraView(doc_, settings_, this);
     view_->setObjectName(QStringLiteral("nuvraView"));
     setCentralWidget(view_);
-    doc_.AddView(view_);
     connect(view_, &CNuvraView::statusTextRequested, this, &CMainFrame::SetStatusText);
     connect(view_, &CNuvraView::contextMenuRequested, this, &CMainFrame::ShowTableMenu);
     view_->SetUpdateHook([this] { RefreshAnalysisWindows(); });
@@ -57,7 +56,6 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
 
 CMainFrame::~CMainFrame() {
     SaveWindowState();
-    doc_.RemoveView(view_);
     view_->SetUpdateHook({});
     // The analysis windows are children of the frame and go with it.
 }

@@ -1,0 +1,87 @@
+// The application as started: the day named on the command line, the splash and its time.
+#include <QAction>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <vector>
+
+#include "data/NuvraDoc.h"
+#include "shell/MainFrame.h"
+#include "shell/NuvraApp.h"
+#include "shell/SplashDlg.h"
+
+namespace {
+
+// A day of one race with six runners, written when the bundled sample is missing.
+QString WriteSmallDay(const QString& dir) {
+    QByteArray runners;
+    for (int h = 1; h <= 6; ++h) {
+        QByteArray line = "05265301" + QByteArray::number(h).rightJustified(2, '0');
+        line.append(QByteArray(168 - line.size(), ' '));
+        runners += line + "\r\n";
+    }
+    QFile f(dir + QStringLiteral("/KYA261219.txt"));
+    f.open(QIODevice::WriteOnly);
+    f.write(runners);
+    return f.fileName();
+}
+
+}  // namespace
+
+class TestApp : public QObject {
+    Q_OBJECT
+  public:
+    explicit TestApp(CNuvraApp& app) : app_(app) {}
+
+  private slots:
+    void startsWithTheNamedDay() {
+        CMainFrame* frame = app_.MainFrame();
+        QVERIFY(frame);
+        QVERIFY(frame->isVisible());
+        QVERIFY(frame->DataLoaded());
+        QVERIFY(frame->windowTitle().endsWith(QStringLiteral("- 01R - ケバリオ for Nuvra")));
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Tarnowe"));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("ケバリオ"));
+    }
+
+    void splashHidesOnAClickAndGoesAfterFiveSeconds() {
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<CSplashDlg> splash = app_.Splash();
+        QVERIFY(splash);
+        QVERIFY(splash->isVisible());
+        QVERIFY(splash->PictureLoaded());
+        // Centred over the main window.
+        QCOMPARE(splash->frameGeometry().center(), app_.MainFrame()->frameGeometry().center());
+        QTest::mouseClick(splash, Qt::LeftButton);
+        QVERIFY(splash->isHidden());
+        QVERIFY(splash);  // hidden, not yet destroyed
+        QTest::qWait(4500 - int(clock.elapsed()));
+        QVERIFY(splash);
+        QTRY_VERIFY_WITH_TIMEOUT(!splash, 2000);
+        QVERIFY(clock.elapsed() >= 4900);
+    }
+
+  private:
+    CNuvraApp& app_;
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QTemporaryDir data;
+    QString runner = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
+    if (!QFile::exists(runner)) runner = WriteSmallDay(data.path());
+
+    // The program's own arguments: its name and the runner file; test options stay apart.
+    QByteArray runnerBytes = runner.toLocal8Bit();
+    std::vector<char*> appArgs = {argv[0], runnerBytes.data(), nullptr};
+    int appArgc = 2;
+    CNuvraApp app(appArgc, appArgs.data());
+    if (!app.InitInstance()) return 1;
+    TestApp test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_app.moc"
