@@ -58,8 +58,15 @@ class Rng {
     bool Chance(int percent) { return Below(100) < percent; }
     // [0, 1) from the top 53 bits, identical on every machine.
     double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
-    // Roughly normal, mean 0 and deviation 1 (sum of four uniforms).
-    double Gauss() { return (Unit() + Unit() + Unit() + Unit() - 2.0) * 1.7320508; }
+    // Roughly normal, mean 0 and deviation 1 (sum of four uniforms). Draws are taken one per
+    // statement throughout: the order of operands in an expression is up to the compiler.
+    double Gauss() {
+        double sum = Unit();
+        sum += Unit();
+        sum += Unit();
+        sum += Unit();
+        return (sum - 2.0) * 1.7320508;
+    }
     // Index into weights, chosen in proportion to them.
     template <std::size_t N>
     int Weighted(const std::array<int, N>& weights) {
@@ -309,7 +316,8 @@ std::string KatakanaName(Rng& rng, int minChars, int maxChars) {
     const Texts& t = T();
     if (rng.Chance(65)) {
         for (int tries = 0; tries < 8; ++tries) {
-            std::string name = rng.Pick(t.front) + rng.Pick(t.back);
+            std::string name = rng.Pick(t.front);
+            name += rng.Pick(t.back);
             const int chars = static_cast<int>(Chars(name));
             if (chars >= minChars && chars <= maxChars) return name;
         }
@@ -347,7 +355,7 @@ std::string SceneryName(Rng& rng) {
     const std::vector<std::string>& kanji = T().scenery;
     const int n = static_cast<int>(kanji.size());
     const int a = rng.Below(n);
-    const int b = (a + 1 + rng.Below(n - 1)) % n;
+    const int b = (a + 1 + rng.Below(n - 1)) % n;  // one draw per statement
     return kanji[static_cast<std::size_t>(a)] + kanji[static_cast<std::size_t>(b)];
 }
 
@@ -792,8 +800,10 @@ void WriteRunnerLines(Rng& rng, const Race& race, std::vector<Runner>& field, Ou
         line.Put(59, Dec1(r.jockeyIndex, 5));
         line.Put(64, Dec1(r.infoIndex, 5));
         // Columns 69-83 carry three further indexes that this program does not read.
-        line.Put(69, Dec1(r.idm + rng.Range(-30, 30), 5) + Dec1(rng.Range(-50, 80), 5) +
-                         Dec1(rng.Range(0, 200), 5));
+        std::string unread = Dec1(r.idm + rng.Range(-30, 30), 5);
+        unread += Dec1(rng.Range(-50, 80), 5);
+        unread += Dec1(rng.Range(0, 200), 5);
+        line.Put(69, unread);
         line.Put(84, Dec1(r.totalIndex, 5));
         line.Put(89, Int(1 + rng.Weighted(std::array<int, 6>{10, 30, 25, 15, 10, 10}), 1));
         int aptitude = race.distance <= 1400   ? 1
@@ -865,8 +875,12 @@ void WriteRunnerLines(Rng& rng, const Race& race, std::vector<Runner>& field, Ou
         line.Put(203, Pad(KatakanaName(rng, 3, 7), 16));
         line.Put(219, Pad(KatakanaName(rng, 3, 7), 16));
         line.Put(235, Pad(KatakanaName(rng, 3, 7), 16));
-        line.Put(251, Pad(SceneryName(rng) + rng.Pick(t.ownerTail), 16));
-        line.Put(267, Pad(SceneryName(rng) + rng.Pick(t.breederTail), 16));
+        std::string owner = SceneryName(rng);
+        owner += rng.Pick(t.ownerTail);
+        line.Put(251, Pad(owner, 16));
+        std::string breeder = SceneryName(rng);
+        breeder += rng.Pick(t.breederTail);
+        line.Put(267, Pad(breeder, 16));
         line.Put(283, Pad(rng.Pick(t.coat), 8));
         line.Put(291, Pad(t.sex[static_cast<std::size_t>(r.sex)], 8));
         line.Put(299, Pad(t.ageText[static_cast<std::size_t>(r.age - 2)], 8));
@@ -927,9 +941,13 @@ void WriteInfoLines(Rng& rng, const Race& race, const std::vector<Runner>& field
         // Not read: live odds, body weight and its change, weather and going codes.
         const int live = Clamp(Round(win * (0.8 + 0.4 * rng.Unit())), 11, 9999);
         const int change = rng.Range(-12, 12) / 2 * 2;
-        ty.Put(46, Dec1(live, 5) + Int(rng.Range(400, 540), 3) + (change < 0 ? "-" : "+") +
-                       Zero(std::abs(change), 2) + Int(rng.Range(1, 3), 1) +
-                       Zero(rng.Range(10, 12), 2) + Zero(rng.Range(10, 12), 2) + Blanks(16));
+        std::string tail = Dec1(live, 5);
+        tail += Int(rng.Range(400, 540), 3);
+        tail += (change < 0 ? "-" : "+") + Zero(std::abs(change), 2);
+        tail += Int(rng.Range(1, 3), 1);
+        tail += Zero(rng.Range(10, 12), 2);
+        tail += Zero(rng.Range(10, 12), 2);
+        ty.Put(46, tail + Blanks(16));
         ty.AppendTo(out.ty);
         ++out.tyLines;
     }
