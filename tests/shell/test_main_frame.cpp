@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <semaphore.h>
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -370,6 +372,63 @@ class TestMainFrame : public QObject {
         loop.exec();  // waits, so the dispatcher reports the idle moment
         QCOMPARE(f.Race(), QStringLiteral("02R"));
         QVERIFY(f.A(kIdNextRace)->isEnabled());
+    }
+
+    void idleProgramSleeps_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("view") << "nuvraView";
+        QTest::newRow("race list") << "raceList";
+        QTest::newRow("race name box") << "raceName";
+    }
+    void idleProgramSleeps() {
+        QFETCH(QString, focus);
+        SmallDay day;
+        FrameFixture f;
+        f.frame->show();
+        f.frame->OpenDay(day.runnerPath);
+        f.frame->activateWindow();
+        f.frame->findChild<QWidget*>(focus)->setFocus();
+        QTest::qWait(100);
+        int wakes = 0;
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        auto c = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] { ++wakes; });
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        disconnect(c);
+        // Going to sleep once, and once more for the timer that ends the wait: nothing else
+        // (a blinking cursor or a polling timer) wakes the program.
+        QVERIFY2(wakes <= 3, qPrintable(QString::number(wakes)));
+    }
+
+    void dropDownOpenDefersTheChange() {
+        SmallDay day;
+        FrameFixture f;
+        f.frame->show();
+        f.frame->OpenDay(day.runnerPath);
+        f.A(kIdNextRace)->trigger();  // the list moves to 02R
+        f.Races()->showPopup();
+        QTRY_VERIFY(f.Races()->view()->isVisible());
+        f.frame->OnIdle();
+        QCOMPARE(f.Race(), QStringLiteral("01R"));  // not while the drop-down is open
+        f.Races()->hidePopup();
+        QTRY_VERIFY(!f.Races()->view()->isVisible());
+        f.frame->OnIdle();
+        QCOMPARE(f.Race(), QStringLiteral("02R"));
+    }
+
+    void controlsPutTheirPromptInTheStatusBar() {
+        FrameFixture f;
+        for (auto [name, prompt] :
+             {std::pair{"venueList", "開催場所を選択して下さい"},
+              std::pair{"raceName", "ﾚｰｽ名表示"}, std::pair{"conditionsBox", "ﾚｰｽ条件表示"}}) {
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(f.frame->findChild<QWidget*>(QString::fromLatin1(name)),
+                                    &enter);
+            QCOMPARE(f.frame->statusBar()->currentMessage(), QString::fromUtf8(prompt));
+        }
+        QCOMPARE(f.frame->findChild<QWidget*>(QStringLiteral("trackBox"))->toolTip(),
+                 QStringLiteral("ﾄﾗｯｸ情報"));
     }
 
     void nothingHappensBeforeALoad() {
