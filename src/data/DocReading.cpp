@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "data/FieldConvert.h"
 #include "data/FileError.h"
 #include "data/NuvraDoc.h"
 
@@ -165,6 +166,14 @@ void CNuvraDoc::ReadLines(std::string_view image, int type) {
 }
 
 void CNuvraDoc::ParseLine(std::string_view line, int type) {
+    if (venueFilter) {
+        const int venue =
+            type == kBa ? ParseScaledField<2>(line, 0, 1) : ParseScaledField<2>(line, 0, 10) / 10;
+        if (venue != *venueFilter) {
+            if (type == kKya) RegisterVenue(ParseScaledField<2>(line, 0, 10));
+            return;
+        }
+    }
     switch (type) {
         case kKya:
             ParseRunnerLine(line);

@@ -106,6 +106,9 @@ class CNuvraDoc {
     std::unordered_map<std::string, std::string> raceLabels;  // label -> label
     std::int32_t extent[2] = {3000, 1200};
     std::string title;  // the document title (caption)
+    // When set, only the lines of this venue (plain code) are parsed, for a run that shows one
+    // venue's races; every runner line still registers its venue, so the venue list is whole.
+    std::optional<int> venueFilter;
 
   private:
     void RegisterVenue(std::int16_t venueCode);

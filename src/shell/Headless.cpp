@@ -74,10 +74,11 @@ void PrintHelp() {
 }
 
 // RFC 4180: quote a field holding a comma, a quote or a line break; double the quotes.
-std::string CsvField(const std::string& utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+// Works on Shift-JIS too: no trail byte of a double-byte character is below 0x40.
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string out = "\"";
-    for (char c : utf8) {
+    for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
@@ -163,6 +164,7 @@ std::string ProgrammeText(const CNuvraDoc& doc,
 }
 
 int ListRaces(CNuvraDoc& doc) {
+    std::string out;
     for (const std::string& venue : VenueListOrder(doc.venueNames)) {
         ChooseVenue(doc, venue);
         for (const std::string& race : RaceListOrder(doc.raceLabels)) {
@@ -172,9 +174,10 @@ int ListRaces(CNuvraDoc& doc) {
                                ProgrammeText(doc, &CNuvraDoc::ComposeStartLine) + "\t" +
                                ProgrammeText(doc, &CNuvraDoc::ComposeCourseText) + "\t" +
                                ProgrammeText(doc, &CNuvraDoc::ComposeConditionText) + "\n";
-            PrintUtf8(line);
+            out += line;
         }
     }
+    PrintUtf8(out);
     return 0;
 }
 
@@ -210,18 +213,18 @@ int PrintTable(CNuvraDoc& doc, SettingsStore& store, std::string_view venueArg,
     if (!sortKeys.empty()) SortRows(doc, sortKeys);
 
     std::vector<int> items = columns ? ParseColumnString(*columns) : LoadColumnSet(store);
-    std::string out = ToUtf8(FromSjis(BracketHeading()));
-    for (int item : items) out += "," + CsvField(ToUtf8(FromSjis(ItemLongName(item))));
+    // Built in Shift-JIS and converted once.
+    std::string out = BracketHeading();
+    for (int item : items) out += "," + CsvField(ItemLongName(item));
     out += "\n";
     for (std::size_t i = 0; i < doc.entries.size(); ++i) {
         std::int16_t bracket = doc.entries[i].bracketNumber;
         if (bracket != kMissing) out += std::to_string(bracket);
         for (int item : items)
-            out +=
-                "," + CsvField(ToUtf8(FromSjis(FormatItem(doc, static_cast<int>(i), item).text)));
+            out += "," + CsvField(FormatItem(doc, static_cast<int>(i), item).text);
         out += "\n";
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    PrintUtf8(out);
     return 0;
 }
 
@@ -280,6 +283,16 @@ int RunHeadless(int argc, char** argv) {
     StderrNotifier notifier;
     CNuvraDoc doc(store, notifier);
     doc.OnNewDocument();
+    // A table shows one venue's races: the other venues' lines need not be parsed. The venue
+    // is checked against the venue list after the load.
+    if (table) {
+        std::string_view v = positional[0];
+        if (!v.empty() && v[0] >= '0' && v[0] <= '9') {
+            int code = v[0] - '0';
+            if (v.size() > 1 && v[1] >= '0' && v[1] <= '9') code = code * 10 + (v[1] - '0');
+            doc.venueFilter = code;
+        }
+    }
     if (!LoadDayFromRunnerFile(doc, std::string(positional.back())))
         return Fail(("cannot read the runner file " + std::string(positional.back())).c_str());
     if (races) return ListRaces(doc);
