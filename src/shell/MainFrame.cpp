@@ -238,8 +238,12 @@ void CMainFrame::CreateMenus() {
     tableMenu_ = new QMenu(this);
     tableMenu_->setObjectName(QStringLiteral("tableContextMenu"));
     connect(tableMenu_, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-    tableMenu_->addAction(QStringLiteral("開催場所"))->setEnabled(false);
-    tableMenu_->addAction(QStringLiteral("ﾚｰｽ番号"))->setEnabled(false);
+    for (auto [text, name] :
+         {std::pair{"開催場所", "actionVenueCaption"}, std::pair{"ﾚｰｽ番号", "actionRaceCaption"}}) {
+        QAction* caption = tableMenu_->addAction(QString::fromUtf8(text));
+        caption->setObjectName(QString::fromLatin1(name));
+        caption->setEnabled(false);
+    }
     tableMenu_->addAction(Action(kIdNextRace));
     tableMenu_->addAction(Action(kIdPreviousRace));
     tableMenu_->addSeparator();
@@ -249,6 +253,18 @@ void CMainFrame::CreateMenus() {
     tableMenu_->addAction(Action(kIdDevelopment));
     tableMenu_->addSeparator();
     tableMenu_->addAction(Action(kIdColumns));
+
+    // The odds window's context menu, for that window to show.
+    oddsMenu_ = new QMenu(this);
+    oddsMenu_->setObjectName(QStringLiteral("oddsContextMenu"));
+    connect(oddsMenu_, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    oddsMenu_->addAction(Action(kIdNextRace));
+    oddsMenu_->addAction(Action(kIdPreviousRace));
+    oddsMenu_->addSeparator();
+    QMenu* oddsForm = oddsMenu_->addMenu(QStringLiteral("ｵｯｽﾞ表示形式"));
+    oddsForm->setObjectName(QStringLiteral("oddsQuinellaFormMenu"));
+    oddsForm->addAction(Action(kIdQuinellaStandard));
+    oddsForm->addAction(Action(kIdQuinellaAll));
 }
 
 void CMainFrame::CreateBars() {

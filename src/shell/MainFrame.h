@@ -36,6 +36,7 @@ class CMainFrame : public QMainWindow {
     CRaceChoiceBar* RaceChoiceBar() const { return raceChoiceBar_; }
     CRaceInfoBar* RaceInfoBar() const { return raceInfoBar_; }
     QMenu* TableContextMenu() const { return tableMenu_; }
+    QMenu* OddsContextMenu() const { return oddsMenu_; }
 
     bool DataLoaded() const { return dataLoaded_; }
     bool RaceChoiceShown() const { return raceChoiceShown_; }
@@ -124,6 +125,7 @@ class CMainFrame : public QMainWindow {
     CRaceInfoBar* raceInfoBar_ = nullptr;
     QLabel* readyLabel_ = nullptr;
     QMenu* tableMenu_ = nullptr;
+    QMenu* oddsMenu_ = nullptr;
     std::map<int, QAction*> actions_;
     std::unique_ptr<QPrinter> printer_;  // made when first needed: it asks the print system
     std::string captionTitle_;

@@ -177,6 +177,8 @@ class TestMainFrame : public QObject {
         QCOMPARE(MenuTexts(f.frame->TableContextMenu()),
                  QStringList({"開催場所", "ﾚｰｽ番号", "次のレース", "前のレース", "-", "複合ｿｰﾄ...",
                               "-", "オッズ表示...", "展開表示...", "-", "項目変更..."}));
+        QCOMPARE(MenuTexts(f.frame->OddsContextMenu()),
+                 QStringList({"次のレース", "前のレース", "-", "ｵｯｽﾞ表示形式"}));
         // The two list names are never commands; the rest are the menu bar's own actions.
         QVERIFY(!f.frame->TableContextMenu()->actions()[0]->isEnabled());
         QVERIFY(!f.frame->TableContextMenu()->actions()[1]->isEnabled());
