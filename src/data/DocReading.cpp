@@ -32,18 +32,89 @@ class FileDescriptor {
     int fd_;
 };
 
-std::size_t CountLines(std::string_view image) {
-    std::size_t lines = 0;
-    const char* p = image.data();
-    const char* end = p + image.size();
+// Splits text at LF and CR LF; a last line without a line end is delivered too, and a final
+// line end gives no extra empty line. Returns the bytes of a trailing partial line, or
+// everything when `partial` is false and nothing follows.
+template <typename Deliver>
+std::size_t SplitLines(std::string_view text, bool final, Deliver&& deliver) {
+    const char* p = text.data();
+    const char* end = p + text.size();
     while (p < end) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
-        ++lines;
-        if (!nl) break;
+        if (!nl) {
+            if (!final) return static_cast<std::size_t>(end - p);
+            deliver(std::string_view(p, end - p));
+            return 0;
+        }
+        const char* stop = nl > p && nl[-1] == '\r' ? nl - 1 : nl;
+        deliver(std::string_view(p, stop - p));
         p = nl + 1;
     }
+    return 0;
+}
+
+template <typename Deliver>
+void ForEachLineOf(std::string_view image, Deliver&& deliver) {
+    SplitLines(image, true, deliver);
+}
+
+std::size_t CountLines(std::string_view image) {
+    std::size_t lines = 0;
+    ForEachLineOf(image, [&](std::string_view) { ++lines; });
     return lines;
 }
+
+// Reads a file through one buffer and hands out its lines whole, however long.
+struct LineSource {
+    explicit LineSource(int fd) : fd(fd) {}
+
+    template <typename Deliver>
+    bool ForEachLine(Deliver&& handOut) {
+        auto deliver = [&](std::string_view line) {
+            bytesDelivered += line.size() + 2;
+            handOut(line);
+        };
+        constexpr std::size_t kChunk = 256 * 1024;
+        std::unique_ptr<char[]> buffer(new char[kChunk]);
+        std::string carry;  // the start of a line that runs past the buffer
+        for (;;) {
+            ssize_t got = ::read(fd, buffer.get(), kChunk);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                error = errno == EAGAIN ? EBUSY : errno;
+                return false;
+            }
+            bytesRead += static_cast<std::size_t>(got);
+            std::string_view chunk(buffer.get(), static_cast<std::size_t>(got));
+            if (got == 0) {
+                if (!carry.empty()) SplitLines(carry, true, deliver);
+                return true;
+            }
+            if (!carry.empty()) {
+                // Complete the carried line with this chunk's first line end.
+                const char* nl =
+                    static_cast<const char*>(std::memchr(chunk.data(), '\n', chunk.size()));
+                if (!nl) {
+                    if (carry.size() + chunk.size() > static_cast<std::size_t>(kMaxDataFileBytes))
+                        return error = EFBIG, false;
+                    carry.append(chunk);
+                    continue;
+                }
+                carry.append(chunk.data(), nl - chunk.data() + 1);
+                SplitLines(carry, true, deliver);
+                carry.clear();
+                chunk.remove_prefix(static_cast<std::size_t>(nl - chunk.data() + 1));
+            }
+            std::size_t rest = SplitLines(chunk, false, deliver);
+            carry.assign(chunk.data() + chunk.size() - rest, rest);
+        }
+    }
+
+    int fd;
+    int error = 0;
+    std::size_t bytesRead = 0;
+    std::size_t bytesDelivered = 0;  // approximate: the line bytes handed out so far
+};
 
 }  // namespace
 
@@ -64,44 +135,86 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
     if (!S_ISREG(info.st_mode)) return fail(FileErrorCause::AccessDenied);
     if (info.st_size > kMaxDataFileBytes) return fail(FileErrorCause::TooLarge);
 
-    if (info.st_size == 0) {
-        ClearType(type);
-        return true;
-    }
-
-    // The file may change while it is read: read at most one byte past the limit. The buffer
-    // is not zero-filled first; only the bytes read are used.
-    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
-    std::unique_ptr<char[]> buffer(new char[capacity]);
-    std::size_t used = 0;
-    for (;;) {
-        if (used == capacity) {
-            if (capacity > static_cast<std::size_t>(kMaxDataFileBytes)) break;
-            std::size_t grown = std::min<std::size_t>(capacity + 65536, kMaxDataFileBytes + 1);
-            std::unique_ptr<char[]> bigger(new char[grown]);
-            std::memcpy(bigger.get(), buffer.get(), used);
-            buffer = std::move(bigger);
-            capacity = grown;
-        }
-        ssize_t got = ::read(file.get(), buffer.get() + used, capacity - used);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ClearType(type);  // a file failing half-way leaves nothing of its type
-            return fail(error == EAGAIN ? FileErrorCause::SharingViolation : CauseFromErrno(error));
-        }
-        if (got == 0) break;
-        used += static_cast<std::size_t>(got);
-    }
-    if (used > static_cast<std::size_t>(kMaxDataFileBytes)) {
-        ClearType(type);
-        return fail(FileErrorCause::TooLarge);
-    }
-    const std::string_view image(buffer.get(), used);
-    if (CountLines(image) > kMaxDataFileLines) return fail(FileErrorCause::TooLarge);
     ClearType(type);
-    ReadLines(image, type);
+    if (info.st_size == 0) return true;
+    // One pass through a small buffer; the records are reserved from the file's size and the
+    // length of its first lines, and trimmed afterwards if that was far off.
+    LineSource source(file.get());
+    std::size_t parsed = 0;
+    bool tooMany = false;
+    bool reserved = venueFilter.has_value() || type == kZea;
+    bool ok = source.ForEachLine([&](std::string_view line) {
+        // The bounds hold for what is read, also when the file grows meanwhile.
+        if (++parsed > kMaxDataFileLines || source.bytesRead > kMaxDataFileBytes) {
+            tooMany = true;
+            return;
+        }
+        if (!reserved && parsed == 64) {
+            reserved = true;
+            std::size_t average = source.bytesDelivered / parsed + 1;
+            Reserve(type, static_cast<std::size_t>(info.st_size) / average * 21 / 20 + 16);
+        }
+        ParseLine(line, type);
+    });
+    if (!ok || tooMany) {
+        ClearType(type);  // a file failing half-way leaves nothing of its type
+        return fail(tooMany ? FileErrorCause::TooLarge : CauseFromErrno(source.error));
+    }
+    Trim(type);
     return true;
+}
+
+namespace {
+template <typename Vector>
+void TrimVector(Vector& v) {
+    if (v.capacity() > v.size() + v.size() / 8 + 64) v.shrink_to_fit();
+}
+}  // namespace
+
+void CNuvraDoc::Trim(int type) {
+    switch (type) {
+        case kKya:
+            TrimVector(runners);
+            TrimVector(runnerExtraTexts);
+            break;
+        case kJo:
+            TrimVector(infos);
+            break;
+        case kTy:
+            TrimVector(lateInfos);
+            break;
+        case kOz:
+            TrimVector(baseOdds);
+            break;
+        case kBa:
+            TrimVector(programs);
+            break;
+        default:
+            break;
+    }
+}
+
+void CNuvraDoc::Reserve(int type, std::size_t lines) {
+    switch (type) {
+        case kKya:
+            runners.reserve(runners.size() + lines);
+            if (kyaVariant == 2) runnerExtraTexts.reserve(runnerExtraTexts.size() + lines);
+            break;
+        case kJo:
+            infos.reserve(infos.size() + lines);
+            break;
+        case kTy:
+            lateInfos.reserve(lateInfos.size() + lines);
+            break;
+        case kOz:
+            baseOdds.reserve(baseOdds.size() + lines);
+            break;
+        case kBa:
+            programs.reserve(programs.size() + lines);
+            break;
+        default:
+            break;
+    }
 }
 
 void CNuvraDoc::ClearType(int type) {
@@ -130,39 +243,8 @@ void CNuvraDoc::ClearType(int type) {
 
 void CNuvraDoc::ReadLines(std::string_view image, int type) {
     if (type == kZea || type < 0 || type >= kFileTypeCount) return;  // read and dropped
-    const char* p = image.data();
-    const char* end = p + image.size();
-    // Reserve once for every line, so the arrays hold no spare capacity after a large file.
-    const std::size_t lines = CountLines(image);
-    switch (type) {
-        case kKya:
-            runners.reserve(runners.size() + lines);
-            if (kyaVariant == 2) runnerExtraTexts.reserve(runnerExtraTexts.size() + lines);
-            break;
-        case kJo:
-            infos.reserve(infos.size() + lines);
-            break;
-        case kTy:
-            lateInfos.reserve(lateInfos.size() + lines);
-            break;
-        case kOz:
-            baseOdds.reserve(baseOdds.size() + lines);
-            break;
-        case kBa:
-            programs.reserve(programs.size() + lines);
-            break;
-        default:
-            break;
-    }
-    while (p < end) {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
-        const char* lineEnd = nl ? nl : end;
-        const char* stop = lineEnd;
-        if (nl && stop > p && stop[-1] == '\r') --stop;
-        ParseLine(std::string_view(p, stop - p), type);
-        if (!nl) break;
-        p = nl + 1;
-    }
+    Reserve(type, CountLines(image));
+    ForEachLineOf(image, [&](std::string_view line) { ParseLine(line, type); });
 }
 
 void CNuvraDoc::ParseLine(std::string_view line, int type) {

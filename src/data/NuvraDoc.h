@@ -112,6 +112,8 @@ class CNuvraDoc {
 
   private:
     void RegisterVenue(std::int16_t venueCode);
+    void Reserve(int type, std::size_t lines);
+    void Trim(int type);
 
     SettingsStore& settings_;
     Notifier& notifier_;

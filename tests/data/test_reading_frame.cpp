@@ -83,8 +83,6 @@ TEST(ReadDataFile, RefusedFilesKeepEarlierRecords) {
         std::ofstream(big, std::ios::binary) << "x";
         ASSERT_EQ(::truncate(big.c_str(), 65LL * 1024 * 1024), 0);  // sparse
     }
-    // Half a million empty lines would each become a runner record.
-    std::string manyLines = dir.File("lines.txt", std::string(500001, '\n'));
     std::string unreadable = dir.File("locked.txt", "05\n");
     ::chmod(unreadable.c_str(), 0);
     struct Case {
@@ -97,7 +95,6 @@ TEST(ReadDataFile, RefusedFilesKeepEarlierRecords) {
         {fifo, FileErrorCause::AccessDenied},
         {"/dev/zero", FileErrorCause::AccessDenied},
         {big, FileErrorCause::TooLarge},
-        {manyLines, FileErrorCause::TooLarge},
         {"", FileErrorCause::FileNotFound},
     };
     for (const auto& c : cases) {
@@ -115,6 +112,40 @@ TEST(ReadDataFile, RefusedFilesKeepEarlierRecords) {
         EXPECT_EQ(f.notifier.messages.at(0),
                   FileErrorMessage(FileErrorCause::AccessDenied, unreadable));
     }
+}
+
+// Too many lines are found while reading: like any failure half-way, the type is left empty.
+TEST(ReadDataFile, TooManyLinesEmptyTheType) {
+    TempDir dir;
+    DocFixture f;
+    f.doc.ReadDataFile(dir.File("KYA.txt", "05\n"), kKya);
+    std::string many = dir.File("lines.txt", std::string(500001, '\n'));
+    EXPECT_FALSE(f.doc.ReadDataFile(many, kKya));
+    EXPECT_TRUE(f.doc.runners.empty());
+    ASSERT_EQ(f.notifier.messages.size(), 1u);
+    EXPECT_EQ(f.notifier.messages[0], FileErrorMessage(FileErrorCause::TooLarge, many));
+    EXPECT_TRUE(f.doc.ReadDataFile(dir.File("ok.txt", std::string(500000, '\n')), kKya));
+    EXPECT_EQ(f.doc.runners.size(), 500000u);
+}
+
+// Lines longer than the read buffer, and line ends split across it, arrive whole.
+TEST(ReadDataFile, LongLinesAcrossTheBuffer) {
+    TempDir dir;
+    DocFixture f;
+    std::string content = "05" + std::string(300000, 'x') + "\r\n06\r";
+    ASSERT_TRUE(f.doc.ReadDataFile(dir.File("KYA.txt", content), kKya));
+    ASSERT_EQ(f.doc.runners.size(), 2u);
+    EXPECT_EQ(f.doc.runners[0].venueCode, 50);
+    EXPECT_EQ(f.doc.runners[0].horseName.view(), std::string(36, 'x'));
+    EXPECT_EQ(f.doc.runners[1].venueCode, 60);
+
+    // A JO line whose CR is the last byte of the second 256 KiB read and whose LF is the
+    // first of the third: still 89 bytes.
+    std::string jo = std::string(524196, 'z') + "\r\n";
+    jo += JoLine(1) + "\r\n" + JoLine(2);
+    ASSERT_EQ(jo.find('\r', 524196 + 2), 524287u);
+    ASSERT_TRUE(f.doc.ReadDataFile(dir.File("JO.txt", jo), kJo));
+    EXPECT_EQ(f.doc.infos.size(), 2u);
 }
 
 TEST(FileErrorMessage, NamesThePathAndCutsAt127Bytes) {
