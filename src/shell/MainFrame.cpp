@@ -13,7 +13,6 @@
 #include <QToolBar>
 
 #include "data/NuvraDoc.h"
-#include "settings/DataFileNames.h"
 #include "shell/CommandIds.h"
 #include "shell/Pictures.h"
 #include "shell/QtText.h"
