@@ -2,7 +2,10 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -50,8 +53,115 @@ std::string ToSjis(std::string_view utf8) {
     return Convert("CP932", "UTF-8", utf8, "?", 1);
 }
 
-std::string Utf8FromSjis(std::string_view sjis) {
+std::string Utf8FromSjisIconv(std::string_view sjis) {
     return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD", 1);
+}
+
+namespace {
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// What iconv makes of one character: its code point, or kInvalid.
+char32_t DecodeOne(iconv_t cd, const char* bytes, std::size_t size) {
+    char out[8];
+    char* src = const_cast<char*>(bytes);
+    char* dst = out;
+    std::size_t srcLeft = size, dstLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft)
+        return kInvalid;
+    const auto* u = reinterpret_cast<const unsigned char*>(out);
+    if (dst - out != 4) return kInvalid;  // one UTF-32LE code unit
+    return static_cast<char32_t>(u[0] | (u[1] << 8) | (u[2] << 16) |
+                                 (static_cast<std::uint32_t>(u[3]) << 24));
+}
+
+// Code page 932 as iconv has it, one row per lead byte, filled the first time a row is needed.
+// Texts are converted for every cell drawn or printed; iconv's own conversion is slow for that.
+class SjisTable {
+  public:
+    SjisTable() : cd_(iconv_open("UTF-32LE", "CP932")) {
+        for (int b = 0; b < 256; ++b) {
+            char c = static_cast<char>(b);
+            single_[b] = cd_ == reinterpret_cast<iconv_t>(-1) ? kInvalid : DecodeOne(cd_, &c, 1);
+        }
+    }
+    ~SjisTable() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    char32_t Single(unsigned char b) const { return single_[b]; }
+    char32_t Double(unsigned char lead, unsigned char trail) {
+        auto& row = rows_[lead];
+        if (!row) {
+            row = std::make_unique<std::array<char32_t, 256>>();
+            for (int t = 0; t < 256; ++t) {
+                const char pair[2] = {static_cast<char>(lead), static_cast<char>(t)};
+                (*row)[t] = DecodeOne(cd_, pair, 2);
+            }
+        }
+        return (*row)[trail];
+    }
+
+  private:
+    iconv_t cd_;
+    std::array<char32_t, 256> single_{};
+    std::array<std::unique_ptr<std::array<char32_t, 256>>, 256> rows_;
+};
+
+}  // namespace
+
+std::string Utf8FromSjis(std::string_view sjis) {
+    static SjisTable table;
+    if (!table.ok()) return Utf8FromSjisIconv(sjis);
+    std::string out;
+    out.reserve(sjis.size() + sjis.size() / 2);
+    const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
+    const std::size_t n = sjis.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        if (IsSjisLeadByte(b) && i + 1 < n) {
+            char32_t cp = table.Double(b, p[i + 1]);
+            if (cp != kInvalid) {
+                AppendUtf8(out, cp);
+                i += 2;
+                continue;
+            }
+            out += "\xEF\xBF\xBD";  // as the iconv path does: the pair is replaced whole
+            i += 2;
+            continue;
+        }
+        char32_t cp = table.Single(b);
+        if (cp != kInvalid)
+            AppendUtf8(out, cp);
+        else
+            out += "\xEF\xBF\xBD";
+        ++i;
+    }
+    return out;
 }
 
 std::string_view CutSjis(std::string_view text, std::size_t maxBytes) {

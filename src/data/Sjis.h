@@ -10,6 +10,8 @@
 std::string ToSjis(std::string_view utf8);
 // Shift-JIS to UTF-8. A byte sequence that is not Shift-JIS becomes U+FFFD.
 std::string Utf8FromSjis(std::string_view sjis);
+// The same through iconv directly (slower; the reference for the table-driven conversion).
+std::string Utf8FromSjisIconv(std::string_view sjis);
 
 // Overload for u8"" literals.
 inline std::string ToSjis(std::u8string_view utf8) {

@@ -189,3 +189,26 @@ TEST(ParseScaledField, EqualsTheConversionOfTheCutField) {
 }
 
 }  // namespace
+
+#include "data/Sjis.h"
+
+namespace {
+
+// The table-driven conversion equals iconv's for every single byte, every two-byte sequence
+// and the cases around them (a lead byte at the end, an invalid pair, mixed text).
+TEST(Utf8FromSjis, EqualsIconv) {
+    for (int a = 0; a < 256; ++a) {
+        std::string one(1, static_cast<char>(a));
+        ASSERT_EQ(Utf8FromSjis(one), Utf8FromSjisIconv(one)) << a;
+        for (int b = 0; b < 256; ++b) {
+            std::string two = one + static_cast<char>(b);
+            ASSERT_EQ(Utf8FromSjis(two), Utf8FromSjisIconv(two)) << a << ' ' << b;
+        }
+    }
+    const std::string mixed =
+        ToSjis(std::string_view("05:東京 ①⑱ ｱｲｳ AA\\ ～ ダ1600万Ａ")) + "\x81\x7F" + "x\x82";
+    EXPECT_EQ(Utf8FromSjis(mixed), Utf8FromSjisIconv(mixed));
+    EXPECT_EQ(Utf8FromSjis(ToSjis(std::string_view("①"))), "①");
+}
+
+}  // namespace
