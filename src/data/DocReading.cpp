@@ -74,7 +74,7 @@ struct LineSource {
             bytesDelivered += line.size() + 2;
             handOut(line);
         };
-        constexpr std::size_t kChunk = 256 * 1024;
+        constexpr std::size_t kChunk = 64 * 1024;
         std::unique_ptr<char[]> buffer(new char[kChunk]);
         std::string carry;  // the start of a line that runs past the buffer
         for (;;) {
@@ -142,7 +142,7 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
     LineSource source(file.get());
     std::size_t parsed = 0;
     bool tooMany = false;
-    bool reserved = venueFilter.has_value() || type == kZea;
+    bool reserved = type == kZea;
     bool ok = source.ForEachLine([&](std::string_view line) {
         // The bounds hold for what is read, also when the file grows meanwhile.
         if (++parsed > kMaxDataFileLines || source.bytesRead > kMaxDataFileBytes) {
@@ -160,7 +160,7 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
         ClearType(type);  // a file failing half-way leaves nothing of its type
         return fail(tooMany ? FileErrorCause::TooLarge : CauseFromErrno(source.error));
     }
-    Trim(type);
+    if (!venueFilter) Trim(type);  // a filtered run parses a part and lasts a moment
     return true;
 }
 

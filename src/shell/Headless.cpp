@@ -243,8 +243,9 @@ int RunHeadless(int argc, char** argv) {
         return 0;
     }
     if (!races && !table) {
+        // Single-dash options (-platform, -style ...) belong to the window toolkit.
         for (auto a : args)
-            if (a.size() > 1 && a[0] == '-') {
+            if (a.size() > 2 && a.substr(0, 2) == "--") {
                 Fail(("unknown option: " + std::string(a) + " (see --help)").c_str());
                 return kUsageError;
             }

@@ -139,8 +139,8 @@ TEST(ReadDataFile, LongLinesAcrossTheBuffer) {
     EXPECT_EQ(f.doc.runners[0].horseName.view(), std::string(36, 'x'));
     EXPECT_EQ(f.doc.runners[1].venueCode, 60);
 
-    // A JO line whose CR is the last byte of the second 256 KiB read and whose LF is the
-    // first of the third: still 89 bytes.
+    // A JO line whose CR is the last byte of the eighth 64 KiB read and whose LF is the
+    // first of the ninth: still 89 bytes.
     std::string jo = std::string(524196, 'z') + "\r\n";
     jo += JoLine(1) + "\r\n" + JoLine(2);
     ASSERT_EQ(jo.find('\r', 524196 + 2), 524287u);
