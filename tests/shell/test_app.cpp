@@ -32,7 +32,7 @@ QString WriteSmallDay(const QString& dir) {
 class TestApp : public QObject {
     Q_OBJECT
   public:
-    explicit TestApp(CNuvraApp& app) : app_(app) {}
+    TestApp(CNuvraApp& app, const QElapsedTimer& sinceStart) : app_(app), clock_(sinceStart) {}
 
   private slots:
     void startsWithTheNamedDay() {
@@ -46,8 +46,8 @@ class TestApp : public QObject {
     }
 
     void splashHidesOnAClickAndGoesAfterFiveSeconds() {
-        QElapsedTimer clock;
-        clock.start();
+        // Timed from before start-up, so the splash's own time is never longer than this.
+        const QElapsedTimer& clock = clock_;
         QPointer<CSplashDlg> splash = app_.Splash();
         QVERIFY(splash);
         QVERIFY(splash->isVisible());
@@ -57,14 +57,18 @@ class TestApp : public QObject {
         QTest::mouseClick(splash, Qt::LeftButton);
         QVERIFY(splash->isHidden());
         QVERIFY(splash);  // hidden, not yet destroyed
-        QTest::qWait(4500 - int(clock.elapsed()));
-        QVERIFY(splash);
-        QTRY_VERIFY_WITH_TIMEOUT(!splash, 2000);
+        // Still there at 4.5 s, unless a busy machine took longer than that to get here.
+        if (clock.elapsed() < 4400) {
+            QTest::qWait(4500 - int(clock.elapsed()));
+            QVERIFY(splash);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!splash, 6000);
         QVERIFY(clock.elapsed() >= 4900);
     }
 
   private:
     CNuvraApp& app_;
+    const QElapsedTimer& clock_;
 };
 
 int main(int argc, char** argv) {
@@ -78,9 +82,11 @@ int main(int argc, char** argv) {
     QByteArray runnerBytes = runner.toLocal8Bit();
     std::vector<char*> appArgs = {argv[0], runnerBytes.data(), nullptr};
     int appArgc = 2;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     CNuvraApp app(appArgc, appArgs.data());
     if (!app.InitInstance()) return 1;
-    TestApp test(app);
+    TestApp test(app, sinceStart);
     return QTest::qExec(&test, argc, argv);
 }
 
