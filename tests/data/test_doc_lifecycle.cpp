@@ -146,3 +146,24 @@ TEST(RaceLabel, LastTwoDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run that shows one venue parses only that venue's lines, yet lists every venue.
+TEST(CNuvraDoc, VenueFilterParsesOneVenue) {
+    TempDir dir;
+    DocFixture f;
+    f.doc.venueFilter = 6;
+    f.doc.ReadDataFile(dir.File("KYA.txt", "05265301\n06265301\n 6265302\n09265301\n"), kKya);
+    ASSERT_EQ(f.doc.runners.size(), 2u);
+    EXPECT_EQ(f.doc.runners[1].raceCode, 265302);
+    EXPECT_EQ(f.doc.venueNames.size(), 3u);
+    std::string jo = Put(std::string(89, ' '), 0, "06"), other = Put(jo, 0, "05");
+    f.doc.ReadDataFile(dir.File("JO.txt", jo + "\n" + other + "\n"), kJo);
+    EXPECT_EQ(f.doc.infos.size(), 1u);
+    f.doc.ReadDataFile(dir.File("BA.txt", "06265301\n05265301\n"), kBa);  // plain codes
+    ASSERT_EQ(f.doc.programs.size(), 1u);
+    EXPECT_EQ(f.doc.programs[0].venueCode, 6);
+}
+
+}  // namespace
