@@ -8,8 +8,8 @@
 // The missing marker of every scaled 16-bit field.
 constexpr std::int16_t kMissing = -32768;
 
-// One line of the runner data file (KYA basic or KYB extended form).
-struct RunnerRecord {
+// The fields of a runner that a runner record and a row of the selected race share.
+struct RunnerFields {
     std::int16_t venueCode = 0;  // x10
     std::int32_t raceCode = 0;
     std::int16_t horseNumber = 0;  // x10
@@ -46,6 +46,10 @@ struct RunnerRecord {
     std::int16_t apprenticeCode = 0;
     FixedText<12> trainerName;
     FixedText<4> trainerBase;
+};
+
+// One line of the runner data file (KYA basic or KYB extended form).
+struct RunnerRecord : RunnerFields {
     // The ten extra texts of the extended form are kept beside the records, in
     // CNuvraDoc::runnerExtraTexts, so that a basic-form record does not carry them empty.
     std::int32_t extraTextsIndex = -1;
@@ -119,42 +123,7 @@ struct RaceProgram {
 
 // One runner of the selected race: the runner record (without its extra texts, which an
 // entry never carries) widened by the merged information values and the bracket.
-struct RunnerEntry {
-    std::int16_t venueCode = 0;
-    std::int32_t raceCode = 0;
-    std::int16_t horseNumber = 0;
-    std::int32_t horseCode = 0;
-    FixedText<36> horseName;
-    std::int16_t idm = 0;
-    std::int16_t jockeyIndex = 0;
-    std::int16_t infoIndex = 0;
-    std::int16_t totalIndex = 0;
-    std::int16_t runningStyle = 0;
-    std::int16_t distanceAptitude = 0;
-    std::int16_t improvement = 0;
-    std::int16_t rotation = 0;
-    std::int16_t baseWinOdds = 0;
-    std::int16_t baseWinRank = 0;
-    std::int16_t basePlaceOdds = 0;
-    std::int16_t basePlaceRank = 0;
-    std::int16_t specialMarks[5] = {};
-    std::int16_t overallMarks[5] = {};
-    std::int32_t popularityIndex = 0;
-    std::int16_t trainingIndex = 0;
-    std::int16_t stableIndex = 0;
-    std::int16_t trainingArrow = 0;
-    std::int16_t stableRating = 0;
-    std::int16_t jockeyTop2Rate = 0;
-    std::int16_t surgeIndex = 0;
-    std::int16_t hoofCode = 0;
-    std::int16_t heavyTrackCode = 0;
-    std::int16_t classCode = 0;
-    std::int16_t blinker = 0;
-    FixedText<12> jockeyName;
-    std::int16_t weightCarried = 0;
-    std::int16_t apprenticeCode = 0;
-    FixedText<12> trainerName;
-    FixedText<4> trainerBase;
+struct RunnerEntry : RunnerFields {
     // Information (JO) part.
     std::int16_t winOddsJo = kMissing;
     std::int16_t placeOddsJo = kMissing;
@@ -177,7 +146,7 @@ struct RunnerEntry {
 
     RunnerEntry() = default;
     // Copies the runner part; the merged parts and the bracket start missing.
-    explicit RunnerEntry(const RunnerRecord& r);
+    explicit RunnerEntry(const RunnerRecord& r) : RunnerFields(r) {}
 };
 
 // The race label of a race code: the last two characters of its decimal text plus "R".
