@@ -59,13 +59,7 @@ void CMainFrame::FillRaceList() {
 void CMainFrame::RefreshRaceChoice() {
     BusyScope busy(*this, false);
     FillVenueList();
-    doc_.ReadVenueChoice(SelectedText(raceChoiceBar_->VenueList()));
-    doc_.BuildRaceLabels();
-    FillRaceList();
-    doc_.ReadRaceChoice(SelectedText(raceChoiceBar_->RaceList()));
-    doc_.SelectRace();
-    if (doc_.fileEnabled[kBa]) ShowRaceDescription();
-    UpdateCaption();
+    ApplyVenueChoice();  // the first venue, at its first race
 }
 
 void CMainFrame::CheckVenueList() {
