@@ -223,6 +223,7 @@ void CNuvraDoc::ClearType(int type) {
             runners.clear();
             runnerExtraTexts.clear();
             venueNames.clear();
+            lastRegisteredVenue_ = kNoVenue;
             break;
         case kJo:
             infos.clear();

@@ -106,7 +106,30 @@ template <std::size_t W>
         } else if (p[0] == ' ' && p[1] == ' ' && p[2] == ' ') {
             return out = -32768, true;
         }
-    } else if constexpr (W == 4 || W == 5) {
+    } else if constexpr (W == 5) {
+        // The usual index and odds shape first: "  d.d", " dd.d", "ddd.d", " -d.d", "-dd.d".
+        if (p[3] == '.' && IsDigit(p[4]) && IsDigit(p[2])) {
+            int whole = p[2] - '0';
+            bool negative = false;
+            if (IsDigit(p[1])) {
+                whole += (p[1] - '0') * 10;
+                if (IsDigit(p[0]))
+                    whole += (p[0] - '0') * 100;
+                else if (p[0] == '-')
+                    negative = true;
+                else if (p[0] != ' ')
+                    return false;
+            } else if (p[1] == '-' || p[1] == ' ') {
+                if (p[0] != ' ') return false;
+                negative = p[1] == '-';
+            } else {
+                return false;
+            }
+            const int scaled = k == 10 ? whole * 10 + (p[4] - '0') : whole;
+            return out = static_cast<std::int16_t>(negative ? -scaled : scaled), true;
+        }
+    }
+    if constexpr (W == 4 || W == 5) {
         // Blanks, an optional minus, digits and an optional ".d", right-aligned.
         int j = static_cast<int>(W) - 1;
         int tenth = 0;

@@ -135,7 +135,9 @@ void CNuvraDoc::RegisterVenue(std::int16_t venueCode) {
         ToSjis(std::string_view("09:阪神")), ToSjis(std::string_view("10:小倉")),
     };
     const int code = venueCode / 10;
-    // Lines of one venue come in runs: skip the map when the code is already there.
+    // Lines of one venue come in runs: the code just registered needs no look-up.
+    if (code == lastRegisteredVenue_) return;
+    lastRegisteredVenue_ = code;
     auto it = venueNames.find(code);
     const std::string& text = (code >= 1 && code <= 10) ? kVenueTexts[code - 1] : std::string();
     if (it == venueNames.end())

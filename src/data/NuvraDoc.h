@@ -115,6 +115,8 @@ class CNuvraDoc {
     void Reserve(int type, std::size_t lines);
     void Trim(int type);
 
+    static constexpr int kNoVenue = 1 << 20;  // no 16-bit code divides to it
+    int lastRegisteredVenue_ = kNoVenue;
     SettingsStore& settings_;
     Notifier& notifier_;
     std::vector<DocView*> views_;
