@@ -80,8 +80,9 @@ bool CNuvraApp::InitInstance() {
         splash_ = new CSplashDlg(frame_.get(), CSplashDlg::Kind::StartUp);
         splash_->show();
         splash_->repaint();
-        // A single-shot timer: the idle program sleeps until then.
-        QTimer::singleShot(kSplashMilliseconds, this, &CNuvraApp::CloseSplash);
+        // A single-shot timer: the idle program sleeps until then. Precise, because a coarse
+        // timer of this length may fire up to 5 % early, before the five seconds are up.
+        QTimer::singleShot(kSplashMilliseconds, Qt::PreciseTimer, this, &CNuvraApp::CloseSplash);
     }
     return true;
 }
