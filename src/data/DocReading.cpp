@@ -53,16 +53,7 @@ std::size_t SplitLines(std::string_view text, bool final, Deliver&& deliver) {
     return 0;
 }
 
-template <typename Deliver>
-void ForEachLineOf(std::string_view image, Deliver&& deliver) {
-    SplitLines(image, true, deliver);
-}
-
-std::size_t CountLines(std::string_view image) {
-    std::size_t lines = 0;
-    ForEachLineOf(image, [&](std::string_view) { ++lines; });
-    return lines;
-}
+}  // namespace
 
 // Reads a file through one buffer and hands out its lines whole, however long.
 struct LineSource {
@@ -116,8 +107,6 @@ struct LineSource {
     std::size_t bytesDelivered = 0;  // approximate: the line bytes handed out so far
 };
 
-}  // namespace
-
 bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
     auto fail = [&](FileErrorCause cause) {
         notifier_.Notify(FileErrorMessage(cause, path), NotifyIcon::Exclamation);
@@ -137,28 +126,11 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
 
     ClearType(type);
     if (info.st_size == 0) return true;
-    // One pass through a small buffer; the records are reserved from the file's size and the
-    // length of its first lines, and trimmed afterwards if that was far off.
     LineSource source(file.get());
-    std::size_t parsed = 0;
-    bool tooMany = false;
-    bool reserved = type == kZea;
-    bool ok = source.ForEachLine([&](std::string_view line) {
-        // The bounds hold for what is read, also when the file grows meanwhile.
-        if (++parsed > kMaxDataFileLines || source.bytesRead > kMaxDataFileBytes) {
-            tooMany = true;
-            return;
-        }
-        if (!reserved && parsed == 64) {
-            reserved = true;
-            std::size_t average = source.bytesDelivered / parsed + 1;
-            Reserve(type, static_cast<std::size_t>(info.st_size) / average * 21 / 20 + 16);
-        }
-        ParseLine(line, type);
-    });
-    if (!ok || tooMany) {
+    const FileErrorCause cause = ReadLines(source, type, static_cast<std::size_t>(info.st_size));
+    if (cause != FileErrorCause::None) {
         ClearType(type);  // a file failing half-way leaves nothing of its type
-        return fail(tooMany ? FileErrorCause::TooLarge : CauseFromErrno(source.error));
+        return fail(cause);
     }
     if (!venueFilter) Trim(type);  // a filtered run parses a part and lasts a moment
     return true;
@@ -242,10 +214,27 @@ void CNuvraDoc::ClearType(int type) {
     }
 }
 
-void CNuvraDoc::ReadLines(std::string_view image, int type) {
-    if (type == kZea || type < 0 || type >= kFileTypeCount) return;  // read and dropped
-    Reserve(type, CountLines(image));
-    ForEachLineOf(image, [&](std::string_view line) { ParseLine(line, type); });
+FileErrorCause CNuvraDoc::ReadLines(LineSource& source, int type, std::size_t fileSize) {
+    // One pass through a small buffer; the records are reserved from the file's size and the
+    // length of its first lines, and trimmed afterwards if that was far off.
+    std::size_t parsed = 0;
+    bool tooMany = false;
+    bool reserved = type == kZea;
+    bool ok = source.ForEachLine([&](std::string_view line) {
+        // The bounds hold for what is read, also when the file grows meanwhile.
+        if (++parsed > kMaxDataFileLines || source.bytesRead > kMaxDataFileBytes) {
+            tooMany = true;
+            return;
+        }
+        if (!reserved && parsed == 64) {
+            reserved = true;
+            std::size_t average = source.bytesDelivered / parsed + 1;
+            Reserve(type, fileSize / average * 21 / 20 + 16);
+        }
+        ParseLine(line, type);  // ZEA lines and unknown types are dropped there
+    });
+    if (tooMany) return FileErrorCause::TooLarge;
+    return ok ? FileErrorCause::None : CauseFromErrno(source.error);
 }
 
 void CNuvraDoc::ParseLine(std::string_view line, int type) {

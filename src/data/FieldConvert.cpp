@@ -9,9 +9,7 @@ namespace {
 inline bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
-inline bool IsDigit(char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
-}
+using field_convert_detail::IsDigit;
 
 std::int16_t Saturate(double product) {
     // Truncation toward zero, then the 16-bit range less the missing marker.
@@ -22,9 +20,11 @@ std::int16_t Saturate(double product) {
     return static_cast<std::int16_t>(t);
 }
 
+}  // namespace
+
 // The general path: find the longest prefix that the decimal grammar accepts
 // ([space][sign](digits[.digits]|.digits)[(e|E)[sign]digits]) and convert it exactly.
-std::int16_t ParseScaledSlow(std::string_view text, std::uint32_t scale) {
+std::int16_t ParseScaledGeneral(std::string_view text, std::uint32_t scale) {
     std::size_t i = 0, n = text.size();
     while (i < n && IsSpace(text[i])) ++i;
     bool negative = false;
@@ -64,12 +64,6 @@ std::int16_t ParseScaledSlow(std::string_view text, std::uint32_t scale) {
     }
     if (negative) value = -value;
     return Saturate(value * static_cast<double>(scale));
-}
-
-}  // namespace
-
-std::int16_t ParseScaledGeneral(std::string_view text, std::uint32_t scale) {
-    return ParseScaledSlow(text, scale);
 }
 
 std::int32_t ParseIntegerGeneral(std::string_view text) {

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "data/DocView.h"
+#include "data/FileError.h"
 #include "data/FileTypes.h"
 #include "data/Notifier.h"
 #include "data/Records.h"
 #include "data/SettingsStore.h"
+
+struct LineSource;
 
 // The one document: every record of the race day, the rows of the selected race and the
 // data-file settings. Texts are Shift-JIS, paths native (UTF-8).
@@ -34,8 +37,6 @@ class CNuvraDoc {
     // --- Reading frame ---
     bool ReadDataFile(const std::string& path, int type);
     void ClearType(int type);
-    // Hands every line of a whole file image to the parser of the type.
-    void ReadLines(std::string_view fileImage, int type);
     void ParseLine(std::string_view line, int type);
 
     // --- Line parsers ---
@@ -112,6 +113,8 @@ class CNuvraDoc {
 
   private:
     void RegisterVenue(std::int16_t venueCode);
+    // Hands every line of an open file to the parser of the type; None when all was read.
+    FileErrorCause ReadLines(LineSource& source, int type, std::size_t fileSize);
     void Reserve(int type, std::size_t lines);
     void Trim(int type);
 
