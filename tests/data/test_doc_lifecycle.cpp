@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DataTestSupport.h"
+#include "CoreTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "DataTestSupport.h"
+#include "CoreTestSupport.h"
 #include "data/FileError.h"
 
 namespace {

@@ -2,15 +2,12 @@
 
 #include <climits>
 
+#include "CoreTestSupport.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "race/RaceChoice.h"
 
 namespace {
-
-std::string Sjis(const char* utf8) {
-    return ToSjis(std::string_view(utf8));
-}
 
 TEST(RaceChoice, VenuesInCodeOrderEmptyFirst) {
     const std::unordered_map<int, std::string> venues = {

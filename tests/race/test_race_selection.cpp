@@ -3,19 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "CoreTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
 
 namespace {
-
-std::string Sjis(const char* utf8) {
-    return ToSjis(std::string_view(utf8));
-}
-
-struct CountingView : DocView {
-    int updates = 0;
-    void OnUpdate() override { ++updates; }
-};
 
 struct Fixture : ::testing::Test {
     MemorySettingsStore store;

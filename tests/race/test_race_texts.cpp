@@ -2,15 +2,12 @@
 
 #include <string>
 
+#include "CoreTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
 #include "race/RaceTexts.h"
 
 namespace {
-
-std::string Sjis(const char* utf8) {
-    return ToSjis(std::string_view(utf8));
-}
 
 TEST(RaceTextDecoders, EveryTableEntry) {
     struct Case {

@@ -3,14 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "CoreTestSupport.h"
 #include "data/NuvraDoc.h"
 
 namespace {
-
-struct CountingView : DocView {
-    int updates = 0;
-    void OnUpdate() override { ++updates; }
-};
 
 // Rows named by one letter each, so an order reads as a word.
 struct SortEngine : ::testing::Test {

@@ -4,15 +4,12 @@
 #include <functional>
 #include <string>
 
+#include "CoreTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
 #include "table/CellFormat.h"
 
 namespace {
-
-std::string Sjis(const char* utf8) {
-    return ToSjis(std::string_view(utf8));
-}
 
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kGrey192{192, 192, 192};

@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "CoreTestSupport.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
 #include "table/ColumnCatalog.h"
 
 namespace {
-
-std::string Sjis(const char* utf8) {
-    return ToSjis(std::string_view(utf8));
-}
 
 TEST(ColumnCatalog, HeadingsWithBlanksAreExactBytes) {
     const struct {

@@ -29,6 +29,12 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// A view that counts the document's update calls.
+struct CountingView : DocView {
+    int updates = 0;
+    void OnUpdate() override { ++updates; }
+};
+
 // A document with an in-memory store and a recorded notifier.
 struct DocFixture {
     MemorySettingsStore store;
