@@ -239,10 +239,9 @@ FileErrorCause CNuvraDoc::ReadLines(LineSource& source, int type, std::size_t fi
 
 void CNuvraDoc::ParseLine(std::string_view line, int type) {
     if (venueFilter) {
-        const int venue =
-            type == kBa ? ParseScaledField<2>(line, 0, 1) : ParseScaledField<2>(line, 0, 10) / 10;
-        if (venue != *venueFilter) {
-            if (type == kKya) RegisterVenue(ParseScaledField<2>(line, 0, 10));
+        const std::int16_t field = ParseScaledField<2>(line, 0, type == kBa ? 1 : 10);
+        if ((type == kBa ? field : field / 10) != *venueFilter) {
+            if (type == kKya) RegisterVenue(field);
             return;
         }
     }
