@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         frame.OnIdle();
     }
     QWidget* viewport = frame.View()->viewport();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(150, 6));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(240, 6));  // 単勝ky
     Settle();
     Save(frame.grab(), out, "main_sorted_race");
 
