@@ -3,4 +3,5 @@ kebario_core_test(test_race
   test_sort_engine.cpp
   test_race_texts.cpp
   test_race_choice.cpp
+  test_composite_sort_choice.cpp
 )

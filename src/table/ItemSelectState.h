@@ -1,0 +1,77 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The list rules of the column dialog, without widgets: the shown and the available list (item
+// numbers, shown to the user by their long names), their selections, the entry that "選択>>"
+// adds, the help text and which buttons are enabled. Each handler changes exactly what the
+// dialog's control of the same name changes; the dialog mirrors the state into its widgets.
+class ItemSelectState {
+  public:
+    // At most this many items stand behind the two fixed columns.
+    static constexpr int kMaxShown = 15;
+
+    // Opens on the view's column set: its items from position 2 on are the shown list.
+    explicit ItemSelectState(const std::vector<int>& columnItems);
+
+    // Items 2 to 55 in catalogue order.
+    const std::vector<int>& Available() const { return available_; }
+    const std::vector<int>& Shown() const { return shown_; }
+    int AvailableSelection() const { return availableSelection_; }  // -1: none
+    int ShownSelection() const { return shownSelection_; }          // -1: none
+    const std::string& HelpText() const { return helpText_; }       // Shift-JIS
+
+    struct Buttons {
+        bool ok = false;
+        bool add = false;       // "選択>>"
+        bool remove = false;    // "解除<<"
+        bool removeAll = true;  // "全て解除"
+        bool up = false;        // "↑"
+        bool down = false;      // "↓"
+    };
+    const Buttons& Enabled() const { return enabled_; }
+
+    // Selection changed in the available list (position, -1 for none).
+    void PickAvailable(int position);
+    // Double-click in the available list.
+    void PickAndAddAvailable(int position);
+    // "選択>>".
+    void AddPending();
+    // Selection changed in the shown list.
+    void SelectShown(int position);
+    // "解除<<", and a double-click in the shown list.
+    void RemoveSelected();
+    // "全て解除".
+    void RemoveAll();
+    // "標準に戻す": items 2 to 16.
+    void RestoreStandard();
+    // "↑", "↓".
+    void MoveUp();
+    void MoveDown();
+
+    // OK: the new column set (the view's first two columns, then the shown items) and the
+    // stored column string ("0,1" then the shown items); nothing when the shown list is empty,
+    // and the dialog stays open.
+    struct Result {
+        std::vector<int> columnItems;
+        std::string stored;
+    };
+    std::optional<Result> Confirm() const;
+
+  private:
+    // Step 3 of picking an available entry: true when the entry is shown already (it then
+    // becomes the shown selection).
+    bool HighlightIfShown(int item);
+    void ShowHelpOf(int item);
+
+    std::vector<int> firstColumns_;  // the view's positions 0 and 1, kept at confirmation
+    std::vector<int> available_;
+    std::vector<int> shown_;
+    int availableSelection_ = -1;
+    int shownSelection_ = -1;
+    int pending_ = -1;  // the item "選択>>" adds
+    std::string helpText_;
+    Buttons enabled_;
+};
