@@ -1,1 +1,3 @@
-target_sources(kebario_ui PRIVATE)
+target_sources(kebario_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SortDlg.cpp
+)

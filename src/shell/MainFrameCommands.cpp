@@ -12,6 +12,7 @@
 
 #include "data/NuvraDoc.h"
 #include "race/RaceChoice.h"
+#include "race/SortDlg.h"
 #include "settings/DataFileNames.h"
 #include "settings/DataFileSheet.h"
 #include "shell/AboutDlg.h"
@@ -20,6 +21,7 @@
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
 #include "shell/SupportAddress.h"
+#include "table/DlgItemSelect.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -156,10 +158,14 @@ void CMainFrame::ShowToolWindow(QPointer<QWidget>& window, QWidget* (CMainFrame:
     window->activateWindow();
 }
 
-// The three analysis windows and the column dialog come with their own changes: each factory
-// below is where its window is made, and the commands and their rules are already in place.
+// The analysis windows come with their own changes: each factory below is where its window is
+// made, and the commands and their rules are already in place.
 QWidget* CMainFrame::CreateSortDialog() {
-    return nullptr;
+    // It offers the columns shown now, and keeps them.
+    auto* dialog = new CSortDlg(view_->ColumnItems(), this);
+    connect(dialog, &CSortDlg::sortRequested, this,
+            [this](const CompositeSortRequest& request) { ApplyCompositeSort(doc_, request); });
+    return dialog;
 }
 QWidget* CMainFrame::CreateDevelopmentWindow() {
     return nullptr;
@@ -183,7 +189,12 @@ void CMainFrame::OnOdds() {
 }
 
 void CMainFrame::OnColumns() {
-    // The column dialog is modal and comes with its own change.
+    CDlgItemSelect dialog(view_->ColumnItems(), this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Result()) return;
+    const ItemSelectState::Result& chosen = *dialog.Result();
+    view_->SetColumnItems(chosen.columnItems);
+    view_->RefreshColumns();
+    settings_.SetText("Top", "Key", chosen.stored);
 }
 
 void CMainFrame::RefreshAnalysisWindows() {

@@ -1,0 +1,149 @@
+#include "table/DlgItemSelect.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "shell/DialogUnits.h"
+#include "shell/QtText.h"
+#include "table/ColumnCatalog.h"
+
+CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* parent)
+    : QDialog(parent), state_(columnItems) {
+    setObjectName(QStringLiteral("itemSelectDialog"));
+    setWindowTitle(QStringLiteral("表示項目の選択"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    QFont dialogFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    dialogFont.setPointSize(9);
+    setFont(dialogFont);
+    auto du = [&](int x, int y, int w, int h) {
+        return DialogUnitsToPixels(dialogFont, x, y, w, h);
+    };
+    setFixedSize(du(0, 0, 215, 199).size());
+
+    auto label = [&](const QString& text, const QRect& box) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(box);
+        return l;
+    };
+    auto list = [&](const char* name, const QRect& box) {
+        auto* l = new QListWidget(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(box);
+        l->setSelectionMode(QAbstractItemView::SingleSelection);
+        l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return l;
+    };
+    auto button = [&](const QString& text, const char* name, const QRect& box) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(box);
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    label(QStringLiteral("選択可能な項目"), du(11, 6, 48, 8));
+    availableList_ = list("availableList", du(7, 17, 82, 126));
+    addButton_ = button(QStringLiteral("選択>>"), "addButton", du(92, 42, 32, 19));
+    removeButton_ = button(QStringLiteral("解除<<"), "removeButton", du(92, 76, 32, 19));
+    removeAllButton_ = button(QStringLiteral("全て解除"), "removeAllButton", du(92, 108, 32, 19));
+    label(QStringLiteral("表示する項目"), du(128, 6, 41, 8));
+    shownList_ = list("shownList", du(126, 17, 82, 125));
+    helpText_ = label(QString(), du(7, 149, 201, 26));
+    helpText_->setObjectName(QStringLiteral("helpText"));
+    helpText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    helpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    helpText_->setWordWrap(true);
+    okButton_ = button(QStringLiteral("OK"), "okButton", du(30, 178, 50, 14));
+    okButton_->setDefault(true);
+    QPushButton* cancel = button(QStringLiteral("ｷｬﾝｾﾙ"), "cancelButton", du(87, 178, 50, 14));
+    QPushButton* restore =
+        button(QStringLiteral("標準に戻す"), "restoreButton", du(147, 178, 50, 14));
+    upButton_ = button(QStringLiteral("↑"), "upButton", du(177, 4, 11, 12));
+    downButton_ = button(QStringLiteral("↓"), "downButton", du(192, 4, 11, 12));
+
+    // Tab order as the controls stand from left to right, then the bottom row.
+    QWidget* order[] = {availableList_, addButton_, removeButton_, removeAllButton_, shownList_,
+                        okButton_,      cancel,     restore,       upButton_,        downButton_};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    for (int item : state_.Available()) availableList_->addItem(FromSjis(ItemLongName(item)));
+
+    // A click on the entry that is already current must pick it again (the shown list may
+    // have changed since), so clicks count as well as changes of the current row.
+    auto pickAvailable = [this](int row) { Apply([&] { state_.PickAvailable(row); }); };
+    connect(availableList_, &QListWidget::currentRowChanged, this, pickAvailable);
+    connect(availableList_, &QListWidget::itemClicked, this,
+            [=, this](QListWidgetItem* item) { pickAvailable(availableList_->row(item)); });
+    connect(availableList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const int row = availableList_->row(item);
+        Apply([&] { state_.PickAndAddAvailable(row); });
+    });
+    auto selectShown = [this](int row) { Apply([&] { state_.SelectShown(row); }); };
+    connect(shownList_, &QListWidget::currentRowChanged, this, selectShown);
+    connect(shownList_, &QListWidget::itemClicked, this,
+            [=, this](QListWidgetItem* item) { selectShown(shownList_->row(item)); });
+    connect(shownList_, &QListWidget::itemDoubleClicked, this,
+            [this] { Apply([&] { state_.RemoveSelected(); }); });
+
+    connect(addButton_, &QPushButton::clicked, this,
+            [this] { Apply([&] { state_.AddPending(); }); });
+    connect(removeButton_, &QPushButton::clicked, this,
+            [this] { Apply([&] { state_.RemoveSelected(); }); });
+    connect(removeAllButton_, &QPushButton::clicked, this,
+            [this] { Apply([&] { state_.RemoveAll(); }); });
+    connect(restore, &QPushButton::clicked, this,
+            [this] { Apply([&] { state_.RestoreStandard(); }); });
+    connect(upButton_, &QPushButton::clicked, this, [this] { Apply([&] { state_.MoveUp(); }); });
+    connect(downButton_, &QPushButton::clicked, this,
+            [this] { Apply([&] { state_.MoveDown(); }); });
+    connect(okButton_, &QPushButton::clicked, this, &CDlgItemSelect::Confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Mirror();
+}
+
+template <typename Handler>
+void CDlgItemSelect::Apply(Handler&& handler) {
+    handler();
+    Mirror();
+}
+
+void CDlgItemSelect::Mirror() {
+    const std::vector<int>& shown = state_.Shown();
+    {
+        // The state decides the selections; mirroring them must not run the handlers again.
+        const QSignalBlocker blockShown(shownList_);
+        bool same = shownList_->count() == static_cast<int>(shown.size());
+        for (int i = 0; same && i < shownList_->count(); ++i)
+            same = shownList_->item(i)->text() == FromSjis(ItemLongName(shown[i]));
+        if (!same) {
+            shownList_->clear();
+            for (int item : shown) shownList_->addItem(FromSjis(ItemLongName(item)));
+        }
+        if (shownList_->currentRow() != state_.ShownSelection())
+            shownList_->setCurrentRow(state_.ShownSelection());
+        if (state_.ShownSelection() < 0) shownList_->clearSelection();
+    }
+    {
+        const QSignalBlocker blockAvailable(availableList_);
+        if (availableList_->currentRow() != state_.AvailableSelection())
+            availableList_->setCurrentRow(state_.AvailableSelection());
+    }
+    const ItemSelectState::Buttons& enabled = state_.Enabled();
+    okButton_->setEnabled(enabled.ok);
+    addButton_->setEnabled(enabled.add);
+    removeButton_->setEnabled(enabled.remove);
+    removeAllButton_->setEnabled(enabled.removeAll);
+    upButton_->setEnabled(enabled.up);
+    downButton_->setEnabled(enabled.down);
+    helpText_->setText(FromSjis(state_.HelpText()));
+}
+
+void CDlgItemSelect::Confirm() {
+    result_ = state_.Confirm();
+    if (result_) accept();  // an empty list confirms nothing; the dialog stays open
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+#include "table/ItemSelectState.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// "表示項目の選択": the user orders up to 15 items behind the two fixed columns. The dialog
+// only collects the choice; whoever opened it applies Result() after it was accepted.
+class CDlgItemSelect : public QDialog {
+    Q_OBJECT
+  public:
+    // columnItems: the view's column set as it stands.
+    explicit CDlgItemSelect(const std::vector<int>& columnItems, QWidget* parent = nullptr);
+
+    // Set once OK accepted a non-empty list.
+    const std::optional<ItemSelectState::Result>& Result() const { return result_; }
+
+  private:
+    // Runs one of the state's handlers and mirrors the state into the widgets.
+    template <typename Handler>
+    void Apply(Handler&& handler);
+    void Mirror();
+    void Confirm();
+
+    ItemSelectState state_;
+    std::optional<ItemSelectState::Result> result_;
+    QListWidget* availableList_ = nullptr;
+    QListWidget* shownList_ = nullptr;
+    QLabel* helpText_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* removeButton_ = nullptr;
+    QPushButton* removeAllButton_ = nullptr;
+    QPushButton* upButton_ = nullptr;
+    QPushButton* downButton_ = nullptr;
+};
