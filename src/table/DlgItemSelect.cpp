@@ -9,6 +9,23 @@
 #include "shell/QtText.h"
 #include "table/ColumnCatalog.h"
 
+namespace {
+
+int SelectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.front());
+}
+
+void SelectRow(QListWidget* list, int row) {
+    if (SelectedRow(list) == row) return;
+    if (row < 0)
+        list->clearSelection();
+    else
+        list->setCurrentRow(row);
+}
+
+}  // namespace
+
 CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* parent)
     : QDialog(parent), state_(columnItems) {
     setObjectName(QStringLiteral("itemSelectDialog"));
@@ -57,6 +74,9 @@ CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* par
     helpText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     helpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     helpText_->setWordWrap(true);
+    // Three lines fill the box; the frame's default indent would push the third out of it.
+    helpText_->setIndent(0);
+    helpText_->setContentsMargins(2, 0, 2, 0);
     okButton_ = button(QStringLiteral("OK"), "okButton", du(30, 178, 50, 14));
     okButton_->setDefault(true);
     QPushButton* cancel = button(QStringLiteral("ｷｬﾝｾﾙ"), "cancelButton", du(87, 178, 50, 14));
@@ -72,10 +92,13 @@ CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* par
 
     for (int item : state_.Available()) availableList_->addItem(FromSjis(ItemLongName(item)));
 
-    // A click on the entry that is already current must pick it again (the shown list may
-    // have changed since), so clicks count as well as changes of the current row.
+    // A click on the entry that is already selected must pick it again (the shown list may
+    // have changed since), so clicks count as well as changes of the selection.
+    // Selections, not the current row: a list that takes the focus makes its first row current
+    // without selecting it, and that must not pick anything.
     auto pickAvailable = [this](int row) { Apply([&] { state_.PickAvailable(row); }); };
-    connect(availableList_, &QListWidget::currentRowChanged, this, pickAvailable);
+    connect(availableList_, &QListWidget::itemSelectionChanged, this,
+            [=, this] { pickAvailable(SelectedRow(availableList_)); });
     connect(availableList_, &QListWidget::itemClicked, this,
             [=, this](QListWidgetItem* item) { pickAvailable(availableList_->row(item)); });
     connect(availableList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
@@ -83,7 +106,8 @@ CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* par
         Apply([&] { state_.PickAndAddAvailable(row); });
     });
     auto selectShown = [this](int row) { Apply([&] { state_.SelectShown(row); }); };
-    connect(shownList_, &QListWidget::currentRowChanged, this, selectShown);
+    connect(shownList_, &QListWidget::itemSelectionChanged, this,
+            [=, this] { selectShown(SelectedRow(shownList_)); });
     connect(shownList_, &QListWidget::itemClicked, this,
             [=, this](QListWidgetItem* item) { selectShown(shownList_->row(item)); });
     connect(shownList_, &QListWidget::itemDoubleClicked, this,
@@ -124,14 +148,11 @@ void CDlgItemSelect::Mirror() {
             shownList_->clear();
             for (int item : shown) shownList_->addItem(FromSjis(ItemLongName(item)));
         }
-        if (shownList_->currentRow() != state_.ShownSelection())
-            shownList_->setCurrentRow(state_.ShownSelection());
-        if (state_.ShownSelection() < 0) shownList_->clearSelection();
+        SelectRow(shownList_, state_.ShownSelection());
     }
     {
         const QSignalBlocker blockAvailable(availableList_);
-        if (availableList_->currentRow() != state_.AvailableSelection())
-            availableList_->setCurrentRow(state_.AvailableSelection());
+        SelectRow(availableList_, state_.AvailableSelection());
     }
     const ItemSelectState::Buttons& enabled = state_.Enabled();
     okButton_->setEnabled(enabled.ok);

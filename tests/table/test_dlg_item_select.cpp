@@ -119,6 +119,12 @@ class TestDlgItemSelect : public QObject {
             QCOMPARE(Texts(List(d, "shownList")).count(QStringLiteral("騎手指数(KYA)")), 2);
             QCOMPARE(List(d, "availableList")->count(), 54);
             QCOMPARE(List(d, "availableList")->item(0)->text(), LongName(2));
+            // The lists taking the focus pick nothing.
+            QApplication::setActiveWindow(&d);
+            List(d, "availableList")->setFocus();
+            QTest::keyClick(&d, Qt::Key_Tab, Qt::ShiftModifier);
+            List(d, "shownList")->setFocus();
+            QCOMPARE(List(d, "shownList")->selectedItems().size(), 0);
             QCOMPARE(Buttons(d), QStringLiteral("---A--"));
             QCOMPARE(d.findChild<QLabel*>(QStringLiteral("helpText"))->text(),
                      QStringLiteral("★ワンポイント★\n表示できる項目数は最大１５項目です。"));
