@@ -17,6 +17,7 @@
 #include "shell/QtText.h"
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
+#include "table/ItemTable.h"
 #include "table/Rgb.h"
 
 namespace {
@@ -33,27 +34,6 @@ constexpr int kHeaderStripPixels = 15;  // client rows where the mouse works the
 constexpr int kScrollShortfall = 50;    // the vertical scroll range is this much shorter
 constexpr std::size_t kTextCacheLimit = 4096;
 constexpr std::int16_t kNoSortItem = 32767;
-
-enum class Align { Left, Right, Centre };
-
-Align CellAlignment(std::size_t position, int item) {
-    switch (item) {
-        case 11:
-        case 13:
-        case 18:
-        case 21:
-        case 22:
-        case 34:
-        case 37:
-            return Align::Centre;
-        case 23:
-        case 35:
-        case 38:
-            return Align::Left;
-        default:
-            return position == 1 ? Align::Left : Align::Right;
-    }
-}
 
 QColor ToQColor(Rgb c) {
     return QColor(c.r, c.g, c.b);
@@ -277,10 +257,10 @@ void CNuvraView::DrawTable(QPainter& painter) {
             if (!formatted.text.empty()) {
                 const LaidOutText& text = LaidOut(formatted.text, metrics);
                 qreal textX = cell.left;
-                const Align align = CellAlignment(j, item);
-                if (align != Align::Left) {
+                const ItemAlign align = CellAlignment(j, item);
+                if (align != ItemAlign::Left) {
                     const qreal room = cell.right - cell.left - text.width;
-                    textX += align == Align::Right ? room : std::floor(room / 2);
+                    textX += align == ItemAlign::Right ? room : std::floor(room / 2);
                 }
                 painter.setPen(ToQColor(formatted.colour));
                 // Top-aligned and unclipped: a long text runs over its neighbours.
