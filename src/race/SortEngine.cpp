@@ -101,3 +101,26 @@ bool CNuvraDoc::SortComposite(int item1, int item2, bool descending2, int item3,
     }
     return result;
 }
+
+bool CNuvraDoc::ApplySort(const SortDescription& sort) {
+    const SortLevel& first = sort.levels[0];
+    if (first.item == kNoSortItem) {
+        sortItems.fill(kNoSortItem);
+        UpdateAllViews();
+        return false;
+    }
+    if (sort.IsSingle()) {
+        const bool sorted = SortByItem(first.descending, first.item, false);
+        sortItems = {first.item, kNoSortItem, kNoSortItem};
+        if (sorted) UpdateAllViews();
+        return sorted;
+    }
+    const SortLevel& second = sort.levels[1];
+    const SortLevel& third = sort.levels[2];
+    SortByItem(first.descending, first.item, false);
+    SortComposite(first.item, second.item, second.descending, third.item, third.descending, 0,
+                  static_cast<int>(entries.size()) - 1);
+    sortItems = {first.item, second.item, third.item};
+    UpdateAllViews();
+    return true;
+}

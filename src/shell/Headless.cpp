@@ -139,22 +139,6 @@ std::optional<std::string> FindRace(const CNuvraDoc& doc, std::string_view arg) 
     return std::nullopt;
 }
 
-// A user's choice of a venue: the venue's first race is selected at once.
-void ChooseVenue(CNuvraDoc& doc, const std::string& venue) {
-    doc.ReadVenueChoice(venue);
-    doc.BuildRaceLabels();
-    std::vector<std::string> races = RaceListOrder(doc.raceLabels);
-    doc.ReadRaceChoice(races.empty() ? std::nullopt : std::optional<std::string>(races.front()));
-    doc.SelectRace();
-}
-
-// A user's choice of a race in the race list.
-void ChooseRace(CNuvraDoc& doc, const std::string& race) {
-    if (race == doc.selectedRaceText) return;
-    doc.ReadRaceChoice(race);
-    doc.SelectRace();
-}
-
 std::string ProgrammeText(const CNuvraDoc& doc,
                           bool (CNuvraDoc::*compose)(int, std::string&) const) {
     int index = -1;
@@ -166,9 +150,9 @@ std::string ProgrammeText(const CNuvraDoc& doc,
 int ListRaces(CNuvraDoc& doc) {
     std::string out;
     for (const std::string& venue : VenueListOrder(doc.venueNames)) {
-        ChooseVenue(doc, venue);
+        doc.ChooseVenue(venue);
         for (const std::string& race : RaceListOrder(doc.raceLabels)) {
-            ChooseRace(doc, race);
+            doc.ChooseRace(race);
             std::string line = venue + "\t" + race + "\t" + std::to_string(doc.entries.size()) +
                                "\t" + doc.titleText + "\t" +
                                ProgrammeText(doc, &CNuvraDoc::ComposeStartLine) + "\t" +
@@ -181,24 +165,16 @@ int ListRaces(CNuvraDoc& doc) {
     return 0;
 }
 
-void SortRows(CNuvraDoc& doc, const std::vector<SortKey>& keys) {
-    if (keys.size() == 1) {
-        // As a heading click does.
-        doc.SortByItem(keys[0].descending, keys[0].item, true);
-        doc.sortItems = {static_cast<std::int16_t>(keys[0].item), 32767, 32767};
-        return;
-    }
-    // As the composite sort dialog does; a missing third level counts as none.
-    constexpr int kNone = -32768;
-    SortKey second = keys[1];
-    SortKey third = keys.size() > 2 ? keys[2] : SortKey{kNone, true};
-    doc.SortByItem(keys[0].descending, keys[0].item, false);
-    doc.sortItems[0] = static_cast<std::int16_t>(keys[0].item);
-    doc.SortComposite(keys[0].item, second.item, second.descending, third.item, third.descending, 0,
-                      static_cast<int>(doc.entries.size()) - 1);
-    doc.sortItems[1] = static_cast<std::int16_t>(second.item);
-    doc.sortItems[2] = static_cast<std::int16_t>(third.item);
-    doc.UpdateAllViews();
+// One key sorts as a heading click does, more as the composite sort dialog does, a missing
+// third level counting as none.
+SortDescription DescribeSort(const std::vector<SortKey>& keys) {
+    if (keys.size() == 1) return SortDescription::ByItem(keys[0].item, keys[0].descending);
+    SortDescription sort;
+    for (std::size_t k = 0; k < sort.levels.size(); ++k)
+        sort.levels[k] =
+            k < keys.size() ? SortLevel{static_cast<std::int16_t>(keys[k].item), keys[k].descending}
+                            : SortLevel{kSortLevelNone, true};
+    return sort;
 }
 
 int PrintTable(CNuvraDoc& doc, SettingsStore& store, std::string_view venueArg,
@@ -206,11 +182,11 @@ int PrintTable(CNuvraDoc& doc, SettingsStore& store, std::string_view venueArg,
                const std::vector<SortKey>& sortKeys) {
     std::optional<std::string> venue = FindVenue(doc, venueArg);
     if (!venue) return Fail(("unknown venue: " + std::string(venueArg)).c_str());
-    ChooseVenue(doc, *venue);
+    doc.ChooseVenue(*venue);
     std::optional<std::string> race = FindRace(doc, raceArg);
     if (!race) return Fail(("unknown race: " + std::string(raceArg)).c_str());
-    ChooseRace(doc, *race);
-    if (!sortKeys.empty()) SortRows(doc, sortKeys);
+    doc.ChooseRace(*race);
+    if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
 
     std::vector<int> items = columns ? ParseColumnString(*columns) : LoadColumnSet(store);
     // Built in Shift-JIS and converted once.

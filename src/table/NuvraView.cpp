@@ -33,7 +33,6 @@ constexpr int kBracketMargin = 5;       // the bracket box's inset in column 0
 constexpr int kHeaderStripPixels = 15;  // client rows where the mouse works the headings
 constexpr int kScrollShortfall = 50;    // the vertical scroll range is this much shorter
 constexpr std::size_t kTextCacheLimit = 4096;
-constexpr std::int16_t kNoSortItem = 32767;
 
 QColor ToQColor(Rgb c) {
     return QColor(c.r, c.g, c.b);
@@ -335,9 +334,8 @@ void CNuvraView::mousePressEvent(QMouseEvent* event) {
             if (j >= 0) {
                 const int item = columnItems_[j];
                 // The sort redraws the table before the toggle flips.
-                doc_.SortByItem(sortDescending_, item, true);
+                doc_.ApplySort(SortDescription::ByItem(item, sortDescending_));
                 sortDescending_ = !sortDescending_;
-                doc_.sortItems = {static_cast<std::int16_t>(item), kNoSortItem, kNoSortItem};
                 if (currentCursor_) {
                     currentCursor_ = sortDescending_ ? &descendingCursor_ : &ascendingCursor_;
                     viewport()->setCursor(*currentCursor_);

@@ -10,7 +10,7 @@ TEST(CNuvraDoc, ConstructionState) {
     EXPECT_EQ(f.doc.GetCurrentRaceCode(), 0);
     EXPECT_EQ(f.doc.GetCurrentVenueCode(), 0);
     EXPECT_EQ(f.doc.GetExtent(), std::make_pair(3000, 1200));
-    for (auto s : f.doc.sortItems) EXPECT_EQ(s, 32767);
+    for (auto s : f.doc.sortItems) EXPECT_EQ(s, kNoSortItem);
     f.doc.entries.clear();
     EXPECT_EQ(f.doc.GetCurrentRaceCode(), 2147483647);
     EXPECT_EQ(f.doc.GetCurrentVenueCode(), 32767);

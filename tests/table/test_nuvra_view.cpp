@@ -336,7 +336,7 @@ void TestNuvraView::headingClickSorts() {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, heading);
     std::vector<int> sorted = odds();
     QVERIFY(std::is_sorted(sorted.rbegin(), sorted.rend()));
-    QCOMPARE(day.doc.sortItems, (std::array<std::int16_t, 3>{2, 32767, 32767}));
+    QCOMPARE(day.doc.sortItems, (std::array<std::int16_t, 3>{2, kNoSortItem, kNoSortItem}));
     QVERIFY(!view.SortsDescendingNext());
     // Horse 7 has the largest odds; the picture already shows its bracket box in row 0.
     QCOMPARE(day.doc.entries[0].horseNumber, std::int16_t(70));
@@ -377,7 +377,8 @@ void TestNuvraView::clicksOutsideHeadingsDoNothing() {
     const QPoint point(ClientPoint(view, lx, 0).x(), clientY);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
     QVERIFY(view.SortsDescendingNext());
-    QCOMPARE(day.doc.sortItems, (std::array<std::int16_t, 3>{32767, 32767, 32767}));
+    QCOMPARE(day.doc.sortItems,
+             (std::array<std::int16_t, 3>{kNoSortItem, kNoSortItem, kNoSortItem}));
     for (std::size_t i = 0; i < before.size(); ++i)
         QCOMPARE(day.doc.entries[i].horseNumber, before[i].horseNumber);
 }
@@ -389,7 +390,7 @@ void TestNuvraView::clickBeforeDataFlipsToggle() {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
                       ClientPoint(view, 640, 0) + QPoint(0, 5));
     QVERIFY(!view.SortsDescendingNext());
-    QCOMPARE(day.doc.sortItems, (std::array<std::int16_t, 3>{2, 32767, 32767}));
+    QCOMPARE(day.doc.sortItems, (std::array<std::int16_t, 3>{2, kNoSortItem, kNoSortItem}));
 }
 
 void TestNuvraView::statusTextAndCursor() {
