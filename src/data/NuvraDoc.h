@@ -101,8 +101,8 @@ class CNuvraDoc {
     Notifier& GetNotifier() { return notifier_; }
 
     // --- Members ---
-    std::array<std::string, 6> candidatePaths;  // KYA, JO, TY, ZEA, OZ, BA
-    std::array<std::string, 6> dataPaths;       // same order
+    DataPathList candidatePaths;  // KYA, JO, TY, ZEA, OZ, BA
+    DataPathList dataPaths;       // same order
     bool runnerDataLoaded = false;
     std::array<bool, 6> fileEnabled = {};  // KYA, JO, TY, OZ, ZEA, BA
     std::string selectedVenueText;

@@ -24,8 +24,8 @@ CDataFileSheet::CDataFileSheet(CNuvraDoc& doc, FileChooser* chooser, QWidget* pa
     setModal(true);
 
     // Page 2 starts from the stored paths even if it is never shown.
-    for (int index : {kPathOz, kPathZea, kPathBa})
-        doc_.candidatePaths[index] = doc_.dataPaths[index];
+    for (PathSlot slot : {PathSlot::Oz, PathSlot::Zea, PathSlot::Ba})
+        doc_.candidatePaths[slot] = doc_.dataPaths[slot];
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));

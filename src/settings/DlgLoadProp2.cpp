@@ -19,7 +19,7 @@ const std::array<DataFileRow, 3> kRows = {{
 }};
 
 // Row -> index into dataPaths and candidatePaths.
-constexpr int kPathOfRow[3] = {kPathOz, kPathZea, kPathBa};
+constexpr PathSlot kPathOfRow[3] = {PathSlot::Oz, PathSlot::Zea, PathSlot::Ba};
 
 }  // namespace
 

@@ -183,12 +183,12 @@ TEST_F(RaceTexts, ComposersRefuseAnIndexWithoutRecord) {
 }
 
 TEST_F(RaceTexts, DataFileLabels) {
-    doc.dataPaths[kPathKya] = "/home/u/race/KYA990101.txt";
-    doc.dataPaths[kPathJo] = "/home/u/race/JO990101.txt";
-    doc.dataPaths[kPathTy] = "TY990101.txt";
-    doc.dataPaths[kPathOz] = "/d/OZ990101.txt";
-    doc.dataPaths[kPathBa] = "/d/BA990101.txt";
-    doc.dataPaths[kPathZea] = "/d/ZEA990101.txt";
+    doc.dataPaths[PathSlot::Kya] = "/home/u/race/KYA990101.txt";
+    doc.dataPaths[PathSlot::Jo] = "/home/u/race/JO990101.txt";
+    doc.dataPaths[PathSlot::Ty] = "TY990101.txt";
+    doc.dataPaths[PathSlot::Oz] = "/d/OZ990101.txt";
+    doc.dataPaths[PathSlot::Ba] = "/d/BA990101.txt";
+    doc.dataPaths[PathSlot::Zea] = "/d/ZEA990101.txt";
     doc.fileEnabled.fill(true);
     const struct {
         int type;
@@ -214,7 +214,7 @@ TEST_F(RaceTexts, DataFileLabels) {
     EXPECT_EQ(doc.DataFileLabel(5, false), "/d/BA990101.txt");
 
     // A cut never starts inside a UTF-8 character of the path.
-    doc.dataPaths[kPathBa] = "/d/レース/BA.txt";  // 12 bytes back is inside "ー"
+    doc.dataPaths[PathSlot::Ba] = "/d/レース/BA.txt";  // 12 bytes back is inside "ー"
     EXPECT_EQ(doc.DataFileLabel(5, true), "ス/BA.txt");
 }
 

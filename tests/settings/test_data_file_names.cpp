@@ -185,21 +185,21 @@ TEST(DataFileNames, SiblingSearchFillsPageOneAndWritesOddsZeaAndProgrammeAtOnce)
     const std::string oz = folder.Write("OZ990101.txt", kOddsLine);
     folder.Write("TY990102.txt", kLateLine);  // another day's: not taken
     DocFixture f;
-    f.doc.candidatePaths[kPathZea] = "old zea";
-    f.doc.candidatePaths[kPathBa] = "/old/BA990101.txt";
+    f.doc.candidatePaths[PathSlot::Zea] = "old zea";
+    f.doc.candidatePaths[PathSlot::Ba] = "/old/BA990101.txt";
 
     const auto found = DeriveSiblingPaths(f.doc, runner, "990101");
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->joPath, jo);
     EXPECT_EQ(found->tyPath, kNoSuchFile);
-    EXPECT_EQ(f.doc.dataPaths[kPathOz], oz);
-    EXPECT_EQ(f.doc.candidatePaths[kPathOz], oz);
-    EXPECT_EQ(f.doc.dataPaths[kPathZea], kNoSuchFile);
-    EXPECT_EQ(f.doc.dataPaths[kPathBa], kNoSuchFile);
-    EXPECT_EQ(f.doc.candidatePaths[kPathZea], "old zea");
-    EXPECT_EQ(f.doc.candidatePaths[kPathBa], "/old/BA990101.txt");
+    EXPECT_EQ(f.doc.dataPaths[PathSlot::Oz], oz);
+    EXPECT_EQ(f.doc.candidatePaths[PathSlot::Oz], oz);
+    EXPECT_EQ(f.doc.dataPaths[PathSlot::Zea], kNoSuchFile);
+    EXPECT_EQ(f.doc.dataPaths[PathSlot::Ba], kNoSuchFile);
+    EXPECT_EQ(f.doc.candidatePaths[PathSlot::Zea], "old zea");
+    EXPECT_EQ(f.doc.candidatePaths[PathSlot::Ba], "/old/BA990101.txt");
     // The search never touches the runner path nor page 1's candidates.
-    EXPECT_EQ(f.doc.candidatePaths[kPathJo], "");
+    EXPECT_EQ(f.doc.candidatePaths[PathSlot::Jo], "");
 
     const auto stored = f.doc.dataPaths;
     EXPECT_FALSE(DeriveSiblingPaths(f.doc, runner, "").has_value());
@@ -209,36 +209,37 @@ TEST(DataFileNames, SiblingSearchFillsPageOneAndWritesOddsZeaAndProgrammeAtOnce)
 TEST(DataFileNames, ApplyCandidatePathsEnablesAcceptedAndClearsRefused) {
     DocFixture f;
     auto& doc = f.doc;
-    doc.dataPaths = {"/old/KYA990101.txt", "/old/JO.txt", "/old/TY.txt",
-                     "/old/ZEA.txt",       "/old/OZ.txt", "/old/BA.txt"};
+    for (FileType type : {kKya, kJo, kTy, kOz, kZea, kBa})
+        doc.dataPaths.ForType(type) = std::string("/old/") + TypePrefix(type) + ".txt";
+    doc.dataPaths[PathSlot::Kya] = "/old/KYA990101.txt";
     doc.fileEnabled = {true, false, true, false, true, false};
-    doc.candidatePaths[kPathKya] = "/d/kya990101.txt";  // lower case: refused, path kept
-    doc.candidatePaths[kPathJo] = "/d/JO990101.txt";
-    doc.candidatePaths[kPathTy] = kNoSuchFile;
-    doc.candidatePaths[kPathZea] = kZeaUnderConstruction;
-    doc.candidatePaths[kPathOz] = "/d/OZ990101.txt";
-    doc.candidatePaths[kPathBa] = "/d/BA990101.txt";
+    doc.candidatePaths[PathSlot::Kya] = "/d/kya990101.txt";  // lower case: refused, path kept
+    doc.candidatePaths[PathSlot::Jo] = "/d/JO990101.txt";
+    doc.candidatePaths[PathSlot::Ty] = kNoSuchFile;
+    doc.candidatePaths[PathSlot::Zea] = kZeaUnderConstruction;
+    doc.candidatePaths[PathSlot::Oz] = "/d/OZ990101.txt";
+    doc.candidatePaths[PathSlot::Ba] = "/d/BA990101.txt";
 
     ApplyCandidatePaths(doc);
 
     EXPECT_FALSE(doc.fileEnabled[kKya]);
-    EXPECT_EQ(doc.dataPaths[kPathKya], "/old/KYA990101.txt");
+    EXPECT_EQ(doc.dataPaths[PathSlot::Kya], "/old/KYA990101.txt");
     EXPECT_TRUE(doc.fileEnabled[kJo]);
-    EXPECT_EQ(doc.dataPaths[kPathJo], "/d/JO990101.txt");
+    EXPECT_EQ(doc.dataPaths[PathSlot::Jo], "/d/JO990101.txt");
     EXPECT_FALSE(doc.fileEnabled[kTy]);
-    EXPECT_EQ(doc.dataPaths[kPathTy], "");
+    EXPECT_EQ(doc.dataPaths[PathSlot::Ty], "");
     // Paths and flags have different orders: OZ is path 4 but flag 3, ZEA path 3 but flag 4.
     EXPECT_TRUE(doc.fileEnabled[kOz]);
-    EXPECT_EQ(doc.dataPaths[kPathOz], "/d/OZ990101.txt");
+    EXPECT_EQ(doc.dataPaths[PathSlot::Oz], "/d/OZ990101.txt");
     EXPECT_FALSE(doc.fileEnabled[kZea]);
-    EXPECT_EQ(doc.dataPaths[kPathZea], "");
+    EXPECT_EQ(doc.dataPaths[PathSlot::Zea], "");
     EXPECT_TRUE(doc.fileEnabled[kBa]);
-    EXPECT_EQ(doc.dataPaths[kPathBa], "/d/BA990101.txt");
+    EXPECT_EQ(doc.dataPaths[PathSlot::Ba], "/d/BA990101.txt");
 
-    doc.candidatePaths[kPathKya] = "/d/KYZ990101.txt";  // typed: only two characters count
+    doc.candidatePaths[PathSlot::Kya] = "/d/KYZ990101.txt";  // typed: only two characters count
     ApplyCandidatePaths(doc);
     EXPECT_TRUE(doc.fileEnabled[kKya]);
-    EXPECT_EQ(doc.dataPaths[kPathKya], "/d/KYZ990101.txt");
+    EXPECT_EQ(doc.dataPaths[PathSlot::Kya], "/d/KYZ990101.txt");
 }
 
 TEST(DataFileNames, LoadDayFromRunnerFileReadsTheFilesFoundBesideIt) {
@@ -250,7 +251,7 @@ TEST(DataFileNames, LoadDayFromRunnerFileReadsTheFilesFoundBesideIt) {
     folder.Write("ZEA261219.txt", "unused\r\n");
     DocFixture f;
     auto& doc = f.doc;
-    const std::string oldTy = doc.dataPaths[kPathTy];
+    const std::string oldTy = doc.dataPaths[PathSlot::Ty];
     doc.lateInfos.emplace_back();  // an earlier day's: the missing TY file leaves it
 
     EXPECT_TRUE(LoadDayFromRunnerFile(doc, runner));
@@ -264,11 +265,11 @@ TEST(DataFileNames, LoadDayFromRunnerFileReadsTheFilesFoundBesideIt) {
     EXPECT_EQ(doc.lateInfos.size(), 1u);
     const std::array<bool, 6> enabled = {true, true, false, true, false, true};
     EXPECT_EQ(doc.fileEnabled, enabled);
-    EXPECT_EQ(doc.dataPaths[kPathKya], runner);
-    EXPECT_EQ(doc.dataPaths[kPathJo], jo);
-    EXPECT_EQ(doc.dataPaths[kPathTy], oldTy);
-    EXPECT_EQ(doc.dataPaths[kPathOz], oz);
-    EXPECT_EQ(doc.dataPaths[kPathBa], ba);
+    EXPECT_EQ(doc.dataPaths[PathSlot::Kya], runner);
+    EXPECT_EQ(doc.dataPaths[PathSlot::Jo], jo);
+    EXPECT_EQ(doc.dataPaths[PathSlot::Ty], oldTy);
+    EXPECT_EQ(doc.dataPaths[PathSlot::Oz], oz);
+    EXPECT_EQ(doc.dataPaths[PathSlot::Ba], ba);
     EXPECT_TRUE(f.notifier.messages.empty());
 }
 

@@ -87,10 +87,10 @@ QLineEdit* EditNamed(QWidget* page, const char* name) {
 QPushButton* ButtonNamed(QWidget* page, const char* name) {
     return page->findChild<QPushButton*>(QString::fromLatin1(name));
 }
-QString Stored(const CNuvraDoc& doc, int index) {
+QString Stored(const CNuvraDoc& doc, PathSlot index) {
     return FromUtf8(doc.dataPaths[index]);
 }
-QString Candidate(const CNuvraDoc& doc, int index) {
+QString Candidate(const CNuvraDoc& doc, PathSlot index) {
     return FromUtf8(doc.candidatePaths[index]);
 }
 
@@ -252,9 +252,9 @@ void TestDataFileSheet::runnerFileFillsBothPages() {
     QCOMPARE(EditNamed(sheet.Page1(), "tyPath")->text(), ty);
     QCOMPARE(int(f.doc.kyaVariant), variant);
     // The search writes the stored OZ, ZEA and BA paths at once; the ZEA name there is a folder.
-    QCOMPARE(Stored(f.doc, kPathOz), oz);
-    QCOMPARE(Stored(f.doc, kPathZea), kNoFile);
-    QCOMPARE(Stored(f.doc, kPathBa), ba);
+    QCOMPARE(Stored(f.doc, PathSlot::Oz), oz);
+    QCOMPARE(Stored(f.doc, PathSlot::Zea), kNoFile);
+    QCOMPARE(Stored(f.doc, PathSlot::Ba), ba);
 
     sheet.Tabs()->setCurrentIndex(1);
     QCOMPARE(EditNamed(sheet.Page2(), "ozPath")->text(), oz);
@@ -298,7 +298,7 @@ void TestDataFileSheet::browseChecks() {
     QFETCH(QString, message);
     QFETCH(bool, taken);
     DocFixture f;
-    f.doc.dataPaths[kPathKya] = ToUtf8(storedRunner);
+    f.doc.dataPaths[PathSlot::Kya] = ToUtf8(storedRunner);
     const auto storedBefore = f.doc.dataPaths;
     const int variantBefore = f.doc.kyaVariant;
     ScriptedChooser chooser;
@@ -318,15 +318,15 @@ void TestDataFileSheet::browseChecks() {
     QCOMPARE(int(f.doc.kyaVariant), variantBefore);
     // Only page 2's browse buttons write a stored path at once.
     auto storedAfter = storedBefore;
-    if (taken && page == sheet.Page2()) storedAfter[kPathOz] = ToUtf8(chosen);
+    if (taken && page == sheet.Page2()) storedAfter[PathSlot::Oz] = ToUtf8(chosen);
     QCOMPARE(f.doc.dataPaths == storedAfter, true);
 }
 
 void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
     DocFixture f;
     f.doc.fileEnabled = {true, true, true, false, false, false};
-    f.doc.dataPaths[kPathOz] = "/old/OZ990101.txt";
-    f.doc.dataPaths[kPathBa] = "/old/BA990101.txt";
+    f.doc.dataPaths[PathSlot::Oz] = "/old/OZ990101.txt";
+    f.doc.dataPaths[PathSlot::Ba] = "/old/BA990101.txt";
     ScriptedChooser chooser;
     chooser.answers = {Day("KYB261219.txt"), Day("OZ261220.txt")};
     CDataFileSheet sheet(f.doc, &chooser);
@@ -339,16 +339,16 @@ void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
 
     QCOMPARE(sheet.result(), int(QDialog::Rejected));
     QCOMPARE(int(f.doc.kyaVariant), 2);
-    QCOMPARE(Stored(f.doc, kPathOz), Day("OZ261220.txt"));
-    QCOMPARE(Stored(f.doc, kPathBa), Day("BA261219.txt"));
-    QCOMPARE(Stored(f.doc, kPathZea), kNoFile);
-    QCOMPARE(Stored(f.doc, kPathKya), QStringLiteral("ﾌｧｲﾙを指定してください"));
+    QCOMPARE(Stored(f.doc, PathSlot::Oz), Day("OZ261220.txt"));
+    QCOMPARE(Stored(f.doc, PathSlot::Ba), Day("BA261219.txt"));
+    QCOMPARE(Stored(f.doc, PathSlot::Zea), kNoFile);
+    QCOMPARE(Stored(f.doc, PathSlot::Kya), QStringLiteral("ﾌｧｲﾙを指定してください"));
     // Both pages were shown: their edits are the candidates, for a later OK.
-    QCOMPARE(Candidate(f.doc, kPathKya), Day("KYB261219.txt"));
-    QCOMPARE(Candidate(f.doc, kPathJo), Day("JO261219.txt"));
-    QCOMPARE(Candidate(f.doc, kPathOz), Day("OZ261220.txt"));
-    QCOMPARE(Candidate(f.doc, kPathBa), QStringLiteral("/typed/BA261219.txt"));
-    QCOMPARE(Candidate(f.doc, kPathZea), kNoFile);
+    QCOMPARE(Candidate(f.doc, PathSlot::Kya), Day("KYB261219.txt"));
+    QCOMPARE(Candidate(f.doc, PathSlot::Jo), Day("JO261219.txt"));
+    QCOMPARE(Candidate(f.doc, PathSlot::Oz), Day("OZ261220.txt"));
+    QCOMPARE(Candidate(f.doc, PathSlot::Ba), QStringLiteral("/typed/BA261219.txt"));
+    QCOMPARE(Candidate(f.doc, PathSlot::Zea), kNoFile);
     const std::array<bool, 6> enabled = {true, true, true, false, false, false};
     QVERIFY(f.doc.fileEnabled == enabled);
 }
@@ -374,7 +374,7 @@ void TestDataFileSheet::typedTextOnPageTwoSurvivesRepaint() {
     QCoreApplication::sendEvent(&sheet, &activate);
     QCOMPARE(ba->text(), QStringLiteral("/typed/BA261219.txt"));
     // A stored path changed meanwhile shows up; the others keep their text.
-    f.doc.dataPaths[kPathOz] = "/other/OZ261219.txt";
+    f.doc.dataPaths[PathSlot::Oz] = "/other/OZ261219.txt";
     QCoreApplication::sendEvent(&sheet, &activate);
     QCOMPARE(oz->text(), QStringLiteral("/other/OZ261219.txt"));
     QCOMPARE(ba->text(), QStringLiteral("/typed/BA261219.txt"));
@@ -400,7 +400,7 @@ void TestDataFileSheet::pageTwoNeverShownKeepsStoredPaths() {
     QFETCH(bool, ozEnabled);
     QFETCH(QString, ozStored);
     DocFixture f;
-    f.doc.dataPaths[kPathOz] = "/old/OZ990101.txt";
+    f.doc.dataPaths[PathSlot::Oz] = "/old/OZ990101.txt";
     ScriptedChooser chooser;
     chooser.answers = {Lone("KYA990101.txt")};  // a day without an OZ file
     bool result = false;
@@ -414,10 +414,10 @@ void TestDataFileSheet::pageTwoNeverShownKeepsStoredPaths() {
     result = RunDataFileSheet(f.doc, nullptr, &chooser);
     QVERIFY(result);
     QCOMPARE(f.doc.fileEnabled[kOz], ozEnabled);
-    QCOMPARE(Stored(f.doc, kPathOz), ozStored);
+    QCOMPARE(Stored(f.doc, PathSlot::Oz), ozStored);
     QVERIFY(f.doc.fileEnabled[kKya]);
     QVERIFY(!f.doc.fileEnabled[kJo]);  // "ﾌｧｲﾙがありません" fails the name test
-    QCOMPARE(Stored(f.doc, kPathJo), QString());
+    QCOMPARE(Stored(f.doc, PathSlot::Jo), QString());
 }
 
 void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
@@ -433,7 +433,7 @@ void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
     QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
     const std::array<bool, 6> enabled = {true, true, true, true, false, true};
     QVERIFY(f.doc.fileEnabled == enabled);
-    QCOMPARE(Stored(f.doc, kPathBa), Day("BA261219.txt"));
+    QCOMPARE(Stored(f.doc, PathSlot::Ba), Day("BA261219.txt"));
 
     QVERIFY(f.doc.LoadAll());
     QVERIFY(f.Messages().isEmpty());
@@ -453,7 +453,7 @@ void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
 
 void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {
     DocFixture f;
-    f.doc.dataPaths[kPathKya] = "/old/KYA990101.txt";
+    f.doc.dataPaths[PathSlot::Kya] = "/old/KYA990101.txt";
     QTimer::singleShot(0, [&] {
         auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
         QVERIFY(sheet);
@@ -464,9 +464,9 @@ void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {
     ScriptedChooser chooser;
     QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
     QVERIFY(!f.doc.fileEnabled[kKya]);
-    QCOMPARE(Stored(f.doc, kPathKya), QStringLiteral("/old/KYA990101.txt"));
+    QCOMPARE(Stored(f.doc, PathSlot::Kya), QStringLiteral("/old/KYA990101.txt"));
     QVERIFY(f.doc.fileEnabled[kJo]);  // typed paths are taken without the browse checks
-    QCOMPARE(Stored(f.doc, kPathJo), QStringLiteral("/d/JO990101.txt"));
+    QCOMPARE(Stored(f.doc, PathSlot::Jo), QStringLiteral("/d/JO990101.txt"));
     QVERIFY(!f.doc.fileEnabled[kZea]);  // "工事中" fails the name test
 
     QTimer::singleShot(0, [] {

@@ -614,8 +614,8 @@ class TestMainFrame : public QObject {
         QVERIFY(f.frame->RaceInfoShown());
         // The sheet starts from the stored paths: a runner file that passes, a programme file
         // whose name does not.
-        f.doc.dataPaths[kPathKya] = ToUtf8(day.runnerPath);
-        f.doc.dataPaths[kPathBa] = ToUtf8(day.dir.filePath(QStringLiteral("ba261219.txt")));
+        f.doc.dataPaths[PathSlot::Kya] = ToUtf8(day.runnerPath);
+        f.doc.dataPaths[PathSlot::Ba] = ToUtf8(day.dir.filePath(QStringLiteral("ba261219.txt")));
         QTimer::singleShot(0, [] {
             QWidget* sheet = QApplication::activeModalWidget();
             QVERIFY(sheet);
