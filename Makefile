@@ -3,8 +3,9 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SAMPLE := samples/KYB261219.txt
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps configure build run test bench fuzz fuzz-build sanitize clean format
+.PHONY: all deps configure build run test install bench fuzz fuzz-build sanitize clean format
 
 all: build
 
@@ -23,6 +24,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The program, its menu entry, icon, guide and manual page under PREFIX (default ~/.local).
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 bench: build
 	@scripts/bench $(BUILD)

@@ -20,10 +20,6 @@ class QLabel;
 class QMenu;
 class SettingsStore;
 
-// The program's help file: its own path with the extension replaced by ".HLP" (appended when
-// it has none, as on Linux).
-QString HelpFilePathFor(const QString& programPath);
-
 // The one top-level window: menus, bars, the race table, every command and its rules.
 class CMainFrame : public QMainWindow {
     Q_OBJECT

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QStatusBar>
@@ -16,6 +15,7 @@
 #include "settings/DataFileSheet.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
+#include "shell/HelpManual.h"
 #include "shell/MainFrame.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
@@ -43,12 +43,6 @@ CMainFrame::BusyScope::BusyScope(CMainFrame& f, bool wait)
 CMainFrame::BusyScope::~BusyScope() {
     if (waitCursor) QApplication::restoreOverrideCursor();
     frame.busy_ = wasBusy;
-}
-
-QString HelpFilePathFor(const QString& programPath) {
-    const QFileInfo info(programPath);
-    if (info.suffix().isEmpty()) return programPath + QStringLiteral(".HLP");
-    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".HLP");
 }
 
 void CMainFrame::OnIdle() {
@@ -230,8 +224,7 @@ void CMainFrame::OnHomePage() {
 }
 
 void CMainFrame::OnHelp() {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(HelpFilePathFor(QCoreApplication::applicationFilePath())));
+    OpenManual(FindProgramManual(), &QDesktopServices::openUrl, this);
 }
 
 void CMainFrame::OnAbout() {

@@ -10,6 +10,7 @@
 #include "shell/MainFrame.h"
 #include "shell/Pictures.h"
 #include "shell/QtSettingsStore.h"
+#include "shell/QtTranslations.h"
 #include "shell/SplashDlg.h"
 
 namespace {
@@ -42,6 +43,8 @@ CNuvraApp::CNuvraApp(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("Tarnowe"));
     setApplicationName(QStringLiteral("ケバリオ"));
     setApplicationVersion(QStringLiteral("0.13"));
+    // Ties the windows to the installed menu entry and its icon (Wayland's app id).
+    setDesktopFileName(QStringLiteral("com.tarnowe.kebario"));
 }
 
 CNuvraApp::~CNuvraApp() {
@@ -52,6 +55,7 @@ CNuvraApp::~CNuvraApp() {
 }
 
 bool CNuvraApp::InitInstance() {
+    InstallQtTranslations();
     InitPictureResources();
     InstallFontSubstitutions();
     setWindowIcon(SvgIcon(QStringLiteral(":/icons/kebario.svg"), QSize(32, 32)));

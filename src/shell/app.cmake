@@ -13,4 +13,9 @@ target_sources(kebario_ui PRIVATE
   MainFrameCommands.cpp
   MainFrameRaces.cpp
   MainFrameState.cpp
+  HelpManual.cpp
+  QtTranslations.cpp
 )
+# A program run from its build tree opens the guide of its source tree.
+set_source_files_properties(HelpManual.cpp TARGET_DIRECTORY kebario_ui PROPERTIES
+  COMPILE_DEFINITIONS "KEBARIO_SOURCE_MANUAL=\"${CMAKE_SOURCE_DIR}/doc/manual/index.html\"")

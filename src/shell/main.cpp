@@ -9,12 +9,16 @@
 
 namespace {
 
-// The window module beside the executable.
+// The window module: beside the executable in a build, in lib/kebario beside bin/ when
+// installed.
 std::string WindowModulePath() {
     char self[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string("./x");
-    return dir.substr(0, dir.rfind('/') + 1) + "kebario_window.so";
+    std::string exe = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string("./x");
+    const std::string dir = exe.substr(0, exe.rfind('/') + 1);
+    const std::string beside = dir + "kebario_window.so";
+    if (::access(beside.c_str(), F_OK) == 0) return beside;
+    return dir + "../lib/kebario/kebario_window.so";
 }
 
 }  // namespace

@@ -675,24 +675,9 @@ class TestMainFrame : public QObject {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.urls.size(), 2);
         QCOMPARE(catcher.urls[0], QUrl(QStringLiteral("https://example.invalid/kebario")));
+        // Run from the build tree, F1 opens the guide of the source tree.
         QCOMPARE(catcher.urls[1].toLocalFile(),
-                 QCoreApplication::applicationFilePath() + QStringLiteral(".HLP"));
-    }
-
-    void helpFileReplacesTheExtension_data() {
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QString>("help");
-        QTest::newRow("none") << "/opt/ke.bario/kebario"
-                              << "/opt/ke.bario/kebario.HLP";
-        QTest::newRow("exe") << "C:/Tools/KEBARIO.EXE"
-                             << "C:/Tools/KEBARIO.HLP";
-        QTest::newRow("two dots") << "/x/kebario.v2.bin"
-                                  << "/x/kebario.v2.HLP";
-    }
-    void helpFileReplacesTheExtension() {
-        QFETCH(QString, program);
-        QFETCH(QString, help);
-        QCOMPARE(HelpFilePathFor(program), help);
+                 QDir::cleanPath(QStringLiteral(KEBARIO_SAMPLES_DIR "/../doc/manual/index.html")));
     }
 
     void contextMenuOfTheTable() {
