@@ -87,6 +87,8 @@ const char* TemplateOf(FileErrorCause cause) {
             return "%1 の末尾以降にｱｸｾｽしようとしました。";
         case FileErrorCause::TooLarge:
             return "%1 は大きすぎるため読みこめません。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。";
+        case FileErrorCause::FileChanged:
+            return "%1 は読みこみ中に変更されました。もう一度読みこんで下さい。";
     }
     return "%1 へのｱｸｾｽ中に不明なｴﾗｰが発生しました。";
 }

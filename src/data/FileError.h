@@ -20,7 +20,8 @@ enum class FileErrorCause {
     LockViolation,
     DiskFull,
     EndOfFile,
-    TooLarge,  // our own: a file far larger than any race day
+    TooLarge,     // our own: a file far larger than any race day
+    FileChanged,  // our own: the file grew or shrank while it was read
 };
 
 // Maps an errno value of open/read/fstat to a cause:

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "CoreTestSupport.h"
@@ -126,6 +128,62 @@ TEST(ReadDataFile, TooManyLinesEmptyTheType) {
     EXPECT_EQ(f.notifier.messages[0], FileErrorMessage(FileErrorCause::TooLarge, many));
     EXPECT_TRUE(f.doc.ReadDataFile(dir.File("ok.txt", std::string(500000, '\n')), kKya));
     EXPECT_EQ(f.doc.runners.size(), 500000u);
+}
+
+// A file written while it is read fails half-way, however it changed; a growing file is not
+// followed past the size it had when it was opened.
+TEST(ReadDataFile, FileChangedWhileReadEmptiesTheType) {
+    TempDir dir;
+    std::string day;
+    for (int i = 0; i < 3000; ++i) day += "05" + std::string(97, 'x') + "\n";  // 300,000 bytes
+    const std::string more(64 * 1024, '\n');
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path, std::size_t bytesRead, int call)> change;
+        bool loads;
+    } cases[] = {
+        {"unchanged", [](const std::string&, std::size_t, int) {}, true},
+        {"grows at every read, the writer ahead of the reader",
+         [&](const std::string& path, std::size_t, int) {
+             std::ofstream(path, std::ios::binary | std::ios::app) << more;
+         },
+         false},
+        {"shrinks after the first read",
+         [](const std::string& path, std::size_t, int call) {
+             if (call == 0) ASSERT_EQ(::truncate(path.c_str(), 100000), 0);
+         },
+         false},
+        {"grows after the last read",
+         [](const std::string& path, std::size_t bytesRead, int) {
+             if (bytesRead == 300000)
+                 std::ofstream(path, std::ios::binary | std::ios::app) << "06\n";
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        DocFixture f;
+        f.doc.ReadDataFile(dir.File("KYA.txt", "05\n"), kKya);
+        const std::string path = dir.File("KYA261219.txt", day);
+        int calls = 0;
+        std::size_t mostRead = 0;
+        f.doc.afterEachRead = [&](std::size_t bytesRead) {
+            mostRead = bytesRead;
+            c.change(path, bytesRead, calls++);
+        };
+        EXPECT_EQ(f.doc.ReadDataFile(path, kKya), c.loads) << c.name;
+        EXPECT_LE(mostRead, day.size() + 64 * 1024) << c.name;
+        if (c.loads) {
+            EXPECT_EQ(f.doc.runners.size(), 3000u) << c.name;
+            EXPECT_TRUE(f.notifier.messages.empty()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(f.doc.runners.empty()) << c.name;
+        EXPECT_TRUE(f.doc.venueNames.empty()) << c.name;
+        ASSERT_EQ(f.notifier.messages.size(), 1u) << c.name;
+        EXPECT_EQ(f.notifier.messages[0], FileErrorMessage(FileErrorCause::FileChanged, path));
+        EXPECT_EQ(Utf8FromSjis(f.notifier.messages[0]),
+                  path + " は読みこみ中に変更されました。もう一度読みこんで下さい。");
+    }
 }
 
 // Lines longer than the read buffer, and line ends split across it, arrive whole.
