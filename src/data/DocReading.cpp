@@ -133,11 +133,17 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
 
     // Non-blocking, so that a named pipe without a writer does not hang the open.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) return fail(CauseFromErrno(errno));
     struct stat info {};
+    if (file.get() < 0) {
+        // A folder, a socket or a device that cannot be opened is named for what it is.
+        const int openError = errno;
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            return fail(CauseFromFileType(info.st_mode));
+        return fail(CauseFromErrno(openError));
+    }
     if (::fstat(file.get(), &info) != 0) return fail(CauseFromErrno(errno));
-    // Directories, pipes, sockets and devices are refused before anything is emptied.
-    if (!S_ISREG(info.st_mode)) return fail(FileErrorCause::AccessDenied);
+    // Folders, pipes, sockets and devices are refused before anything is emptied.
+    if (!S_ISREG(info.st_mode)) return fail(CauseFromFileType(info.st_mode));
     if (info.st_size > kMaxDataFileBytes) return fail(FileErrorCause::TooLarge);
 
     ClearType(type);
