@@ -145,6 +145,48 @@ TEST_F(HeadlessTest, TableIsCsvWithQuotingAndSorts) {
     }
 }
 
+// RFC 4180 records: fields split at commas outside quotes, rows at line ends outside quotes.
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (quoted) {
+            if (c != '"')
+                rows.back().back() += c;
+            else if (i + 1 < text.size() && text[i + 1] == '"')
+                rows.back().back() += text[++i];
+            else
+                quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().emplace_back();
+        } else if (c == '\n') {
+            rows.emplace_back(1);
+        } else {
+            rows.back().back() += c;
+        }
+    }
+    if (rows.back() == std::vector<std::string>(1)) rows.pop_back();
+    return rows;
+}
+
+// A name field ending in a lone lead byte: it becomes U+FFFD and the closing quote stays.
+TEST_F(HeadlessTest, LoneLeadByteKeepsTheCsvRows) {
+    const std::string name = "A,B" + std::string(32, ' ') + "\x81";
+    std::string kya;
+    for (int h = 1; h <= 11; ++h) kya += RunnerLine("265301", h, name, " 50.0");
+    Result r = Run("--table 05 01R --columns 1,2 " + Write("KYA261219.txt", kya));
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto rows = CsvRows(r.out);
+    ASSERT_EQ(rows.size(), 12u) << r.out;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 3u) << i;
+        EXPECT_EQ(rows[i][1], "A,B" + std::string(32, ' ') + "\xEF\xBF\xBD") << i;
+    }
+}
+
 TEST_F(HeadlessTest, ErrorsGiveAMessageAndAFailingStatus) {
     std::string day = SmallDay();
     struct Case {
