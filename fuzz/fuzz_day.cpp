@@ -107,7 +107,6 @@ void SortAndWrite(CNuvraDoc& doc, const SortKey (&keys)[3]) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static MemoryFile files[5] = {MemoryFile("kya"), MemoryFile("jo"), MemoryFile("ty"),
                                   MemoryFile("oz"), MemoryFile("ba")};
-    static const int kPaths[5] = {kPathKya, kPathJo, kPathTy, kPathOz, kPathBa};
     static const FileType kTypes[5] = {kKya, kJo, kTy, kOz, kBa};
     if (size < 4) return 0;
     const std::uint8_t flags = data[0];
@@ -128,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t cut = f < 4 ? rest.find('\x1E') : std::string_view::npos;
         if (!files[f].ok() || !files[f].Write(rest.substr(0, cut))) return 0;
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-        doc.dataPaths[kPaths[f]] = files[f].Path();
+        doc.dataPaths.ForType(kTypes[f]) = files[f].Path();
         doc.fileEnabled[kTypes[f]] = true;
     }
     doc.LoadAll();
