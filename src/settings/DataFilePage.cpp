@@ -8,6 +8,7 @@
 
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "qt/FontSetup.h"
 #include "settings/DataFileSheet.h"
 
 const char* const kWrongFileText = "正しいﾌｧｲﾙを選択して下さい。";
@@ -27,7 +28,7 @@ constexpr int kButtonHeightDlu = 16;
 }  // namespace
 
 QFont DataFilePageFont() {
-    return QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
+    return DialogFont();
 }
 
 QPointF DialogUnit(const QFont& font) {

@@ -9,10 +9,10 @@
 
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "qt/QtSettingsStore.h"
+#include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "settings/DataFileNames.h"
-#include "shell/QtSettingsStore.h"
-#include "shell/QtText.h"
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
 
