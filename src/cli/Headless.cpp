@@ -1,4 +1,4 @@
-#include "shell/Headless.h"
+#include "cli/Headless.h"
 
 #include <cstdio>
 #include <cstring>
