@@ -13,17 +13,14 @@
 #include <QToolBar>
 
 #include "data/NuvraDoc.h"
+#include "qt/AppIdentity.h"
+#include "qt/Pictures.h"
+#include "qt/QtText.h"
 #include "shell/CommandIds.h"
-#include "shell/Pictures.h"
-#include "shell/QtText.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
 #include "shell/SupportAddress.h"
 #include "table/NuvraView.h"
-
-namespace {
-const QString kWindowTitle = QStringLiteral("ケバリオ for Nuvra");
-}
 
 CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), doc_(doc), settings_(settings) {
@@ -317,7 +314,7 @@ void CMainFrame::UpdateCaption() {
     if (captionShown_ && doc_.GetTitle() == captionTitle_) return;
     captionTitle_ = doc_.GetTitle();
     captionShown_ = true;
-    setWindowTitle(FromSjis(captionTitle_) + QStringLiteral(" - ") + kWindowTitle);
+    setWindowTitle(FromSjis(captionTitle_) + QStringLiteral(" - ") + WindowCaption());
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "data/NuvraDoc.h"
-#include "shell/QtText.h"
+#include "qt/QtText.h"
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
 #include "table/ItemTable.h"

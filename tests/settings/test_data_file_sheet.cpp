@@ -16,13 +16,13 @@
 
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "settings/DataFileNames.h"
 #include "settings/DataFileSheet.h"
 #include "settings/DialogFileChooser.h"
 #include "settings/DlgLoadProp1.h"
 #include "settings/DlgLoadProp2.h"
-#include "shell/QtText.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <cstdio>
 
 #include "data/NuvraDoc.h"
+#include "qt/FontSetup.h"
+#include "qt/QtSettingsStore.h"
 #include "shell/AboutDlg.h"
-#include "shell/FontSetup.h"
 #include "shell/MainFrame.h"
-#include "shell/QtSettingsStore.h"
 #include "shell/SplashDlg.h"
 #include "table/NuvraView.h"
 

@@ -11,8 +11,8 @@
 #include "data/NuvraDoc.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
-#include "shell/FontSetup.h"
-#include "shell/QtText.h"
+#include "qt/FontSetup.h"
+#include "qt/QtText.h"
 #include "table/ColumnCatalog.h"
 #include "table/NuvraView.h"
 
