@@ -19,13 +19,14 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
+#include "CoreTestSupport.h"
+#include "QtTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
 #include "settings/DataFileNames.h"
@@ -42,43 +43,22 @@
 
 namespace {
 
-QByteArray Padded(QByteArray head, int width) {
-    head.append(QByteArray(width - head.size(), ' '));
-    return head;
-}
-
-QByteArray RunnerLine(const char* venue, const char* race, int horse) {
-    const QByteArray head =
-        QByteArray(venue) + race + QByteArray::number(horse).rightJustified(2, '0');
-    return Padded(head, 168) + "\r\n";
-}
-
 // One small day: 中山 (06) races 01R and 02R come first in the file, then 東京 (05) races
 // 01R to 03R, six runners each. The programme file knows 東京 01R and 02R only; the odds file
 // holds one line so that the odds file is enabled.
 struct SmallDay {
-    QTemporaryDir dir;
+    TempDir dir;
     QString runnerPath;
 
     SmallDay() {
-        QByteArray runners;
-        for (const char* race : {"265401", "265402"})
-            for (int h = 1; h <= 6; ++h) runners += RunnerLine("06", race, h);
-        for (const char* race : {"265301", "265302", "265303"})
-            for (int h = 1; h <= 6; ++h) runners += RunnerLine("05", race, h);
-        runnerPath = Write("KYA261219.txt", runners);
-        QByteArray programs;
-        programs += Padded("05265301202612190955120011111500000", 94) + "\r\n";
-        programs += Padded("05265302202612191025180022111500000", 94) + "\r\n";
-        Write("BA261219.txt", programs);
-        Write("OZ261219.txt", Padded("0526530106", 955) + "\r\n");
+        runnerPath = QPath(WriteDay(
+            dir, {.runners = RunnerLines("06", {"265401", "265402"}, 6) +
+                             RunnerLines("05", {"265301", "265302", "265303"}, 6),
+                  .odds = Line("0526530106", kOddsWidth),
+                  .programme = Line("05265301202612190955120011111500000", kProgrammeWidth) +
+                               Line("05265302202612191025180022111500000", kProgrammeWidth)}));
     }
-    QString Write(const QString& name, const QByteArray& content) {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        return f.fileName();
-    }
+    QString Path(const char* name) const { return QPath(dir.Path(name)); }
 };
 
 // Counts the document's update calls: a change applied twice shows here.
@@ -114,12 +94,6 @@ struct FrameFixture {
         frame->OnIdle();
     }
 };
-
-void ClearSettings() {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnowe"),
-              QStringLiteral("ケバリオ"))
-        .clear();
-}
 
 void StoreInt(const char* section, const char* name, int value) {
     QtSettingsStore store;
@@ -615,7 +589,7 @@ class TestMainFrame : public QObject {
         // The sheet starts from the stored paths: a runner file that passes, a programme file
         // whose name does not.
         f.doc.dataPaths[PathSlot::Kya] = ToUtf8(day.runnerPath);
-        f.doc.dataPaths[PathSlot::Ba] = ToUtf8(day.dir.filePath(QStringLiteral("ba261219.txt")));
+        f.doc.dataPaths[PathSlot::Ba] = ToUtf8(day.Path("ba261219.txt"));
         QTimer::singleShot(0, [] {
             QWidget* sheet = QApplication::activeModalWidget();
             QVERIFY(sheet);
@@ -742,8 +716,7 @@ class TestMainFrame : public QObject {
 
 int main(int argc, char** argv) {
     // The settings store must point at a temporary folder before anything reads it.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TestSettingsFolder settings;
     QApplication app(argc, argv);
     InstallFontSubstitutions();
     TestMainFrame test;
