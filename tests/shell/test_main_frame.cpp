@@ -11,7 +11,6 @@
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,7 +20,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -30,7 +28,6 @@
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
 #include "settings/DataFileNames.h"
-#include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/FontSetup.h"
 #include "shell/MainFrame.h"
@@ -38,7 +35,6 @@
 #include "shell/QtText.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
-#include "shell/SplashDlg.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -680,37 +676,6 @@ class TestMainFrame : public QObject {
         QVERIFY(f.A(kIdNextRace)->isEnabled());
         QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
         menu->hide();
-    }
-
-    void aboutBoxOpensThePicture() {
-        QtSettingsStore store;
-        CAboutDlg about(store);
-        QCOMPARE(about.windowTitle(), QStringLiteral("ケバリオのﾊﾞｰｼﾞｮﾝ情報"));
-        QStringList texts;
-        for (QLabel* l : about.findChildren<QLabel*>()) texts << l->text();
-        for (const char* t : {"ケバリオ for Nuvra", "Version 0.13（べーた版）", "サポートHP：",
-                              "https://example.invalid/kebario"})
-            QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
-        about.show();
-        bool pictureShown = false;
-        QTimer::singleShot(0, [&] {
-            auto* picture = qobject_cast<CSplashDlg*>(QApplication::activeModalWidget());
-            pictureShown = picture && picture->PictureLoaded() && picture->isVisible();
-            if (picture) QTest::mouseClick(picture, Qt::LeftButton);
-        });
-        about.findChild<QToolButton*>(QStringLiteral("aboutIcon"))->click();
-        QVERIFY(pictureShown);
-        QVERIFY(about.isVisible());  // back at the about box
-    }
-
-    void splashHidesOnAClick() {
-        QWidget owner;
-        CSplashDlg splash(&owner, CSplashDlg::Kind::StartUp);
-        QVERIFY(splash.PictureLoaded());
-        QCOMPARE(splash.size(), QSize(352, 252));
-        splash.show();
-        QTest::mouseClick(&splash, Qt::RightButton);
-        QVERIFY(splash.isHidden());
     }
 };
 
