@@ -1,0 +1,3 @@
+target_sources(kebario_draw PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TablePainter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VerticalText.cpp)
