@@ -1,26 +1,36 @@
 #include "race/CompositeSortChoice.h"
 
-#include "data/NuvraDoc.h"
+#include <algorithm>
+
 #include "data/Sjis.h"
-#include "table/ColumnCatalog.h"
+#include "table/ItemTable.h"
+
+namespace {
+
+const std::string& NoneText() {
+    static const std::string none = ToSjis(u8"なし");
+    return none;
+}
+
+}  // namespace
 
 CompositeSortChoice::CompositeSortChoice(const std::vector<int>& columnItems) {
-    const std::string none = ToSjis(u8"なし");
-    entries_.push_back(none);
-    itemByName_.emplace(none, kNoneLevelItem);
+    entries_.push_back(NoneText());
     for (std::size_t pos = 2; pos < columnItems.size(); ++pos) {
         const std::string& name = ItemLongName(columnItems[pos]);
         if (name.empty()) continue;
         entries_.push_back(name);
-        itemByName_.emplace(name, static_cast<std::int16_t>(columnItems[pos]));
+        offered_.push_back(columnItems[pos]);
     }
-    levelText.fill(none);
+    levelText.fill(NoneText());
 }
 
 std::optional<std::int16_t> CompositeSortChoice::ItemByName(std::string_view text) const {
-    const auto found = itemByName_.find(text);
-    if (found == itemByName_.end()) return std::nullopt;
-    return found->second;
+    if (text == NoneText()) return kSortLevelNone;
+    const int item = ItemFromLongName(text);
+    if (item < 0 || std::find(offered_.begin(), offered_.end(), item) == offered_.end())
+        return std::nullopt;
+    return static_cast<std::int16_t>(item);
 }
 
 void CompositeSortChoice::ChooseEntry(int level, std::string_view text) {
@@ -30,31 +40,14 @@ void CompositeSortChoice::ChooseEntry(int level, std::string_view text) {
     if (level + 1 < 3) enabled_[level + 1] = true;
 }
 
-CompositeSortRequest CompositeSortChoice::Request() const {
-    CompositeSortRequest request;
-    for (int level = 0; level < 3; ++level) request.descending[level] = !ascending[level];
-    // A text that no entry has counts as "なし" at levels 1 and 2; at level 3 it stops the
-    // composite pass.
-    request.items[0] = ItemByName(levelText[0]).value_or(kNoneLevelItem);
-    if (request.items[0] == kNoneLevelItem) return request;
-    request.levelsSorted = 1;
-    request.sortItems[0] = request.items[0];
-    request.items[1] = ItemByName(levelText[1]).value_or(kNoneLevelItem);
+SortDescription CompositeSortChoice::Request() const {
+    SortDescription sort;
+    const std::int16_t first = ItemByName(levelText[0]).value_or(kSortLevelNone);
+    if (first == kSortLevelNone) return sort;
+    sort.levels[0] = {first, !ascending[0]};
     const std::optional<std::int16_t> third = ItemByName(levelText[2]);
-    if (!third) return request;
-    request.items[2] = *third;
-    request.levelsSorted = 3;
-    request.sortItems[1] = request.items[1];
-    request.sortItems[2] = request.items[2];
-    return request;
-}
-
-void ApplyCompositeSort(CNuvraDoc& doc, const CompositeSortRequest& request) {
-    if (request.levelsSorted >= 1) doc.SortByItem(request.descending[0], request.items[0], false);
-    if (request.levelsSorted == 3)
-        doc.SortComposite(request.items[0], request.items[1], request.descending[1],
-                          request.items[2], request.descending[2], 0,
-                          static_cast<int>(doc.entries.size()) - 1);
-    doc.sortItems = request.sortItems;
-    doc.UpdateAllViews();
+    if (!third) return sort;
+    sort.levels[1] = {ItemByName(levelText[1]).value_or(kSortLevelNone), !ascending[1]};
+    sort.levels[2] = {*third, !ascending[2]};
+    return sort;
 }

@@ -7,8 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/DialogUnits.h"
-#include "shell/QtText.h"
+#include "qt/DialogUnits.h"
+#include "qt/FontSetup.h"
+#include "qt/QtText.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ CSortDlg::CSortDlg(const std::vector<int>& columnItems, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(false);
-    QFont dialogFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    dialogFont.setPointSize(9);
+    const QFont dialogFont = DialogFont();
     setFont(dialogFont);
     auto du = [&](int x, int y, int w, int h) {
         return DialogUnitsToPixels(dialogFont, x, y, w, h);

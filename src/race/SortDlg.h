@@ -12,7 +12,7 @@ class QComboBox;
 // "複合ｿｰﾄ": sorts the current race by up to three levels. Modeless and kept by the main
 // window; closing it (the close box, Esc or "OK") only hides it, with its choices kept. It
 // offers the columns shown when it was made. "ソート開始" asks for the sort through
-// sortRequested; the main window runs it on the document.
+// sortRequested; the main window applies it to the document.
 class CSortDlg : public QDialog {
     Q_OBJECT
   public:
@@ -21,7 +21,7 @@ class CSortDlg : public QDialog {
     const CompositeSortChoice& Choice() const { return choice_; }
 
   signals:
-    void sortRequested(const CompositeSortRequest& request);
+    void sortRequested(const SortDescription& sort);
 
   private:
     void OnEntryChosen(int level, int index);

@@ -5,9 +5,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "shell/DialogUnits.h"
-#include "shell/QtText.h"
-#include "table/ColumnCatalog.h"
+#include "qt/DialogUnits.h"
+#include "qt/FontSetup.h"
+#include "qt/QtText.h"
+#include "table/ItemTable.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* par
     setWindowTitle(QStringLiteral("表示項目の選択"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    QFont dialogFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    dialogFont.setPointSize(9);
+    const QFont dialogFont = DialogFont();
     setFont(dialogFont);
     auto du = [&](int x, int y, int w, int h) {
         return DialogUnitsToPixels(dialogFont, x, y, w, h);

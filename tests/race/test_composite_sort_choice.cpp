@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "data/NuvraDoc.h"
 #include "race/CompositeSortChoice.h"
-#include "table/ColumnCatalog.h"
+#include "table/ItemTable.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(CompositeSortChoice, OffersNoneThenTheShownColumnsFromTheThird) {
     for (std::size_t i = 2; i < kDefaultSet.size(); ++i)
         EXPECT_EQ(entries[i - 1], ItemLongName(kDefaultSet[i])) << i;
     EXPECT_EQ(entries[5], entries[9]);  // 騎手指数(KYA) shown twice, offered twice
-    EXPECT_EQ(choice.ItemByName(Sjis("なし")), kNoneLevelItem);
+    EXPECT_EQ(choice.ItemByName(Sjis("なし")), kSortLevelNone);
     EXPECT_EQ(choice.ItemByName(Sjis("騎手指数(KYA)")), 6);
     EXPECT_FALSE(choice.ItemByName(Sjis("馬名")));      // the fixed columns are never offered
     EXPECT_FALSE(choice.ItemByName(Sjis("人気指数")));  // not shown
@@ -56,31 +57,33 @@ TEST(CompositeSortChoice, CodeEntriesTickTheirLevelAndTheTickStays) {
     EXPECT_FALSE(choice.ascending[2]);
 }
 
-TEST(CompositeSortChoice, LevelsTranslateIntoSortsAndSortItems) {
-    constexpr std::int16_t kNo = kUnsortedLevel;
-    constexpr std::int16_t kNone = kNoneLevelItem;
+// The levels' items are also what the document records as sortItems.
+TEST(CompositeSortChoice, LevelsTranslateIntoASortDescription) {
+    constexpr std::int16_t kNo = kNoSortItem;
+    constexpr std::int16_t kNone = kSortLevelNone;
     const struct {
         const char* first;
         const char* second;
         const char* third;
-        int levelsSorted;
-        std::array<std::int16_t, 3> sortItems;
+        std::array<std::int16_t, 3> items;
     } cases[] = {
-        {"なし", "IDM(KYA)", "上昇度", 0, {kNo, kNo, kNo}},
-        {"typed", "IDM(KYA)", "上昇度", 0, {kNo, kNo, kNo}},  // unmatched first: なし
-        {"IDM(KYA)", "なし", "なし", 3, {5, kNone, kNone}},
-        {"上昇度", "IDM(KYA)", "なし", 3, {11, 5, kNone}},
-        {"上昇度", "typed", "IDM(KYA)", 3, {11, kNone, 5}},  // unmatched second: なし
-        {"上昇度", "IDM(KYA)", "typed", 1, {11, kNo, kNo}},  // unmatched third: first only
-        {"上昇度", "IDM(KYA)", "", 1, {11, kNo, kNo}},
-        {"騎手指数(KYA)", "騎手指数(KYA)", "騎手指数(KYA)", 3, {6, 6, 6}},
+        {"なし", "IDM(KYA)", "上昇度", {kNo, kNo, kNo}},
+        {"typed", "IDM(KYA)", "上昇度", {kNo, kNo, kNo}},     // unmatched first: なし
+        {"人気指数", "IDM(KYA)", "上昇度", {kNo, kNo, kNo}},  // a column not offered
+        {"IDM(KYA)", "なし", "なし", {5, kNone, kNone}},
+        {"上昇度", "IDM(KYA)", "なし", {11, 5, kNone}},
+        {"上昇度", "typed", "IDM(KYA)", {11, kNone, 5}},  // unmatched second: なし
+        {"上昇度", "IDM(KYA)", "typed", {11, kNo, kNo}},  // unmatched third: first only
+        {"上昇度", "IDM(KYA)", "", {11, kNo, kNo}},
+        {"騎手指数(KYA)", "騎手指数(KYA)", "騎手指数(KYA)", {6, 6, 6}},
     };
     for (const auto& c : cases) {
         CompositeSortChoice choice(kDefaultSet);
         choice.levelText = {Sjis(c.first), Sjis(c.second), Sjis(c.third)};
-        const CompositeSortRequest request = choice.Request();
-        EXPECT_EQ(request.levelsSorted, c.levelsSorted) << c.first << c.second << c.third;
-        EXPECT_EQ(request.sortItems, c.sortItems) << c.first << c.second << c.third;
+        const SortDescription sort = choice.Request();
+        const std::array<std::int16_t, 3> items = {sort.levels[0].item, sort.levels[1].item,
+                                                   sort.levels[2].item};
+        EXPECT_EQ(items, c.items) << c.first << c.second << c.third;
     }
 }
 
@@ -88,16 +91,17 @@ TEST(CompositeSortChoice, TicksAreTheDirections) {
     CompositeSortChoice choice(kDefaultSet);
     choice.levelText = {Sjis("上昇度"), Sjis("IDM(KYA)"), Sjis("なし")};
     choice.ascending = {true, false, true};
-    const CompositeSortRequest request = choice.Request();
-    EXPECT_EQ(request.descending, (std::array<bool, 3>{false, true, false}));
-    EXPECT_EQ(request.items, (std::array<std::int16_t, 3>{11, 5, kNoneLevelItem}));
+    const SortDescription sort = choice.Request();
+    EXPECT_EQ(sort.levels[0], (SortLevel{11, false}));
+    EXPECT_EQ(sort.levels[1], (SortLevel{5, true}));
+    EXPECT_EQ(sort.levels[2], (SortLevel{kSortLevelNone, false}));
 }
 
 // Rows named by one letter; improvement, IDM and horse number set per row.
-struct ApplyCompositeSortTest : ::testing::Test {
+struct CompositeSortOnDoc : ::testing::Test {
     DocFixture f;
     CountingView view;
-    ApplyCompositeSortTest() {
+    CompositeSortOnDoc() {
         f.doc.AddView(&view);
         f.doc.fileEnabled[kKya] = true;
         f.doc.entries.clear();
@@ -117,7 +121,7 @@ struct ApplyCompositeSortTest : ::testing::Test {
             f.doc.entries.push_back(e);
         }
     }
-    ~ApplyCompositeSortTest() override { f.doc.RemoveView(&view); }
+    ~CompositeSortOnDoc() override { f.doc.RemoveView(&view); }
     std::string Order() const {
         std::string s;
         for (const auto& e : f.doc.entries) s += e.horseName.str();
@@ -128,11 +132,11 @@ struct ApplyCompositeSortTest : ::testing::Test {
         CompositeSortChoice choice({0, 1, 11, 5, 4, 0});
         choice.levelText = {Sjis(first), Sjis(second), Sjis(third)};
         choice.ascending = ascending;
-        ApplyCompositeSort(f.doc, choice.Request());
+        f.doc.ApplySort(choice.Request());
     }
 };
 
-TEST_F(ApplyCompositeSortTest, FirstLevelNoneChangesNothingButRedraws) {
+TEST_F(CompositeSortOnDoc, FirstLevelNoneChangesNothingButRedraws) {
     f.doc.sortItems = {5, 6, 7};
     Sort("なし", "IDM(KYA)", "上昇度", {false, false, false});
     EXPECT_EQ(Order(), "ABCDEFG");
@@ -140,7 +144,7 @@ TEST_F(ApplyCompositeSortTest, FirstLevelNoneChangesNothingButRedraws) {
     EXPECT_EQ(view.updates, 1);
 }
 
-TEST_F(ApplyCompositeSortTest, ThreeLevelsGroupThenOrderWithinGroups) {
+TEST_F(CompositeSortOnDoc, ThreeLevelsGroupThenOrderWithinGroups) {
     // Improvement high to low; within, IDM high to low; equal IDM by horse number ascending.
     Sort("上昇度", "IDM(KYA)", "馬番/枠", {false, false, true});
     EXPECT_EQ(Order(), "FDBGCEA");
@@ -150,7 +154,7 @@ TEST_F(ApplyCompositeSortTest, ThreeLevelsGroupThenOrderWithinGroups) {
     EXPECT_EQ(Order(), "AECGBDF");
 }
 
-TEST_F(ApplyCompositeSortTest, FirstLevelAloneWhenTheThirdIsUnknown) {
+TEST_F(CompositeSortOnDoc, FirstLevelAloneWhenTheThirdIsUnknown) {
     Sort("IDM(KYA)", "上昇度", "typed", {false, true, true});
     std::vector<int> idm;
     for (const auto& e : f.doc.entries) idm.push_back(e.idm);
@@ -160,10 +164,10 @@ TEST_F(ApplyCompositeSortTest, FirstLevelAloneWhenTheThirdIsUnknown) {
 
 // The "なし" levels still run the sort engine over each group of equal IDM; the order below was
 // worked through the partition procedure by hand.
-TEST_F(ApplyCompositeSortTest, NoneLevelsBelowARealFirstLevel) {
+TEST_F(CompositeSortOnDoc, NoneLevelsBelowARealFirstLevel) {
     Sort("IDM(KYA)", "なし", "なし", {false, false, false});
     EXPECT_EQ(Order(), "CDBGEAF");
-    EXPECT_EQ(f.doc.sortItems, (std::array<std::int16_t, 3>{5, kNoneLevelItem, kNoneLevelItem}));
+    EXPECT_EQ(f.doc.sortItems, (std::array<std::int16_t, 3>{5, kSortLevelNone, kSortLevelNone}));
 }
 
 TEST(CompositeSortChoice, EntriesAreFixedAtConstruction) {

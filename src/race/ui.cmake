@@ -1,3 +1,0 @@
-target_sources(kebario_ui PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/SortDlg.cpp
-)

@@ -1,0 +1,140 @@
+// Saves pictures of the column dialog and the composite sort dialog over the main window,
+// and of the table after each, for a look by eye:
+//   dialog_screenshots RUNNERFILE OUTDIR
+// Under a virtual X server the pictures of the screen show the dialogs where they open; the
+// settings store is a temporary folder.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cstdio>
+
+#include "QtTestSupport.h"
+#include "data/NuvraDoc.h"
+#include "qt/FontSetup.h"
+#include "qt/QtSettingsStore.h"
+#include "race/SortDlg.h"
+#include "shell/MainFrame.h"
+#include "table/DlgItemSelect.h"
+#include "table/NuvraView.h"
+
+namespace {
+
+void Save(const QPixmap& picture, const QString& dir, const char* name) {
+    const QString path = QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+    std::printf("%s %s\n", picture.save(path) ? "saved" : "FAILED", qPrintable(path));
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(30);
+    }
+}
+
+// The frame with whatever stands over it: the screen where there is one, else the frame.
+QPixmap Scene(QWidget& frame, QWidget* dialog) {
+    QScreen* screen = frame.screen();
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen") && screen)
+        return screen->grabWindow(0, frame.x(), frame.y(), frame.frameGeometry().width(),
+                                  frame.frameGeometry().height());
+    QPixmap scene = frame.grab();
+    if (dialog) {
+        QPainter p(&scene);
+        p.drawPixmap(frame.mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0))), dialog->grab());
+    }
+    return scene;
+}
+
+void Choose(QComboBox* list, int item) {
+    list->setCurrentIndex(item);
+    emit list->activated(item);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: dialog_screenshots RUNNERFILE OUTDIR\n");
+        return 2;
+    }
+    const QString runner = QString::fromLocal8Bit(argv[1]);
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    InstallFontSubstitutions();
+
+    QtSettingsStore store;
+    RecordingNotifier notifier;
+    CNuvraDoc doc(store, notifier);
+    doc.OnNewDocument();
+    CMainFrame frame(doc, store);
+    frame.move(0, 0);
+    frame.resize(900, 560);
+    frame.show();
+    frame.OpenDay(runner);
+    Settle();
+
+    // The column dialog: the user picks IDM(KYA) in a list of fourteen, adds it, and moves it.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CDlgItemSelect*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        Settle();
+        Save(Scene(frame, dialog), out, "columns_dialog_open");
+        auto* shown = dialog->findChild<QListWidget*>(QStringLiteral("shownList"));
+        auto* available = dialog->findChild<QListWidget*>(QStringLiteral("availableList"));
+        shown->setCurrentRow(14);
+        dialog->findChild<QPushButton*>(QStringLiteral("removeButton"))->click();
+        available->setCurrentRow(18);  // 激走指数
+        dialog->findChild<QPushButton*>(QStringLiteral("addButton"))->click();
+        shown->setCurrentRow(14);
+        for (int i = 0; i < 12; ++i)
+            dialog->findChild<QPushButton*>(QStringLiteral("upButton"))->click();
+        Settle();
+        Save(Scene(frame, dialog), out, "columns_dialog_changed");
+        Save(dialog->grab(), out, "columns_dialog");
+        available->setCurrentRow(0);
+        Settle();
+        if (auto* help = dialog->findChild<QLabel*>(QStringLiteral("helpText"))) {
+            const QPixmap text = help->grab();
+            Save(text.scaled(text.size() * 3), out, "columns_help_zoom");
+        }
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    });
+    TriggerAction(&frame, "actionColumns");
+    Settle();
+    Save(Scene(frame, nullptr), out, "columns_table_after");
+
+    // The composite sort: 上昇度 down, IDM(KYA) down, horse number up.
+    TriggerAction(&frame, "actionCompositeSort");
+    Settle();
+    auto* sort = frame.findChild<CSortDlg*>();
+    if (!sort) return 1;
+    Save(Scene(frame, sort), out, "sort_dialog_open");
+    auto* first = sort->findChild<QComboBox*>(QStringLiteral("sortList1"));
+    Choose(first, first->findText(QStringLiteral("上昇度")));
+    auto* second = sort->findChild<QComboBox*>(QStringLiteral("sortList2"));
+    Choose(second, second->findText(QStringLiteral("IDM(KYA)")));
+    auto* third = sort->findChild<QComboBox*>(QStringLiteral("sortList3"));
+    Choose(third, third->findText(QStringLiteral("矢印ｺｰﾄﾞ")));
+    Settle();
+    Save(Scene(frame, sort), out, "sort_dialog_chosen");
+    Save(sort->grab(), out, "sort_dialog");
+    sort->findChild<QPushButton*>(QStringLiteral("startSortButton"))->click();
+    Settle();
+    Save(Scene(frame, sort), out, "sort_table_after");
+    third->showPopup();
+    Settle();
+    Save(Scene(frame, sort), out, "sort_dialog_popup");
+    third->hidePopup();
+    std::printf("messages: %zu\n", notifier.messages.size());
+    return 0;
+}
