@@ -128,13 +128,14 @@ int main(int argc, char** argv) {
     Settle();
     Save(Scene(frame, sort), out, "sort_dialog_chosen");
     Save(sort->grab(), out, "sort_dialog");
-    sort->findChild<QPushButton*>(QStringLiteral("startSortButton"))->click();
-    Settle();
-    Save(Scene(frame, sort), out, "sort_table_after");
     third->showPopup();
     Settle();
     Save(Scene(frame, sort), out, "sort_dialog_popup");
     third->hidePopup();
+    sort->findChild<QPushButton*>(QStringLiteral("startSortButton"))->click();
+    sort->findChild<QPushButton*>(QStringLiteral("okButton"))->click();  // hides it
+    Settle();
+    Save(Scene(frame, nullptr), out, "sort_table_after");
     std::printf("messages: %zu\n", notifier.messages.size());
     return 0;
 }
