@@ -58,7 +58,7 @@ QPushButton* CDlgBaseOdds::MakeButton(const char* name, const QString& text, QRe
 
 bool CDlgBaseOdds::Refresh() {
     // Every refresh starts from black panels, also one that then fails.
-    firstDrawing_ = false;
+    whiteColumn_ = {false, false, false};
     winRows_.clear();
     placeRows_.clear();
     quinellaRows_.clear();
@@ -92,6 +92,7 @@ void CDlgBaseOdds::RedrawQuinella() {
     // blank.
     quinellaRows_ = QuinellaRows(odds_, doc_.entries, displayForm_, axisHorse_);
     quinellaForm_ = displayForm_;
+    whiteColumn_[2] = false;
     RedrawCanvas();
 }
 
@@ -136,16 +137,15 @@ void CDlgBaseOdds::DrawRows(QPainter& painter, const std::vector<OddsRow>& rows,
 }
 
 void CDlgBaseOdds::DrawCanvas(QPainter& painter) {
-    // The background: black panels between grey separators. Until the first refresh the
-    // panels' first columns stay white, as in the stored picture.
+    // The background: black panels between grey separators; a panel's first column stays
+    // white, as in the stored picture, until the panel is first blackened.
     painter.fillRect(QRect(0, 0, kCanvasWidth, kCanvasHeight), Qt::black);
     painter.fillRect(QRect(60, 0, 1, kCanvasHeight), kSeparator);
     painter.fillRect(QRect(121, 0, 1, kCanvasHeight), kSeparator);
-    if (firstDrawing_) {
-        for (int x : {kWinX, kPlaceX, kQuinellaX})
-            painter.fillRect(QRect(x, 0, 1, kCanvasHeight), Qt::white);
-        return;
-    }
+    const int firstColumns[] = {kWinX, kPlaceX, kQuinellaX};
+    for (int panel = 0; panel < 3; ++panel)
+        if (whiteColumn_[panel])
+            painter.fillRect(QRect(firstColumns[panel], 0, 1, kCanvasHeight), Qt::white);
     painter.setFont(CanvasFont());
     DrawRows(painter, winRows_, kWinLeft, kWinRight, false);
     DrawRows(painter, placeRows_, kPlaceLeft, kPlaceRight, false);

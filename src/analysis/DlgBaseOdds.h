@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "analysis/OddsPanels.h"
@@ -57,7 +58,9 @@ class CDlgBaseOdds : public CToolWindow {
     std::vector<OddsRow> placeRows_;
     std::vector<OddsRow> quinellaRows_;
     int quinellaForm_ = kQuinellaAll;  // the form quinellaRows_ were made in
-    bool firstDrawing_ = true;         // the stored picture's white columns until the first refresh
+    // The first column of each panel (win, place, quinella) is white in the stored picture
+    // until the panel is first blackened.
+    std::array<bool, 3> whiteColumn_ = {true, true, true};
 
     QPushButton* quinellaHeading_ = nullptr;
     QPushButton* nextAxis_ = nullptr;
