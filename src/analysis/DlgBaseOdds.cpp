@@ -6,7 +6,7 @@
 
 #include "data/FileTypes.h"
 #include "data/NuvraDoc.h"
-#include "shell/QtText.h"
+#include "qt/QtText.h"
 
 namespace {
 

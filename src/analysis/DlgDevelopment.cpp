@@ -6,7 +6,7 @@
 
 #include "analysis/HorseLabel.h"
 #include "data/NuvraDoc.h"
-#include "shell/QtText.h"
+#include "qt/QtText.h"
 
 namespace {
 

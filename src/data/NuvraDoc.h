@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,6 +125,9 @@ class CNuvraDoc {
     // When set, only the lines of this venue (plain code) are parsed, for a run that shows one
     // venue's races; every runner line still registers its venue, so the venue list is whole.
     std::optional<int> venueFilter;
+    // Called after every read from a data file with the bytes read so far; lets a test change
+    // the file while it is read.
+    std::function<void(std::size_t bytesRead)> afterEachRead;
 
   private:
     void RegisterVenue(std::int16_t venueCode);

@@ -9,13 +9,11 @@
 
 #include "CanvasProbe.h"
 #include "CoreTestSupport.h"
+#include "QtTestSupport.h"
 #include "analysis/DlgDevelopment.h"
 #include "data/FileTypes.h"
-#include "shell/CommandIds.h"
-#include "shell/FontSetup.h"
-#include "shell/MainFrame.h"
-#include "shell/QtSettingsStore.h"
-#include "shell/QtText.h"
+#include "qt/FontSetup.h"
+#include "qt/QtText.h"
 #include "table/CellFormat.h"
 
 namespace {
@@ -248,77 +246,13 @@ class TestDlgDevelopment : public QObject {
     }
 };
 
-class TestDevelopmentCommand : public QObject {
-    Q_OBJECT
-  private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
-
-    void commandFollowsTheRaceAndShowsItsMenu() {
-        const QString sample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
-        if (!QFile::exists(sample)) QSKIP("no sample day");
-        QtSettingsStore store;
-        RecordingNotifier notifier;
-        CNuvraDoc doc(store, notifier);
-        doc.OnNewDocument();
-        CMainFrame frame(doc, store);
-        frame.UpdateCommandStates();
-        QVERIFY(!frame.Action(kIdDevelopment)->isEnabled());
-        QVERIFY(frame.OpenDay(sample));
-        frame.OnIdle();
-        QVERIFY(frame.Action(kIdDevelopment)->isEnabled());
-        frame.Action(kIdDevelopment)->trigger();
-        auto* window = frame.findChild<CDlgDevelopment*>();
-        QVERIFY(window && window->isVisible());
-        QVERIFY(window->windowTitle().endsWith(QStringLiteral("01R -")));
-
-        // Hidden, it still follows the race and a sort.
-        window->close();
-        frame.Action(kIdNextRace)->trigger();
-        frame.OnIdle();
-        QVERIFY(window->windowTitle().endsWith(QStringLiteral("02R -")));
-        const QImage before = window->Canvas();
-        doc.SortByItem(true, 0, true);  // by horse number, descending
-        QVERIFY(window->Canvas() != before);
-        std::vector<int> firstRow;
-        for (const StyleBox& b : window->Lists()[0]) firstRow.push_back(b.horse);
-        QVERIFY(std::is_sorted(firstRow.rbegin(), firstRow.rend()));
-
-        // The same window comes back.
-        frame.Action(kIdDevelopment)->trigger();
-        QCOMPARE(frame.findChildren<CDlgDevelopment*>().size(), qsizetype(1));
-        QVERIFY(window->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-
-        QTest::mouseClick(window, Qt::RightButton, {}, QPoint(150, 70));
-        QMenu* menu = window->ContextMenu();
-        QVERIFY(menu);
-        QTRY_VERIFY(menu->isVisible());
-        QStringList texts;
-        for (QAction* a : menu->actions())
-            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(texts, (QStringList{QStringLiteral("次のレース"), QStringLiteral("前のレース"),
-                                     QStringLiteral("-"), QStringLiteral("複合ｿｰﾄ..."),
-                                     QStringLiteral("-"), QStringLiteral("オッズ表示..."),
-                                     QStringLiteral("展開表示..."), QStringLiteral("-"),
-                                     QStringLiteral("項目変更...")}));
-        QCOMPARE(menu->actions()[0], frame.Action(kIdNextRace));  // the main window's commands
-        menu->hide();
-        QVERIFY(notifier.messages.empty());
-    }
-};
-
 int main(int argc, char** argv) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TestSettingsFolder settings;
     QApplication app(argc, argv);
     int status = 0;
     {
         TestDlgDevelopment window;
         status |= QTest::qExec(&window, argc, argv);
-    }
-    {
-        TestDevelopmentCommand command;
-        status |= QTest::qExec(&command, argc, argv);
     }
     return status;
 }

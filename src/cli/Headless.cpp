@@ -1,4 +1,4 @@
-#include "shell/Headless.h"
+#include "cli/Headless.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,10 +11,10 @@
 #include "analysis/RaceOdds.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "qt/QtSettingsStore.h"
+#include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "settings/DataFileNames.h"
-#include "shell/QtSettingsStore.h"
-#include "shell/QtText.h"
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
 

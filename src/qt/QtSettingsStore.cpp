@@ -1,6 +1,7 @@
-#include "shell/QtSettingsStore.h"
+#include "qt/QtSettingsStore.h"
 
-#include "shell/QtText.h"
+#include "qt/AppIdentity.h"
+#include "qt/QtText.h"
 
 namespace {
 QString Key(std::string_view section, std::string_view name) {
@@ -9,8 +10,7 @@ QString Key(std::string_view section, std::string_view name) {
 }  // namespace
 
 QtSettingsStore::QtSettingsStore(bool readOnly)
-    : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnowe"),
-                QStringLiteral("ケバリオ")),
+    : settings_(QSettings::IniFormat, QSettings::UserScope, OrganisationName(), ApplicationName()),
       readOnly_(readOnly) {}
 
 int QtSettingsStore::GetInt(std::string_view section, std::string_view name, int defaultValue) {

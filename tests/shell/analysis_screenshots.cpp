@@ -14,10 +14,10 @@
 #include "analysis/DlgBaseOdds.h"
 #include "analysis/DlgDevelopment.h"
 #include "data/NuvraDoc.h"
+#include "qt/FontSetup.h"
+#include "qt/QtSettingsStore.h"
 #include "shell/CommandIds.h"
-#include "shell/FontSetup.h"
 #include "shell/MainFrame.h"
-#include "shell/QtSettingsStore.h"
 
 namespace {
 
