@@ -36,20 +36,22 @@ void Settle() {
 
 // The three windows side by side, as grabbed, at the screen's ratio.
 QImage Beside(const QList<QWidget*>& windows) {
+    const qreal ratio = qApp->devicePixelRatio();
     int width = 0, height = 0;
     QList<QPixmap> grabs;
     for (QWidget* w : windows) {
         grabs << w->grab();
-        width += grabs.back().width() + 8;
-        height = std::max(height, grabs.back().height());
+        width += w->width() + 8;
+        height = std::max(height, w->height());
     }
-    QImage out(width, height, QImage::Format_RGB32);
+    QImage out(QSize(width, height) * ratio, QImage::Format_RGB32);
+    out.setDevicePixelRatio(ratio);
     out.fill(QColor(40, 60, 90));
     QPainter painter(&out);
     int x = 0;
-    for (const QPixmap& g : grabs) {
-        painter.drawPixmap(x, 0, g);
-        x += g.width() + 8;
+    for (int i = 0; i < grabs.size(); ++i) {
+        painter.drawPixmap(x, 0, grabs[i]);
+        x += windows[i]->width() + 8;
     }
     return out;
 }
