@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/OddsCsv.h"
+#include "analysis/RaceOdds.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
 #include "qt/QtSettingsStore.h"
@@ -64,6 +66,10 @@ void PrintHelp() {
         "                      Sort by an item number followed by a (ascending) or d\n"
         "                      (descending, the default); two or three keys separated by commas\n"
         "                      sort as the composite sort does, missing levels counting as none.\n"
+        "  kebario --odds VENUE RACE RUNNERFILE\n"
+        "      レースの基準ｵｯｽﾞ (単勝, 複勝, 馬連/枠連) を CSV で出力します。OZ ﾌｧｲﾙが必要です。\n"
+        "      Prints the race's base odds (win, place, quinella) as CSV, from the OZ file\n"
+        "      beside the runner file.\n"
         "  kebario --help\n"
         "      この説明を表示します。 Shows this help.\n"
         "\n"
@@ -204,21 +210,55 @@ int PrintTable(CNuvraDoc& doc, SettingsStore& store, std::string_view venueArg,
     return 0;
 }
 
+// The race's odds as the odds window finds them. Exit 1 when the day has no odds file or the
+// race no usable odds record.
+int PrintOdds(CNuvraDoc& doc, const std::string& runnerPath, std::string_view venueArg,
+              std::string_view raceArg) {
+    std::optional<std::string> venue = FindVenue(doc, venueArg);
+    if (!venue) return Fail(("unknown venue: " + std::string(venueArg)).c_str());
+    doc.ChooseVenue(*venue);
+    std::optional<std::string> race = FindRace(doc, raceArg);
+    if (!race) return Fail(("unknown race: " + std::string(raceArg)).c_str());
+    doc.ChooseRace(*race);
+    if (!doc.fileEnabled[kOz]) {
+        const std::string date = DateFromRunnerPath(runnerPath);
+        const std::string oz =
+            date.empty() ? std::string() : DeriveSiblingPath(runnerPath, "OZ", date);
+        std::fprintf(stderr, "kebario: no odds file %s beside the runner file\n",
+                     oz.empty() ? "(OZ)" : FileName(oz).c_str());
+        return 1;
+    }
+    RaceOdds odds;
+    if (LoadRaceOdds(doc, odds) != OddsLoad::Loaded) {
+        const std::string message = ToUtf8(FromSjis(NoOddsMessage()));
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 1;
+    }
+    std::string out;
+    for (const std::vector<std::string>& row : OddsCsvRows(odds)) {
+        for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + CsvField(row[i]);
+        out += "\n";
+    }
+    PrintUtf8(out);
+    return 0;
+}
+
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    bool races = false, table = false, help = false;
+    bool races = false, table = false, odds = false, help = false;
     for (auto a : args) {
         races |= a == "--races";
         table |= a == "--table";
+        odds |= a == "--odds";
         help |= a == "--help" || a == "-h";
     }
     if (help) {
         PrintHelp();
         return 0;
     }
-    if (!races && !table) {
+    if (!races && !table && !odds) {
         // Single-dash options (-platform, -style ...) belong to the window toolkit.
         for (auto a : args)
             if (a.size() > 2 && a.substr(0, 2) == "--") {
@@ -227,14 +267,15 @@ int RunHeadless(int argc, char** argv) {
             }
         return -1;  // the windowed program
     }
-    if (races && table) return Fail("--races and --table exclude each other (see --help)");
+    if (races + table + odds > 1)
+        return Fail("--races, --table and --odds exclude each other (see --help)");
 
     std::vector<std::string_view> positional;
     std::optional<std::string> columns;
     std::vector<SortKey> sortKeys;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view a = args[i];
-        if (a == "--races" || a == "--table") continue;
+        if (a == "--races" || a == "--table" || a == "--odds") continue;
         if (a == "--columns" || a == "--sort") {
             if (!table) return Fail("--columns and --sort belong to --table (see --help)");
             if (i + 1 >= args.size()) return Fail("an option needs a value (see --help)");
@@ -251,9 +292,10 @@ int RunHeadless(int argc, char** argv) {
         if (a.size() > 1 && a[0] == '-') return Fail(("unknown option: " + std::string(a)).c_str());
         positional.push_back(a);
     }
-    if (positional.size() != (table ? 3u : 1u))
-        return Fail(table ? "--table needs VENUE RACE RUNNERFILE (see --help)"
-                          : "--races needs RUNNERFILE (see --help)");
+    if (positional.size() != (table || odds ? 3u : 1u))
+        return Fail(table  ? "--table needs VENUE RACE RUNNERFILE (see --help)"
+                    : odds ? "--odds needs VENUE RACE RUNNERFILE (see --help)"
+                           : "--races needs RUNNERFILE (see --help)");
 
     // The user's settings, read only: a headless run never writes them.
     QtSettingsStore store(true);
@@ -262,7 +304,7 @@ int RunHeadless(int argc, char** argv) {
     doc.OnNewDocument();
     // A table shows one venue's races: the other venues' lines need not be parsed. The venue
     // is checked against the venue list after the load.
-    if (table) {
+    if (table || odds) {
         std::string_view v = positional[0];
         if (!v.empty() && v[0] >= '0' && v[0] <= '9') {
             int code = v[0] - '0';
@@ -273,5 +315,6 @@ int RunHeadless(int argc, char** argv) {
     if (!LoadDayFromRunnerFile(doc, std::string(positional.back())))
         return Fail(("cannot read the runner file " + std::string(positional.back())).c_str());
     if (races) return ListRaces(doc);
+    if (odds) return PrintOdds(doc, std::string(positional.back()), positional[0], positional[1]);
     return PrintTable(doc, store, positional[0], positional[1], columns, sortKeys);
 }

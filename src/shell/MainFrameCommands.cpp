@@ -9,6 +9,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "analysis/DlgBaseOdds.h"
+#include "analysis/DlgDevelopment.h"
 #include "data/NuvraDoc.h"
 #include "race/RaceChoice.h"
 #include "race/SortDlg.h"
@@ -254,10 +256,25 @@ QWidget* CMainFrame::CreateSortDialog() {
     return dialog;
 }
 QWidget* CMainFrame::CreateDevelopmentWindow() {
-    return nullptr;
+    auto* window = new CDlgDevelopment(doc_, this);
+    // The table's context menu without the two list captions.
+    auto* menu = new QMenu(window);
+    menu->setObjectName(QStringLiteral("developmentContextMenu"));
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    for (int id : std::initializer_list<int>{kIdNextRace, kIdPreviousRace, 0, kIdCompositeSort, 0,
+                                             kIdOdds, kIdDevelopment, 0, kIdColumns}) {
+        if (id == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(Action(id));
+    }
+    window->SetContextMenu(menu);
+    return window;
 }
 QWidget* CMainFrame::CreateOddsWindow() {
-    return nullptr;
+    auto* window = new CDlgBaseOdds(doc_, this);
+    window->SetContextMenu(oddsMenu_);
+    return window;
 }
 
 void CMainFrame::OnCompositeSort() {
@@ -265,13 +282,25 @@ void CMainFrame::OnCompositeSort() {
 }
 
 void CMainFrame::OnDevelopment() {
-    // The development window refreshes before it shows, whatever the refresh finds.
+    if (!developmentWindow_) developmentWindow_ = CreateDevelopmentWindow();
+    // It shows whatever the refresh finds.
+    qobject_cast<CDlgDevelopment*>(developmentWindow_.data())->Refresh();
     ShowToolWindow(developmentWindow_, &CMainFrame::CreateDevelopmentWindow);
 }
 
 void CMainFrame::OnOdds() {
-    // The odds window takes quinellaForm, refreshes, and shows only when the refresh succeeds.
-    ShowToolWindow(oddsWindow_, &CMainFrame::CreateOddsWindow);
+    if (!oddsWindow_) oddsWindow_ = CreateOddsWindow();
+    auto* odds = qobject_cast<CDlgBaseOdds*>(oddsWindow_.data());
+    odds->SetDisplayForm(quinellaForm_);
+    bool shown = false;
+    {
+        // The no-data message spins the event loop: no race change meanwhile.
+        BusyScope busy(*this, false);
+        shown = odds->Refresh();
+    }
+    // Only found odds show the window; a failure may have turned the odds file off.
+    if (shown) ShowToolWindow(oddsWindow_, &CMainFrame::CreateOddsWindow);
+    UpdateCommandStates();
 }
 
 void CMainFrame::OnColumns() {
@@ -284,7 +313,13 @@ void CMainFrame::OnColumns() {
 }
 
 void CMainFrame::RefreshAnalysisWindows() {
-    // Development first, then odds, visible or not; both arrive with their windows.
+    // After every document update, development first, visible or not.
+    if (auto* development = qobject_cast<CDlgDevelopment*>(developmentWindow_.data()))
+        development->Refresh();
+    if (auto* odds = qobject_cast<CDlgBaseOdds*>(oddsWindow_.data())) {
+        BusyScope busy(*this, false);
+        odds->Refresh();
+    }
 }
 
 void CMainFrame::OnNextRace() {
@@ -318,7 +353,10 @@ void CMainFrame::OnToggleRaceInfo() {
 
 void CMainFrame::OnQuinellaForm(std::int16_t form) {
     quinellaForm_ = form;
-    // An open odds window takes the form and redraws its quinella panel; it arrives with it.
+    if (auto* odds = qobject_cast<CDlgBaseOdds*>(oddsWindow_.data())) {
+        odds->SetDisplayForm(form);
+        odds->RedrawQuinella();
+    }
     UpdateCommandStates();
 }
 

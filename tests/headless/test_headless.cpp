@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -231,6 +232,131 @@ TEST_F(HeadlessTest, SampleDay) {
     ASSERT_GE(rows.size(), 9u);
     EXPECT_EQ(rows[0].rfind("枠番,馬番/枠,馬名,基準単勝ｵｯｽﾞ(KYA),", 0), 0u) << rows[0];
     EXPECT_EQ(std::count(rows[1].begin(), rows[1].end(), ','), 17) << rows[1];
+}
+
+// An odds line: win odds of horse k are k + 0.5, place k + 0.2, pair q of the pair order
+// q + 1.0; `pieces` overrides single pieces by their byte offset in the line.
+std::string OddsLine(const char* race, const char* count,
+                     const std::vector<std::pair<std::size_t, std::string>>& pieces = {}) {
+    auto piece = [](int tenths) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%5.1f", tenths / 10.0);
+        return std::string(buf);
+    };
+    std::string line = std::string("05") + race + count;
+    for (int k = 1; k <= 18; ++k) line += piece(k * 10 + 5);
+    for (int k = 1; k <= 18; ++k) line += piece(k * 10 + 2);
+    for (int q = 0; q < 153; ++q) line += piece(q * 10 + 10);
+    for (const auto& [at, text] : pieces) line.replace(at, text.size(), text);
+    return line + "\r\n";
+}
+
+// 01R: 9 runners; 02R: 8; 03R: no odds line; 04R: a damaged runner count; 05R: a count above
+// 18; 06R: an odds line one byte short (skipped when read).
+using WriteFile = std::function<std::string(const std::string&, const std::string&)>;
+std::string OddsDay(const WriteFile& write) {
+    std::string kya;
+    const std::pair<const char*, int> races[] = {{"265301", 9}, {"265302", 8}, {"265303", 6},
+                                                 {"265304", 6}, {"265305", 6}, {"265306", 6}};
+    for (auto [race, runners] : races)
+        for (int h = 1; h <= runners; ++h) {
+            std::string l(168, ' ');
+            char head[16];
+            std::snprintf(head, sizeof head, "05%s%02d", race, h);
+            l.replace(0, 10, head);
+            kya += l + "\r\n";
+        }
+    std::string oz = OddsLine("265301", " 9", {{10, "     "}, {15, " 1500"}, {100 + 40, "999.9"}});
+    oz += OddsLine("265302", " 8");
+    oz += OddsLine("265304", "x5");
+    oz += OddsLine("265305", "25");
+    std::string shortLine = OddsLine("265306", " 6");
+    oz += shortLine.substr(0, 954) + "\r\n";
+    write("OZ261219.txt", oz);
+    return write("KYA261219.txt", kya);
+}
+
+TEST_F(HeadlessTest, OddsAreCsvInTheWindowsOrder) {
+    const std::string day = OddsDay([this](auto& name, auto& text) { return Write(name, text); });
+    Result r = Run("--odds 05 01R " + day);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u + 9 + 9 + 36);
+    EXPECT_EQ(lines[0], "券種,組番,ｵｯｽﾞ");
+    EXPECT_EQ(lines[1], "単勝,1,0.0");     // a blank piece
+    EXPECT_EQ(lines[2], "単勝,2,1500.0");  // shown in black in the window, exported as is
+    EXPECT_EQ(lines[9], "単勝,9,9.5");
+    EXPECT_EQ(lines[10], "複勝,1,1.2");
+    EXPECT_EQ(lines[18], "複勝,9,999.9");
+    // Pairs in pair order, each with its own slot: 1-2 is pair 0, 2-3 pair 17, 8-9 pair 98.
+    EXPECT_EQ(lines[19], "馬連,1-2,1.0");
+    EXPECT_EQ(lines[19 + 8], "馬連,2-3,18.0");
+    EXPECT_EQ(lines.back(), "馬連,8-9,99.0");
+    EXPECT_EQ(r.out.back(), '\n');
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+
+    Result bracket = Run("--odds 05 02R " + day);
+    ASSERT_EQ(bracket.status, 0) << bracket.err;
+    auto rows = Lines(bracket.out);
+    ASSERT_EQ(rows.size(), 1u + 8 + 8 + 28);
+    EXPECT_EQ(rows[17], "枠連,1-2,1.0");
+    EXPECT_EQ(rows.back(), "枠連,7-8,88.0");
+}
+
+TEST_F(HeadlessTest, OddsOfDamagedRecordsAndMissingOnes) {
+    const std::string day = OddsDay([this](auto& name, auto& text) { return Write(name, text); });
+    // A count that reads as 0.5 runners: a record without horses, the header alone.
+    Result damaged = Run("--odds 05 04R " + day);
+    EXPECT_EQ(damaged.status, 0) << damaged.err;
+    EXPECT_EQ(damaged.out, "券種,組番,ｵｯｽﾞ\n");
+    // 25 runners: the tables hold 18 horses and 153 pairs.
+    Result many = Run("--odds 05 05R " + day);
+    ASSERT_EQ(many.status, 0) << many.err;
+    auto lines = Lines(many.out);
+    ASSERT_EQ(lines.size(), 1u + 18 + 18 + 153);
+    EXPECT_EQ(lines.back(), "馬連,17-18,153.0");
+
+    const std::string noData =
+        "指定されたｵｯｽﾞﾃﾞｰﾀﾌｧｲﾙ中に\n有効なﾃﾞｰﾀが含まれていません。\nOZﾌｧｲﾙの設定を確認して下さい。"
+        "\n";
+    for (const char* race : {"03R", "06R"}) {
+        Result r = Run(std::string("--odds 05 ") + race + " " + day);
+        EXPECT_EQ(r.status, 1) << race;
+        EXPECT_EQ(r.err, noData) << race;
+        EXPECT_TRUE(r.out.empty()) << race;
+    }
+    Result venue = Run("--odds 07 01R " + day);
+    EXPECT_EQ(venue.status, 2);
+    EXPECT_NE(venue.err.find("unknown venue"), std::string::npos) << venue.err;
+    Result race = Run("--odds 05 09R " + day);
+    EXPECT_EQ(race.status, 2);
+    EXPECT_NE(race.err.find("unknown race"), std::string::npos) << race.err;
+    Result usage = Run("--odds 05 " + day);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err.find("--odds needs"), std::string::npos) << usage.err;
+
+    fs::remove(dir_.Path("OZ261219.txt"));
+    Result missing = Run("--odds 05 01R " + day);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no odds file OZ261219.txt"), std::string::npos) << missing.err;
+    EXPECT_TRUE(missing.out.empty());
+}
+
+TEST_F(HeadlessTest, OddsOfTheSampleDay) {
+    std::string sample = std::string(KEBARIO_SAMPLES_DIR) + "/KYB261219.txt";
+    if (!fs::exists(sample)) GTEST_SKIP() << "no sample day";
+    Result r = Run("--odds 05 11R " + sample);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    auto lines = Lines(r.out);
+    // Twelve runners: 12 win, 12 place and 66 pair rows.
+    ASSERT_EQ(lines.size(), 1u + 12 + 12 + 66);
+    EXPECT_EQ(lines[1].rfind("単勝,1,", 0), 0u);
+    EXPECT_EQ(lines[25].rfind("馬連,1-2,", 0), 0u);
+    for (const std::string& line : lines) EXPECT_EQ(std::count(line.begin(), line.end(), ','), 2);
+    Result help = Run("--help");
+    EXPECT_NE(help.out.find("--odds VENUE RACE RUNNERFILE"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include "analysis/DlgBaseOdds.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPushButton>
+
+#include "data/FileTypes.h"
+#include "data/NuvraDoc.h"
+#include "qt/QtText.h"
+
+namespace {
+
+// The three panels: left edge of the fill, left and right edges of a row.
+constexpr int kWinX = 0, kWinLeft = 1, kWinRight = 60;
+constexpr int kPlaceX = 61, kPlaceLeft = 61, kPlaceRight = 121;
+constexpr int kQuinellaX = 122, kQuinellaLeft = 122, kQuinellaRight = 181;
+constexpr int kAxisLabelX = 142;
+const QColor kSeparator(128, 128, 128);
+
+QColor ToQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+}  // namespace
+
+CDlgBaseOdds::CDlgBaseOdds(CNuvraDoc& doc, QWidget* owner)
+    : CToolWindow(owner, QSize(106, 237), QPoint(kCanvasX, kCanvasY),
+                  QSize(kCanvasWidth, kCanvasHeight)),
+      doc_(doc) {
+    setObjectName(QStringLiteral("oddsWindow"));
+    setWindowTitle(QStringLiteral("基準ｵｯｽﾞ"));
+    const QString up = QStringLiteral("▲"), down = QStringLiteral("▼");
+    // The headings only name the panels.
+    MakeButton("winHeading", QStringLiteral("単勝"), {1, 0, 34, 13});
+    MakeButton("placeHeading", QStringLiteral("複勝"), {36, 0, 34, 13});
+    quinellaHeading_ = MakeButton("quinellaHeading", QStringLiteral("連勝"), {71, 0, 34, 13});
+    // Win and place have no axis: their arrows never enable.
+    MakeButton("winUp", up, {1, 14, 34, 10})->setEnabled(false);
+    MakeButton("placeUp", up, {36, 14, 34, 10})->setEnabled(false);
+    nextAxis_ = MakeButton("nextAxis", up, {71, 14, 34, 10});
+    MakeButton("winDown", down, {1, 227, 34, 10})->setEnabled(false);
+    MakeButton("placeDown", down, {36, 227, 34, 10})->setEnabled(false);
+    previousAxis_ = MakeButton("previousAxis", down, {71, 227, 34, 10});
+    connect(nextAxis_, &QPushButton::clicked, this, &CDlgBaseOdds::NextAxis);
+    connect(previousAxis_, &QPushButton::clicked, this, &CDlgBaseOdds::PreviousAxis);
+    nextAxis_->setFocus();
+    RenderCanvas();
+}
+
+QPushButton* CDlgBaseOdds::MakeButton(const char* name, const QString& text, QRect du) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(DialogUnits(du.x(), du.y(), du.width(), du.height()));
+    // The hands belong to the body; over a button the pointer is the usual one.
+    button->setCursor(Qt::ArrowCursor);
+    return button;
+}
+
+bool CDlgBaseOdds::Refresh() {
+    // Every refresh starts from black panels, also one that then fails.
+    whiteColumn_ = {false, false, false};
+    winRows_.clear();
+    placeRows_.clear();
+    quinellaRows_.clear();
+    odds_ = RaceOdds{};
+    if (!doc_.fileEnabled[kOz]) {
+        RenderCanvas();
+        return false;
+    }
+    const OddsLoad result = LoadRaceOdds(doc_, odds_);
+    if (FoundRecord(result))
+        quinellaHeading_->setText(FromSjis(QuinellaHeading(odds_.runnerCount)));
+    if (result != OddsLoad::Loaded) {
+        RenderCanvas();
+        doc_.GetNotifier().Notify(NoOddsMessage(), NotifyIcon::Error);
+        doc_.ForgetBaseOdds();
+        return false;
+    }
+    axisHorse_ = 1;
+    nextAxis_->setEnabled(true);
+    previousAxis_->setEnabled(true);
+    winRows_ = WinRows(odds_, doc_.entries);
+    placeRows_ = PlaceRows(odds_, doc_.entries);
+    quinellaRows_ = QuinellaRows(odds_, doc_.entries, displayForm_, axisHorse_);
+    quinellaForm_ = displayForm_;
+    RedrawCanvas();
+    return true;
+}
+
+void CDlgBaseOdds::RedrawQuinella() {
+    // Nothing loaded (before the first good refresh or after a failed one): the panel stays
+    // blank.
+    quinellaRows_ = QuinellaRows(odds_, doc_.entries, displayForm_, axisHorse_);
+    quinellaForm_ = displayForm_;
+    whiteColumn_[2] = false;
+    RedrawCanvas();
+}
+
+void CDlgBaseOdds::NextAxis() {
+    axisHorse_ = ::NextAxis(odds_, axisHorse_);
+    RedrawQuinella();
+}
+
+void CDlgBaseOdds::PreviousAxis() {
+    axisHorse_ = ::PreviousAxis(odds_, axisHorse_);
+    RedrawQuinella();
+}
+
+void CDlgBaseOdds::DrawRows(QPainter& painter, const std::vector<OddsRow>& rows, int left,
+                            int right, bool bandFromSecondLine) {
+    const QFontMetrics metrics(painter.font());
+    const int ascent = metrics.ascent();
+    for (const OddsRow& row : rows) {
+        const QString label = FromSjis(row.label.text);
+        const int w = metrics.horizontalAdvance(label);
+        const int h = metrics.height();
+        const int y = kRowPitch * row.slot;
+        if (row.axisBand) {
+            // The axis: a band in its bracket colour across the panel, its number in the middle.
+            // The standard form's heading band starts a pixel lower than the all form's.
+            const int top = bandFromSecondLine ? y + 1 : y;
+            painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, y + h - 2)),
+                             ToQColor(row.label.box));
+            painter.setPen(ToQColor(row.label.textColour));
+            painter.drawText(QPoint(kAxisLabelX, y + 1 + ascent), label);
+            continue;
+        }
+        painter.fillRect(QRect(left, y, w, h), ToQColor(row.label.box));
+        painter.setPen(ToQColor(row.label.textColour));
+        painter.drawText(QPoint(left, y + 1 + ascent), label);
+        painter.setPen(ToQColor(row.oddsColour));
+        const int textLeft = left + w + 5;
+        painter.drawText(QRect(textLeft, y, right - textLeft, h),
+                         Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip,
+                         QString::fromLatin1(row.oddsText));
+    }
+}
+
+void CDlgBaseOdds::DrawCanvas(QPainter& painter) {
+    // The background: black panels between grey separators; a panel's first column stays
+    // white, as in the stored picture, until the panel is first blackened.
+    painter.fillRect(QRect(0, 0, kCanvasWidth, kCanvasHeight), Qt::black);
+    painter.fillRect(QRect(60, 0, 1, kCanvasHeight), kSeparator);
+    painter.fillRect(QRect(121, 0, 1, kCanvasHeight), kSeparator);
+    const int firstColumns[] = {kWinX, kPlaceX, kQuinellaX};
+    for (int panel = 0; panel < 3; ++panel)
+        if (whiteColumn_[panel])
+            painter.fillRect(QRect(firstColumns[panel], 0, 1, kCanvasHeight), Qt::white);
+    painter.setFont(CanvasFont());
+    DrawRows(painter, winRows_, kWinLeft, kWinRight, false);
+    DrawRows(painter, placeRows_, kPlaceLeft, kPlaceRight, false);
+    DrawRows(painter, quinellaRows_, kQuinellaLeft, kQuinellaRight,
+             quinellaForm_ == kQuinellaStandard);
+}

@@ -1,0 +1,136 @@
+#include "analysis/ToolWindow.h"
+
+#include <QFont>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QWindow>
+
+namespace {
+
+constexpr int kBaseX = 7;   // pixels per 4 horizontal dialog units
+constexpr int kBaseY = 12;  // pixels per 8 vertical dialog units
+
+// As the window system rounds: to the nearest pixel, halves away from zero.
+int Scale(int v, int base, int units) {
+    return (2 * v * base + units) / (2 * units);
+}
+
+QCursor HandCursor(const QString& resource, QPoint hotSpot, qreal dpr) {
+    QSvgRenderer renderer(resource);
+    QPixmap pixmap(QSize(32, 32) * dpr);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+    }
+    pixmap.setDevicePixelRatio(dpr);
+    return QCursor(pixmap, hotSpot.x(), hotSpot.y());
+}
+
+}  // namespace
+
+// Outside any namespace, as the resource macro requires.
+static void InitToolWindowResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+CToolWindow::CToolWindow(QWidget* owner, QSize clientDu, QPoint canvasAt, QSize canvasSize)
+    : QDialog(owner), canvasAt_(canvasAt), canvasSize_(canvasSize) {
+    InitToolWindowResources();
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setFixedSize(DialogUnits(0, 0, clientDu.width(), clientDu.height()).size());
+    // The canvas covers its part of the window; the rest is the dialog's own background.
+    setMouseTracking(true);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    const qreal dpr = devicePixelRatioF();
+    openHand_ = HandCursor(QStringLiteral(":/cursors/hand_open.svg"), {0, 0}, dpr);
+    closedHand_ = HandCursor(QStringLiteral(":/cursors/hand_closed.svg"), {12, 7}, dpr);
+    setCursor(openHand_);
+}
+
+void CToolWindow::SetContextMenu(QMenu* menu) {
+    contextMenu_ = menu;
+}
+
+QMenu* CToolWindow::ContextMenu() const {
+    return contextMenu_;
+}
+
+QRect CToolWindow::DialogUnits(int x, int y, int width, int height) {
+    return QRect(Scale(x, kBaseX, 4), Scale(y, kBaseY, 8), Scale(width, kBaseX, 4),
+                 Scale(height, kBaseY, 8));
+}
+
+QFont CToolWindow::CanvasFont() {
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPixelSize(15);  // 16 pixels high: a row of 17, a box in a cell of 22
+    // Solid glyphs in the exact colours, as on a plain off-screen surface.
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+void CToolWindow::RenderCanvas() {
+    const qreal dpr = devicePixelRatioF();
+    if (canvas_.isNull() || canvas_.devicePixelRatio() != dpr) {
+        canvas_ = QImage(canvasSize_ * dpr, QImage::Format_RGB32);
+        canvas_.setDevicePixelRatio(dpr);
+    }
+    QPainter painter(&canvas_);
+    DrawCanvas(painter);
+}
+
+void CToolWindow::RedrawCanvas() {
+    RenderCanvas();
+    repaint();
+}
+
+void CToolWindow::paintEvent(QPaintEvent*) {
+    // Moved to a screen of another ratio: draw again at its ratio, from the same state.
+    if (canvas_.isNull() || canvas_.devicePixelRatio() != devicePixelRatioF()) RenderCanvas();
+    QPainter painter(this);
+    painter.drawImage(canvasAt_, canvas_);
+}
+
+void CToolWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_ && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - grabOffset_);
+        return;
+    }
+    if (dragging_) dragging_ = false;
+    setCursor(openHand_);
+    QDialog::mouseMoveEvent(event);
+}
+
+void CToolWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        setCursor(closedHand_);
+        // Any point of the body drags the window, as its caption does. The window system moves
+        // it where it can; elsewhere the window follows the mouse itself.
+        QWindow* handle = windowHandle();
+        if (!handle || !handle->startSystemMove()) {
+            dragging_ = true;
+            grabOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        }
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        if (contextMenu_) contextMenu_->popup(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CToolWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = false;
+        setCursor(openHand_);
+    }
+    QDialog::mouseReleaseEvent(event);
+}

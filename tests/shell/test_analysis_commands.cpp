@@ -1,0 +1,253 @@
+// The odds and development windows as the main window drives them: their commands, the
+// refresh after every document update, their context menus.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "CanvasProbe.h"
+#include "OddsFixture.h"
+#include "QtTestSupport.h"
+#include "analysis/DlgBaseOdds.h"
+#include "analysis/DlgDevelopment.h"
+#include "qt/FontSetup.h"
+#include "qt/QtSettingsStore.h"
+#include "shell/CommandIds.h"
+#include "shell/MainFrame.h"
+
+// The window as the main window drives it.
+class TestBaseOddsCommands : public QObject {
+    Q_OBJECT
+
+    // A day of two races at 東京, 01R with 9 runners and odds, 02R with 9 runners and none.
+    struct Day {
+        QTemporaryDir dir;
+        QString runnerPath;
+        Day() {
+            QByteArray runners, odds;
+            for (const char* race : {"265301", "265302"})
+                for (int h = 1; h <= 9; ++h) {
+                    QByteArray line =
+                        "05" + QByteArray(race) + QByteArray::number(h).rightJustified(2, '0');
+                    runners += line.leftJustified(168, ' ') + "\r\n";
+                }
+            const BaseOdds r = OddsFixture::Record(90);
+            odds += QByteArray("0526530190") +
+                    QByteArray::fromStdString(std::string(r.winOddsText.view())) +
+                    QByteArray::fromStdString(std::string(r.placeOddsText.view())) +
+                    QByteArray::fromStdString(std::string(r.quinellaOddsText.view())) + "\r\n";
+            runnerPath = Write("KYA261219.txt", runners);
+            Write("OZ261219.txt", odds);
+        }
+        QString Write(const QString& name, const QByteArray& content) {
+            QFile file(dir.filePath(name));
+            file.open(QIODevice::WriteOnly);
+            file.write(content);
+            return file.fileName();
+        }
+    };
+
+    // Takes note of the development window's caption when the odds window's message comes.
+    struct NotingNotifier : RecordingNotifier {
+        std::function<QString()> note;
+        QStringList notes;
+        void Notify(std::string_view text, NotifyIcon icon) override {
+            RecordingNotifier::Notify(text, icon);
+            if (note) notes << note();
+        }
+    };
+
+    struct Frame {
+        QtSettingsStore store;
+        NotingNotifier notifier;
+        CNuvraDoc doc{store, notifier};
+        std::unique_ptr<CMainFrame> frame;
+        Frame() {
+            doc.OnNewDocument();
+            frame = std::make_unique<CMainFrame>(doc, store);
+        }
+        QAction* A(int id) const { return frame->Action(id); }
+        void Trigger(int id) {
+            A(id)->trigger();
+            frame->OnIdle();
+        }
+        CDlgBaseOdds* Odds() const { return frame->findChild<CDlgBaseOdds*>(); }
+    };
+
+  private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+
+    void oddsCommandShowsTheWindowOnlyWithOdds() {
+        Day day;
+        Frame f;
+        f.frame->UpdateCommandStates();
+        QVERIFY(!f.A(kIdOdds)->isEnabled());
+        QVERIFY(f.frame->OpenDay(day.runnerPath));
+        f.frame->OnIdle();
+        QVERIFY(f.A(kIdOdds)->isEnabled());
+        QVERIFY(!f.Odds());
+        f.Trigger(kIdOdds);
+        CDlgBaseOdds* odds = f.Odds();
+        QVERIFY(odds && odds->isVisible());
+        QCOMPARE(odds->DisplayForm(), int(f.frame->QuinellaForm()));
+        QCOMPARE(odds->findChild<QPushButton*>(QStringLiteral("quinellaHeading"))->text(),
+                 QStringLiteral("馬連"));
+
+        // The form commands reach the open window and redraw its quinella panel.
+        f.Trigger(kIdQuinellaStandard);
+        QCOMPARE(odds->DisplayForm(), kQuinellaStandard);
+        QVERIFY(CanvasProbe{odds->Canvas()}.All(QRect(122, 1, 20, 1), QColor(Qt::white)));
+        f.Trigger(kIdQuinellaAll);
+        QCOMPARE(odds->DisplayForm(), kQuinellaAll);
+        QCOMPARE(CanvasProbe{odds->Canvas()}.At(122, 0), QColor(Qt::white));  // band from row 0
+
+        // A race change refreshes it; axis 7 goes back to 1.
+        for (int i = 0; i < 6; ++i) odds->NextAxis();
+        QCOMPARE(odds->AxisHorse(), 7);
+        f.doc.SortByItem(true, 1, true);
+        QCOMPARE(odds->AxisHorse(), 1);
+
+        // 02R has no odds: the message once, the odds command off, the window as it was.
+        f.notifier.note = [&] {
+            return f.frame->findChild<CDlgDevelopment*>()
+                       ? f.frame->findChild<CDlgDevelopment*>()->windowTitle()
+                       : QString();
+        };
+        f.Trigger(kIdDevelopment);
+        f.Trigger(kIdNextRace);
+        QCOMPARE(f.notifier.messages, (std::vector<std::string>{NoOddsMessage()}));
+        // The development window was refreshed first: it already showed 02R.
+        QCOMPARE(f.notifier.notes.size(), 1);
+        QVERIFY(f.notifier.notes[0].contains(QStringLiteral("02R")));
+        QVERIFY(odds->isVisible());
+        f.frame->OnIdle();
+        QVERIFY(!f.A(kIdOdds)->isEnabled());
+        // Back at 01R nothing more is said.
+        f.Trigger(kIdPreviousRace);
+        QCOMPARE(f.notifier.messages.size(), std::size_t(1));
+        QVERIFY(!f.A(kIdOdds)->isEnabled());
+    }
+
+    void hiddenWindowFollowsTheRaceAndFailsWhileHidden() {
+        Day day;
+        Frame f;
+        QVERIFY(f.frame->OpenDay(day.runnerPath));
+        f.frame->OnIdle();
+        f.Trigger(kIdOdds);
+        CDlgBaseOdds* odds = f.Odds();
+        odds->close();
+        QVERIFY(odds->isHidden());
+        f.Trigger(kIdNextRace);  // 02R: no odds, while hidden
+        QCOMPARE(f.notifier.messages.size(), std::size_t(1));
+        QVERIFY(odds->isHidden());
+        f.Trigger(kIdPreviousRace);
+        // The command is off, so it cannot show the window again.
+        QVERIFY(!f.A(kIdOdds)->isEnabled());
+        f.A(kIdOdds)->trigger();
+        QVERIFY(odds->isHidden());
+    }
+
+    void contextMenuWithTheFormTicks() {
+        Day day;
+        Frame f;
+        QVERIFY(f.frame->OpenDay(day.runnerPath));
+        f.frame->OnIdle();
+        f.Trigger(kIdQuinellaStandard);
+        f.Trigger(kIdOdds);
+        CDlgBaseOdds* odds = f.Odds();
+        QVERIFY(QTest::qWaitForWindowExposed(odds));
+        QMenu* menu = f.frame->OddsContextMenu();
+        QCOMPARE(odds->ContextMenu(), menu);
+        QTest::mouseClick(odds, Qt::RightButton, {}, QPoint(90, 200));
+        QTRY_VERIFY(menu->isVisible());
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(texts, (QStringList{QStringLiteral("次のレース"), QStringLiteral("前のレース"),
+                                     QStringLiteral("-"), QStringLiteral("ｵｯｽﾞ表示形式")}));
+        QVERIFY(f.A(kIdQuinellaStandard)->isChecked());
+        QVERIFY(!f.A(kIdQuinellaAll)->isChecked());
+        menu->hide();
+    }
+};
+
+class TestDevelopmentCommand : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+
+    void commandFollowsTheRaceAndShowsItsMenu() {
+        const QString sample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
+        if (!QFile::exists(sample)) QSKIP("no sample day");
+        QtSettingsStore store;
+        RecordingNotifier notifier;
+        CNuvraDoc doc(store, notifier);
+        doc.OnNewDocument();
+        CMainFrame frame(doc, store);
+        frame.UpdateCommandStates();
+        QVERIFY(!frame.Action(kIdDevelopment)->isEnabled());
+        QVERIFY(frame.OpenDay(sample));
+        frame.OnIdle();
+        QVERIFY(frame.Action(kIdDevelopment)->isEnabled());
+        frame.Action(kIdDevelopment)->trigger();
+        auto* window = frame.findChild<CDlgDevelopment*>();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(window->windowTitle().endsWith(QStringLiteral("01R -")));
+
+        // Hidden, it still follows the race and a sort.
+        window->close();
+        frame.Action(kIdNextRace)->trigger();
+        frame.OnIdle();
+        QVERIFY(window->windowTitle().endsWith(QStringLiteral("02R -")));
+        const QImage before = window->Canvas();
+        doc.SortByItem(true, 0, true);  // by horse number, descending
+        QVERIFY(window->Canvas() != before);
+        std::vector<int> firstRow;
+        for (const StyleBox& b : window->Lists()[0]) firstRow.push_back(b.horse);
+        QVERIFY(std::is_sorted(firstRow.rbegin(), firstRow.rend()));
+
+        // The same window comes back.
+        frame.Action(kIdDevelopment)->trigger();
+        QCOMPARE(frame.findChildren<CDlgDevelopment*>().size(), qsizetype(1));
+        QVERIFY(window->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        QTest::mouseClick(window, Qt::RightButton, {}, QPoint(150, 70));
+        QMenu* menu = window->ContextMenu();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(texts, (QStringList{QStringLiteral("次のレース"), QStringLiteral("前のレース"),
+                                     QStringLiteral("-"), QStringLiteral("複合ｿｰﾄ..."),
+                                     QStringLiteral("-"), QStringLiteral("オッズ表示..."),
+                                     QStringLiteral("展開表示..."), QStringLiteral("-"),
+                                     QStringLiteral("項目変更...")}));
+        QCOMPARE(menu->actions()[0], frame.Action(kIdNextRace));  // the main window's commands
+        menu->hide();
+        QVERIFY(notifier.messages.empty());
+    }
+};
+
+int main(int argc, char** argv) {
+    TestSettingsFolder settings;
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        TestBaseOddsCommands odds;
+        status |= QTest::qExec(&odds, argc, argv);
+    }
+    {
+        TestDevelopmentCommand development;
+        status |= QTest::qExec(&development, argc, argv);
+    }
+    return status;
+}
+
+#include "test_analysis_commands.moc"
