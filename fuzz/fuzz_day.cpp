@@ -14,6 +14,10 @@
 
 #include "FuzzDoc.h"
 #include "MemoryFile.h"
+#include "analysis/OddsCsv.h"
+#include "analysis/OddsPanels.h"
+#include "analysis/RaceOdds.h"
+#include "analysis/StyleLists.h"
 #include "data/Sjis.h"
 #include "race/RaceChoice.h"
 #include "table/CellFormat.h"
@@ -102,6 +106,29 @@ void SortAndWrite(CNuvraDoc& doc, const SortKey (&keys)[3]) {
     WriteTable(doc);
 }
 
+// What the odds and development windows and --odds compute for the race: every panel in
+// both forms, a full turn of the axis each way, and the CSV rows.
+void ReadOdds(const CNuvraDoc& doc) {
+    RaceOdds odds;
+    LoadRaceOdds(doc, odds);
+    WinRows(odds, doc.entries);
+    PlaceRows(odds, doc.entries);
+    for (const auto& row : OddsCsvRows(odds))
+        for (const std::string& field : row) Utf8FromSjis(field);
+    int axis = 1;
+    for (int step = 0; step <= odds.Horses(); ++step) {
+        QuinellaRows(odds, doc.entries, kQuinellaStandard, axis);
+        QuinellaRows(odds, doc.entries, kQuinellaAll, axis);
+        axis = NextAxis(odds, axis);
+    }
+    for (int step = 0; step <= odds.Horses(); ++step) axis = PreviousAxis(odds, axis);
+    if (axis < 1 || axis > RaceOdds::kHorses) std::abort();
+    const StyleLists styles = BuildStyleLists(doc.entries);
+    for (const auto& row : styles)
+        if (row.size() > static_cast<std::size_t>(kStyleSlots)) std::abort();
+    Utf8FromSjis(DevelopmentCaption(doc));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -145,8 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             WriteRaceTexts(doc);
             Utf8FromSjis(doc.titleText);
             SortAndWrite(doc, keys);
-            // The odds: once the base-odds window's figures are computed in the core, read
-            // the race's odds here (win, place, quinella in both forms).
+            ReadOdds(doc);
         }
     }
     return 0;
