@@ -2,3 +2,7 @@ target_sources(kebario_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NuvraView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../shell/FontSetup.cpp
 )
+target_sources(kebario_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/RaceSheetPainter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VerticalText.cpp
+)
