@@ -15,6 +15,7 @@
 #include "shell/QtText.h"
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
+#include "table/TableCsv.h"
 
 namespace {
 
@@ -71,19 +72,6 @@ void PrintHelp() {
         "The day's JO, TY, OZ and BA files are those beside the runner file with its date.\n"
         "出力は UTF-8、メッセージは標準エラーに出ます。 Output is UTF-8; messages go to\n"
         "standard error.\n");
-}
-
-// RFC 4180: quote a field holding a comma, a quote or a line break; double the quotes.
-// Works on Shift-JIS too: no trail byte of a double-byte character is below 0x40.
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
 }
 
 struct SortKey {
@@ -212,19 +200,9 @@ int PrintTable(CNuvraDoc& doc, SettingsStore& store, std::string_view venueArg,
     ChooseRace(doc, *race);
     if (!sortKeys.empty()) SortRows(doc, sortKeys);
 
-    std::vector<int> items = columns ? ParseColumnString(*columns) : LoadColumnSet(store);
+    const std::vector<int> items = columns ? ParseColumnString(*columns) : LoadColumnSet(store);
     // Built in Shift-JIS and converted once.
-    std::string out = BracketHeading();
-    for (int item : items) out += "," + CsvField(ItemLongName(item));
-    out += "\n";
-    for (std::size_t i = 0; i < doc.entries.size(); ++i) {
-        std::int16_t bracket = doc.entries[i].bracketNumber;
-        if (bracket != kMissing) out += std::to_string(bracket);
-        for (int item : items)
-            out += "," + CsvField(FormatItem(doc, static_cast<int>(i), item).text);
-        out += "\n";
-    }
-    PrintUtf8(out);
+    PrintUtf8(BuildTableCsv(doc, items));
     return 0;
 }
 

@@ -1,3 +1,4 @@
 target_sources(kebario_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ColumnCatalog.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CellFormat.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/CellFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TableCsv.cpp)
