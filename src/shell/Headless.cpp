@@ -1,5 +1,9 @@
 #include "shell/Headless.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -13,6 +17,7 @@
 #include "settings/DataFileNames.h"
 #include "shell/QtSettingsStore.h"
 #include "shell/QtText.h"
+#include "shell/SheetJob.h"
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
 #include "table/TableCsv.h"
@@ -65,6 +70,13 @@ void PrintHelp() {
         "                      Sort by an item number followed by a (ascending) or d\n"
         "                      (descending, the default); two or three keys separated by commas\n"
         "                      sort as the composite sort does, missing levels counting as none.\n"
+        "  kebario --sheet OUT.pdf (VENUE RACE | --all) [--columns LIST] [--sort KEYS] "
+        "RUNNERFILE\n"
+        "      レースの出馬表 (ケバリオ新聞) を PDF で保存します。--all で全レースを一頁ずつ\n"
+        "      (レース選択の順)。--columns と --sort は --table と同じ。\n"
+        "      Writes the race sheet as a PDF, or with --all one page per race of the day in\n"
+        "      the order of the race lists; --columns and --sort as for --table. OUT.pdf is\n"
+        "      replaced only when the whole file was written.\n"
         "  kebario --help\n"
         "      この説明を表示します。 Shows this help.\n"
         "\n"
@@ -206,21 +218,84 @@ int PrintTable(CNuvraDoc& doc, SettingsStore& store, std::string_view venueArg,
     return 0;
 }
 
+std::string ModuleBesideProgram(const char* name) {
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string path = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : "./x";
+    return path.substr(0, path.rfind('/') + 1) + name;
+}
+
+struct SheetRace {
+    std::string venue;
+    std::string race;
+};
+
+int WriteSheets(CNuvraDoc& doc, SettingsStore& store, const std::string& outPath,
+                std::vector<SheetRace> races, const std::optional<std::string>& columns,
+                const std::vector<SortKey>& sortKeys) {
+    const std::string module = ModuleBesideProgram(kSheetModule);
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "kebario: cannot load the sheet module: %s\n", ::dlerror());
+        return 1;
+    }
+    auto entry = reinterpret_cast<SheetEntry>(::dlsym(handle, kSheetEntry));
+    if (!entry) {
+        std::fprintf(stderr, "kebario: %s has no entry point\n", module.c_str());
+        return 1;
+    }
+    SheetJob job;
+    job.doc = &doc;
+    job.outPath = outPath;
+    job.columns = columns ? ParseColumnString(*columns) : LoadColumnSet(store);
+    job.pages = races.size();
+    job.selectPage = [&](std::size_t page) {
+        if (races[page].venue != doc.selectedVenueText) ChooseVenue(doc, races[page].venue);
+        ChooseRace(doc, races[page].race);
+        if (!sortKeys.empty()) SortRows(doc, sortKeys);
+    };
+    return entry(job);
+}
+
+int PrintSheets(CNuvraDoc& doc, SettingsStore& store, const std::string& outPath, bool all,
+                std::string_view venueArg, std::string_view raceArg,
+                const std::optional<std::string>& columns, const std::vector<SortKey>& sortKeys) {
+    std::vector<SheetRace> races;
+    if (all) {
+        // The order of the lists: venue by venue, each venue's races in list order.
+        for (const std::string& venue : VenueListOrder(doc.venueNames)) {
+            ChooseVenue(doc, venue);
+            for (const std::string& race : RaceListOrder(doc.raceLabels))
+                races.push_back({venue, race});
+        }
+    } else {
+        std::optional<std::string> venue = FindVenue(doc, venueArg);
+        if (!venue) return Fail(("unknown venue: " + std::string(venueArg)).c_str());
+        ChooseVenue(doc, *venue);
+        std::optional<std::string> race = FindRace(doc, raceArg);
+        if (!race) return Fail(("unknown race: " + std::string(raceArg)).c_str());
+        races.push_back({*venue, *race});
+    }
+    return WriteSheets(doc, store, outPath, std::move(races), columns, sortKeys);
+}
+
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    bool races = false, table = false, help = false;
+    bool races = false, table = false, help = false, sheet = false, all = false;
     for (auto a : args) {
         races |= a == "--races";
         table |= a == "--table";
+        sheet |= a == "--sheet";
+        all |= a == "--all";
         help |= a == "--help" || a == "-h";
     }
     if (help) {
         PrintHelp();
         return 0;
     }
-    if (!races && !table) {
+    if (!races && !table && !sheet) {
         // Single-dash options (-platform, -style ...) belong to the window toolkit.
         for (auto a : args)
             if (a.size() > 2 && a.substr(0, 2) == "--") {
@@ -229,16 +304,25 @@ int RunHeadless(int argc, char** argv) {
             }
         return -1;  // the windowed program
     }
-    if (races && table) return Fail("--races and --table exclude each other (see --help)");
+    if (races + table + sheet > 1)
+        return Fail("--races, --table and --sheet exclude each other (see --help)");
+    if (all && !sheet) return Fail("--all belongs to --sheet (see --help)");
 
     std::vector<std::string_view> positional;
     std::optional<std::string> columns;
     std::vector<SortKey> sortKeys;
+    std::optional<std::string> outPath;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view a = args[i];
-        if (a == "--races" || a == "--table") continue;
+        if (a == "--races" || a == "--table" || a == "--all") continue;
+        if (a == "--sheet") {
+            if (i + 1 >= args.size() || outPath) return Fail("--sheet needs OUT.pdf (see --help)");
+            outPath = std::string(args[++i]);
+            continue;
+        }
         if (a == "--columns" || a == "--sort") {
-            if (!table) return Fail("--columns and --sort belong to --table (see --help)");
+            if (!table && !sheet)
+                return Fail("--columns and --sort belong to --table and --sheet (see --help)");
             if (i + 1 >= args.size()) return Fail("an option needs a value (see --help)");
             std::string_view value = args[++i];
             if (a == "--columns") {
@@ -253,9 +337,12 @@ int RunHeadless(int argc, char** argv) {
         if (a.size() > 1 && a[0] == '-') return Fail(("unknown option: " + std::string(a)).c_str());
         positional.push_back(a);
     }
-    if (positional.size() != (table ? 3u : 1u))
-        return Fail(table ? "--table needs VENUE RACE RUNNERFILE (see --help)"
-                          : "--races needs RUNNERFILE (see --help)");
+    const bool oneRace = table || (sheet && !all);
+    if (positional.size() != (oneRace ? 3u : 1u))
+        return Fail(table   ? "--table needs VENUE RACE RUNNERFILE (see --help)"
+                    : sheet ? "--sheet needs OUT.pdf and VENUE RACE RUNNERFILE, or --all "
+                              "RUNNERFILE (see --help)"
+                            : "--races needs RUNNERFILE (see --help)");
 
     // The user's settings, read only: a headless run never writes them.
     QtSettingsStore store(true);
@@ -264,7 +351,7 @@ int RunHeadless(int argc, char** argv) {
     doc.OnNewDocument();
     // A table shows one venue's races: the other venues' lines need not be parsed. The venue
     // is checked against the venue list after the load.
-    if (table) {
+    if (oneRace) {
         std::string_view v = positional[0];
         if (!v.empty() && v[0] >= '0' && v[0] <= '9') {
             int code = v[0] - '0';
@@ -275,5 +362,8 @@ int RunHeadless(int argc, char** argv) {
     if (!LoadDayFromRunnerFile(doc, std::string(positional.back())))
         return Fail(("cannot read the runner file " + std::string(positional.back())).c_str());
     if (races) return ListRaces(doc);
+    if (sheet)
+        return PrintSheets(doc, store, *outPath, all, all ? "" : positional[0],
+                           all ? "" : positional[1], columns, sortKeys);
     return PrintTable(doc, store, positional[0], positional[1], columns, sortKeys);
 }

@@ -43,6 +43,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     CreateMenus();
     CreateBars();
     RestoreWindowState();
+    previewPages_ = settings_.GetInt("Settings", "PreviewPages", 0);
     setAcceptDrops(true);
     UpdateCaption();
     UpdateCommandStates();
@@ -55,6 +56,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
 
 CMainFrame::~CMainFrame() {
     SaveWindowState();
+    if (previewPages_ != 0) settings_.SetInt("Settings", "PreviewPages", previewPages_);
     view_->SetUpdateHook({});
     // The analysis windows are children of the frame and go with it.
 }
@@ -85,9 +87,9 @@ void CMainFrame::CreateActions() {
         MakeAction(kIdLoad, QStringLiteral("Nuvraﾃﾞｰﾀの読みこみ..."),
                    QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙをﾛｰﾄﾞします"), QStringLiteral("ﾃﾞｰﾀﾛｰﾄﾞ"), "load"),
         &CMainFrame::OnLoad);
-    // CSV export is not provided; its rule keeps it greyed.
-    MakeAction(kIdCsvExport, QStringLiteral("CSV形式で保存..."),
-               QStringLiteral("CSV形式でﾃﾞｰﾀﾌｧｲﾙを出力します"), QStringLiteral("CSV出力"));
+    bind(MakeAction(kIdCsvExport, QStringLiteral("CSV形式で保存..."),
+                    QStringLiteral("CSV形式でﾃﾞｰﾀﾌｧｲﾙを出力します"), QStringLiteral("CSV出力")),
+         &CMainFrame::OnCsvExport);
     bind(MakeAction(kIdPrintPreview, QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ(&V)"),
                     QStringLiteral("印刷ｲﾒｰｼﾞを表示"), QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ"), "preview"),
          &CMainFrame::OnPrintPreview);

@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -61,7 +60,7 @@ void CMainFrame::OnIdle() {
 
 void CMainFrame::UpdateCommandStates() {
     const bool loaded = dataLoaded_;
-    SetEnabled(Action(kIdCsvExport), false);
+    SetEnabled(Action(kIdCsvExport), RaceShown());
     SetEnabled(Action(kIdPrint), loaded);
     SetEnabled(Action(kIdPrintPreview), loaded);
     SetEnabled(Action(kIdCompositeSort), loaded);
@@ -128,24 +127,6 @@ void CMainFrame::OnNewDocument() {
     doc_.UpdateAllViews();
     UpdateCaption();
     UpdateCommandStates();
-}
-
-void CMainFrame::OnPrint() {
-    // Printing draws the race sheet through the view; it arrives with the printed sheet.
-}
-
-void CMainFrame::OnPrintPreview() {
-    // As printing: the preview arrives with the printed sheet.
-}
-
-void CMainFrame::OnPrinterSetup() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer_.get(), this);
-    dialog.setWindowTitle(QStringLiteral("ﾌﾟﾘﾝﾀ設定"));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.exec();
 }
 
 void CMainFrame::ShowToolWindow(QPointer<QWidget>& window, QWidget* (CMainFrame::*create)()) {

@@ -11,6 +11,7 @@ target_sources(kebario_ui PRIVATE
   RaceInfoBar.cpp
   MainFrame.cpp
   MainFrameCommands.cpp
+  MainFramePrint.cpp
   MainFrameRaces.cpp
   MainFrameState.cpp
 )

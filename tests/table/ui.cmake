@@ -1,2 +1,1 @@
 kebario_qt_test(test_nuvra_view ${CMAKE_CURRENT_LIST_DIR}/test_nuvra_view.cpp)
-kebario_qt_test(test_race_sheet ${CMAKE_CURRENT_LIST_DIR}/test_race_sheet.cpp)

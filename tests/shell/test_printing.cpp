@@ -1,9 +1,22 @@
 // The printed race sheet: what DrawRaceSheet puts where, the PDF it makes, and the CSV table.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 #include <vector>
@@ -13,10 +26,16 @@
 #include "data/NuvraDoc.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
+#include "shell/CommandIds.h"
 #include "shell/FontSetup.h"
+#include "shell/MainFrame.h"
+#include "shell/QtSettingsStore.h"
 #include "shell/QtText.h"
 #include "table/ColumnCatalog.h"
+#include "table/CsvFile.h"
+#include "table/NuvraView.h"
 #include "table/RaceSheetPainter.h"
+#include "table/SheetPdf.h"
 
 namespace {
 
@@ -212,6 +231,108 @@ qreal CentreOf(const DrawnText& t) {
     return t.baseline.x() + t.width / 2;
 }
 
+const QString kSample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
+
+struct Run {
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run Program(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(120000)) return {-1, {}, {}};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+Run Kebario(const QStringList& args) {
+    return Program(QStringLiteral(KEBARIO_BINARY), args);
+}
+
+// The text of one page (or all), white space removed: vertical texts come out one glyph a line.
+QString PdfText(const QString& pdf, int page = 0) {
+    QStringList args;
+    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    args << pdf << "-";
+    QString text = QString::fromUtf8(Program("pdftotext", args).out);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// The words of a page with their boxes, in 0.1 mm from the page's corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> PdfWords(const QString& pdf, int page) {
+    const QString html =
+        QString::fromUtf8(Program("pdftotext", {"-bbox", "-f", QString::number(page), "-l",
+                                                QString::number(page), pdf, "-"})
+                              .out);
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    constexpr qreal kUnitsPerPoint = 254.0 / 72.0;
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.push_back(
+            {m.captured(5), QRectF(topLeft * kUnitsPerPoint, bottomRight * kUnitsPerPoint)});
+    }
+    return words;
+}
+
+// The words whose centres lie in the area, top to bottom then left to right, joined.
+QString TextIn(const std::vector<PdfWord>& words, const QRectF& area) {
+    std::vector<PdfWord> found;
+    for (const PdfWord& w : words)
+        if (area.contains(w.box.center())) found.push_back(w);
+    std::sort(found.begin(), found.end(), [](const PdfWord& a, const PdfWord& b) {
+        return std::pair(a.box.top(), a.box.left()) < std::pair(b.box.top(), b.box.left());
+    });
+    QString text;
+    for (const PdfWord& w : found) text += w.text;
+    return text;
+}
+
+int PdfPages(const QString& pdf) {
+    const QString info = QString::fromUtf8(Program("pdfinfo", {pdf}).out);
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString ColumnString(const std::vector<int>& items) {
+    QStringList parts;
+    for (int item : items) parts << QString::number(item);
+    return parts.join(QLatin1Char(','));
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The main window on the sample day, its first race shown.
+struct Frame {
+    QtSettingsStore store;
+    RecordingNotifier notifier;
+    CNuvraDoc doc{store, notifier};
+    std::unique_ptr<CMainFrame> frame;
+    Frame() {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnowe"),
+                  QStringLiteral("ケバリオ"))
+            .clear();
+        doc.OnNewDocument();
+        frame = std::make_unique<CMainFrame>(doc, store);
+        frame->OpenDay(kSample);
+        frame->OnIdle();
+    }
+};
+
 }  // namespace
 
 class TestRaceSheet : public QObject {
@@ -227,6 +348,15 @@ class TestRaceSheet : public QObject {
     void sortBlock();
     void colouredCells();
     void longDisplayList();
+    void pdfKeepsTheText();
+    void headlessSheetsOfTheDay();
+    void headlessSheetFailures_data();
+    void headlessSheetFailures();
+    void printToPdfFile();
+    void previewShowsOnePage();
+    void csvMatchesTheHeadlessTable_data();
+    void csvMatchesTheHeadlessTable();
+    void csvErrorsLeaveNothing();
 };
 
 void TestRaceSheet::initTestCase() {
@@ -471,5 +601,198 @@ void TestRaceSheet::longDisplayList() {
     QCOMPARE(fewer.TextsIn(QRectF(1720, 1170 + 80, 90, 40)).size(), std::size_t(1));
 }
 
+void TestRaceSheet::pdfKeepsTheText() {
+    QTemporaryDir dir;
+    Day day;
+    day.Race(10);
+    day.Programme().raceName.Assign(std::string(50, ' '));
+    const QString path = dir.filePath("sheet.pdf");
+    SheetPdf pdf(path);
+    QVERIFY(pdf.Open());
+    pdf.AddPage(day.doc, day.columns, day.columns.size());
+    QVERIFY(pdf.Commit());
+    QCOMPARE(PdfPages(path), 1);
+    const QString text = PdfText(path);
+    QVERIFY2(text.contains(U("ケバリオ新聞")), qPrintable(text));
+    const std::vector<PdfWord> words = PdfWords(path, 1);
+    // The names, set vertically in the ten rightmost columns, and none beyond.
+    for (int i = 0; i < 18; ++i)
+        QCOMPARE(TextIn(words, QRectF(1655 - 90 * i, 455, 45, 600)),
+                 i < 10 ? U("テストホース") : QString());
+    // A blank race name gives category and condition, downwards from (1960, 550).
+    QCOMPARE(TextIn(words, QRectF(1900, 545, 65, 1000)), U("４歳以上500万下"));
+    QVERIFY(text.contains(U("発走15:40")));
+}
+
+void TestRaceSheet::headlessSheetsOfTheDay() {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("day.pdf");
+    const Run run = Kebario({"--sheet", out, "--all", kSample});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(PdfPages(out), 36);
+    // Page by page in the order of the race list, each with its venue, race and horse names.
+    const QStringList races =
+        QString::fromUtf8(Kebario({"--races", kSample}).out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(races.size(), 36);
+    for (int page : {1, 13, 36}) {
+        const QStringList fields = races[page - 1].split('\t');
+        const QString text = PdfText(out, page);
+        QVERIFY2(text.contains(fields[0].mid(3) + fields[1]), qPrintable(fields[0] + fields[1]));
+        const QStringList table =
+            QString::fromUtf8(
+                Kebario({"--table", fields[0].left(2), fields[1], "--columns", "0,1", kSample}).out)
+                .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(table.size() - 1, fields[2].toInt());
+        for (int row = 1; row < table.size() && row <= 18; ++row)
+            QVERIFY(text.contains(table[row].section(',', 2).trimmed()));
+    }
+    // One race, sorted: one page with the sort key in its block.
+    const QString one = dir.filePath("one.pdf");
+    QCOMPARE(Kebario({"--sheet", one, "06", "11R", "--sort", "1a", kSample}).status, 0);
+    QCOMPARE(PdfPages(one), 1);
+    QVERIFY(PdfText(one).contains(U("中山11R")));
+    const std::vector<PdfWord> words = PdfWords(one, 1);
+    QCOMPARE(TextIn(words, QRectF(1870, 2120, 110, 60)), U("馬名"));
+    QCOMPARE(TextIn(words, QRectF(1870, 2200, 110, 60)), U("なし"));
+    QCOMPARE(TextIn(words, QRectF(1870, 2280, 110, 60)), U("なし"));
+}
+
+void TestRaceSheet::headlessSheetFailures_data() {
+    QTest::addColumn<QString>("target");  // relative to a temporary folder
+    QTest::addColumn<QStringList>("race");
+    QTest::addColumn<int>("status");
+    QTest::newRow("folder missing") << "missing/out.pdf" << QStringList{"--all"} << 1;
+    QTest::newRow("target is a folder") << "folder" << QStringList{"--all"} << 1;
+    QTest::newRow("unknown venue") << "old.pdf" << QStringList{"77", "01R"} << 2;
+    QTest::newRow("unknown race") << "old.pdf" << QStringList{"05", "19R"} << 2;
+}
+
+void TestRaceSheet::headlessSheetFailures() {
+    QFETCH(QString, target);
+    QFETCH(QStringList, race);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("folder");
+    const QString old = dir.filePath("old.pdf");
+    QFile f(old);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    const Run run =
+        Kebario(QStringList{"--sheet", dir.filePath(target)} + race + QStringList{kSample});
+    QCOMPARE(run.status, status);
+    QVERIFY(!run.err.isEmpty());
+    if (status == 1) QVERIFY2(run.err.contains("cannot write"), run.err.constData());
+    // Nothing half-written, and an old file stays as it was.
+    QCOMPARE(ReadAll(old), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+             QStringList{"old.pdf"});
+}
+
+void TestRaceSheet::printToPdfFile() {
+    // What the print dialog's "print to file" does, with no printer installed.
+    QTemporaryDir dir;
+    Frame f;
+    QPrinter& printer = f.frame->Printer();
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("print.pdf"));
+    QVERIFY(f.frame->PrintSheet(printer));
+    QCOMPARE(PdfPages(dir.filePath("print.pdf")), 1);
+    const QString text = PdfText(dir.filePath("print.pdf"));
+    QVERIFY(text.contains(U("東京01R")));
+    // The first runner's name in the rightmost column. The printer's page starts at its
+    // printable area, which a PDF does not have: the sheet stands at the page's corner.
+    const QString name = FromSjis(f.doc.entries.front().horseName.view()).trimmed();
+    QCOMPARE(TextIn(PdfWords(dir.filePath("print.pdf"), 1), QRectF(1655, 455, 45, 690)), name);
+    // The same printer (and its paper) serves the next command.
+    QCOMPARE(&f.frame->Printer(), &printer);
+}
+
+void TestRaceSheet::previewShowsOnePage() {
+    QString shot = qEnvironmentVariable("KEBARIO_SHOT_DIR");
+    int pages = -1;
+    {
+        Frame f;
+        QCOMPARE(f.frame->PreviewPages(), 0);
+        QVERIFY(f.frame->Action(kIdPrintPreview)->isEnabled());
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+            QVERIFY(preview);
+            preview->updatePreview();
+            pages = preview->pageCount();
+            QCOMPARE(preview->viewMode(), QPrintPreviewWidget::SinglePageView);
+            if (!shot.isEmpty()) dialog->grab().save(shot + "/print-preview.png");
+            preview->setFacingPagesViewMode();  // the user's choice, kept at exit
+            dialog->reject();
+        });
+        f.frame->Action(kIdPrintPreview)->trigger();
+        QCOMPARE(pages, 1);
+        QCOMPARE(f.frame->PreviewPages(), 2);
+    }
+    QtSettingsStore store;
+    QCOMPARE(store.GetInt("Settings", "PreviewPages", 0), 2);
+}
+
+void TestRaceSheet::csvMatchesTheHeadlessTable_data() {
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("UTF-8 with BOM") << int(CsvEncoding::Utf8WithBom);
+    QTest::newRow("Shift-JIS") << int(CsvEncoding::ShiftJis);
+}
+
+void TestRaceSheet::csvMatchesTheHeadlessTable() {
+    QFETCH(int, encoding);
+    QTemporaryDir dir;
+    Frame f;
+    // Another race, sorted by a heading click: the file keeps the shown row order.
+    f.frame->Action(kIdNextRace)->trigger();
+    f.frame->OnIdle();
+    QCOMPARE(FromSjis(f.doc.selectedRaceText), QStringLiteral("02R"));
+    f.doc.SortByItem(false, 2, true);
+    const QString path = dir.filePath("table.csv");
+    f.frame->SetCsvTargetChooser([&] {
+        return std::optional<CsvTarget>({path, CsvEncoding(encoding)});
+    });
+    f.frame->Action(kIdCsvExport)->trigger();
+    QVERIFY(f.notifier.messages.empty());
+
+    const Run table =
+        Kebario({"--table", "05", "02R", "--columns", ColumnString(f.frame->View()->ColumnItems()),
+                 "--sort", "2a", kSample});
+    QCOMPARE(table.status, 0);
+    QByteArray written = ReadAll(path);
+    if (CsvEncoding(encoding) == CsvEncoding::Utf8WithBom) {
+        QVERIFY(written.startsWith("\xEF\xBB\xBF"));
+        written.remove(0, 3);
+    } else {
+        QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
+        const Run utf8 = Program("iconv", {"-f", "CP932", "-t", "UTF-8", path});
+        QCOMPARE(utf8.status, 0);
+        written = utf8.out;
+    }
+    QCOMPARE(written, table.out);
+    QVERIFY(written.contains(QStringLiteral("基準単勝ｵｯｽﾞ(KYA)").toUtf8()));
+}
+
+void TestRaceSheet::csvErrorsLeaveNothing() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("folder");
+    Frame f;
+    for (const QString& target : {dir.filePath("missing/table.csv"), dir.filePath("folder")}) {
+        f.notifier.messages.clear();
+        f.frame->SetCsvTargetChooser([&] {
+            return std::optional<CsvTarget>({target, CsvEncoding::ShiftJis});
+        });
+        f.frame->Action(kIdCsvExport)->trigger();
+        QCOMPARE(f.notifier.messages.size(), std::size_t(1));
+        QVERIFY(FromSjis(f.notifier.messages[0]).contains(target));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(QDir(dir.filePath("folder")).isEmpty());
+}
+
 QTEST_MAIN(TestRaceSheet)
-#include "test_race_sheet.moc"
+#include "test_printing.moc"
