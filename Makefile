@@ -3,8 +3,9 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SAMPLE := samples/KYB261219.txt
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps configure build run test bench fuzz fuzz-build sanitize clean format
+.PHONY: all deps configure build run test install bench fuzz fuzz-build sanitize clean format
 
 all: build
 
@@ -19,10 +20,14 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@scripts/run-sample $(BUILD)/src/shell/kebario $(SAMPLE)
+	@scripts/run-sample $(BUILD)/src/cli/kebario $(SAMPLE)
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The program, its menu entry, icon, guide and manual page under PREFIX (default ~/.local).
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 bench: build
 	@scripts/bench $(BUILD)
@@ -40,7 +45,8 @@ sanitize: deps
 	@if [ ! -f build-asan/build.ninja ]; then \
 	  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEBARIO_SANITIZE=ON >/dev/null; fi
 	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd build-asan && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

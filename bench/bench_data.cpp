@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/NuvraDoc.h"
+#include "data/Sjis.h"
 
 namespace {
 
@@ -42,21 +43,30 @@ std::size_t RecordBytes(const CNuvraDoc& doc, int type) {
         case kKya:
             return doc.runners.capacity() * sizeof(RunnerRecord) +
                    doc.runnerExtraTexts.capacity() * sizeof(RunnerExtraTexts);
-        case kJo: return doc.infos.capacity() * sizeof(InfoRecord);
-        case kTy: return doc.lateInfos.capacity() * sizeof(LateInfoRecord);
-        case kOz: return doc.baseOdds.capacity() * sizeof(BaseOdds);
-        case kBa: return doc.programs.capacity() * sizeof(RaceProgram);
+        case kJo:
+            return doc.infos.capacity() * sizeof(InfoRecord);
+        case kTy:
+            return doc.lateInfos.capacity() * sizeof(LateInfoRecord);
+        case kOz:
+            return doc.baseOdds.capacity() * sizeof(BaseOdds);
+        case kBa:
+            return doc.programs.capacity() * sizeof(RaceProgram);
     }
     return 0;
 }
 
 std::size_t RecordCount(const CNuvraDoc& doc, int type) {
     switch (type) {
-        case kKya: return doc.runners.size();
-        case kJo: return doc.infos.size();
-        case kTy: return doc.lateInfos.size();
-        case kOz: return doc.baseOdds.size();
-        case kBa: return doc.programs.size();
+        case kKya:
+            return doc.runners.size();
+        case kJo:
+            return doc.infos.size();
+        case kTy:
+            return doc.lateInfos.size();
+        case kOz:
+            return doc.baseOdds.size();
+        case kBa:
+            return doc.programs.size();
     }
     return 0;
 }
@@ -97,9 +107,8 @@ void BM_CountLines(benchmark::State& state, FileCase c) {
         while ((got = ::read(fd, buffer.data() + used, buffer.size() - used)) > 0) used += got;
         ::close(fd);
         lines = 0;
-        for (const char* p = buffer.data(); (p = static_cast<const char*>(
-                 std::memchr(p, '\n', buffer.data() + used - p)));
-             ++p)
+        for (const char* p = buffer.data();
+             (p = static_cast<const char*>(std::memchr(p, '\n', buffer.data() + used - p))); ++p)
             ++lines;
         benchmark::DoNotOptimize(lines);
     }
@@ -107,9 +116,27 @@ void BM_CountLines(benchmark::State& state, FileCase c) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
 }
 
+// Shift-JIS to UTF-8 line by line, as the table and the CSV convert their texts: the stress
+// runner file's first 20,000 lines (kanji, kana and digits).
+void BM_Utf8FromSjis(benchmark::State& state) {
+    std::string path = DataPath("KYB");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return state.SkipWithError("set KEBARIO_BENCH_DATA to the stress data folder");
+    std::vector<std::string> lines;
+    char buffer[4096];
+    while (lines.size() < 20000 && std::fgets(buffer, sizeof buffer, f)) lines.emplace_back(buffer);
+    std::fclose(f);
+    std::size_t bytes = 0;
+    for (const auto& l : lines) bytes += l.size();
+    for (auto _ : state)
+        for (const auto& l : lines) benchmark::DoNotOptimize(Utf8FromSjis(l));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
+}
+
 // Collects real times per benchmark to print the load/baseline ratios after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
@@ -132,6 +159,7 @@ int main(int argc, char** argv) {
                                      BM_CountLines, c)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_Utf8FromSjis", BM_Utf8FromSjis)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

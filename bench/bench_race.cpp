@@ -129,6 +129,31 @@ void BM_FormatFullRaceDefaultColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatFullRaceDefaultColumns)->Unit(benchmark::kMicrosecond);
 
+// The sorts of one 18-runner race: a heading click each way, then a composite sort.
+void BM_SortRace(benchmark::State& state) {
+    MemorySettingsStore store;
+    QuietNotifier notifier;
+    CNuvraDoc doc(store, notifier);
+    doc.fileEnabled[kKya] = true;
+    doc.entries.clear();
+    for (int k = 0; k < 18; ++k) {
+        RunnerEntry e;
+        e.horseNumber = static_cast<std::int16_t>((k + 1) * 10);
+        e.idm = static_cast<std::int16_t>(k * 53 % 400);
+        e.improvement = static_cast<std::int16_t>(10 * (k % 5 + 1));
+        e.popularityIndex = k * 7919 % 1000;
+        doc.entries.push_back(e);
+    }
+    for (auto _ : state) {
+        doc.SortByItem(true, 5, false);
+        doc.SortByItem(false, 8, false);
+        doc.SortByItem(true, 11, false);
+        doc.SortComposite(11, 5, true, 0, false, 0, 17);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SortRace)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

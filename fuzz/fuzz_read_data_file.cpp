@@ -1,23 +1,15 @@
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
 #include "FuzzDoc.h"
+#include "MemoryFile.h"
 
 // The first byte picks the file type; the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = [] {
-        char name[] = "/tmp/kebario-fuzz-XXXXXX";
-        int fd = ::mkstemp(name);
-        if (fd >= 0) ::close(fd);
-        return std::string(name);
-    }();
+    static MemoryFile file("kebario-fuzz");
+    static const std::string path = file.Path();
+    if (!file.ok()) return 0;
     int type = size > 0 ? data[0] % 7 : 0;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    if (size > 1) std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
+    if (!file.Write(size > 1 ? AsText(data + 1, size - 1) : std::string_view())) return 0;
     CNuvraDoc& doc = FuzzDoc();
     doc.kyaVariant = 2;
     doc.ReadDataFile(path, type);

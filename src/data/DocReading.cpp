@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "data/FieldConvert.h"
@@ -55,13 +56,18 @@ std::size_t SplitLines(std::string_view text, bool final, Deliver&& deliver) {
 
 }  // namespace
 
-// Reads a file through one buffer and hands out its lines whole, however long.
+// Reads a file through one buffer and hands out its lines whole, however long. It reads no
+// more than the size the file had when it was opened (and one buffer): a file that grows
+// meanwhile is not followed.
 struct LineSource {
-    explicit LineSource(int fd) : fd(fd) {}
+    LineSource(int fd, std::size_t expectedSize,
+               const std::function<void(std::size_t)>* afterEachRead)
+        : fd(fd), expectedSize(expectedSize), afterEachRead(afterEachRead) {}
 
     template <typename Deliver>
     bool ForEachLine(Deliver&& handOut) {
         auto deliver = [&](std::string_view line) {
+            if (stop) return;
             bytesDelivered += line.size() + 2;
             handOut(line);
         };
@@ -69,6 +75,7 @@ struct LineSource {
         std::unique_ptr<char[]> buffer(new char[kChunk]);
         std::string carry;  // the start of a line that runs past the buffer
         for (;;) {
+            if (stop) return true;
             ssize_t got = ::read(fd, buffer.get(), kChunk);
             if (got < 0) {
                 if (errno == EINTR) continue;
@@ -76,6 +83,11 @@ struct LineSource {
                 return false;
             }
             bytesRead += static_cast<std::size_t>(got);
+            if (afterEachRead && *afterEachRead) (*afterEachRead)(bytesRead);
+            if (bytesRead > expectedSize) {
+                grew = true;
+                return true;
+            }
             std::string_view chunk(buffer.get(), static_cast<std::size_t>(got));
             if (got == 0) {
                 if (!carry.empty()) SplitLines(carry, true, deliver);
@@ -102,7 +114,11 @@ struct LineSource {
     }
 
     int fd;
+    std::size_t expectedSize;
+    const std::function<void(std::size_t)>* afterEachRead;
     int error = 0;
+    bool stop = false;  // set by the consumer: no further line is wanted
+    bool grew = false;  // more than expectedSize bytes were there to read
     std::size_t bytesRead = 0;
     std::size_t bytesDelivered = 0;  // approximate: the line bytes handed out so far
 };
@@ -117,17 +133,33 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
 
     // Non-blocking, so that a named pipe without a writer does not hang the open.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) return fail(CauseFromErrno(errno));
     struct stat info {};
+    if (file.get() < 0) {
+        // A folder, a socket or a device that cannot be opened is named for what it is.
+        const int openError = errno;
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            return fail(CauseFromFileType(info.st_mode));
+        return fail(CauseFromErrno(openError));
+    }
     if (::fstat(file.get(), &info) != 0) return fail(CauseFromErrno(errno));
-    // Directories, pipes, sockets and devices are refused before anything is emptied.
-    if (!S_ISREG(info.st_mode)) return fail(FileErrorCause::AccessDenied);
+    // Folders, pipes, sockets and devices are refused before anything is emptied.
+    if (!S_ISREG(info.st_mode)) return fail(CauseFromFileType(info.st_mode));
     if (info.st_size > kMaxDataFileBytes) return fail(FileErrorCause::TooLarge);
 
     ClearType(type);
     if (info.st_size == 0) return true;
-    LineSource source(file.get());
-    const FileErrorCause cause = ReadLines(source, type, static_cast<std::size_t>(info.st_size));
+    const auto size = static_cast<std::size_t>(info.st_size);
+    LineSource source(file.get(), size, &afterEachRead);
+    FileErrorCause cause = ReadLines(source, type, size);
+    // A file written while it was read holds a part of the old and of the new day: it is
+    // refused as a whole, whether it grew or shrank.
+    if (cause == FileErrorCause::None) {
+        struct stat after {};
+        if (::fstat(file.get(), &after) != 0)
+            cause = CauseFromErrno(errno);
+        else if (source.grew || source.bytesRead != size || after.st_size != info.st_size)
+            cause = FileErrorCause::FileChanged;
+    }
     if (cause != FileErrorCause::None) {
         ClearType(type);  // a file failing half-way leaves nothing of its type
         return fail(cause);
@@ -221,9 +253,9 @@ FileErrorCause CNuvraDoc::ReadLines(LineSource& source, int type, std::size_t fi
     bool tooMany = false;
     bool reserved = type == kZea;
     bool ok = source.ForEachLine([&](std::string_view line) {
-        // The bounds hold for what is read, also when the file grows meanwhile.
-        if (++parsed > kMaxDataFileLines || source.bytesRead > kMaxDataFileBytes) {
+        if (++parsed > kMaxDataFileLines) {
             tooMany = true;
+            source.stop = true;
             return;
         }
         if (!reserved && parsed == 64) {

@@ -1,5 +1,7 @@
 #include "data/FileError.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "data/Sjis.h"
@@ -21,12 +23,13 @@ FileErrorCause CauseFromErrno(int error) {
             return FileErrorCause::TooManyOpenFiles;
         case EACCES:
         case EPERM:
-        case EISDIR:
         case EROFS:
         case ENXIO:
         case ENODEV:
         case ETXTBSY:
             return FileErrorCause::AccessDenied;
+        case EISDIR:
+            return FileErrorCause::IsFolder;
         case EBADF:
             return FileErrorCause::InvalidFile;
         case ENOSPC:
@@ -48,6 +51,14 @@ FileErrorCause CauseFromErrno(int error) {
         default:
             return FileErrorCause::Generic;
     }
+}
+
+FileErrorCause CauseFromFileType(unsigned mode) {
+    if (S_ISREG(mode)) return FileErrorCause::None;
+    if (S_ISDIR(mode)) return FileErrorCause::IsFolder;
+    if (S_ISFIFO(mode)) return FileErrorCause::IsNamedPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileErrorCause::IsDevice;
+    return FileErrorCause::NotRegularFile;
 }
 
 namespace {
@@ -87,6 +98,16 @@ const char* TemplateOf(FileErrorCause cause) {
             return "%1 の末尾以降にｱｸｾｽしようとしました。";
         case FileErrorCause::TooLarge:
             return "%1 は大きすぎるため読みこめません。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。";
+        case FileErrorCause::FileChanged:
+            return "%1 は読みこみ中に変更されました。もう一度読みこんで下さい。";
+        case FileErrorCause::IsFolder:
+            return "%1 はﾌｫﾙﾀﾞです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。";
+        case FileErrorCause::IsNamedPipe:
+            return "%1 は名前付きﾊﾟｲﾌﾟです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。";
+        case FileErrorCause::IsDevice:
+            return "%1 はﾃﾞﾊﾞｲｽです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。";
+        case FileErrorCause::NotRegularFile:
+            return "%1 は通常のﾌｧｲﾙではありません。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。";
     }
     return "%1 へのｱｸｾｽ中に不明なｴﾗｰが発生しました。";
 }
@@ -98,5 +119,5 @@ std::string FileErrorMessage(FileErrorCause cause, std::string_view path) {
     std::string text = ToSjis(std::string_view(TemplateOf(cause)));
     auto at = text.find("%1");
     if (at != std::string::npos) text.replace(at, 2, sjisPath);
-    return std::string(CutSjis(text, 127));
+    return text;
 }

@@ -20,14 +20,20 @@ enum class FileErrorCause {
     LockViolation,
     DiskFull,
     EndOfFile,
-    TooLarge,  // our own: a file far larger than any race day
+    TooLarge,     // our own: a file far larger than any race day
+    FileChanged,  // our own: the file grew or shrank while it was read
+    IsFolder,     // our own, and the three below: a path that names no data file
+    IsNamedPipe,
+    IsDevice,
+    NotRegularFile,  // a socket or anything else that is not a plain file
 };
 
 // Maps an errno value of open/read/fstat to a cause:
 //   ENOENT, ENOTDIR(*)        -> FileNotFound   (*ENOTDIR: a directory part is a file)
 //   ENAMETOOLONG, ELOOP, EINVAL, EILSEQ -> BadPath
 //   EMFILE, ENFILE            -> TooManyOpenFiles
-//   EACCES, EPERM, EISDIR, EROFS, ENXIO, ENODEV, ETXTBSY -> AccessDenied
+//   EACCES, EPERM, EROFS, ENXIO, ENODEV, ETXTBSY -> AccessDenied
+//   EISDIR                    -> IsFolder
 //   EBADF                     -> InvalidFile
 //   ENOSPC, EDQUOT            -> DiskFull
 //   EIO                       -> HardIo
@@ -38,6 +44,10 @@ enum class FileErrorCause {
 //   anything else             -> Generic
 FileErrorCause CauseFromErrno(int error);
 
-// The message for a cause, the path in place of %1 ("無題のﾌｧｲﾙ" for an empty path),
-// cut to 127 bytes without splitting a double-byte character. Shift-JIS.
+// The cause for a file that is not a plain file, from its st_mode: IsFolder, IsNamedPipe,
+// IsDevice or NotRegularFile; None for a plain file.
+FileErrorCause CauseFromFileType(unsigned mode);
+
+// The message for a cause, the path in place of %1 ("無題のﾌｧｲﾙ" for an empty path), whole
+// however long the path is. Shift-JIS.
 std::string FileErrorMessage(FileErrorCause cause, std::string_view path);

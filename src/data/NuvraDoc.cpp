@@ -14,15 +14,18 @@ constexpr const char* kSection = "PATH";
 
 struct PathSetting {
     const char* name;
-    int index;
+    PathSlot slot;
     const char* const* defaultText;
 };
 
 // In the order they are read and written.
 constexpr PathSetting kPathSettings[] = {
-    {"KYA_PATH", kPathKya, &kPathDefaultKudasai}, {"JO_PATH", kPathJo, &kPathDefaultKudasai},
-    {"TY_PATH", kPathTy, &kPathDefaultKudasai},   {"OZ_PATH", kPathOz, &kPathDefaultKudasai2},
-    {"ZEA_PATH", kPathZea, &kPathDefaultZea},     {"BA_PATH", kPathBa, &kPathDefaultKudasai2},
+    {"KYA_PATH", PathSlot::Kya, &kPathDefaultKudasai},
+    {"JO_PATH", PathSlot::Jo, &kPathDefaultKudasai},
+    {"TY_PATH", PathSlot::Ty, &kPathDefaultKudasai},
+    {"OZ_PATH", PathSlot::Oz, &kPathDefaultKudasai2},
+    {"ZEA_PATH", PathSlot::Zea, &kPathDefaultZea},
+    {"BA_PATH", PathSlot::Ba, &kPathDefaultKudasai2},
 };
 
 }  // namespace
@@ -59,22 +62,22 @@ void CNuvraDoc::LoadSettings() {
     // The variant is a 16-bit value: a stored number keeps its low 16 bits.
     kyaVariant = static_cast<std::int16_t>(settings_.GetInt(kSection, "KYA", 1));
     for (const auto& s : kPathSettings)
-        dataPaths[s.index] = settings_.GetText(kSection, s.name, *s.defaultText);
+        dataPaths[s.slot] = settings_.GetText(kSection, s.name, *s.defaultText);
 }
 
 void CNuvraDoc::SaveSettings() {
     settings_.SetInt(kSection, "KYA", kyaVariant);
-    for (const auto& s : kPathSettings) settings_.SetText(kSection, s.name, dataPaths[s.index]);
+    for (const auto& s : kPathSettings) settings_.SetText(kSection, s.name, dataPaths[s.slot]);
 }
 
 bool CNuvraDoc::LoadAll() {
     bool runnerRead = false;
-    if (fileEnabled[kKya] && ReadDataFile(dataPaths[kPathKya], kKya)) {
+    if (fileEnabled[kKya] && ReadDataFile(dataPaths.ForType(kKya), kKya)) {
         runnerDataLoaded = true;
         runnerRead = true;
     }
     for (FileType type : {kJo, kTy, kOz, kZea, kBa})
-        if (fileEnabled[type]) ReadDataFile(dataPaths[PathIndexOf(type)], type);
+        if (fileEnabled[type]) ReadDataFile(dataPaths.ForType(type), type);
     return runnerRead;
 }
 
@@ -100,7 +103,7 @@ bool CNuvraDoc::FindRaceProgram(int& index) const {
 }
 
 void CNuvraDoc::ForgetBaseOdds() {
-    dataPaths[kPathOz].clear();
+    dataPaths[PathSlot::Oz].clear();
     fileEnabled[kOz] = false;
     baseOdds.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "data/Notifier.h"
 #include "data/Records.h"
 #include "data/SettingsStore.h"
+#include "race/SortDescription.h"
 
 struct LineSource;
 
@@ -61,6 +63,13 @@ class CNuvraDoc {
     void ReadRaceChoice(const std::optional<std::string>& selected);
     void BuildRaceLabels();
     bool SelectRace();
+    // The user's choice of a venue: its race labels are rebuilt and its first race (in the
+    // race list's order) is selected, whatever race was selected before. None keeps the venue
+    // text, as an empty list does. Returns SelectRace's result.
+    bool ChooseVenue(const std::optional<std::string>& venue);
+    // The user's choice of a race of the selected venue. Returns false, changing nothing, for
+    // none or for the race already selected.
+    bool ChooseRace(const std::optional<std::string>& race);
 
     // --- Sort engine (race/SortEngine.cpp) ---
     bool SortByItem(bool descending, int item, bool redraw);
@@ -68,6 +77,12 @@ class CNuvraDoc {
                        int first, int last);
     std::int32_t ItemSortKey(int row, int item) const;
     bool QuickSortRows(int item, bool descending, int low, int high);
+    // Sorts the rows as described and records the levels in sortItems. One level sorts as a
+    // heading click does: the views redraw when rows moved. More levels sort as the composite
+    // sort dialog does: the first level, then SortComposite over the rest, then a redraw; a
+    // first level without an item sorts nothing, clears sortItems and redraws. Returns whether
+    // a sort ran.
+    bool ApplySort(const SortDescription& sort);
 
     // --- Race description texts (race/RaceTexts.cpp) ---
     bool ComposeStartLine(int index, std::string& out) const;
@@ -87,15 +102,15 @@ class CNuvraDoc {
     Notifier& GetNotifier() { return notifier_; }
 
     // --- Members ---
-    std::array<std::string, 6> candidatePaths;  // KYA, JO, TY, ZEA, OZ, BA
-    std::array<std::string, 6> dataPaths;       // same order
+    DataPathList candidatePaths;  // KYA, JO, TY, ZEA, OZ, BA
+    DataPathList dataPaths;       // same order
     bool runnerDataLoaded = false;
     std::array<bool, 6> fileEnabled = {};  // KYA, JO, TY, OZ, ZEA, BA
     std::string selectedVenueText;
     std::string selectedRaceText;
     std::string titleText;
     std::int16_t kyaVariant = 1;
-    std::array<std::int16_t, 3> sortItems = {32767, 32767, 32767};
+    std::array<std::int16_t, 3> sortItems = {kNoSortItem, kNoSortItem, kNoSortItem};
     std::vector<RunnerEntry> entries;
     std::vector<RunnerRecord> runners;
     std::vector<RunnerExtraTexts> runnerExtraTexts;  // of the extended-form records
@@ -110,6 +125,9 @@ class CNuvraDoc {
     // When set, only the lines of this venue (plain code) are parsed, for a run that shows one
     // venue's races; every runner line still registers its venue, so the venue list is whole.
     std::optional<int> venueFilter;
+    // Called after every read from a data file with the bytes read so far; lets a test change
+    // the file while it is read.
+    std::function<void(std::size_t bytesRead)> afterEachRead;
 
   private:
     void RegisterVenue(std::int16_t venueCode);

@@ -26,13 +26,17 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
         if (r == static_cast<std::size_t>(-1)) {
             if (errno == E2BIG) continue;
             // EILSEQ or EINVAL: replace and step over the offending input.
-            out.append(bad);
+            const unsigned char c = static_cast<unsigned char>(*src);
             std::size_t skip = badInputSkip;
             if (from[0] == 'U') {  // UTF-8 input: skip one whole character
-                unsigned char c = static_cast<unsigned char>(*src);
+                out.append(bad);
                 skip = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            } else if (IsSjisLeadByte(static_cast<unsigned char>(*src)) && srcLeft >= 2) {
-                skip = 2;
+            } else {
+                // Shift-JIS input, as the WHATWG decoder has it: 0x80 is U+0080, and a bad
+                // pair is replaced whole unless its second byte is ASCII, which stays itself.
+                out.append(c == 0x80 ? std::string_view("\xC2\x80") : bad);
+                if (IsSjisLeadByte(c) && srcLeft >= 2 && static_cast<unsigned char>(src[1]) >= 0x80)
+                    skip = 2;
             }
             if (skip > srcLeft) skip = srcLeft;
             src += skip;
@@ -103,6 +107,7 @@ class SjisTable {
             char c = static_cast<char>(b);
             single_[b] = cd_ == reinterpret_cast<iconv_t>(-1) ? kInvalid : DecodeOne(cd_, &c, 1);
         }
+        single_[0x80] = 0x80;  // iconv lacks it; the WHATWG decoder and Windows map it so
     }
     ~SjisTable() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
@@ -115,7 +120,8 @@ class SjisTable {
             row = std::make_unique<std::array<char32_t, 256>>();
             for (int t = 0; t < 256; ++t) {
                 const char pair[2] = {static_cast<char>(lead), static_cast<char>(t)};
-                (*row)[t] = DecodeOne(cd_, pair, 2);
+                const bool trail = (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+                (*row)[t] = trail ? DecodeOne(cd_, pair, 2) : kInvalid;
             }
         }
         return (*row)[trail];
@@ -138,23 +144,34 @@ std::string Utf8FromSjis(std::string_view sjis) {
     const std::size_t n = sjis.size();
     for (std::size_t i = 0; i < n;) {
         const unsigned char b = p[i];
-        if (b < 0x80) {
-            out += static_cast<char>(b);
+        if (b < 0x80) {  // a run of ASCII is copied at once
+            std::size_t j = i + 1;
+            while (j < n && p[j] < 0x80) ++j;
+            out.append(sjis.data() + i, j - i);
+            i = j;
+            continue;
+        }
+        if (IsSjisLeadByte(b)) {
+            // Decoded as the WHATWG Encoding Standard has it: a bad pair gives U+FFFD for its
+            // first byte, and an ASCII second byte is a character of its own, so a lone lead
+            // byte at the end of a field cannot swallow the comma or quote after it.
+            if (i + 1 < n) {
+                const unsigned char t = p[i + 1];
+                const char32_t cp = table.Double(b, t);
+                if (cp != kInvalid) {
+                    AppendUtf8(out, cp);
+                    i += 2;
+                    continue;
+                }
+                out += "\xEF\xBF\xBD";
+                i += t < 0x80 ? 1 : 2;
+                continue;
+            }
+            out += "\xEF\xBF\xBD";
             ++i;
             continue;
         }
-        if (IsSjisLeadByte(b) && i + 1 < n) {
-            char32_t cp = table.Double(b, p[i + 1]);
-            if (cp != kInvalid) {
-                AppendUtf8(out, cp);
-                i += 2;
-                continue;
-            }
-            out += "\xEF\xBF\xBD";  // as the iconv path does: the pair is replaced whole
-            i += 2;
-            continue;
-        }
-        char32_t cp = table.Single(b);
+        const char32_t cp = table.Single(b);
         if (cp != kInvalid)
             AppendUtf8(out, cp);
         else

@@ -8,7 +8,9 @@
 
 // UTF-8 to Shift-JIS. A character that code page 932 lacks becomes "?".
 std::string ToSjis(std::string_view utf8);
-// Shift-JIS to UTF-8. A byte sequence that is not Shift-JIS becomes U+FFFD.
+// Shift-JIS to UTF-8, as the WHATWG decoder does: a byte that starts no character, or a lead
+// byte whose pair has no character, becomes U+FFFD; the second byte of such a pair is dropped
+// with it unless it is ASCII, which is kept as itself.
 std::string Utf8FromSjis(std::string_view sjis);
 // The same through iconv directly (slower; the reference for the table-driven conversion).
 std::string Utf8FromSjisIconv(std::string_view sjis);

@@ -162,7 +162,21 @@ bool CNuvraDoc::SelectRace() {
         });
     }
 
-    sortItems = {32767, 32767, 32767};
+    sortItems.fill(kNoSortItem);
     UpdateAllViews();
     return true;
+}
+
+bool CNuvraDoc::ChooseVenue(const std::optional<std::string>& venue) {
+    ReadVenueChoice(venue);
+    BuildRaceLabels();
+    const std::vector<std::string> races = RaceListOrder(raceLabels);
+    ReadRaceChoice(races.empty() ? std::nullopt : std::optional<std::string>(races.front()));
+    return SelectRace();
+}
+
+bool CNuvraDoc::ChooseRace(const std::optional<std::string>& race) {
+    if (!race || *race == selectedRaceText) return false;
+    ReadRaceChoice(race);
+    return SelectRace();
 }

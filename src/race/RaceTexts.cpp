@@ -163,7 +163,7 @@ std::string CNuvraDoc::DataFileLabel(int type, bool shortForm) const {
     if (type < 1 || type > 6) return {};
     const Label& label = kLabels[type - 1];
     if (!fileEnabled[label.file]) return {};
-    const std::string& path = dataPaths[PathIndexOf(label.file)];
+    const std::string& path = dataPaths.ForType(label.file);
     if (!shortForm || path.size() <= label.keep) return path;
     // Paths are UTF-8: never start the cut inside a character.
     std::size_t from = path.size() - label.keep;

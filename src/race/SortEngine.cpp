@@ -1,116 +1,34 @@
 #include <utility>
 
 #include "data/NuvraDoc.h"
+#include "table/ItemTable.h"
 
 namespace {
 
 constexpr std::int32_t kNoKey = 2147483647;
 
+// The sort key of one item over the rows, the item's field looked up once: the sort reads
+// keys in its inner loops. Texts, non-items and positions without a row give no key.
+class RowKeys {
+  public:
+    RowKeys(const std::vector<RunnerEntry>& rows, int item) : rows_(rows) {
+        const ItemEntry* entry = FindItem(item);
+        number_ = entry ? entry->number : nullptr;
+    }
+    std::int32_t operator()(int row) const {
+        if (!number_ || row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return kNoKey;
+        return number_(rows_[row]);
+    }
+
+  private:
+    const std::vector<RunnerEntry>& rows_;
+    ItemNumberField number_;
+};
+
 }  // namespace
 
 std::int32_t CNuvraDoc::ItemSortKey(int row, int item) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= entries.size()) return kNoKey;
-    const RunnerEntry& e = entries[row];
-    switch (item) {
-        case 0:
-            return e.horseNumber;
-        case 2:
-            return e.baseWinOdds;
-        case 3:
-            return e.basePlaceOdds;
-        case 4:
-            return e.totalIndex;
-        case 5:
-            return e.idm;
-        case 6:
-            return e.jockeyIndex;
-        case 7:
-            return e.infoIndex;
-        case 8:
-            return e.popularityIndex;
-        case 9:
-            return e.trainingIndex;
-        case 10:
-            return e.stableIndex;
-        case 11:
-            return e.improvement;
-        case 12:
-            return e.runningStyle;
-        case 13:
-            return e.distanceAptitude;
-        case 14:
-            return e.rotation;
-        case 15:
-            return e.baseWinRank;
-        case 16:
-            return e.basePlaceRank;
-        case 17:
-            return e.trainingArrow;
-        case 18:
-            return e.stableRating;
-        case 19:
-            return e.jockeyTop2Rate;
-        case 20:
-            return e.surgeIndex;
-        case 21:
-            return e.hoofCode;
-        case 22:
-            return e.heavyTrackCode;
-        case 23:
-            return e.classCode;
-        case 24:
-        case 25:
-        case 26:
-        case 27:
-        case 28:
-            return e.specialMarks[item - 24];
-        case 29:
-        case 30:
-        case 31:
-        case 32:
-        case 33:
-            return e.overallMarks[item - 29];
-        case 34:
-            return e.blinker;
-        case 36:
-            return e.weightCarried;
-        case 37:
-            return e.apprenticeCode;
-        case 40:
-            return e.winOddsJo;
-        case 41:
-            return e.placeOddsJo;
-        case 42:
-            return e.cidTraining;
-        case 43:
-            return e.cidStable;
-        case 44:
-            return e.cidRaw;
-        case 45:
-            return e.cid;
-        case 46:
-            return e.lsIndex;
-        case 47:
-            return e.lsRating;
-        case 48:
-            return e.em;
-        case 49:
-            return e.idmTy;
-        case 50:
-            return e.jockeyIndexTy;
-        case 51:
-            return e.infoIndexTy;
-        case 52:
-            return e.oddsIndexTy;
-        case 53:
-            return e.paddockIndexTy;
-        case 54:
-            return e.totalIndexTy;
-        case 55:
-            return e.equipmentChangeTy;
-        default:
-            return kNoKey;  // texts (1, 35, 38, 39) and non-items
-    }
+    return RowKeys(entries, item)(row);
 }
 
 bool CNuvraDoc::QuickSortRows(int item, bool descending, int low, int high) {
@@ -121,20 +39,21 @@ bool CNuvraDoc::QuickSortRows(int item, bool descending, int low, int high) {
     // The order of equal keys is part of the result, so the partition is always this one. The
     // two parts are disjoint, so sorting the smaller one first and looping on the larger gives
     // the same rows as recursing on both in order, with a stack depth of log n.
+    const RowKeys key(entries, item);
     while (low < high) {
-        const std::int32_t p = ItemSortKey(low + (high - low) / 2, item);
+        const std::int32_t p = key(low + (high - low) / 2);
         int i = low - 1, j = high + 1;
         for (;;) {
             ++i;
             if (descending)
-                while (ItemSortKey(i, item) > p) ++i;
+                while (key(i) > p) ++i;
             else
-                while (ItemSortKey(i, item) < p) ++i;
+                while (key(i) < p) ++i;
             --j;
             if (descending)
-                while (ItemSortKey(j, item) < p) --j;
+                while (key(j) < p) --j;
             else
-                while (ItemSortKey(j, item) > p) --j;
+                while (key(j) > p) --j;
             if (i >= j) break;
             std::swap(entries[i], entries[j]);
         }
@@ -160,19 +79,20 @@ bool CNuvraDoc::SortComposite(int item1, int item2, bool descending2, int item3,
                               int first, int last) {
     if (first < 0) first = 0;
     if (last > static_cast<int>(entries.size()) - 1) last = static_cast<int>(entries.size()) - 1;
+    const RowKeys keys1(entries, item1), keys2(entries, item2);
     bool result = true;
     int start = first;
     while (start <= last) {
-        const std::int32_t key1 = ItemSortKey(start, item1);
+        const std::int32_t key1 = keys1(start);
         int end = start;
-        while (end + 1 <= last && ItemSortKey(end + 1, item1) == key1) ++end;
+        while (end + 1 <= last && keys1(end + 1) == key1) ++end;
         if (end > start) {
             result = QuickSortRows(item2, descending2, start, end);
             int sub = start;
             while (sub <= end) {
-                const std::int32_t key2 = ItemSortKey(sub, item2);
+                const std::int32_t key2 = keys2(sub);
                 int subEnd = sub;
-                while (subEnd + 1 <= end && ItemSortKey(subEnd + 1, item2) == key2) ++subEnd;
+                while (subEnd + 1 <= end && keys2(subEnd + 1) == key2) ++subEnd;
                 if (subEnd > sub) result = QuickSortRows(item3, descending3, sub, subEnd);
                 sub = subEnd + 1;
             }
@@ -180,4 +100,27 @@ bool CNuvraDoc::SortComposite(int item1, int item2, bool descending2, int item3,
         start = end + 1;
     }
     return result;
+}
+
+bool CNuvraDoc::ApplySort(const SortDescription& sort) {
+    const SortLevel& first = sort.levels[0];
+    if (first.item == kNoSortItem) {
+        sortItems.fill(kNoSortItem);
+        UpdateAllViews();
+        return false;
+    }
+    if (sort.IsSingle()) {
+        const bool sorted = SortByItem(first.descending, first.item, false);
+        sortItems = {first.item, kNoSortItem, kNoSortItem};
+        if (sorted) UpdateAllViews();
+        return sorted;
+    }
+    const SortLevel& second = sort.levels[1];
+    const SortLevel& third = sort.levels[2];
+    SortByItem(first.descending, first.item, false);
+    SortComposite(first.item, second.item, second.descending, third.item, third.descending, 0,
+                  static_cast<int>(entries.size()) - 1);
+    sortItems = {first.item, second.item, third.item};
+    UpdateAllViews();
+    return true;
 }

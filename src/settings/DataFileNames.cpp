@@ -99,7 +99,7 @@ std::optional<SiblingSearch> DeriveSiblingPaths(CNuvraDoc& doc, std::string_view
     for (FileType type : kSiblingTypes) {
         const std::string p = DeriveSiblingPath(kyaPath, TypePrefix(type), runnerFileDate);
         const bool exists = FileExists(p);
-        const int index = PathIndexOf(type);
+        const PathSlot slot = PathSlotOf(type);
         switch (type) {
             case kJo:
                 found.joPath = exists ? p : kNoSuchFile;
@@ -109,10 +109,10 @@ std::optional<SiblingSearch> DeriveSiblingPaths(CNuvraDoc& doc, std::string_view
                 break;
             default:
                 if (exists) {
-                    doc.candidatePaths[index] = p;
-                    doc.dataPaths[index] = p;
+                    doc.candidatePaths[slot] = p;
+                    doc.dataPaths[slot] = p;
                 } else {
-                    doc.dataPaths[index] = kNoSuchFile;
+                    doc.dataPaths[slot] = kNoSuchFile;
                 }
                 break;
         }
@@ -122,22 +122,22 @@ std::optional<SiblingSearch> DeriveSiblingPaths(CNuvraDoc& doc, std::string_view
 
 void ApplyCandidatePaths(CNuvraDoc& doc) {
     for (FileType type : {kKya, kJo, kTy, kOz, kZea, kBa}) {
-        const int index = PathIndexOf(type);
-        if (AcceptDataFile(doc.candidatePaths[index], TypePrefix(type))) {
+        const PathSlot slot = PathSlotOf(type);
+        if (AcceptDataFile(doc.candidatePaths[slot], TypePrefix(type))) {
             doc.fileEnabled[type] = true;
-            doc.dataPaths[index] = doc.candidatePaths[index];
+            doc.dataPaths[slot] = doc.candidatePaths[slot];
         } else {
             doc.fileEnabled[type] = false;
             // The runner path is kept so that the sheet offers it again.
-            if (type != kKya) doc.dataPaths[index].clear();
+            if (type != kKya) doc.dataPaths[slot].clear();
         }
     }
 }
 
 bool LoadDayFromRunnerFile(CNuvraDoc& doc, const std::string& runnerPath) {
     doc.kyaVariant = FileName(runnerPath).starts_with("KYB") ? 2 : 1;
-    doc.dataPaths[kPathKya] = runnerPath;
-    doc.candidatePaths[kPathKya] = runnerPath;
+    doc.dataPaths[PathSlot::Kya] = runnerPath;
+    doc.candidatePaths[PathSlot::Kya] = runnerPath;
     doc.fileEnabled[kKya] = true;
     doc.fileEnabled[kZea] = false;
     const std::string date = DateFromRunnerPath(runnerPath);
@@ -147,8 +147,8 @@ bool LoadDayFromRunnerFile(CNuvraDoc& doc, const std::string& runnerPath) {
         const bool exists = FileExists(p);
         doc.fileEnabled[type] = exists;
         if (exists) {
-            doc.dataPaths[PathIndexOf(type)] = p;
-            doc.candidatePaths[PathIndexOf(type)] = p;
+            doc.dataPaths.ForType(type) = p;
+            doc.candidatePaths.ForType(type) = p;
         }
     }
     return doc.LoadAll();

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "data/NuvraDoc.h"
+#include "qt/QtText.h"
 #include "settings/DataFileNames.h"
-#include "shell/QtText.h"
 
 namespace {
 
@@ -28,11 +28,11 @@ QString StoredOrPlaceholder(const std::string& stored) {
 CDlgLoadProp1::CDlgLoadProp1(CNuvraDoc& doc, FileChooser& chooser, QWidget* parent)
     : CDataFilePage(doc, chooser, kRows, parent) {
     setObjectName(QStringLiteral("CDlgLoadProp1"));
-    const std::string& kya = doc.dataPaths[kPathKya];
+    const std::string& kya = doc.dataPaths[PathSlot::Kya];
     Edit(kKyaRow)->setText(StoredOrPlaceholder(kya));
     if (!kya.empty()) runnerFileDate_ = DateFromRunnerPath(kya);
-    Edit(kJoRow)->setText(StoredOrPlaceholder(doc.dataPaths[kPathJo]));
-    Edit(kTyRow)->setText(StoredOrPlaceholder(doc.dataPaths[kPathTy]));
+    Edit(kJoRow)->setText(StoredOrPlaceholder(doc.dataPaths[PathSlot::Jo]));
+    Edit(kTyRow)->setText(StoredOrPlaceholder(doc.dataPaths[PathSlot::Ty]));
 
     connect(Button(kKyaRow), &QPushButton::clicked, this, &CDlgLoadProp1::BrowseRunnerFile);
     connect(Button(kJoRow), &QPushButton::clicked, this, [this] { BrowseDayFile(kJoRow, "JO"); });
@@ -40,9 +40,9 @@ CDlgLoadProp1::CDlgLoadProp1(CNuvraDoc& doc, FileChooser& chooser, QWidget* pare
 }
 
 void CDlgLoadProp1::WriteBack() {
-    doc_.candidatePaths[kPathKya] = ToUtf8(Edit(kKyaRow)->text());
-    doc_.candidatePaths[kPathJo] = ToUtf8(Edit(kJoRow)->text());
-    doc_.candidatePaths[kPathTy] = ToUtf8(Edit(kTyRow)->text());
+    doc_.candidatePaths[PathSlot::Kya] = ToUtf8(Edit(kKyaRow)->text());
+    doc_.candidatePaths[PathSlot::Jo] = ToUtf8(Edit(kJoRow)->text());
+    doc_.candidatePaths[PathSlot::Ty] = ToUtf8(Edit(kTyRow)->text());
 }
 
 void CDlgLoadProp1::BrowseRunnerFile() {

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "data/NuvraDoc.h"
+#include "qt/QtText.h"
 #include "settings/DataFileNames.h"
-#include "shell/QtText.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const std::array<DataFileRow, 3> kRows = {{
 }};
 
 // Row -> index into dataPaths and candidatePaths.
-constexpr int kPathOfRow[3] = {kPathOz, kPathZea, kPathBa};
+constexpr PathSlot kPathOfRow[3] = {PathSlot::Oz, PathSlot::Zea, PathSlot::Ba};
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 class CNuvraDoc;
+struct Command;
 class CNuvraView;
 class CRaceChoiceBar;
 class CRaceInfoBar;
@@ -28,10 +29,6 @@ struct CsvTarget {
     QString path;
     CsvEncoding encoding;
 };
-
-// The program's help file: its own path with the extension replaced by ".HLP" (appended when
-// it has none, as on Linux).
-QString HelpFilePathFor(const QString& programPath);
 
 // The one top-level window: menus, bars, the race table, every command and its rules.
 class CMainFrame : public QMainWindow {
@@ -95,8 +92,7 @@ class CMainFrame : public QMainWindow {
   private:
     // Construction.
     void CreateActions();
-    QAction* MakeAction(int id, const QString& text, const QString& prompt, const QString& tip,
-                        const char* icon = nullptr);
+    QAction* MakeAction(const Command& command);
     void CreateMenus();
     void CreateBars();
     void RestoreWindowState();

@@ -11,8 +11,8 @@
 #include <QPrinter>
 
 #include "data/NuvraDoc.h"
+#include "qt/QtText.h"
 #include "shell/MainFrame.h"
-#include "shell/QtText.h"
 #include "table/CsvFile.h"
 #include "table/NuvraView.h"
 #include "table/RaceSheetPainter.h"

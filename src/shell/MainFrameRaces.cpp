@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "data/NuvraDoc.h"
+#include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "shell/MainFrame.h"
-#include "shell/QtText.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
 
@@ -78,20 +78,16 @@ void CMainFrame::CheckRaceList() {
 
 void CMainFrame::ApplyVenueChoice() {
     BusyScope busy(*this, false);
-    doc_.ReadVenueChoice(SelectedText(raceChoiceBar_->VenueList()));
-    doc_.BuildRaceLabels();
-    // A new venue always starts at its first race.
+    // A new venue always starts at its first race, which the refilled list then shows.
+    doc_.ChooseVenue(SelectedText(raceChoiceBar_->VenueList()));
     FillRaceList();
-    doc_.ReadRaceChoice(SelectedText(raceChoiceBar_->RaceList()));
-    doc_.SelectRace();
     if (doc_.fileEnabled[kBa]) ShowRaceDescription();
     UpdateCaption();
 }
 
 void CMainFrame::ApplyRaceChoice() {
     BusyScope busy(*this, false);
-    doc_.ReadRaceChoice(SelectedText(raceChoiceBar_->RaceList()));
-    doc_.SelectRace();
+    doc_.ChooseRace(SelectedText(raceChoiceBar_->RaceList()));
     if (doc_.fileEnabled[kBa]) ShowRaceDescription();
     UpdateCaption();
 }

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "shell/QtNotifier.h"
+#include "qt/QtNotifier.h"
 #include "shell/SplashDlg.h"
 
 class CMainFrame;

@@ -1,12 +1,15 @@
 #include "table/CellFormat.h"
 
+#include <array>
 #include <charconv>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/NuvraDoc.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
+#include "table/ItemTable.h"
 
 namespace {
 
@@ -170,26 +173,6 @@ CellText Dashes(std::size_t n) {
     return {std::string(n, '-'), kWhite};
 }
 
-CellText Tenths(std::int16_t v, std::size_t dashes) {
-    return v == kMissing ? Dashes(dashes) : Text(FormatTenths(v));
-}
-
-CellText TenthsIfNotNegative(std::int16_t v, std::size_t dashes) {
-    return v < 0 ? Dashes(dashes) : Text(FormatTenths(v));
-}
-
-CellText Trunc(long long v, std::size_t dashes) {
-    return v == kMissing ? Dashes(dashes) : Text(FormatTruncTenths(v));
-}
-
-CellText TruncIfNotNegative(long long v, std::size_t dashes) {
-    return v < 0 ? Dashes(dashes) : Text(FormatTruncTenths(v));
-}
-
-CellText Code(std::int16_t v, std::size_t dashes, CellText (*table)(int)) {
-    return v == kMissing ? Dashes(dashes) : table(v);
-}
-
 CellText Stored(std::string_view s, std::size_t dashes) {
     return s.empty() ? Dashes(dashes) : Text(std::string(s));
 }
@@ -262,118 +245,60 @@ std::string CircledNumber(int n) {
     return {static_cast<char>(0x87), static_cast<char>(0x40 + n - 1)};
 }
 
-CellText FormatItem(const RunnerEntry& e, int item) {
-    switch (item) {
-        case 0:
-            return Trunc(e.horseNumber, 2);
-        case 1:
-            return Stored(e.horseName, 4);
-        case 2:
-            return Tenths(e.baseWinOdds, 5);
-        case 3:
-            return Tenths(e.basePlaceOdds, 5);
-        case 4:
-            return Tenths(e.totalIndex, 5);
-        case 5:
-            return Tenths(e.idm, 5);
-        case 6:
-            return TenthsIfNotNegative(e.jockeyIndex, 5);
-        case 7:
-            return TenthsIfNotNegative(e.infoIndex, 5);
-        case 8:
-            return TruncIfNotNegative(e.popularityIndex, 5);
-        case 9:
-            return Tenths(e.trainingIndex, 5);
-        case 10:
-            return Tenths(e.stableIndex, 5);
-        case 11:
-            return Code(e.improvement, 4, RiseText);
-        case 12:
-            return Code(e.runningStyle, 3, RunningStyleText);
-        case 13:
-            return Code(e.distanceAptitude, 3, DistanceAptitudeText);
-        case 14:
-            // A blank rotation means the horse's first run.
-            if (e.rotation == kMissing) return Text(Rotation1st());
-            if (e.rotation >= 0 && e.rotation <= 9999) return Text(FormatTruncTenths(e.rotation));
-            return Dashes(3);
-        case 15:
-            return e.baseWinRank <= 0 ? Dashes(3) : Text(FormatTruncTenths(e.baseWinRank));
-        case 16:
-            return e.basePlaceRank <= 0 ? Dashes(3) : Text(FormatTruncTenths(e.basePlaceRank));
-        case 17:
-            return e.trainingArrow < 0 ? Dashes(4) : ArrowText(e.trainingArrow);
-        case 18:
-            return Code(e.stableRating, 4, StableRatingText);
-        case 19:
-            return Tenths(e.jockeyTop2Rate, 5);
-        case 20:
-            return Trunc(e.surgeIndex, 4);
-        case 21:
-            return Code(e.hoofCode, 3, HoofText);
-        case 22:
-            return Code(e.heavyTrackCode, 3, HeavyTrackText);
-        case 23:
-            return Code(e.classCode, 3, ClassText);
-        case 24:
-        case 25:
-        case 26:
-        case 27:
-        case 28:
-            return TruncIfNotNegative(e.specialMarks[item - 24], 3);
-        case 29:
-        case 30:
-        case 31:
-        case 32:
-        case 33:
-            return TruncIfNotNegative(e.overallMarks[item - 29], 3);
-        case 34:
-            return Code(e.blinker, 3, BlinkerText);
-        case 35:
-            return Stored(e.jockeyName, 9);
-        case 36:
-            return e.weightCarried < 0 ? Dashes(5) : Text(FormatHundredths(e.weightCarried));
-        case 37:
-            return Code(e.apprenticeCode, 3, ApprenticeText);
-        case 38:
-            return Stored(e.trainerName, 11);
-        case 39:
-            return Stored(e.trainerBase, 3);
-        case 40:
-            return Tenths(e.winOddsJo, 4);
-        case 41:
-            return Tenths(e.placeOddsJo, 4);
-        case 42:
-            return Tenths(e.cidTraining, 4);
-        case 43:
-            return Tenths(e.cidStable, 4);
-        case 44:
-            return Tenths(e.cidRaw, 4);
-        case 45:
-            return Trunc(e.cid, 3);
-        case 46:
-            return Tenths(e.lsIndex, 4);
-        case 47:
-            return Tenths(e.lsRating, 4);
-        case 48:
-            return Trunc(e.em, 2);
-        case 49:
-            return Tenths(e.idmTy, 4);
-        case 50:
-            return Tenths(e.jockeyIndexTy, 4);
-        case 51:
-            return Tenths(e.infoIndexTy, 4);
-        case 52:
-            return Tenths(e.oddsIndexTy, 4);
-        case 53:
-            return Tenths(e.paddockIndexTy, 5);
-        case 54:
-            return Tenths(e.totalIndexTy, 4);
-        case 55:
-            return Code(e.equipmentChangeTy, 3, EquipmentText);
-        default:
-            return {};
+namespace {
+
+template <CellForm form>
+CellText NumberCell(std::int32_t v, std::size_t dashes, CodeTableText codes) {
+    if constexpr (form == CellForm::Tenths)
+        return v == kMissing ? Dashes(dashes) : Text(FormatTenths(v));
+    else if constexpr (form == CellForm::TenthsIfNotNegative)
+        return v < 0 ? Dashes(dashes) : Text(FormatTenths(v));
+    else if constexpr (form == CellForm::Trunc)
+        return v == kMissing ? Dashes(dashes) : Text(FormatTruncTenths(v));
+    else if constexpr (form == CellForm::TruncIfNotNegative)
+        return v < 0 ? Dashes(dashes) : Text(FormatTruncTenths(v));
+    else if constexpr (form == CellForm::TruncIfPositive)
+        return v <= 0 ? Dashes(dashes) : Text(FormatTruncTenths(v));
+    else if constexpr (form == CellForm::HundredthsIfNotNegative)
+        return v < 0 ? Dashes(dashes) : Text(FormatHundredths(v));
+    else if constexpr (form == CellForm::Code)
+        return v == kMissing ? Dashes(dashes) : codes(v);
+    else if constexpr (form == CellForm::CodeIfNotNegative)
+        return v < 0 ? Dashes(dashes) : codes(v);
+    else if constexpr (form == CellForm::Rotation) {
+        // A blank rotation means the horse's first run.
+        if (v == kMissing) return Text(Rotation1st());
+        return v >= 0 && v <= 9999 ? Text(FormatTruncTenths(v)) : Dashes(dashes);
+    } else {
+        static_assert(form != CellForm::Text, "a text item has no number");
     }
+}
+
+// The cell of item n, its field, form and code table fixed at compile time.
+template <int n>
+CellText FormatOne(const RunnerEntry& e) {
+    constexpr const ItemEntry& entry = kItemTable[n];
+    if constexpr (entry.form == CellForm::Text)
+        return Stored(entry.text(e), entry.dashes);
+    else
+        return NumberCell<entry.form>(entry.number(e), entry.dashes, entry.codes);
+}
+
+using Formatter = CellText (*)(const RunnerEntry&);
+
+template <int... n>
+constexpr std::array<Formatter, kItemCount> MakeFormatters(std::integer_sequence<int, n...>) {
+    return {&FormatOne<n>...};
+}
+
+constexpr std::array<Formatter, kItemCount> kFormatters =
+    MakeFormatters(std::make_integer_sequence<int, kItemCount>());
+
+}  // namespace
+
+CellText FormatItem(const RunnerEntry& e, int item) {
+    if (!FindItem(item)) return {};
+    return kFormatters[item](e);
 }
 
 CellText FormatItem(const CNuvraDoc& doc, int runnerIndex, int item) {

@@ -4,19 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "table/ItemTable.h"
+
 class SettingsStore;
 
-// The display items: numbers 0 to 55 naming the table's columns. Texts are Shift-JIS.
-constexpr int kItemCount = 56;
-
-// The heading drawn in the header row; it also sets the column's width. Empty outside 0..55.
-const std::string& ItemHeading(int item);
-// The name used in the status bar and in the column and sort dialogs. Empty outside 0..55.
-const std::string& ItemLongName(int item);
-// The column dialog's help text, lines broken by "\n". Empty for items 0, 1 and outside 2..55.
-const std::string& ItemHelpText(int item);
-// The item whose heading is exactly these bytes, or -1. Headings are distinct.
-int ItemFromHeading(std::string_view sjisHeading);
 // "枠番", the bracket column's title (used where brackets are listed as a column of their own).
 const std::string& BracketHeading();
 

@@ -2,7 +2,7 @@
 
 #include <QSaveFile>
 
-#include "shell/QtText.h"
+#include "qt/QtText.h"
 
 bool SaveCsv(const QString& path, const std::string& sjisCsv, CsvEncoding encoding,
              QString* error) {

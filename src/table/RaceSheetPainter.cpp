@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "qt/FontSetup.h"
+#include "qt/QtText.h"
 #include "race/RaceTexts.h"
-#include "shell/QtText.h"
+#include "race/SortDescription.h"
 #include "table/CellFormat.h"
-#include "table/ColumnCatalog.h"
+#include "table/ItemTable.h"
 #include "table/Rgb.h"
 #include "table/VerticalText.h"
 
@@ -26,16 +29,12 @@ constexpr int kColumnStep = 90;        // runner columns, right to left
 constexpr int kRowStep = 80;           // item rows, top to bottom
 constexpr std::size_t kCellBytes = 6;  // what a cell or a label keeps of its text
 constexpr int kHeavyPenWidth = 5;
-constexpr std::int16_t kNoSortKey = 32767;
 
-// One drawing's fonts: faces by the names the program asks for, height in 0.1 mm.
+// One drawing's fonts, heights in 0.1 mm.
 struct SheetFont {
     QFont font;
     qreal ascent = 0;
-    SheetFont(const char* face, int height, bool bold) : font(QString::fromUtf8(face)) {
-        font.setPixelSize(height);
-        font.setWeight(bold ? QFont::Bold : QFont::Normal);
-        font.setStyleStrategy(QFont::PreferAntialias);
+    explicit SheetFont(QFont f) : font(std::move(f)) {
         // Unhinted advances: the sheet is drawn at many resolutions and must look the same.
         font.setHintingPreference(QFont::PreferNoHinting);
         ascent = QFontMetricsF(font).ascent();
@@ -43,14 +42,15 @@ struct SheetFont {
 };
 
 struct Fonts {
-    SheetFont m20{"ＭＳ 明朝", 20, false};
-    SheetFont g25{"ＭＳ ゴシック", 25, false};
-    SheetFont g30{"ＭＳ ゴシック", 30, false};
-    SheetFont g40b{"ＭＳ ゴシック", 40, true};
-    SheetFont g60b{"ＭＳ ゴシック", 60, true};
-    SheetFont g80b{"ＭＳ ゴシック", 80, true};
-    SheetFont v40{"ＭＳ ゴシック", 40, false};
-    SheetFont v60{"ＭＳ ゴシック", 60, false};
+    SheetFont m20{SheetMinchoFont(20)};
+    SheetFont g25{SheetGothicFont(25, false)};
+    SheetFont g30{SheetGothicFont(30, false)};
+    SheetFont g40b{SheetGothicFont(40, true)};
+    SheetFont g60b{SheetGothicFont(60, true)};
+    SheetFont g80b{SheetGothicFont(80, true)};
+    // The vertical ones: top to bottom, the column lying left of its point.
+    CVerticalText v40{SheetGothicFont(40, false)};
+    CVerticalText v60{SheetGothicFont(60, false)};
 };
 
 QString Sjis(std::string_view text) {
@@ -170,7 +170,7 @@ void DrawSortBlock(QPainter& p, const Fonts& f, const CNuvraDoc& doc) {
     const QString none = Utf8("なし");
     for (int level = 0; level < 3; ++level) {
         const int key = doc.sortItems[level];
-        if (key == kNoSortKey || key < 0) {
+        if (key == kNoSortItem || key < 0) {
             // A missing level ends the list: every level below it prints none too.
             for (int rest = level; rest < 3; ++rest) TextAt(p, f.g30, 1890, kTops[rest], none);
             return;
@@ -200,7 +200,7 @@ void DrawProgramme(QPainter& p, const Fonts& f, const CNuvraDoc& doc) {
 
     std::string name(UpToBlank(race.raceName.view()));
     if (name.empty()) name = CategoryText(race.categoryCode) + ConditionText(race.conditionCode);
-    DrawVerticalText(p, f.v60.font, 1960, 550, Sjis(name));
+    f.v60.Draw(p, QPointF(1960, 550), Sjis(name));
 
     std::string conditions;
     if (doc.ComposeConditionText(index, conditions)) {
@@ -208,7 +208,7 @@ void DrawProgramme(QPainter& p, const Fonts& f, const CNuvraDoc& doc) {
         std::string course;
         if (doc.ComposeCourseText(index, course)) line += "/" + course;
         line += ")";
-        DrawVerticalText(p, f.v40.font, 1880, 800, Sjis(line));
+        f.v40.Draw(p, QPointF(1880, 800), Sjis(line));
     }
     if (race.distance > 0)
         TextAt(p, f.g40b, 1840, 1930, QString::number(race.distance) + QLatin1Char('m'));
@@ -232,8 +232,7 @@ void DrawRunners(QPainter& p, const Fonts& f, const CNuvraDoc& doc,
         TextCentred(p, f.g40b, 1631 - d, 360, 1719 - d, QString::number(entry.horseNumber / 10));
 
         if (positions > 1)
-            DrawVerticalText(p, f.v40.font, 1695 - d, 460,
-                             Sjis(FormatItem(doc, i, columnItems[1]).text));
+            f.v40.Draw(p, QPointF(1695 - d, 460), Sjis(FormatItem(doc, i, columnItems[1]).text));
 
         for (std::size_t pos = 2; pos < positions; ++pos) {
             const CellText cell = FormatItem(doc, i, columnItems[pos]);
@@ -269,7 +268,7 @@ void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& co
     TextAt(p, f.m20, 1730, 410, Utf8("印"));
     DrawFileList(p, f, doc);
 
-    DrawVerticalText(p, f.v60.font, 990, 60, Utf8("開催日"));
+    f.v60.Draw(p, QPointF(990, 60), Utf8("開催日"));
     p.setPen(light);
     Line(p, 1140, 120, 1030, 220);
     p.setPen(Qt::black);
@@ -279,8 +278,7 @@ void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& co
         TextCentred(p, f.g25, 1720, top, 1810,
                     Sjis(CutSjis(ItemHeading(columnItems[pos]), kCellBytes)));
     }
-    if (positions > 1)
-        DrawVerticalText(p, f.v40.font, 1785, 480, Sjis(ItemHeading(columnItems[1])));
+    if (positions > 1) f.v40.Draw(p, QPointF(1785, 480), Sjis(ItemHeading(columnItems[1])));
 
     Fill(p, 1760, 300, 1980, 370, Qt::black);
     Fill(p, 1760, 400, 1980, 450, Qt::black);

@@ -4,13 +4,39 @@
 
 namespace {
 
+// The paths keep their own order (KYA, JO, TY, ZEA, OZ, BA): a file-type number must not
+// index them, nor a path slot the flags, which keep the type order.
+template <typename Index>
+concept IndexesPaths = requires(DataPathList paths, Index i) {
+    paths[i];
+};
+template <typename Index>
+concept IndexesFlags = requires(decltype(CNuvraDoc::fileEnabled) flags, Index i) {
+    flags[i];
+};
+static_assert(IndexesPaths<PathSlot>);
+static_assert(!IndexesPaths<FileType>);
+static_assert(!IndexesPaths<int>);
+static_assert(IndexesFlags<FileType>);
+static_assert(!IndexesFlags<PathSlot>);
+
+TEST(CNuvraDoc, PathOfEachFileType) {
+    const struct {
+        FileType type;
+        PathSlot slot;
+    } cases[] = {{kKya, PathSlot::Kya}, {kJo, PathSlot::Jo},   {kTy, PathSlot::Ty},
+                 {kOz, PathSlot::Oz},   {kZea, PathSlot::Zea}, {kBa, PathSlot::Ba}};
+    DataPathList paths;
+    for (const auto& c : cases) EXPECT_EQ(&paths.ForType(c.type), &paths[c.slot]) << c.type;
+}
+
 TEST(CNuvraDoc, ConstructionState) {
     DocFixture f;
     EXPECT_EQ(f.doc.entries.size(), 18u);
     EXPECT_EQ(f.doc.GetCurrentRaceCode(), 0);
     EXPECT_EQ(f.doc.GetCurrentVenueCode(), 0);
     EXPECT_EQ(f.doc.GetExtent(), std::make_pair(3000, 1200));
-    for (auto s : f.doc.sortItems) EXPECT_EQ(s, 32767);
+    for (auto s : f.doc.sortItems) EXPECT_EQ(s, kNoSortItem);
     f.doc.entries.clear();
     EXPECT_EQ(f.doc.GetCurrentRaceCode(), 2147483647);
     EXPECT_EQ(f.doc.GetCurrentVenueCode(), 32767);
@@ -20,12 +46,12 @@ TEST(CNuvraDoc, FirstStartUsesTheDefaults) {
     DocFixture f;
     ASSERT_TRUE(f.doc.OnNewDocument());
     EXPECT_EQ(f.doc.kyaVariant, 1);
-    EXPECT_EQ(f.doc.dataPaths[kPathKya], "ﾌｧｲﾙを指定してください");
-    EXPECT_EQ(f.doc.dataPaths[kPathJo], "ﾌｧｲﾙを指定してください");
-    EXPECT_EQ(f.doc.dataPaths[kPathTy], "ﾌｧｲﾙを指定してください");
-    EXPECT_EQ(f.doc.dataPaths[kPathOz], "ﾌｧｲﾙを指定して下さい");
-    EXPECT_EQ(f.doc.dataPaths[kPathZea], "工事中");
-    EXPECT_EQ(f.doc.dataPaths[kPathBa], "ﾌｧｲﾙを指定して下さい");
+    EXPECT_EQ(f.doc.dataPaths[PathSlot::Kya], "ﾌｧｲﾙを指定してください");
+    EXPECT_EQ(f.doc.dataPaths[PathSlot::Jo], "ﾌｧｲﾙを指定してください");
+    EXPECT_EQ(f.doc.dataPaths[PathSlot::Ty], "ﾌｧｲﾙを指定してください");
+    EXPECT_EQ(f.doc.dataPaths[PathSlot::Oz], "ﾌｧｲﾙを指定して下さい");
+    EXPECT_EQ(f.doc.dataPaths[PathSlot::Zea], "工事中");
+    EXPECT_EQ(f.doc.dataPaths[PathSlot::Ba], "ﾌｧｲﾙを指定して下さい");
     for (bool e : f.doc.fileEnabled) EXPECT_FALSE(e);
     EXPECT_FALSE(f.doc.runnerDataLoaded);
     EXPECT_EQ(f.doc.GetTitle(), "");
@@ -38,8 +64,8 @@ TEST(CNuvraDoc, SettingsRoundTripAtDestruction) {
         CNuvraDoc doc(store, notifier);
         doc.OnNewDocument();
         doc.kyaVariant = 2;
-        doc.dataPaths[kPathKya] = "/data/KYB261219.txt";
-        doc.dataPaths[kPathOz] = "";
+        doc.dataPaths[PathSlot::Kya] = "/data/KYB261219.txt";
+        doc.dataPaths[PathSlot::Oz] = "";
     }
     EXPECT_EQ(store.GetInt("PATH", "KYA", 0), 2);
     EXPECT_EQ(store.GetText("PATH", "KYA_PATH", ""), "/data/KYB261219.txt");
@@ -47,8 +73,8 @@ TEST(CNuvraDoc, SettingsRoundTripAtDestruction) {
     CNuvraDoc doc(store, notifier);
     doc.OnNewDocument();
     EXPECT_EQ(doc.kyaVariant, 2);
-    EXPECT_EQ(doc.dataPaths[kPathKya], "/data/KYB261219.txt");
-    EXPECT_EQ(doc.dataPaths[kPathOz], "");  // stored empty, not the default
+    EXPECT_EQ(doc.dataPaths[PathSlot::Kya], "/data/KYB261219.txt");
+    EXPECT_EQ(doc.dataPaths[PathSlot::Oz], "");  // stored empty, not the default
 }
 
 TEST(CNuvraDoc, VariantIsSixteenBits) {
@@ -70,11 +96,11 @@ TEST(CNuvraDoc, LoadAllReadsEnabledTypesInOrder) {
     f.doc.OnNewDocument();
     f.doc.ReadDataFile(dir.File("old.txt", std::string(89, '1')), kJo);
     ASSERT_EQ(f.doc.infos.size(), 1u);
-    f.doc.dataPaths[kPathKya] = dir.File("KYA.txt", "05265311\n");
-    f.doc.dataPaths[kPathJo] = dir.Path("JO-missing.txt");
-    f.doc.dataPaths[kPathTy] = dir.Path("TY-missing.txt");
-    f.doc.dataPaths[kPathOz] = dir.Path("OZ-missing.txt");
-    f.doc.dataPaths[kPathBa] = dir.Path("BA-missing.txt");
+    f.doc.dataPaths[PathSlot::Kya] = dir.File("KYA.txt", "05265311\n");
+    f.doc.dataPaths[PathSlot::Jo] = dir.Path("JO-missing.txt");
+    f.doc.dataPaths[PathSlot::Ty] = dir.Path("TY-missing.txt");
+    f.doc.dataPaths[PathSlot::Oz] = dir.Path("OZ-missing.txt");
+    f.doc.dataPaths[PathSlot::Ba] = dir.Path("BA-missing.txt");
     f.doc.fileEnabled = {true, false, true, false, false, true};
     EXPECT_TRUE(f.doc.LoadAll());
     EXPECT_TRUE(f.doc.runnerDataLoaded);
@@ -86,7 +112,7 @@ TEST(CNuvraDoc, LoadAllReadsEnabledTypesInOrder) {
     EXPECT_TRUE(f.doc.entries.size() == 18u);  // untouched until a race is selected
 
     // A later runner file failing keeps the loaded flag; a failing open keeps the records.
-    f.doc.dataPaths[kPathKya] = dir.Path("gone.txt");
+    f.doc.dataPaths[PathSlot::Kya] = dir.Path("gone.txt");
     f.doc.fileEnabled = {true, false, false, false, false, false};
     EXPECT_FALSE(f.doc.LoadAll());
     EXPECT_TRUE(f.doc.runnerDataLoaded);
@@ -129,11 +155,11 @@ TEST(CNuvraDoc, FindRaceProgramTakesTheLastMatch) {
 TEST(CNuvraDoc, ForgetBaseOdds) {
     DocFixture f;
     f.doc.fileEnabled[kOz] = true;
-    f.doc.dataPaths[kPathOz] = "/d/OZ.txt";
+    f.doc.dataPaths[PathSlot::Oz] = "/d/OZ.txt";
     f.doc.ParseBaseOddsLine(std::string(955, ' '));
     f.doc.ForgetBaseOdds();
     EXPECT_FALSE(f.doc.fileEnabled[kOz]);
-    EXPECT_EQ(f.doc.dataPaths[kPathOz], "");
+    EXPECT_EQ(f.doc.dataPaths[PathSlot::Oz], "");
     EXPECT_TRUE(f.doc.baseOdds.empty());
 }
 

@@ -212,3 +212,31 @@ TEST(Utf8FromSjis, EqualsIconv) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes that are not Shift-JIS: U+FFFD for the first byte, an ASCII byte after it kept.
+TEST(Utf8FromSjis, BadBytesAsTheWhatwgDecoder) {
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        std::string sjis, utf8;
+    } cases[] = {
+        {"A,B\x81,C", "A,B" + r + ",C"},  // a lone lead byte keeps the comma after it
+        {"\"x\x81\"", "\"x" + r + "\""},
+        {"\x81\n", r + "\n"},
+        {"\x81", r},            // a lead byte at the end
+        {"\x85\x40", r + "@"},  // an unassigned pair, ASCII second byte
+        {"\x81\x7F", r + "\x7F"},
+        {"\x85\x9F", r},         // an unassigned pair, both bytes replaced
+        {"\x81\xFD@", r + "@"},  // not a second byte at all, still taken with the first
+        {"\xFD\x40", r + "@"},   // 0xA0, 0xFD to 0xFF start nothing
+        {"\xA0\xFE\xFF", r + r + r},
+        {"\x80", "\xC2\x80"},  // U+0080
+        {"\x81\x40\x82\xA0\xB1\x5C",
+         "\xE3\x80\x80\xE3\x81\x82\xEF\xBD\xB1\\"},        // 　あｱ and a backslash
+        {"\x87\x40\xF0\x40", "\xE2\x91\xA0\xEE\x80\x80"},  // ① and the first private character
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8FromSjis(c.sjis), c.utf8) << c.sjis;
+}
+
+}  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "CoreTestSupport.h"
@@ -85,15 +89,26 @@ TEST(ReadDataFile, RefusedFilesKeepEarlierRecords) {
     }
     std::string unreadable = dir.File("locked.txt", "05\n");
     ::chmod(unreadable.c_str(), 0);
+    std::string lockedFolder = dir.Path("locked");
+    ::mkdir(lockedFolder.c_str(), 0);
+    std::string socket = dir.Path("socket");
+    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket.size(), sizeof address.sun_path);
+    socket.copy(address.sun_path, socket.size());
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(s);
     struct Case {
         std::string path;
         FileErrorCause cause;
     } cases[] = {
         {dir.Path("missing.txt"), FileErrorCause::FileNotFound},
         {dir.Path("missing/KYA.txt"), FileErrorCause::FileNotFound},
-        {dir.Path(""), FileErrorCause::AccessDenied},  // the folder itself
-        {fifo, FileErrorCause::AccessDenied},
-        {"/dev/zero", FileErrorCause::AccessDenied},
+        {dir.Path(""), FileErrorCause::IsFolder},  // the folder itself
+        {fifo, FileErrorCause::IsNamedPipe},
+        {"/dev/zero", FileErrorCause::IsDevice},
+        {socket, FileErrorCause::NotRegularFile},
         {big, FileErrorCause::TooLarge},
         {"", FileErrorCause::FileNotFound},
     };
@@ -112,6 +127,11 @@ TEST(ReadDataFile, RefusedFilesKeepEarlierRecords) {
         EXPECT_EQ(f.notifier.messages.at(0),
                   FileErrorMessage(FileErrorCause::AccessDenied, unreadable));
     }
+    // A folder that cannot be opened is still a folder.
+    DocFixture f;
+    EXPECT_FALSE(f.doc.ReadDataFile(lockedFolder, kKya));
+    EXPECT_EQ(f.notifier.messages.at(0), FileErrorMessage(FileErrorCause::IsFolder, lockedFolder));
+    ::chmod(lockedFolder.c_str(), 0700);
 }
 
 // Too many lines are found while reading: like any failure half-way, the type is left empty.
@@ -126,6 +146,62 @@ TEST(ReadDataFile, TooManyLinesEmptyTheType) {
     EXPECT_EQ(f.notifier.messages[0], FileErrorMessage(FileErrorCause::TooLarge, many));
     EXPECT_TRUE(f.doc.ReadDataFile(dir.File("ok.txt", std::string(500000, '\n')), kKya));
     EXPECT_EQ(f.doc.runners.size(), 500000u);
+}
+
+// A file written while it is read fails half-way, however it changed; a growing file is not
+// followed past the size it had when it was opened.
+TEST(ReadDataFile, FileChangedWhileReadEmptiesTheType) {
+    TempDir dir;
+    std::string day;
+    for (int i = 0; i < 3000; ++i) day += "05" + std::string(97, 'x') + "\n";  // 300,000 bytes
+    const std::string more(64 * 1024, '\n');
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path, std::size_t bytesRead, int call)> change;
+        bool loads;
+    } cases[] = {
+        {"unchanged", [](const std::string&, std::size_t, int) {}, true},
+        {"grows at every read, the writer ahead of the reader",
+         [&](const std::string& path, std::size_t, int) {
+             std::ofstream(path, std::ios::binary | std::ios::app) << more;
+         },
+         false},
+        {"shrinks after the first read",
+         [](const std::string& path, std::size_t, int call) {
+             if (call == 0) ASSERT_EQ(::truncate(path.c_str(), 100000), 0);
+         },
+         false},
+        {"grows after the last read",
+         [](const std::string& path, std::size_t bytesRead, int) {
+             if (bytesRead == 300000)
+                 std::ofstream(path, std::ios::binary | std::ios::app) << "06\n";
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        DocFixture f;
+        f.doc.ReadDataFile(dir.File("KYA.txt", "05\n"), kKya);
+        const std::string path = dir.File("KYA261219.txt", day);
+        int calls = 0;
+        std::size_t mostRead = 0;
+        f.doc.afterEachRead = [&](std::size_t bytesRead) {
+            mostRead = bytesRead;
+            c.change(path, bytesRead, calls++);
+        };
+        EXPECT_EQ(f.doc.ReadDataFile(path, kKya), c.loads) << c.name;
+        EXPECT_LE(mostRead, day.size() + 64 * 1024) << c.name;
+        if (c.loads) {
+            EXPECT_EQ(f.doc.runners.size(), 3000u) << c.name;
+            EXPECT_TRUE(f.notifier.messages.empty()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(f.doc.runners.empty()) << c.name;
+        EXPECT_TRUE(f.doc.venueNames.empty()) << c.name;
+        ASSERT_EQ(f.notifier.messages.size(), 1u) << c.name;
+        EXPECT_EQ(f.notifier.messages[0], FileErrorMessage(FileErrorCause::FileChanged, path));
+        EXPECT_EQ(Utf8FromSjis(f.notifier.messages[0]),
+                  path + " は読みこみ中に変更されました。もう一度読みこんで下さい。");
+    }
 }
 
 // Lines longer than the read buffer, and line ends split across it, arrive whole.
@@ -148,29 +224,37 @@ TEST(ReadDataFile, LongLinesAcrossTheBuffer) {
     EXPECT_EQ(f.doc.infos.size(), 2u);
 }
 
-TEST(FileErrorMessage, NamesThePathAndCutsAt127Bytes) {
-    EXPECT_EQ(FileErrorMessage(FileErrorCause::FileNotFound, "/d/KYA990101.txt"),
-              Sjis("/d/KYA990101.txt が見つかりませんでした。"));
-    EXPECT_EQ(FileErrorMessage(FileErrorCause::FileNotFound, ""),
-              Sjis("無題のﾌｧｲﾙ が見つかりませんでした。"));
-    EXPECT_EQ(FileErrorMessage(FileErrorCause::None, "x"), Sjis("ｴﾗｰはありませんでした。"));
-    // 70 double-byte characters: the cut at 127 bytes must not split one.
-    std::string path = "/";
-    for (int i = 0; i < 70; ++i) path += "競";
-    for (int odd = 0; odd < 2; ++odd) {
-        std::string p = odd ? "/x" + path.substr(1) : path;
-        std::string m = FileErrorMessage(FileErrorCause::AccessDenied, p);
-        EXPECT_LE(m.size(), 127u);
-        EXPECT_GE(m.size(), 126u);
-        EXPECT_EQ(Utf8FromSjis(m).find("\xEF\xBF\xBD"), std::string::npos);  // no broken char
-        EXPECT_EQ(Sjis(Utf8FromSjis(m).c_str()), m);
-    }
+TEST(FileErrorMessage, NamesTheWholePathAndTheCause) {
+    const struct {
+        FileErrorCause cause;
+        std::string path;
+        std::string utf8;
+    } cases[] = {
+        {FileErrorCause::FileNotFound, "/d/KYA990101.txt",
+         "/d/KYA990101.txt が見つかりませんでした。"},
+        {FileErrorCause::FileNotFound, "", "無題のﾌｧｲﾙ が見つかりませんでした。"},
+        {FileErrorCause::None, "x", "ｴﾗｰはありませんでした。"},
+        {FileErrorCause::IsFolder, "/d", "/d はﾌｫﾙﾀﾞです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        {FileErrorCause::IsNamedPipe, "/p", "/p は名前付きﾊﾟｲﾌﾟです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        {FileErrorCause::IsDevice, "/dev/zero",
+         "/dev/zero はﾃﾞﾊﾞｲｽです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        {FileErrorCause::NotRegularFile, "/s",
+         "/s は通常のﾌｧｲﾙではありません。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8FromSjis(FileErrorMessage(c.cause, c.path)), c.utf8) << c.utf8;
+    // A long path keeps the reason after it: nothing is cut.
+    std::string kanji = "/";
+    for (int i = 0; i < 70; ++i) kanji += "競";
+    for (const std::string& path : {kanji, "/" + std::string(300, 'x') + "/KYA261219.txt"})
+        EXPECT_EQ(Utf8FromSjis(FileErrorMessage(FileErrorCause::AccessDenied, path)),
+                  path + " へのｱｸｾｽは拒否されました。");
 }
 
 TEST(CauseFromErrno, MapsTheCommonErrors) {
     EXPECT_EQ(CauseFromErrno(ENOENT), FileErrorCause::FileNotFound);
     EXPECT_EQ(CauseFromErrno(EACCES), FileErrorCause::AccessDenied);
-    EXPECT_EQ(CauseFromErrno(EISDIR), FileErrorCause::AccessDenied);
+    EXPECT_EQ(CauseFromErrno(EISDIR), FileErrorCause::IsFolder);
     EXPECT_EQ(CauseFromErrno(EMFILE), FileErrorCause::TooManyOpenFiles);
     EXPECT_EQ(CauseFromErrno(ENAMETOOLONG), FileErrorCause::BadPath);
     EXPECT_EQ(CauseFromErrno(EIO), FileErrorCause::HardIo);

@@ -9,10 +9,7 @@
 
 namespace {
 
-struct Fixture : ::testing::Test {
-    MemorySettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
+struct Fixture : ::testing::Test, DocFixture {
     CountingView view;
 
     Fixture() {
@@ -183,7 +180,7 @@ TEST_F(RaceSelection, FewerThanSixRowsShowListErrorAndKeepPreviousTitle) {
     EXPECT_EQ(doc.GetTitle(), previous);
     // The rest of the selection still happens.
     EXPECT_EQ(doc.entries[2].winOddsJo, 42);
-    EXPECT_EQ(doc.sortItems, (std::array<std::int16_t, 3>{32767, 32767, 32767}));
+    EXPECT_EQ(doc.sortItems, (std::array<std::int16_t, 3>{kNoSortItem, kNoSortItem, kNoSortItem}));
     EXPECT_EQ(view.updates, 2);
 }
 
@@ -259,7 +256,7 @@ TEST_F(RaceSelection, ResetsSortItems) {
     doc.sortItems = {5, -32768, 3};
     Choose("05:東京", "11R");
     ASSERT_TRUE(doc.SelectRace());
-    EXPECT_EQ(doc.sortItems, (std::array<std::int16_t, 3>{32767, 32767, 32767}));
+    EXPECT_EQ(doc.sortItems, (std::array<std::int16_t, 3>{kNoSortItem, kNoSortItem, kNoSortItem}));
 }
 
 TEST_F(RaceSelection, EmptyRunnerDataKeepsTextsAndWarnsOnce) {
@@ -273,6 +270,52 @@ TEST_F(RaceSelection, EmptyRunnerDataKeepsTextsAndWarnsOnce) {
     EXPECT_TRUE(doc.entries.empty());
     EXPECT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(doc.GetCurrentRaceCode(), 2147483647);
+}
+
+// The venue list's choice starts at the venue's first race in list order, also when the
+// previous race number exists there and when the venue is the current one again.
+TEST_F(RaceSelection, ChooseVenueSelectsItsFirstRace) {
+    AddRace(5, 991212, 8);
+    AddRace(5, 991201, 7);
+    AddRace(6, 991203, 9);
+    AddRace(6, 991212, 10);
+    EXPECT_TRUE(doc.ChooseVenue(Sjis("05:東京")));
+    EXPECT_EQ(doc.selectedRaceText, "01R");
+    EXPECT_EQ(doc.entries.size(), 7u);
+    EXPECT_TRUE(doc.ChooseRace(std::string("12R")));
+    EXPECT_EQ(doc.entries.size(), 8u);
+    EXPECT_TRUE(doc.ChooseVenue(Sjis("06:中山")));
+    EXPECT_EQ(doc.selectedRaceText, "03R");
+    EXPECT_EQ(doc.entries.size(), 9u);
+    EXPECT_EQ(view.updates, 3);
+    EXPECT_TRUE(doc.ChooseVenue(std::nullopt));  // an empty list keeps the venue
+    EXPECT_EQ(doc.selectedVenueText, Sjis("06:中山"));
+    EXPECT_EQ(view.updates, 4);
+}
+
+TEST_F(RaceSelection, ChooseRaceIgnoresNoneAndTheCurrentRace) {
+    AddRace(5, 991201, 6);
+    AddRace(5, 991202, 8);
+    doc.ChooseVenue(Sjis("05:東京"));
+    doc.sortItems = {5, kNoSortItem, kNoSortItem};
+    const int updates = view.updates;
+    EXPECT_FALSE(doc.ChooseRace(std::string("01R")));
+    EXPECT_FALSE(doc.ChooseRace(std::nullopt));
+    EXPECT_EQ(view.updates, updates);
+    EXPECT_EQ(doc.sortItems[0], 5);  // the sort of the shown race stays
+    EXPECT_TRUE(doc.ChooseRace(std::string("02R")));
+    EXPECT_EQ(doc.entries.size(), 8u);
+}
+
+// A venue code outside 1..10 has an empty venue text: its race list is empty and the rows of
+// the race shown before stay.
+TEST_F(RaceSelection, ChoosingTheEmptyVenueKeepsTheRows) {
+    AddRace(5, 991201, 6);
+    AddRace(12, 991201, 9);
+    doc.ChooseVenue(Sjis("05:東京"));
+    EXPECT_FALSE(doc.ChooseVenue(std::string()));
+    EXPECT_TRUE(doc.raceLabels.empty());
+    EXPECT_EQ(doc.entries.size(), 6u);
 }
 
 }  // namespace

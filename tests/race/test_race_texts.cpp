@@ -83,11 +83,7 @@ TEST(RaceTextDecoders, EveryTableEntry) {
     EXPECT_EQ(GradeText(1), "\x82\x66\x82\x50");  // full-width G and 1
 }
 
-struct RaceTexts : ::testing::Test {
-    MemorySettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
-
+struct RaceTexts : ::testing::Test, DocFixture {
     // A programme record of the kind the file gives: texts padded with blanks.
     RaceProgram& Add() {
         RaceProgram p;
@@ -183,12 +179,12 @@ TEST_F(RaceTexts, ComposersRefuseAnIndexWithoutRecord) {
 }
 
 TEST_F(RaceTexts, DataFileLabels) {
-    doc.dataPaths[kPathKya] = "/home/u/race/KYA990101.txt";
-    doc.dataPaths[kPathJo] = "/home/u/race/JO990101.txt";
-    doc.dataPaths[kPathTy] = "TY990101.txt";
-    doc.dataPaths[kPathOz] = "/d/OZ990101.txt";
-    doc.dataPaths[kPathBa] = "/d/BA990101.txt";
-    doc.dataPaths[kPathZea] = "/d/ZEA990101.txt";
+    doc.dataPaths[PathSlot::Kya] = "/home/u/race/KYA990101.txt";
+    doc.dataPaths[PathSlot::Jo] = "/home/u/race/JO990101.txt";
+    doc.dataPaths[PathSlot::Ty] = "TY990101.txt";
+    doc.dataPaths[PathSlot::Oz] = "/d/OZ990101.txt";
+    doc.dataPaths[PathSlot::Ba] = "/d/BA990101.txt";
+    doc.dataPaths[PathSlot::Zea] = "/d/ZEA990101.txt";
     doc.fileEnabled.fill(true);
     const struct {
         int type;
@@ -214,7 +210,7 @@ TEST_F(RaceTexts, DataFileLabels) {
     EXPECT_EQ(doc.DataFileLabel(5, false), "/d/BA990101.txt");
 
     // A cut never starts inside a UTF-8 character of the path.
-    doc.dataPaths[kPathBa] = "/d/レース/BA.txt";  // 12 bytes back is inside "ー"
+    doc.dataPaths[PathSlot::Ba] = "/d/レース/BA.txt";  // 12 bytes back is inside "ー"
     EXPECT_EQ(doc.DataFileLabel(5, true), "ス/BA.txt");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,7 @@
 namespace {
 
 // Rows named by one letter each, so an order reads as a word.
-struct SortEngine : ::testing::Test {
-    MemorySettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
+struct SortEngine : ::testing::Test, DocFixture {
     CountingView view;
 
     SortEngine() {
@@ -123,7 +121,7 @@ TEST_F(SortEngine, KeysOfItems) {
     EXPECT_EQ(doc.ItemSortKey(0, 29), 29);
     EXPECT_EQ(doc.ItemSortKey(0, 48), 48);
     EXPECT_EQ(doc.ItemSortKey(0, 55), -20);
-    for (int item : {1, 35, 38, 39, 56, -1, 32767, -32768})
+    for (int item : {1, 35, 38, 39, 56, -1, int{kNoSortItem}, int{kSortLevelNone}})
         EXPECT_EQ(doc.ItemSortKey(0, item), 2147483647) << item;
     EXPECT_EQ(doc.ItemSortKey(1, 0), 2147483647);  // no such row
     EXPECT_EQ(doc.ItemSortKey(-1, 0), 2147483647);
@@ -225,6 +223,68 @@ TEST_F(SortEngine, CompositeWithSingleRowGroupsSortsNothing) {
     EXPECT_TRUE(doc.SortComposite(11, 1, false, 1, false, 0, 50));  // past the rows
     doc.entries.clear();
     EXPECT_TRUE(doc.SortComposite(11, 5, true, 0, false, 0, -1));
+}
+
+// Views redrawn by a sort already see the sort's levels.
+struct SortItemsView : DocView {
+    const CNuvraDoc* doc = nullptr;
+    std::vector<std::array<std::int16_t, 3>> seen;
+    void OnUpdate() override { seen.push_back(doc->sortItems); }
+};
+
+using Levels = std::array<std::int16_t, 3>;
+
+TEST_F(SortEngine, ApplySortOfOneLevelIsAHeadingClick) {
+    SortItemsView levels;
+    levels.doc = &doc;
+    doc.AddView(&levels);
+    AddRows("AB");
+    doc.entries[0].idm = 1;
+    doc.entries[1].idm = 2;
+
+    doc.fileEnabled[kKya] = false;
+    EXPECT_FALSE(doc.ApplySort(SortDescription::ByItem(5, true)));
+    EXPECT_EQ(Order(), "AB");
+    EXPECT_EQ(view.updates, 0);
+    EXPECT_EQ(doc.sortItems, (Levels{5, kNoSortItem, kNoSortItem}));
+
+    doc.fileEnabled[kKya] = true;
+    EXPECT_TRUE(doc.ApplySort(SortDescription::ByItem(5, true)));
+    EXPECT_EQ(Order(), "BA");
+    EXPECT_EQ(view.updates, 1);
+    EXPECT_EQ(levels.seen, (std::vector<Levels>{{5, kNoSortItem, kNoSortItem}}));
+
+    doc.entries.pop_back();  // one row: nothing moves, nothing redraws
+    EXPECT_FALSE(doc.ApplySort(SortDescription::ByItem(0, false)));
+    EXPECT_EQ(view.updates, 1);
+    EXPECT_EQ(doc.sortItems, (Levels{0, kNoSortItem, kNoSortItem}));
+    doc.RemoveView(&levels);
+}
+
+TEST_F(SortEngine, ApplySortOfThreeLevels) {
+    AddRows("ABCD");
+    const std::int16_t rise[] = {20, 10, 20, 10}, idm[] = {3, 1, 9, 5};
+    for (int i = 0; i < 4; ++i) doc.entries[i].improvement = rise[i], doc.entries[i].idm = idm[i];
+    SortDescription sort;
+    sort.levels = {SortLevel{11, false}, SortLevel{5, true}, SortLevel{kSortLevelNone, true}};
+    EXPECT_TRUE(doc.ApplySort(sort));
+    EXPECT_EQ(Order(), "DBCA");
+    EXPECT_EQ(doc.sortItems, (Levels{11, 5, kSortLevelNone}));
+    EXPECT_EQ(view.updates, 1);
+}
+
+// The dialog's first level at "なし": the order stays, the levels are cleared, the views redraw.
+TEST_F(SortEngine, ApplySortWithoutAFirstLevel) {
+    AddRows("ABC");
+    for (int i = 0; i < 3; ++i) doc.entries[i].idm = static_cast<std::int16_t>(i);
+    doc.sortItems = {5, 0, 0};
+    SortDescription sort;
+    sort.levels[1] = {5, true};
+    sort.levels[2] = {0, false};
+    EXPECT_FALSE(doc.ApplySort(sort));
+    EXPECT_EQ(Order(), "ABC");
+    EXPECT_EQ(doc.sortItems, (Levels{kNoSortItem, kNoSortItem, kNoSortItem}));
+    EXPECT_EQ(view.updates, 1);
 }
 
 }  // namespace

@@ -26,11 +26,11 @@
 #include "data/NuvraDoc.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
+#include "qt/FontSetup.h"
+#include "qt/QtSettingsStore.h"
+#include "qt/QtText.h"
 #include "shell/CommandIds.h"
-#include "shell/FontSetup.h"
 #include "shell/MainFrame.h"
-#include "shell/QtSettingsStore.h"
-#include "shell/QtText.h"
 #include "table/ColumnCatalog.h"
 #include "table/CsvFile.h"
 #include "table/NuvraView.h"
@@ -189,7 +189,7 @@ struct Day {
         for (int k = 1; k <= n; ++k) doc.entries.push_back(Runner(k, (k + 1) / 2));
         doc.runnerDataLoaded = true;
         doc.fileEnabled[kKya] = true;
-        doc.dataPaths[kPathKya] = "/data/day/KYB261219.txt";
+        doc.dataPaths[PathSlot::Kya] = "/data/day/KYB261219.txt";
     }
     RaceProgram& Programme() {
         RaceProgram p;
@@ -297,6 +297,14 @@ QString TextIn(const std::vector<PdfWord>& words, const QRectF& area) {
     QString text;
     for (const PdfWord& w : found) text += w.text;
     return text;
+}
+
+// A vertical text as a PDF reader extracts it: the vertical forms the font substitutes (ー
+// running downward, turned brackets, small kana at the upper right) map back to no character.
+QString AsExtractedVertically(QString text) {
+    static const QRegularExpression substituted(
+        QStringLiteral("[ー（）「」、。ァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎ]"));
+    return text.remove(substituted);
 }
 
 int PdfPages(const QString& pdf) {
@@ -618,7 +626,7 @@ void TestRaceSheet::pdfKeepsTheText() {
     // The names, set vertically in the ten rightmost columns, and none beyond.
     for (int i = 0; i < 18; ++i)
         QCOMPARE(TextIn(words, QRectF(1655 - 90 * i, 455, 45, 600)),
-                 i < 10 ? U("テストホース") : QString());
+                 i < 10 ? AsExtractedVertically(U("テストホース")) : QString());
     // A blank race name gives category and condition, downwards from (1960, 550).
     QCOMPARE(TextIn(words, QRectF(1900, 545, 65, 1000)), U("４歳以上500万下"));
     QVERIFY(text.contains(U("発走15:40")));
@@ -643,8 +651,10 @@ void TestRaceSheet::headlessSheetsOfTheDay() {
                 Kebario({"--table", fields[0].left(2), fields[1], "--columns", "0,1", kSample}).out)
                 .split('\n', Qt::SkipEmptyParts);
         QCOMPARE(table.size() - 1, fields[2].toInt());
+        const std::vector<PdfWord> words = PdfWords(out, page);
         for (int row = 1; row < table.size() && row <= 18; ++row)
-            QVERIFY(text.contains(table[row].section(',', 2).trimmed()));
+            QCOMPARE(TextIn(words, QRectF(1655 - 90 * (row - 1), 455, 45, 690)),
+                     AsExtractedVertically(table[row].section(',', 2).trimmed()));
     }
     // One race, sorted: one page with the sort key in its block.
     const QString one = dir.filePath("one.pdf");
@@ -704,7 +714,8 @@ void TestRaceSheet::printToPdfFile() {
     QVERIFY(text.contains(U("東京01R")));
     // The first runner's name in the rightmost column. The printer's page starts at its
     // printable area, which a PDF does not have: the sheet stands at the page's corner.
-    const QString name = FromSjis(f.doc.entries.front().horseName.view()).trimmed();
+    const QString name =
+        AsExtractedVertically(FromSjis(f.doc.entries.front().horseName.view()).trimmed());
     QCOMPARE(TextIn(PdfWords(dir.filePath("print.pdf"), 1), QRectF(1655, 455, 45, 690)), name);
     // The same printer (and its paper) serves the next command.
     QCOMPARE(&f.frame->Printer(), &printer);

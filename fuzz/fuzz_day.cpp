@@ -1,0 +1,153 @@
+// The whole way of a race day: the input is split into the five files, the day is loaded,
+// every race is selected, every item of every runner formatted, the rows sorted by one key
+// and by three, and the table written as CSV each time.
+//
+// Input: four header bytes, then the files separated by 0x1E in the order runner file, JO,
+// TY, OZ, BA (bytes after a fifth separator belong to BA).
+//   byte 0: bit 0 the runner-file form (extended when set), bits 1 to 3 the three keys'
+//           directions (descending when set)
+//   bytes 1 to 3: the sort keys' items (modulo 56; 56 makes the second or third key "none")
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FuzzDoc.h"
+#include "MemoryFile.h"
+#include "data/Sjis.h"
+#include "race/RaceChoice.h"
+#include "table/CellFormat.h"
+#include "table/ColumnCatalog.h"
+
+namespace {
+
+constexpr int kNone = -32768;  // a sort level the composite sort leaves out
+
+// As the headless table quotes: a field holding a comma, a quote or a line break is quoted.
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out += '"';
+}
+
+// Rows and fields of RFC 4180 text; the fields of each row are counted.
+std::vector<std::size_t> CsvShape(const std::string& text) {
+    std::vector<std::size_t> rows;
+    std::size_t fields = 1;
+    bool quoted = false, any = false;
+    for (char c : text) {
+        any = true;
+        if (c == '"') {
+            quoted = !quoted;  // a doubled quote toggles twice
+        } else if (!quoted && c == ',') {
+            ++fields;
+        } else if (!quoted && c == '\n') {
+            rows.push_back(fields);
+            fields = 1;
+            any = false;
+        }
+    }
+    if (any) rows.push_back(fields);
+    return rows;
+}
+
+// Every item of every runner as CSV, converted to UTF-8 as the output is. Its shape must
+// survive the conversion: no byte of a damaged name may eat a separator or a quote.
+void WriteTable(const CNuvraDoc& doc) {
+    std::string out = BracketHeading();
+    for (int item = 0; item < kItemCount; ++item) out += "," + CsvField(ItemLongName(item));
+    out += "\n";
+    for (std::size_t i = 0; i < doc.entries.size(); ++i) {
+        if (doc.entries[i].bracketNumber != kMissing)
+            out += std::to_string(doc.entries[i].bracketNumber);
+        for (int item = 0; item < kItemCount; ++item)
+            out += "," + CsvField(FormatItem(doc, static_cast<int>(i), item).text);
+        out += "\n";
+    }
+    const std::vector<std::size_t> shape = CsvShape(Utf8FromSjis(out));
+    if (shape.size() != doc.entries.size() + 1) std::abort();
+    for (std::size_t fields : shape)
+        if (fields != kItemCount + 1u) std::abort();
+}
+
+void WriteRaceTexts(const CNuvraDoc& doc) {
+    int index = -1;
+    std::string text;
+    if (!doc.FindRaceProgram(index)) return;
+    doc.ComposeStartLine(index, text);
+    doc.ComposeCourseText(index, text);
+    doc.ComposeConditionText(index, text);
+    Utf8FromSjis(text);
+}
+
+struct SortKey {
+    int item;
+    bool descending;
+};
+
+// As a heading click sorts, then as the composite sort dialog does.
+void SortAndWrite(CNuvraDoc& doc, const SortKey (&keys)[3]) {
+    const std::size_t runners = doc.entries.size();
+    doc.SortByItem(keys[0].descending, keys[0].item, true);
+    if (doc.entries.size() != runners) std::abort();
+    WriteTable(doc);
+    doc.SortByItem(keys[0].descending, keys[0].item, false);
+    doc.SortComposite(keys[0].item, keys[1].item, keys[1].descending, keys[2].item,
+                      keys[2].descending, 0, static_cast<int>(doc.entries.size()) - 1);
+    if (doc.entries.size() != runners) std::abort();
+    WriteTable(doc);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static MemoryFile files[5] = {MemoryFile("kya"), MemoryFile("jo"), MemoryFile("ty"),
+                                  MemoryFile("oz"), MemoryFile("ba")};
+    static const FileType kTypes[5] = {kKya, kJo, kTy, kOz, kBa};
+    if (size < 4) return 0;
+    const std::uint8_t flags = data[0];
+    SortKey keys[3];
+    for (int k = 0; k < 3; ++k) {
+        int item = data[1 + k] % (kItemCount + 1);
+        if (item == kItemCount) item = k == 0 ? 0 : kNone;
+        keys[k] = {item, (flags >> (1 + k) & 1) != 0};
+    }
+
+    std::string_view rest = AsText(data + 4, size - 4);
+    MemorySettingsStore store;
+    RecordingNotifier notifier;
+    CNuvraDoc doc(store, notifier);
+    doc.OnNewDocument();
+    doc.kyaVariant = flags & 1 ? 2 : 1;
+    for (int f = 0; f < 5; ++f) {
+        std::size_t cut = f < 4 ? rest.find('\x1E') : std::string_view::npos;
+        if (!files[f].ok() || !files[f].Write(rest.substr(0, cut))) return 0;
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+        doc.dataPaths.ForType(kTypes[f]) = files[f].Path();
+        doc.fileEnabled[kTypes[f]] = true;
+    }
+    doc.LoadAll();
+    for (const std::string& m : notifier.messages) Utf8FromSjis(m);
+
+    for (const std::string& venue : VenueListOrder(doc.venueNames)) {
+        // A venue's choice selects its first race, as the venue list does.
+        doc.ReadVenueChoice(venue);
+        doc.BuildRaceLabels();
+        const std::vector<std::string> races = RaceListOrder(doc.raceLabels);
+        for (const std::string& race : races) {
+            doc.ReadRaceChoice(race);
+            doc.SelectRace();
+            WriteTable(doc);
+            WriteRaceTexts(doc);
+            Utf8FromSjis(doc.titleText);
+            SortAndWrite(doc, keys);
+            // The odds: once the base-odds window's figures are computed in the core, read
+            // the race's odds here (win, place, quinella in both forms).
+        }
+    }
+    return 0;
+}
