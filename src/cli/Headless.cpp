@@ -1,5 +1,9 @@
 #include "cli/Headless.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -9,6 +13,7 @@
 
 #include "analysis/OddsCsv.h"
 #include "analysis/RaceOdds.h"
+#include "cli/SheetJob.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
 #include "qt/QtSettingsStore.h"
@@ -17,6 +22,7 @@
 #include "settings/DataFileNames.h"
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
+#include "table/TableCsv.h"
 
 namespace {
 
@@ -70,6 +76,13 @@ void PrintHelp() {
         "      レースの基準ｵｯｽﾞ (単勝, 複勝, 馬連/枠連) を CSV で出力します。OZ ﾌｧｲﾙが必要です。\n"
         "      Prints the race's base odds (win, place, quinella) as CSV, from the OZ file\n"
         "      beside the runner file.\n"
+        "  kebario --sheet OUT.pdf (VENUE RACE | --all) [--columns LIST] [--sort KEYS] "
+        "RUNNERFILE\n"
+        "      レースの出馬表 (ケバリオ新聞) を PDF で保存します。--all で全レースを一頁ずつ\n"
+        "      (レース選択の順)。--columns と --sort は --table と同じ。\n"
+        "      Writes the race sheet as a PDF, or with --all one page per race of the day in\n"
+        "      the order of the race lists; --columns and --sort as for --table. OUT.pdf is\n"
+        "      replaced only when the whole file was written.\n"
         "  kebario --help\n"
         "      この説明を表示します。 Shows this help.\n"
         "\n"
@@ -77,19 +90,6 @@ void PrintHelp() {
         "The day's JO, TY, OZ and BA files are those beside the runner file with its date.\n"
         "出力は UTF-8、メッセージは標準エラーに出ます。 Output is UTF-8; messages go to\n"
         "standard error.\n");
-}
-
-// RFC 4180: quote a field holding a comma, a quote or a line break; double the quotes.
-// Works on Shift-JIS too: no trail byte of a double-byte character is below 0x40.
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
 }
 
 struct SortKey {
@@ -194,19 +194,9 @@ int PrintTable(CNuvraDoc& doc, SettingsStore& store, std::string_view venueArg,
     doc.ChooseRace(*race);
     if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
 
-    std::vector<int> items = columns ? ParseColumnString(*columns) : LoadColumnSet(store);
+    const std::vector<int> items = columns ? ParseColumnString(*columns) : LoadColumnSet(store);
     // Built in Shift-JIS and converted once.
-    std::string out = BracketHeading();
-    for (int item : items) out += "," + CsvField(ItemLongName(item));
-    out += "\n";
-    for (std::size_t i = 0; i < doc.entries.size(); ++i) {
-        std::int16_t bracket = doc.entries[i].bracketNumber;
-        if (bracket != kMissing) out += std::to_string(bracket);
-        for (int item : items)
-            out += "," + CsvField(FormatItem(doc, static_cast<int>(i), item).text);
-        out += "\n";
-    }
-    PrintUtf8(out);
+    PrintUtf8(BuildTableCsv(doc, items));
     return 0;
 }
 
@@ -243,22 +233,89 @@ int PrintOdds(CNuvraDoc& doc, const std::string& runnerPath, std::string_view ve
     return 0;
 }
 
+// A module beside the executable in a build, in lib/kebario beside bin/ when installed.
+std::string ModulePath(const char* name) {
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string exe = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : "./x";
+    const std::string dir = exe.substr(0, exe.rfind('/') + 1);
+    const std::string beside = dir + name;
+    if (::access(beside.c_str(), F_OK) == 0) return beside;
+    return dir + "../lib/kebario/" + name;
+}
+
+struct SheetRace {
+    std::string venue;
+    std::string race;
+};
+
+int WriteSheets(CNuvraDoc& doc, SettingsStore& store, const std::string& outPath,
+                std::vector<SheetRace> races, const std::optional<std::string>& columns,
+                const std::vector<SortKey>& sortKeys) {
+    const std::string module = ModulePath(kSheetModule);
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "kebario: cannot load the export module: %s\n", ::dlerror());
+        return 1;
+    }
+    auto entry = reinterpret_cast<SheetEntry>(::dlsym(handle, kSheetEntry));
+    if (!entry) {
+        std::fprintf(stderr, "kebario: %s has no entry point\n", module.c_str());
+        return 1;
+    }
+    SheetJob job;
+    job.doc = &doc;
+    job.outPath = outPath;
+    job.columns = columns ? ParseColumnString(*columns) : LoadColumnSet(store);
+    job.pages = races.size();
+    job.selectPage = [&](std::size_t page) {
+        if (races[page].venue != doc.selectedVenueText) doc.ChooseVenue(races[page].venue);
+        doc.ChooseRace(races[page].race);
+        if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
+    };
+    return entry(job);
+}
+
+int PrintSheets(CNuvraDoc& doc, SettingsStore& store, const std::string& outPath, bool all,
+                std::string_view venueArg, std::string_view raceArg,
+                const std::optional<std::string>& columns, const std::vector<SortKey>& sortKeys) {
+    std::vector<SheetRace> races;
+    if (all) {
+        // The order of the lists: venue by venue, each venue's races in list order.
+        for (const std::string& venue : VenueListOrder(doc.venueNames)) {
+            doc.ChooseVenue(venue);
+            for (const std::string& race : RaceListOrder(doc.raceLabels))
+                races.push_back({venue, race});
+        }
+    } else {
+        std::optional<std::string> venue = FindVenue(doc, venueArg);
+        if (!venue) return Fail(("unknown venue: " + std::string(venueArg)).c_str());
+        doc.ChooseVenue(*venue);
+        std::optional<std::string> race = FindRace(doc, raceArg);
+        if (!race) return Fail(("unknown race: " + std::string(raceArg)).c_str());
+        races.push_back({*venue, *race});
+    }
+    return WriteSheets(doc, store, outPath, std::move(races), columns, sortKeys);
+}
+
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    bool races = false, table = false, odds = false, help = false;
+    bool races = false, table = false, odds = false, help = false, sheet = false, all = false;
     for (auto a : args) {
         races |= a == "--races";
         table |= a == "--table";
         odds |= a == "--odds";
+        sheet |= a == "--sheet";
+        all |= a == "--all";
         help |= a == "--help" || a == "-h";
     }
     if (help) {
         PrintHelp();
         return 0;
     }
-    if (!races && !table && !odds) {
+    if (!races && !table && !odds && !sheet) {
         // Single-dash options (-platform, -style ...) belong to the window toolkit.
         for (auto a : args)
             if (a.size() > 2 && a.substr(0, 2) == "--") {
@@ -267,17 +324,25 @@ int RunHeadless(int argc, char** argv) {
             }
         return -1;  // the windowed program
     }
-    if (races + table + odds > 1)
-        return Fail("--races, --table and --odds exclude each other (see --help)");
+    if (races + table + odds + sheet > 1)
+        return Fail("--races, --table, --odds and --sheet exclude each other (see --help)");
+    if (all && !sheet) return Fail("--all belongs to --sheet (see --help)");
 
     std::vector<std::string_view> positional;
     std::optional<std::string> columns;
     std::vector<SortKey> sortKeys;
+    std::optional<std::string> outPath;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view a = args[i];
-        if (a == "--races" || a == "--table" || a == "--odds") continue;
+        if (a == "--races" || a == "--table" || a == "--odds" || a == "--all") continue;
+        if (a == "--sheet") {
+            if (i + 1 >= args.size() || outPath) return Fail("--sheet needs OUT.pdf (see --help)");
+            outPath = std::string(args[++i]);
+            continue;
+        }
         if (a == "--columns" || a == "--sort") {
-            if (!table) return Fail("--columns and --sort belong to --table (see --help)");
+            if (!table && !sheet)
+                return Fail("--columns and --sort belong to --table and --sheet (see --help)");
             if (i + 1 >= args.size()) return Fail("an option needs a value (see --help)");
             std::string_view value = args[++i];
             if (a == "--columns") {
@@ -292,10 +357,13 @@ int RunHeadless(int argc, char** argv) {
         if (a.size() > 1 && a[0] == '-') return Fail(("unknown option: " + std::string(a)).c_str());
         positional.push_back(a);
     }
-    if (positional.size() != (table || odds ? 3u : 1u))
-        return Fail(table  ? "--table needs VENUE RACE RUNNERFILE (see --help)"
-                    : odds ? "--odds needs VENUE RACE RUNNERFILE (see --help)"
-                           : "--races needs RUNNERFILE (see --help)");
+    const bool oneRace = table || odds || (sheet && !all);
+    if (positional.size() != (oneRace ? 3u : 1u))
+        return Fail(table   ? "--table needs VENUE RACE RUNNERFILE (see --help)"
+                    : odds  ? "--odds needs VENUE RACE RUNNERFILE (see --help)"
+                    : sheet ? "--sheet needs OUT.pdf and VENUE RACE RUNNERFILE, or --all "
+                              "RUNNERFILE (see --help)"
+                            : "--races needs RUNNERFILE (see --help)");
 
     // The user's settings, read only: a headless run never writes them.
     QtSettingsStore store(true);
@@ -304,7 +372,7 @@ int RunHeadless(int argc, char** argv) {
     doc.OnNewDocument();
     // A table shows one venue's races: the other venues' lines need not be parsed. The venue
     // is checked against the venue list after the load.
-    if (table || odds) {
+    if (oneRace) {
         std::string_view v = positional[0];
         if (!v.empty() && v[0] >= '0' && v[0] <= '9') {
             int code = v[0] - '0';
@@ -316,5 +384,8 @@ int RunHeadless(int argc, char** argv) {
         return Fail(("cannot read the runner file " + std::string(positional.back())).c_str());
     if (races) return ListRaces(doc);
     if (odds) return PrintOdds(doc, std::string(positional.back()), positional[0], positional[1]);
+    if (sheet)
+        return PrintSheets(doc, store, *outPath, all, all ? "" : positional[0],
+                           all ? "" : positional[1], columns, sortKeys);
     return PrintTable(doc, store, positional[0], positional[1], columns, sortKeys);
 }

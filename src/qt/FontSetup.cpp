@@ -24,6 +24,19 @@ QFont TableFont(int pixelHeight) {
     return font;
 }
 
+QFont SheetGothicFont(int pixelHeight, bool bold) {
+    QFont font = TableFont(pixelHeight);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+QFont SheetMinchoFont(int pixelHeight) {
+    QFont font(kMincho);
+    font.setPixelSize(pixelHeight);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
 QFont BandFont() {
     QFont font(kPGothic);
     font.setPointSize(12);

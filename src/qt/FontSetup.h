@@ -9,6 +9,10 @@ void InstallFontSubstitutions();
 // The program's fonts, one accessor each: the only place their faces are named.
 // The race table's fixed-pitch Gothic face, pixelHeight high (in the painter's units).
 QFont TableFont(int pixelHeight);
+// The race sheet's faces, pixelHeight high (in the painter's units): the fixed-pitch Gothic,
+// normal or bold, and the Mincho.
+QFont SheetGothicFont(int pixelHeight, bool bold);
+QFont SheetMinchoFont(int pixelHeight);
 // The dialog bars' face, 12 point.
 QFont BandFont();
 // The dialogs' face (about box, data-file pages), 9 point.

@@ -34,6 +34,7 @@ enum CommandId : int {
 struct CommandState {
     bool dataLoaded = false;
     bool oddsFileEnabled = false;
+    bool raceShown = false;  // a race's runners are in the table
     bool nextRaceEnabled = false;
     bool previousRaceEnabled = false;
     bool toolBarShown = false;

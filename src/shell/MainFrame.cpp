@@ -40,6 +40,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     CreateMenus();
     CreateBars();
     RestoreWindowState();
+    previewPages_ = settings_.GetInt("Settings", "PreviewPages", 0);
     setAcceptDrops(true);
     UpdateCaption();
     UpdateCommandStates();
@@ -52,6 +53,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
 
 CMainFrame::~CMainFrame() {
     SaveWindowState();
+    if (previewPages_ != 0) settings_.SetInt("Settings", "PreviewPages", previewPages_);
     view_->SetUpdateHook({});
     // The analysis windows are children of the frame and go with it.
 }
@@ -80,9 +82,9 @@ QAction* CMainFrame::MakeAction(const Command& command) {
 
 void CMainFrame::CreateActions() {
     for (const Command& command : Commands()) MakeAction(command);
-    // CSV export has no handler: its rule keeps it greyed.
     const std::pair<CommandId, void (CMainFrame::*)()> handlers[] = {
         {kIdLoad, &CMainFrame::OnLoad},
+        {kIdCsvExport, &CMainFrame::OnCsvExport},
         {kIdPrintPreview, &CMainFrame::OnPrintPreview},
         {kIdPrinterSetup, &CMainFrame::OnPrinterSetup},
         {kIdPrint, &CMainFrame::OnPrint},

@@ -5,8 +5,10 @@
 #include <QPrinter>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,13 @@ class QAction;
 class QLabel;
 class QMenu;
 class SettingsStore;
+enum class CsvEncoding;
+
+// Where the CSV export writes: the file and its type, as the save dialog returns them.
+struct CsvTarget {
+    QString path;
+    CsvEncoding encoding;
+};
 
 // The one top-level window: menus, bars, the race table, every command and its rules.
 class CMainFrame : public QMainWindow {
@@ -48,6 +57,17 @@ class CMainFrame : public QMainWindow {
     bool AcceptDataFile(const std::string& path, std::string_view typeCode) const;
     // Tests answer the sheet's file dialogs through this; null uses the desktop's dialog.
     void SetFileChooser(FileChooser* chooser) { chooser_ = chooser; }
+
+    // Printing. The printer (and its paper) is made on first use and kept for the session.
+    QPrinter& Printer();
+    // Draws the current race's sheet on the printer's page; false when the printer failed.
+    bool PrintSheet(QPrinter& printer);
+    // The page count of print preview: 0 until the user picks one or two pages there.
+    int PreviewPages() const { return previewPages_; }
+    // Tests answer the CSV save dialog through this; unset uses the desktop's dialog.
+    void SetCsvTargetChooser(std::function<std::optional<CsvTarget>()> chooser) {
+        csvTargetChooser_ = std::move(chooser);
+    }
 
     // Reads a day from its runner file (command line, a dropped file); true when the runner
     // file was read.
@@ -82,6 +102,9 @@ class CMainFrame : public QMainWindow {
     void OnLoad();
     void OnDataSettings();
     void OnNewDocument();
+    void OnCsvExport();
+    std::optional<CsvTarget> ChooseCsvTarget();
+    bool RaceShown() const;
     void OnPrint();
     void OnPrintPreview();
     void OnPrinterSetup();
@@ -124,6 +147,8 @@ class CMainFrame : public QMainWindow {
     QMenu* oddsMenu_ = nullptr;
     std::map<int, QAction*> actions_;
     std::unique_ptr<QPrinter> printer_;  // made when first needed: it asks the print system
+    int previewPages_ = 0;               // "Settings"/"PreviewPages"; written at exit when not 0
+    std::function<std::optional<CsvTarget>()> csvTargetChooser_;
     std::string captionTitle_;
     bool captionShown_ = false;
     // Set while a load or a race change runs: their message boxes spin the event loop, and the

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -31,8 +30,8 @@ namespace {
 bool Loaded(const CommandState& s) {
     return s.dataLoaded;
 }
-bool Never(const CommandState&) {
-    return false;  // CSV export is not provided
+bool RaceShown(const CommandState& s) {
+    return s.raceShown;
 }
 bool OddsFile(const CommandState& s) {
     return s.oddsFileEnabled;
@@ -73,7 +72,7 @@ constexpr Command kCommands[] = {
     {kIdLoad, "actionLoad", "Nuvraﾃﾞｰﾀの読みこみ...", "Nuvraﾃﾞｰﾀﾌｧｲﾙをﾛｰﾄﾞします", "ﾃﾞｰﾀﾛｰﾄﾞ",
      "load", nullptr, nullptr, nullptr},
     {kIdCsvExport, "actionCsvExport", "CSV形式で保存...", "CSV形式でﾃﾞｰﾀﾌｧｲﾙを出力します",
-     "CSV出力", nullptr, nullptr, Never, nullptr},
+     "CSV出力", nullptr, nullptr, RaceShown, nullptr},
     {kIdPrintPreview, "actionPrintPreview", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "印刷ｲﾒｰｼﾞを表示", "印刷ﾌﾟﾚﾋﾞｭｰ",
      "preview", nullptr, Loaded, nullptr},
     {kIdPrinterSetup, "actionPrinterSetup", "ﾌﾟﾘﾝﾀ設定...", "ﾌﾟﾘﾝﾀ/印刷ｵﾌﾟｼｮﾝの変更", "印刷設定",
@@ -161,6 +160,7 @@ void CMainFrame::UpdateCommandStates() {
     CommandState state;
     state.dataLoaded = dataLoaded_;
     state.oddsFileEnabled = doc_.fileEnabled[kOz];
+    state.raceShown = RaceShown();
     state.nextRaceEnabled = NextRaceEnabled(dataLoaded_, races->count(), races->currentIndex());
     state.previousRaceEnabled = PreviousRaceEnabled(dataLoaded_, races->currentIndex());
     state.toolBarShown = !toolBar_->isHidden();
@@ -218,24 +218,6 @@ void CMainFrame::OnNewDocument() {
     doc_.UpdateAllViews();
     UpdateCaption();
     UpdateCommandStates();
-}
-
-void CMainFrame::OnPrint() {
-    // Printing draws the race sheet through the view; it arrives with the printed sheet.
-}
-
-void CMainFrame::OnPrintPreview() {
-    // As printing: the preview arrives with the printed sheet.
-}
-
-void CMainFrame::OnPrinterSetup() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer_.get(), this);
-    dialog.setWindowTitle(QStringLiteral("ﾌﾟﾘﾝﾀ設定"));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.exec();
 }
 
 void CMainFrame::ShowToolWindow(QPointer<QWidget>& window, QWidget* (CMainFrame::*create)()) {

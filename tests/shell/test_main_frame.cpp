@@ -227,7 +227,7 @@ class TestMainFrame : public QObject {
             bool before, after;
         } rows[] = {
             {kIdLoad, true, true},           {kIdDataSettings, true, true},
-            {kIdCsvExport, false, false},    {kIdPrintPreview, false, true},
+            {kIdCsvExport, false, true},     {kIdPrintPreview, false, true},
             {kIdPrint, false, true},         {kIdPrinterSetup, true, true},
             {kIdExit, true, true},           {kIdCompositeSort, false, true},
             {kIdDevelopment, false, true},   {kIdOdds, false, true},

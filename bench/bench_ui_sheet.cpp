@@ -1,0 +1,90 @@
+// The race sheet: one sheet drawn into a 300 dpi page image, and the whole sample day (36
+// pages) written as PDF by `kebario --sheet --all` as a whole process. Targets: 20 ms and 1 s.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <string>
+
+#include "data/Notifier.h"
+#include "data/NuvraDoc.h"
+#include "data/SettingsStore.h"
+#include "data/Sjis.h"
+#include "qt/FontSetup.h"
+#include "settings/DataFileNames.h"
+#include "table/ColumnCatalog.h"
+#include "table/RaceSheetPainter.h"
+#include "table/SheetPdf.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kSample = KEBARIO_SAMPLES_DIR "/KYB261219.txt";
+
+struct Day {
+    MemorySettingsStore settings;
+    RecordingNotifier notifier;
+    CNuvraDoc doc{settings, notifier};
+};
+Day* gDay = nullptr;
+
+// A big field with its programme: 05:東京 07R has 18 runners.
+void BM_SheetInto300DpiImage(benchmark::State& state) {
+    const std::vector<int> columns = ParseColumnString(kDefaultColumnString);
+    QImage page(2480, 3508, QImage::Format_RGB32);  // A4 at 300 dpi
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    page.fill(Qt::white);
+    for (auto _ : state) {
+        QPainter painter(&page);
+        MapToTenthsOfMillimetre(painter);
+        DrawRaceSheet(painter, gDay->doc, columns, columns.size());
+    }
+}
+BENCHMARK(BM_SheetInto300DpiImage)->Unit(benchmark::kMillisecond);
+
+void BM_WholeDayToPdfProcess(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string out = dir.filePath("day.pdf").toStdString();
+    for (auto _ : state) {
+        const char* argv[] = {KEBARIO_BINARY, "--sheet",       out.c_str(),
+                              "--all",        kSample.c_str(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, KEBARIO_BINARY, nullptr, nullptr, const_cast<char**>(argv),
+                        environ) != 0) {
+            state.SkipWithError("cannot start kebario");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("kebario --sheet failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_WholeDayToPdfProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    InstallFontSubstitutions();
+    Day day;
+    LoadDayFromRunnerFile(day.doc, kSample);
+    day.doc.ChooseVenue(ToSjis(std::string_view("05:東京")));
+    day.doc.ChooseRace(std::string("07R"));
+    gDay = &day;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,33 @@
+// The entry point of the export module, loaded by `kebario --sheet`: the drawing needs Qt Gui,
+// which the other headless commands do without.
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "cli/SheetJob.h"
+#include "qt/FontSetup.h"
+#include "qt/QtText.h"
+#include "table/SheetPdf.h"
+
+extern "C" __attribute__((visibility("default"))) int KebarioWriteSheets(const SheetJob& job) {
+    // No display is needed to lay out text and write a PDF.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "kebario";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    InstallFontSubstitutions();
+
+    SheetPdf pdf(FromUtf8(job.outPath));
+    auto fail = [&] {
+        std::fprintf(stderr, "kebario: cannot write %s: %s\n", job.outPath.c_str(),
+                     ToUtf8(pdf.Error()).c_str());
+        return 1;
+    };
+    if (!pdf.Open()) return fail();
+    for (std::size_t page = 0; page < job.pages; ++page) {
+        job.selectPage(page);
+        pdf.AddPage(*job.doc, job.columns, job.columns.size());
+    }
+    if (!pdf.Commit()) return fail();
+    return 0;
+}

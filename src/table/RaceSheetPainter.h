@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class CNuvraDoc;
+class QPainter;
+
+// The one-page race sheet "ケバリオ新聞　Nuvra版" of the current race, drawn at true size
+// (0.1 mm units) with a painter that is already mapped so. The printed page, the print preview
+// and the PDF export all draw it through this function. It only reads the document.
+//
+// columnItems: the shown columns (item numbers) in display order; headerCells: how many header
+// cells the table drew last (the number of shown columns), which bounds the item rows.
+void DrawRaceSheet(QPainter& painter, const CNuvraDoc& doc, const std::vector<int>& columnItems,
+                   std::size_t headerCells);
+
+// The area the sheet covers, in 0.1 mm: everything lies between x = 100 and 1980 and between
+// y = 50 and 2750, so a portrait page of 198 x 275 mm holds it.
+constexpr int kSheetWidth = 1980;
+constexpr int kSheetHeight = 2750;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QString>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class CNuvraDoc;
+
+// Race sheets as a vector PDF (the text stays text), A4 portrait, one page per sheet. The
+// pages go to a file beside the target that replaces it only when all went well, so a failed
+// run never leaves a half-written file under the target's name.
+class SheetPdf {
+  public:
+    explicit SheetPdf(const QString& path);
+    ~SheetPdf();  // without Commit, the target stays as it was
+
+    // False when the file cannot be made; Error() says why.
+    bool Open();
+    // Draws the current race's sheet on a new page.
+    void AddPage(const CNuvraDoc& doc, const std::vector<int>& columnItems,
+                 std::size_t headerCells);
+    // Finishes the document and puts it in place; false with Error() when that failed.
+    bool Commit();
+    QString Error() const { return error_; }
+
+  private:
+    QSaveFile file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<QPainter> painter_;
+    int pages_ = 0;
+    QString error_;
+};
+
+// Maps a painter onto a device in 0.1 mm units: window 3000 x 1200, viewport from the
+// device's logical DPI, as the table view maps the screen.
+void MapToTenthsOfMillimetre(QPainter& painter);

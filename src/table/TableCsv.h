@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CNuvraDoc;
+
+// One CSV field: quoted (quotes doubled) when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& text);
+
+// The current race's table as CSV, in Shift-JIS: a heading line ("枠番" then the long names of
+// the columns) and one line per runner in row order (the bracket number, then each column's
+// cell text). Fields holding a comma, a quote or a line break are quoted. Lines end with "\n".
+// The headless --table and the window's CSV export both write this.
+std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnItems);
