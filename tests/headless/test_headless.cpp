@@ -96,9 +96,10 @@ TEST_F(HeadlessTest, RacesListsEveryRaceWithItsTexts) {
     EXPECT_EQ(
         lines[0],
         "05:東京\t01R\t6\t26年5回 東京3日- 01R\t発走09:55   ３歳未勝利 1200m\t芝/内周/右周\t");
-    // Five runners: the title stays the previous race's, and ListError goes to standard error.
+    // Five runners: the title stays the previous race's, and ListError goes to standard error
+    // naming the race.
     EXPECT_EQ(lines[1], "05:東京\t02R\t5\t26年5回 東京3日- 01R\t\t\t");
-    EXPECT_EQ(r.err, "ListError\n");
+    EXPECT_EQ(r.err, "05:東京 02R: ListError\n");
 }
 
 TEST_F(HeadlessTest, TableIsCsvWithQuotingAndSorts) {
