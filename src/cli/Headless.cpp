@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +12,11 @@
 
 #include "analysis/OddsCsv.h"
 #include "analysis/RaceOdds.h"
+#include "cli/CommandLine.h"
 #include "cli/SheetJob.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "qt/AppIdentity.h"
 #include "qt/QtSettingsStore.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
@@ -26,17 +27,28 @@
 
 namespace {
 
-constexpr int kUsageError = 2;
-
-// The message boxes of a headless run: one UTF-8 line each on standard error.
+// The message boxes of a headless run: one UTF-8 line each on standard error. Once the day
+// is loaded, a message names the race it is about ("05:東京 3R: ListError").
 class StderrNotifier : public Notifier {
   public:
+    void NameRacesOf(const CNuvraDoc* doc) { doc_ = doc; }
+    void Mute(bool mute) { muted_ = mute; }
+
     void Notify(std::string_view sjisText, NotifyIcon) override {
-        std::string line = ToUtf8(FromSjis(sjisText));
+        if (muted_) return;
+        std::string sjis;
+        if (doc_ && !doc_->selectedVenueText.empty())
+            sjis = doc_->selectedVenueText + " " + doc_->selectedRaceText + ": ";
+        sjis += sjisText;
+        std::string line = ToUtf8(FromSjis(sjis));
         for (char& c : line)
             if (c == '\n' || c == '\r') c = ' ';
         std::fprintf(stderr, "%s\n", line.c_str());
     }
+
+  private:
+    const CNuvraDoc* doc_ = nullptr;
+    bool muted_ = false;
 };
 
 void PrintUtf8(std::string_view sjis) {
@@ -44,8 +56,8 @@ void PrintUtf8(std::string_view sjis) {
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
-int Fail(const char* message) {
-    std::fprintf(stderr, "kebario: %s\n", message);
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "kebario: %s\n", message.c_str());
     return kUsageError;
 }
 
@@ -64,8 +76,15 @@ void PrintHelp() {
         "      レースの表を CSV で出力します。VENUE は 05 または 05:東京、RACE は 11R。\n"
         "      Prints the race's table as CSV. VENUE is a code (05) or a venue text (05:東京),\n"
         "      RACE a race label (11R).\n"
-        "      --columns LIST  表示項目 (例 0,1,5,2)。省略時は保存された設定。\n"
-        "                      The columns as item numbers (0,1,5,2); default: the stored set.\n"
+        "  kebario --table --all [--columns LIST] [--sort KEYS] RUNNERFILE\n"
+        "      全レースの表を一つの CSV で出力します (--races の順、見出しは一行)。各行の前に\n"
+        "      開催場所 (05:東京) とレース番号 (11R) が付きます。\n"
+        "      Prints every race of the day as one CSV, in the order of --races, under one\n"
+        "      header row; each row is led by 開催場所 (05:東京) and レース番号 (11R).\n"
+        "      --columns LIST  表示項目の番号 0-55 をカンマで区切って 17 個まで (例 0,1,5,2)。\n"
+        "                      空なら 0-16。省略時は保存された設定。\n"
+        "                      Up to 17 item numbers 0-55 separated by commas (0,1,5,2); an\n"
+        "                      empty list means 0-16; default: the stored set.\n"
         "      --sort KEYS     並べ替え: 項目番号 + a (昇順) / d "
         "(降順、既定)。二つか三つをカンマで\n"
         "                      区切ると複合ソート (足りない段は「なし」)。\n"
@@ -83,43 +102,25 @@ void PrintHelp() {
         "      Writes the race sheet as a PDF, or with --all one page per race of the day in\n"
         "      the order of the race lists; --columns and --sort as for --table. OUT.pdf is\n"
         "      replaced only when the whole file was written.\n"
+        "      VENUE と RACE は見た目に関わらずその値です (-3R もレース)。\n"
+        "      VENUE and RACE are taken whatever they look like (-3R is a race).\n"
+        "  kebario --version\n"
+        "      名前と版を表示します。 Shows the program's name and version.\n"
         "  kebario --help\n"
         "      この説明を表示します。 Shows this help.\n"
         "\n"
+        "-- の後の語はすべてﾌｧｲﾙ名です。一文字のﾀﾞｯｼｭで始まるｵﾌﾟｼｮﾝ (-style など) は\n"
+        "ウィンドウを開くときだけ Qt に渡ります。\n"
+        "Every word after -- is a file name. Single-dash options (-style ...) go to Qt, and only\n"
+        "when a window is opened.\n"
         "JO, TY, OZ, BA の各ﾌｧｲﾙは競争馬ﾃﾞｰﾀﾌｧｲﾙと同じﾌｫﾙﾀﾞ・同じ日付のものを使います。\n"
         "The day's JO, TY, OZ and BA files are those beside the runner file with its date.\n"
         "出力は UTF-8、メッセージは標準エラーに出ます。 Output is UTF-8; messages go to\n"
         "standard error.\n");
 }
 
-struct SortKey {
-    int item;
-    bool descending;
-};
-
-bool ParseSortKeys(std::string_view text, std::vector<SortKey>& keys) {
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t comma = text.find(',', start);
-        std::string_view token = text.substr(
-            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        bool descending = true;
-        if (!token.empty() && (token.back() == 'a' || token.back() == 'd')) {
-            descending = token.back() == 'd';
-            token.remove_suffix(1);
-        }
-        if (token.empty() || token.size() > 2) return false;
-        int item = 0;
-        for (char c : token) {
-            if (c < '0' || c > '9') return false;
-            item = item * 10 + (c - '0');
-        }
-        if (item >= kItemCount) return false;
-        keys.push_back({item, descending});
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return !keys.empty() && keys.size() <= 3;
+void PrintVersion() {
+    std::printf("%s (kebario) %s\n", ToUtf8(ApplicationName()).c_str(), kAppVersion);
 }
 
 // The venue entry a VENUE argument names: its two-digit code or its whole text.
@@ -145,30 +146,35 @@ std::optional<std::string> FindRace(const CNuvraDoc& doc, std::string_view arg) 
     return std::nullopt;
 }
 
+// Selects the race that VENUE and RACE name, or says which is unknown. Only the named race's
+// messages are shown, not those of the venue's first race that choosing the venue selects.
+bool SelectNamedRace(CNuvraDoc& doc, StderrNotifier& notifier, const CommandLine& line) {
+    std::optional<std::string> venue = FindVenue(doc, line.venue);
+    if (!venue) {
+        Fail("unknown venue: " + line.venue);
+        return false;
+    }
+    notifier.Mute(true);
+    doc.ChooseVenue(*venue);
+    notifier.Mute(false);
+    std::optional<std::string> race = FindRace(doc, line.race);
+    if (!race) {
+        Fail(ToUtf8(FromSjis(*venue)) + " " + line.race + ": unknown race");
+        return false;
+    }
+    if (*race == doc.selectedRaceText)
+        doc.SelectRace();
+    else
+        doc.ChooseRace(*race);
+    return true;
+}
+
 std::string ProgrammeText(const CNuvraDoc& doc,
                           bool (CNuvraDoc::*compose)(int, std::string&) const) {
     int index = -1;
     std::string text;
     if (doc.FindRaceProgram(index)) (doc.*compose)(index, text);
     return text;
-}
-
-int ListRaces(CNuvraDoc& doc) {
-    std::string out;
-    for (const std::string& venue : VenueListOrder(doc.venueNames)) {
-        doc.ChooseVenue(venue);
-        for (const std::string& race : RaceListOrder(doc.raceLabels)) {
-            doc.ChooseRace(race);
-            std::string line = venue + "\t" + race + "\t" + std::to_string(doc.entries.size()) +
-                               "\t" + doc.titleText + "\t" +
-                               ProgrammeText(doc, &CNuvraDoc::ComposeStartLine) + "\t" +
-                               ProgrammeText(doc, &CNuvraDoc::ComposeCourseText) + "\t" +
-                               ProgrammeText(doc, &CNuvraDoc::ComposeConditionText) + "\n";
-            out += line;
-        }
-    }
-    PrintUtf8(out);
-    return 0;
 }
 
 // One key sorts as a heading click does, more as the composite sort dialog does, a missing
@@ -183,37 +189,97 @@ SortDescription DescribeSort(const std::vector<SortKey>& keys) {
     return sort;
 }
 
-int PrintTable(CNuvraDoc& doc, SettingsStore& store, std::string_view venueArg,
-               std::string_view raceArg, const std::optional<std::string>& columns,
-               const std::vector<SortKey>& sortKeys) {
-    std::optional<std::string> venue = FindVenue(doc, venueArg);
-    if (!venue) return Fail(("unknown venue: " + std::string(venueArg)).c_str());
-    doc.ChooseVenue(*venue);
-    std::optional<std::string> race = FindRace(doc, raceArg);
-    if (!race) return Fail(("unknown race: " + std::string(raceArg)).c_str());
-    doc.ChooseRace(*race);
-    if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
+// The day named on the command line, read with the user's settings (read only: a headless
+// run never writes them).
+struct Day {
+    QtSettingsStore store{true};
+    StderrNotifier notifier;
+    CNuvraDoc doc{store, notifier};
+};
 
-    const std::vector<int> items = columns ? ParseColumnString(*columns) : LoadColumnSet(store);
-    // Built in Shift-JIS and converted once.
+bool LoadDay(Day& day, const CommandLine& line, std::optional<int> venueFilter) {
+    day.doc.OnNewDocument();
+    day.doc.venueFilter = venueFilter;
+    if (!LoadDayFromRunnerFile(day.doc, line.runnerFile)) {
+        Fail("cannot read the runner file " + line.runnerFile);
+        return false;
+    }
+    day.notifier.NameRacesOf(&day.doc);
+    return true;
+}
+
+int RunRaces(const CommandLine& line) {
+    Day day;
+    if (!LoadDay(day, line, std::nullopt)) return kUsageError;
+    CNuvraDoc& doc = day.doc;
+    std::string out;
+    for (const std::string& venue : VenueListOrder(doc.venueNames)) {
+        doc.ChooseVenue(venue);
+        for (const std::string& race : RaceListOrder(doc.raceLabels)) {
+            doc.ChooseRace(race);
+            out += venue + "\t" + race + "\t" + std::to_string(doc.entries.size()) + "\t" +
+                   doc.titleText + "\t" + ProgrammeText(doc, &CNuvraDoc::ComposeStartLine) + "\t" +
+                   ProgrammeText(doc, &CNuvraDoc::ComposeCourseText) + "\t" +
+                   ProgrammeText(doc, &CNuvraDoc::ComposeConditionText) + "\n";
+        }
+    }
+    PrintUtf8(out);
+    return 0;
+}
+
+// A table shows one venue's races: the other venues' lines need not be parsed. The venue is
+// checked against the venue list after the load.
+std::optional<int> VenueFilterOf(std::string_view venue) {
+    if (venue.empty() || venue[0] < '0' || venue[0] > '9') return std::nullopt;
+    int code = venue[0] - '0';
+    if (venue.size() > 1 && venue[1] >= '0' && venue[1] <= '9') code = code * 10 + (venue[1] - '0');
+    return code;
+}
+
+// Every race as --table prints it, in the order of --races. A race that raises a message
+// (fewer than six runners) keeps its rows, as --table prints them, and the message names it.
+std::string AllRacesTable(CNuvraDoc& doc, const std::vector<int>& items,
+                          const std::vector<SortKey>& sortKeys) {
+    static const std::string kLeadHeading = ToSjis(u8"開催場所,レース番号,");
+    std::string out = kLeadHeading + TableHeader(items);
+    for (const std::string& venue : VenueListOrder(doc.venueNames)) {
+        doc.ChooseVenue(venue);
+        for (const std::string& race : RaceListOrder(doc.raceLabels)) {
+            doc.ChooseRace(race);
+            if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
+            out += TableRows(doc, items, CsvField(venue) + "," + CsvField(race) + ",");
+        }
+    }
+    return out;
+}
+
+int RunTable(const CommandLine& line) {
+    Day day;
+    if (!LoadDay(day, line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
+        return kUsageError;
+    CNuvraDoc& doc = day.doc;
+    const std::vector<int> items = line.columns ? *line.columns : LoadColumnSet(day.store);
+    if (line.allRaces) {
+        PrintUtf8(AllRacesTable(doc, items, line.sortKeys));
+        return 0;
+    }
+    if (!SelectNamedRace(doc, day.notifier, line)) return kUsageError;
+    if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
     PrintUtf8(BuildTableCsv(doc, items));
     return 0;
 }
 
 // The race's odds as the odds window finds them. Exit 1 when the day has no odds file or the
 // race no usable odds record.
-int PrintOdds(CNuvraDoc& doc, const std::string& runnerPath, std::string_view venueArg,
-              std::string_view raceArg) {
-    std::optional<std::string> venue = FindVenue(doc, venueArg);
-    if (!venue) return Fail(("unknown venue: " + std::string(venueArg)).c_str());
-    doc.ChooseVenue(*venue);
-    std::optional<std::string> race = FindRace(doc, raceArg);
-    if (!race) return Fail(("unknown race: " + std::string(raceArg)).c_str());
-    doc.ChooseRace(*race);
+int RunOdds(const CommandLine& line) {
+    Day day;
+    if (!LoadDay(day, line, VenueFilterOf(line.venue))) return kUsageError;
+    CNuvraDoc& doc = day.doc;
+    if (!SelectNamedRace(doc, day.notifier, line)) return kUsageError;
     if (!doc.fileEnabled[kOz]) {
-        const std::string date = DateFromRunnerPath(runnerPath);
+        const std::string date = DateFromRunnerPath(line.runnerFile);
         const std::string oz =
-            date.empty() ? std::string() : DeriveSiblingPath(runnerPath, "OZ", date);
+            date.empty() ? std::string() : DeriveSiblingPath(line.runnerFile, "OZ", date);
         std::fprintf(stderr, "kebario: no odds file %s beside the runner file\n",
                      oz.empty() ? "(OZ)" : FileName(oz).c_str());
         return 1;
@@ -249,9 +315,25 @@ struct SheetRace {
     std::string race;
 };
 
-int WriteSheets(CNuvraDoc& doc, SettingsStore& store, const std::string& outPath,
-                std::vector<SheetRace> races, const std::optional<std::string>& columns,
-                const std::vector<SortKey>& sortKeys) {
+// The race sheets as a PDF, drawn by the export module (Qt Gui), loaded only for this command
+// so that the other commands start without it.
+int RunSheet(const CommandLine& line) {
+    Day day;
+    if (!LoadDay(day, line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
+        return kUsageError;
+    CNuvraDoc& doc = day.doc;
+    std::vector<SheetRace> races;
+    if (line.allRaces) {
+        // The order of the lists: venue by venue, each venue's races in list order.
+        for (const std::string& venue : VenueListOrder(doc.venueNames)) {
+            doc.ChooseVenue(venue);
+            for (const std::string& race : RaceListOrder(doc.raceLabels))
+                races.push_back({venue, race});
+        }
+    } else {
+        if (!SelectNamedRace(doc, day.notifier, line)) return kUsageError;
+        races.push_back({doc.selectedVenueText, doc.selectedRaceText});
+    }
     const std::string module = ModulePath(kSheetModule);
     void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -265,127 +347,37 @@ int WriteSheets(CNuvraDoc& doc, SettingsStore& store, const std::string& outPath
     }
     SheetJob job;
     job.doc = &doc;
-    job.outPath = outPath;
-    job.columns = columns ? ParseColumnString(*columns) : LoadColumnSet(store);
+    job.outPath = line.outPath;
+    job.columns = line.columns ? *line.columns : LoadColumnSet(day.store);
     job.pages = races.size();
     job.selectPage = [&](std::size_t page) {
         if (races[page].venue != doc.selectedVenueText) doc.ChooseVenue(races[page].venue);
         doc.ChooseRace(races[page].race);
-        if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
+        if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
     };
     return entry(job);
 }
 
-int PrintSheets(CNuvraDoc& doc, SettingsStore& store, const std::string& outPath, bool all,
-                std::string_view venueArg, std::string_view raceArg,
-                const std::optional<std::string>& columns, const std::vector<SortKey>& sortKeys) {
-    std::vector<SheetRace> races;
-    if (all) {
-        // The order of the lists: venue by venue, each venue's races in list order.
-        for (const std::string& venue : VenueListOrder(doc.venueNames)) {
-            doc.ChooseVenue(venue);
-            for (const std::string& race : RaceListOrder(doc.raceLabels))
-                races.push_back({venue, race});
-        }
-    } else {
-        std::optional<std::string> venue = FindVenue(doc, venueArg);
-        if (!venue) return Fail(("unknown venue: " + std::string(venueArg)).c_str());
-        doc.ChooseVenue(*venue);
-        std::optional<std::string> race = FindRace(doc, raceArg);
-        if (!race) return Fail(("unknown race: " + std::string(raceArg)).c_str());
-        races.push_back({*venue, *race});
-    }
-    return WriteSheets(doc, store, outPath, std::move(races), columns, sortKeys);
-}
-
 }  // namespace
 
-int RunHeadless(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    bool races = false, table = false, odds = false, help = false, sheet = false, all = false;
-    for (auto a : args) {
-        races |= a == "--races";
-        table |= a == "--table";
-        odds |= a == "--odds";
-        sheet |= a == "--sheet";
-        all |= a == "--all";
-        help |= a == "--help" || a == "-h";
+int RunHeadless(const CommandLine& line) {
+    switch (line.command) {
+        case Command::Help:
+            PrintHelp();
+            return 0;
+        case Command::Version:
+            PrintVersion();
+            return 0;
+        case Command::Races:
+            return RunRaces(line);
+        case Command::Table:
+            return RunTable(line);
+        case Command::Odds:
+            return RunOdds(line);
+        case Command::Sheet:
+            return RunSheet(line);
+        case Command::Window:
+            break;
     }
-    if (help) {
-        PrintHelp();
-        return 0;
-    }
-    if (!races && !table && !odds && !sheet) {
-        // Single-dash options (-platform, -style ...) belong to the window toolkit.
-        for (auto a : args)
-            if (a.size() > 2 && a.substr(0, 2) == "--") {
-                Fail(("unknown option: " + std::string(a) + " (see --help)").c_str());
-                return kUsageError;
-            }
-        return -1;  // the windowed program
-    }
-    if (races + table + odds + sheet > 1)
-        return Fail("--races, --table, --odds and --sheet exclude each other (see --help)");
-    if (all && !sheet) return Fail("--all belongs to --sheet (see --help)");
-
-    std::vector<std::string_view> positional;
-    std::optional<std::string> columns;
-    std::vector<SortKey> sortKeys;
-    std::optional<std::string> outPath;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view a = args[i];
-        if (a == "--races" || a == "--table" || a == "--odds" || a == "--all") continue;
-        if (a == "--sheet") {
-            if (i + 1 >= args.size() || outPath) return Fail("--sheet needs OUT.pdf (see --help)");
-            outPath = std::string(args[++i]);
-            continue;
-        }
-        if (a == "--columns" || a == "--sort") {
-            if (!table && !sheet)
-                return Fail("--columns and --sort belong to --table and --sheet (see --help)");
-            if (i + 1 >= args.size()) return Fail("an option needs a value (see --help)");
-            std::string_view value = args[++i];
-            if (a == "--columns") {
-                columns = std::string(value);
-            } else if (!ParseSortKeys(value, sortKeys)) {
-                return Fail(
-                    "--sort takes one to three item numbers 0-55, each optionally "
-                    "followed by a or d, separated by commas");
-            }
-            continue;
-        }
-        if (a.size() > 1 && a[0] == '-') return Fail(("unknown option: " + std::string(a)).c_str());
-        positional.push_back(a);
-    }
-    const bool oneRace = table || odds || (sheet && !all);
-    if (positional.size() != (oneRace ? 3u : 1u))
-        return Fail(table   ? "--table needs VENUE RACE RUNNERFILE (see --help)"
-                    : odds  ? "--odds needs VENUE RACE RUNNERFILE (see --help)"
-                    : sheet ? "--sheet needs OUT.pdf and VENUE RACE RUNNERFILE, or --all "
-                              "RUNNERFILE (see --help)"
-                            : "--races needs RUNNERFILE (see --help)");
-
-    // The user's settings, read only: a headless run never writes them.
-    QtSettingsStore store(true);
-    StderrNotifier notifier;
-    CNuvraDoc doc(store, notifier);
-    doc.OnNewDocument();
-    // A table shows one venue's races: the other venues' lines need not be parsed. The venue
-    // is checked against the venue list after the load.
-    if (oneRace) {
-        std::string_view v = positional[0];
-        if (!v.empty() && v[0] >= '0' && v[0] <= '9') {
-            int code = v[0] - '0';
-            if (v.size() > 1 && v[1] >= '0' && v[1] <= '9') code = code * 10 + (v[1] - '0');
-            doc.venueFilter = code;
-        }
-    }
-    if (!LoadDayFromRunnerFile(doc, std::string(positional.back())))
-        return Fail(("cannot read the runner file " + std::string(positional.back())).c_str());
-    if (races) return ListRaces(doc);
-    if (odds) return PrintOdds(doc, std::string(positional.back()), positional[0], positional[1]);
-    if (sheet)
-        return PrintSheets(doc, store, *outPath, all, all ? "" : positional[0],
-                           all ? "" : positional[1], columns, sortKeys);
-    return PrintTable(doc, store, positional[0], positional[1], columns, sortKeys);
+    return Fail("no headless command");
 }

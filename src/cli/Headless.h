@@ -1,5 +1,6 @@
 #pragma once
 
-// Runs a headless command when the arguments ask for one (--races, --table, --help).
-// Returns -1 when the arguments are not a headless command, else the exit status.
-int RunHeadless(int argc, char** argv);
+struct CommandLine;
+
+// Runs a headless command (every command but the window) and returns the exit status.
+int RunHeadless(const CommandLine& line);

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "cli/CommandLine.h"
 #include "cli/Headless.h"
 
 namespace {
@@ -24,8 +26,18 @@ std::string WindowModulePath() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int status = RunHeadless(argc, argv);
-    if (status >= 0) return status;
+    ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "kebario: %s\n", parsed.error.c_str());
+        return kUsageError;
+    }
+    if (parsed.line.command != Command::Window) return RunHeadless(parsed.line);
+
+    // The toolkit keeps pointers into argv for the whole run: these live until main returns.
+    std::vector<std::string>& windowArgs = parsed.line.windowArgs;
+    std::vector<char*> windowArgv;
+    for (std::string& arg : windowArgs) windowArgv.push_back(arg.data());
+    windowArgv.push_back(nullptr);
     const std::string module = WindowModulePath();
     void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -38,5 +50,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kebario: %s has no entry point\n", module.c_str());
         return 1;
     }
-    return run(argc, argv);
+    return run(static_cast<int>(windowArgs.size()), windowArgv.data());
 }

@@ -17,11 +17,17 @@ std::string CsvField(const std::string& text) {
     return out;
 }
 
-std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnItems) {
+std::string TableHeader(const std::vector<int>& columnItems) {
     std::string out = BracketHeading();
     for (int item : columnItems) out += "," + CsvField(ItemLongName(item));
-    out += "\n";
+    return out + "\n";
+}
+
+std::string TableRows(const CNuvraDoc& doc, const std::vector<int>& columnItems,
+                      const std::string& lead) {
+    std::string out;
     for (std::size_t i = 0; i < doc.entries.size(); ++i) {
+        out += lead;
         const std::int16_t bracket = doc.entries[i].bracketNumber;
         if (bracket != kMissing) out += std::to_string(bracket);
         for (int item : columnItems)
@@ -29,4 +35,8 @@ std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnIt
         out += "\n";
     }
     return out;
+}
+
+std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnItems) {
+    return TableHeader(columnItems) + TableRows(doc, columnItems, "");
 }

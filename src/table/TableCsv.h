@@ -13,3 +13,8 @@ std::string CsvField(const std::string& text);
 // cell text). Fields holding a comma, a quote or a line break are quoted. Lines end with "\n".
 // The headless --table and the window's CSV export both write this.
 std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnItems);
+// Its two parts: the heading line, and the rows of the current race, each led by `lead`
+// (already CSV text, e.g. the venue and race fields of a whole day's table).
+std::string TableHeader(const std::vector<int>& columnItems);
+std::string TableRows(const CNuvraDoc& doc, const std::vector<int>& columnItems,
+                      const std::string& lead);

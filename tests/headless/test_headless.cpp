@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,9 +99,10 @@ TEST_F(HeadlessTest, RacesListsEveryRaceWithItsTexts) {
     EXPECT_EQ(
         lines[0],
         "05:東京\t01R\t6\t26年5回 東京3日- 01R\t発走09:55   ３歳未勝利 1200m\t芝/内周/右周\t");
-    // Five runners: the title stays the previous race's, and ListError goes to standard error.
+    // Five runners: the title stays the previous race's, and ListError goes to standard error
+    // naming the race.
     EXPECT_EQ(lines[1], "05:東京\t02R\t5\t26年5回 東京3日- 01R\t\t\t");
-    EXPECT_EQ(r.err, "ListError\n");
+    EXPECT_EQ(r.err, "05:東京 02R: ListError\n");
 }
 
 TEST_F(HeadlessTest, TableIsCsvWithQuotingAndSorts) {
@@ -185,15 +188,17 @@ TEST_F(HeadlessTest, ErrorsGiveAMessageAndAFailingStatus) {
         const char* message;
     } cases[] = {
         {"--table 07 01R " + day, "unknown venue"},
-        {"--table 05 09R " + day, "unknown race"},
+        {"--table 05 09R " + day, "kebario: 05:東京 09R: unknown race\n"},
+        {"--table 05 01R --columns 1,x " + day, "--columns: \"x\" is not an item number"},
         {"--table 05 01R --sort 56 " + day, "--sort"},
         {"--table 05 01R " + dir_.Path("none.txt"), "が見つかりませんでした"},
         {"--races", "--races needs"},
         {"--bogus", "unknown option"},
+        {"--races -platform offscreen " + day, "unknown option: -platform"},
     };
     for (const auto& c : cases) {
         Result r = Run(c.args);
-        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << c.args;
     }
@@ -203,6 +208,74 @@ TEST_F(HeadlessTest, ErrorsGiveAMessageAndAFailingStatus) {
     Result r = Run("--table 05 01R " + day);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find("TY261219.txt は大きすぎる"), std::string::npos) << r.err;
+}
+
+// A damaged race code of -3 gives the race label "-3R": a race, not an option.
+TEST_F(HeadlessTest, RaceLabelLikeAnOption) {
+    std::string kya;
+    for (int h = 1; h <= 6; ++h) kya += RunnerLine("-00003", h, "X", " 40.0");
+    std::string day = Write("KYA261219.txt", kya);
+    Result races = Run("--races " + day);
+    ASSERT_EQ(races.status, 0) << races.err;
+    EXPECT_EQ(races.out.substr(0, races.out.find('\t', 10)), "05:東京\t-3R");
+    Result table = Run("--table 05 -3R --columns 0 " + day);
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(Lines(table.out).size(), 7u) << table.out;
+}
+
+// Every race in one CSV; a race of five runners keeps its rows, as --table prints them, and
+// its message names it.
+TEST_F(HeadlessTest, TableAllKeepsAShortRaceAndNamesIt) {
+    std::string day = SmallDay();
+    Result all = Run("--table --all --columns 0,1 " + day);
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.err, "05:東京 02R: ListError\n");
+    auto rows = Lines(all.out);
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[0], "開催場所,レース番号,枠番,馬番/枠,馬名");
+    EXPECT_EQ(rows[1], "05:東京,01R,1,1,アオゾラ" + std::string(28, ' '));
+    Result single = Run("--table 05 02R --columns 0,1 " + day);
+    ASSERT_EQ(single.status, 0);
+    EXPECT_EQ(single.err, "05:東京 02R: ListError\n");
+    auto singleRows = Lines(single.out);
+    ASSERT_EQ(singleRows.size(), 6u);
+    for (std::size_t i = 1; i < singleRows.size(); ++i)
+        EXPECT_EQ(rows[6 + i], "05:東京,02R," + singleRows[i]);
+}
+
+TEST_F(HeadlessTest, Version) {
+    Result r = Run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "ケバリオ (kebario) " KEBARIO_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// The long options a text names ("--races", "--table" ...); in the manual page's roff a
+// dash is written "\-".
+std::set<std::string> LongOptions(std::string text) {
+    for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.erase(at, 1);
+    std::set<std::string> options;
+    for (std::size_t at = 0; (at = text.find("--", at)) != std::string::npos;) {
+        std::size_t end = at + 2;
+        while (end < text.size() && std::islower(static_cast<unsigned char>(text[end]))) ++end;
+        if (end > at + 2) options.insert(text.substr(at, end - at));
+        at = end;
+    }
+    return options;
+}
+
+TEST_F(HeadlessTest, ManualPageMatchesTheHelp) {
+    Result help = Run("--help");
+    ASSERT_EQ(help.status, 0);
+    std::ifstream in(KEBARIO_MAN_PAGE);
+    ASSERT_TRUE(in) << KEBARIO_MAN_PAGE;
+    std::stringstream man;
+    man << in.rdbuf();
+    const std::set<std::string> helpOptions = LongOptions(help.out);
+    EXPECT_GE(helpOptions.size(), 7u);  // --races --table --all --columns --sort --version --help
+    EXPECT_EQ(LongOptions(man.str()), helpOptions);
+    // The version in the page's header is the program's.
+    EXPECT_NE(man.str().find("\"kebario " KEBARIO_VERSION "\""), std::string::npos);
 }
 
 TEST_F(HeadlessTest, NeverWritesSettings) {
@@ -226,6 +299,31 @@ TEST_F(HeadlessTest, SampleDay) {
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 6) << line;
         EXPECT_NE(line.find("発走"), std::string::npos) << line;
     }
+    // --table --all: one header row, every runner of every race in the order of --races, the
+    // cells of each race's own --table.
+    const std::string options = " --columns 0,1,5,2,12 --sort 5d,0a ";
+    Result all = Run("--table --all" + options + sample);
+    ASSERT_EQ(all.status, 0) << all.err;
+    auto allRows = Lines(all.out);
+    ASSERT_FALSE(allRows.empty());
+    std::size_t next = 1;
+    for (const auto& line : lines) {
+        const std::string venue = line.substr(0, line.find('\t'));
+        const std::string race =
+            line.substr(venue.size() + 1, line.find('\t', venue.size() + 1) - venue.size() - 1);
+        const std::size_t runners = std::stoul(line.substr(venue.size() + race.size() + 2));
+        Result one = Run("--table " + venue + " " + race + options + sample);
+        ASSERT_EQ(one.status, 0) << one.err;
+        auto rows = Lines(one.out);
+        ASSERT_EQ(rows.size(), runners + 1) << venue << race;
+        if (next == 1) EXPECT_EQ(allRows[0], "開催場所,レース番号," + rows[0]);
+        for (std::size_t i = 1; i < rows.size(); ++i, ++next) {
+            ASSERT_LT(next, allRows.size());
+            EXPECT_EQ(allRows[next], venue + "," + race + "," + rows[i]);
+        }
+    }
+    EXPECT_EQ(next, allRows.size());
+
     Result table = Run("--table 05 11R " + sample);
     ASSERT_EQ(table.status, 0) << table.err;
     auto rows = Lines(table.out);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a command line asks for. Each headless command is one entry of the command table in
+// CommandLine.cpp and one function in Headless.cpp.
+enum class Command { Window, Help, Version, Races, Table, Odds, Sheet };
+
+// One key of --sort: an item number and its direction.
+struct SortKey {
+    int item;
+    bool descending;
+
+    friend bool operator==(const SortKey&, const SortKey&) = default;
+};
+
+struct CommandLine {
+    Command command = Command::Window;
+    // The words that follow the command word, taken whatever they look like.
+    std::string outPath;    // OUT, for a command that writes a file
+    bool allRaces = false;  // --all in place of VENUE RACE
+    std::string venue;
+    std::string race;
+    std::string runnerFile;
+    std::optional<std::vector<int>> columns;  // --columns, checked: items 0..55, at most 17
+    std::vector<SortKey> sortKeys;            // --sort, checked; empty: the file's order
+    // For the window toolkit (program name first): the words before "--" as given, those
+    // after it made unmistakable for options ("-3R" becomes "./-3R").
+    std::vector<std::string> windowArgs;
+};
+
+constexpr int kUsageError = 2;
+
+struct ParsedCommandLine {
+    CommandLine line;
+    std::string error;  // when not empty: what was wrong; the program ends with kUsageError
+};
+
+// args[0] is the program's name.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The value of --columns: item numbers 0..55 separated by commas, at most 17 of them; an
+// empty text stands for items 0 to 16. Returns the message saying what is wrong, or "".
+std::string ParseColumnList(std::string_view text, std::vector<int>& items);
+// The value of --sort: one to three item numbers, each optionally followed by a (ascending)
+// or d (descending, the default), separated by commas. Returns a message or "".
+std::string ParseSortKeys(std::string_view text, std::vector<SortKey>& keys);

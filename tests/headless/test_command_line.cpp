@@ -1,0 +1,171 @@
+// The command line's parsing, without a process.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words{"kebario"};
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w == "''" ? std::string() : w);
+    return words;
+}
+
+ParsedCommandLine Parse(const std::string& line) {
+    return ParseCommandLine(Words(line));
+}
+
+TEST(CommandLine, WordsBehindACommandAreItsOwn) {
+    struct Case {
+        const char* line;
+        Command command;
+        const char* venue;
+        const char* race;
+        bool all;
+        const char* runnerFile;
+    } cases[] = {
+        {"--table 05 -3R day.txt", Command::Table, "05", "-3R", false, "day.txt"},
+        {"--table -h --sort day.txt", Command::Table, "-h", "--sort", false, "day.txt"},
+        {"--table --all day.txt", Command::Table, "", "", true, "day.txt"},
+        {"day.txt --table 05:東京 11R", Command::Table, "05:東京", "11R", false, "day.txt"},
+        {"--races -- -day.txt", Command::Races, "", "", false, "-day.txt"},
+        {"--table 05 1R -- --columns", Command::Table, "05", "1R", false, "--columns"},
+        {"--races day.txt", Command::Races, "", "", false, "day.txt"},
+        {"--bogus --help", Command::Help, "", "", false, ""},
+        {"--table 05 1R -h", Command::Help, "05", "1R", false, ""},
+        {"--version", Command::Version, "", "", false, ""},
+        {"--odds 05 -3R day.txt", Command::Odds, "05", "-3R", false, "day.txt"},
+        {"--sheet -o.pdf --all day.txt", Command::Sheet, "", "", true, "day.txt"},
+        {"--sheet out.pdf 05 -3R --sort 1a day.txt", Command::Sheet, "05", "-3R", false,
+         "day.txt"},
+        {"-style fusion day.txt", Command::Window, "", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        ParsedCommandLine p = Parse(c.line);
+        EXPECT_EQ(p.error, "") << c.line;
+        EXPECT_EQ(p.line.command, c.command) << c.line;
+        EXPECT_EQ(p.line.venue, c.venue) << c.line;
+        EXPECT_EQ(p.line.race, c.race) << c.line;
+        EXPECT_EQ(p.line.allRaces, c.all) << c.line;
+        if (c.command != Command::Help) EXPECT_EQ(p.line.runnerFile, c.runnerFile) << c.line;
+    }
+}
+
+TEST(CommandLine, TheWindowGetsTheToolkitsOptionsAndSafeFileNames) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> windowArgs;
+    } cases[] = {
+        {"", {"kebario"}},
+        {"-platform offscreen day.txt", {"kebario", "-platform", "offscreen", "day.txt"}},
+        {"-style fusion -- -3R/KYA261219.txt",
+         {"kebario", "-style", "fusion", "./-3R/KYA261219.txt"}},
+        {"-- day.txt", {"kebario", "day.txt"}},
+    };
+    for (const Case& c : cases) {
+        ParsedCommandLine p = Parse(c.line);
+        EXPECT_EQ(p.error, "") << c.line;
+        EXPECT_EQ(p.line.command, Command::Window) << c.line;
+        EXPECT_EQ(p.line.windowArgs, c.windowArgs) << c.line;
+    }
+}
+
+TEST(CommandLine, FaultsSayWhatIsWrong) {
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"--bogus", "unknown option: --bogus"},
+        {"--races -x day.txt", "unknown option: -x"},
+        {"--races day.txt --tabel", "unknown option: --tabel"},
+        {"--races --table 05 1R day.txt", "--races and --table exclude each other"},
+        {"--races", "--races needs RUNNERFILE"},
+        {"--races a.txt b.txt", "--races needs RUNNERFILE"},
+        {"--table 05", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
+        {"--table --all", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
+        {"--table 05 1R", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
+        {"--all day.txt", "--all stands for VENUE RACE behind --table and --sheet"},
+        {"--table 05 1R --all day.txt", "--all stands for VENUE RACE behind --table and --sheet"},
+        {"--odds --all day.txt", "--odds needs VENUE RACE RUNNERFILE"},
+        {"--columns 1 day.txt", "--columns and --sort belong to --table and --sheet"},
+        {"--races --sort 5 day.txt", "--columns and --sort belong to --table and --sheet"},
+        {"--odds 05 1R --sort 5 day.txt", "--columns and --sort belong to --table and --sheet"},
+        {"--odds 05 1R", "--odds needs VENUE RACE RUNNERFILE"},
+        {"--sheet out.pdf", "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE"},
+        {"--table 05 1R day.txt --sort", "--sort needs a value"},
+        {"--table 05 1R --sort 5 --sort 5 day.txt", "--sort is given more than once"},
+        {"--table 05 1R --columns 1 --columns 2 day.txt", "--columns is given more than once"},
+        {"--table 05 1R --columns 1,,2 day.txt",
+         "--columns: an item number is missing between commas"},
+        {"--table 05 1R --columns 1,2, day.txt",
+         "--columns: an item number is missing between commas"},
+        {"--table 05 1R --columns 56 day.txt", "--columns: \"56\" is not an item number 0-55"},
+        {"--table 05 1R --columns 1,-2 day.txt", "--columns: \"-2\" is not an item number 0-55"},
+        {"--table 05 1R --columns 1,2a day.txt", "--columns: \"2a\" is not an item number 0-55"},
+        {"--table 05 1R --columns 99999999999 day.txt",
+         "--columns: \"99999999999\" is not an item number 0-55"},
+        {"--table 05 1R --columns 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17 day.txt",
+         "--columns: 18 items, at most 17"},
+        {"--table 05 1R --sort 5,6,7,8 day.txt",
+         "--sort takes one to three item numbers 0-55, each optionally followed by a or d, "
+         "separated by commas"},
+    };
+    for (const Case& c : cases) {
+        ParsedCommandLine p = Parse(c.line);
+        EXPECT_EQ(p.error, std::string(c.error) + " (see --help)") << c.line;
+    }
+}
+
+TEST(CommandLine, ColumnLists) {
+    struct Case {
+        const char* text;
+        std::vector<int> items;
+    } cases[] = {
+        {"", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"0,1,5,2", {0, 1, 5, 2}},
+        {"55", {55}},
+        {"6,6", {6, 6}},
+        {"0,1,2,3,4,5,6,11,14,17,6,7,19,21,18,10,23",
+         {0, 1, 2, 3, 4, 5, 6, 11, 14, 17, 6, 7, 19, 21, 18, 10, 23}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> items;
+        EXPECT_EQ(ParseColumnList(c.text, items), "") << c.text;
+        EXPECT_EQ(items, c.items) << c.text;
+    }
+    ParsedCommandLine p = Parse("--table 05 1R --columns '' day.txt");
+    EXPECT_EQ(p.error, "");
+    ASSERT_TRUE(p.line.columns);
+    EXPECT_EQ(p.line.columns->size(), 17u);
+    EXPECT_FALSE(Parse("--table 05 1R day.txt").line.columns);
+}
+
+TEST(CommandLine, SortKeys) {
+    struct Case {
+        const char* text;
+        std::vector<SortKey> keys;  // empty: refused
+    } cases[] = {
+        {"5", {{5, true}}},
+        {"5a", {{5, false}}},
+        {"12a,7d,3", {{12, false}, {7, true}, {3, true}}},
+        {"55d", {{55, true}}},
+        {"56", {}},
+        {"5x", {}},
+        {"", {}},
+        {"5,", {}},
+        {"a", {}},
+        {"005", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<SortKey> keys;
+        EXPECT_EQ(ParseSortKeys(c.text, keys).empty(), !c.keys.empty()) << c.text;
+        EXPECT_EQ(keys, c.keys) << c.text;
+    }
+}
+
+}  // namespace
