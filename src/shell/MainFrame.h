@@ -63,6 +63,9 @@ class CMainFrame : public QMainWindow {
     void OnIdle();
     void UpdateCommandStates();
 
+    // Writes placement, band states and the quinella form (at exit, and when the session ends).
+    void SaveWindowState();
+
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -76,7 +79,6 @@ class CMainFrame : public QMainWindow {
     void CreateMenus();
     void CreateBars();
     void RestoreWindowState();
-    void SaveWindowState();
 
     // Commands.
     void OnLoad();

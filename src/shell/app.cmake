@@ -13,6 +13,8 @@ target_sources(kebario_ui PRIVATE
   MainFrameCommands.cpp
   MainFrameRaces.cpp
   MainFrameState.cpp
+  WindowPlacement.cpp
+  SignalHandler.cpp
   HelpManual.cpp
   QtTranslations.cpp
 )

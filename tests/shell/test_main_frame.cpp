@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -24,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <array>
+#include <climits>
 #include <memory>
 
 #include "data/NuvraDoc.h"
@@ -505,52 +508,77 @@ class TestMainFrame : public QObject {
         QVERIFY(f.A(kIdToolBar)->isChecked());
     }
 
+    // The stored rectangle is the frame's (the offscreen platform gives windows a frame too).
     void placementIsRestored() {
         StoreInt("Settings", "left", 120);
         StoreInt("Settings", "top", 80);
-        StoreInt("Settings", "right", 820);
-        StoreInt("Settings", "bottom", 580);
+        StoreInt("Settings", "right", 720);
+        StoreInt("Settings", "bottom", 480);
         FrameFixture f;
-        QCOMPARE(f.frame->geometry(), QRect(120, 80, 700, 500));
-        f.frame->setGeometry(30, 40, 500, 300);
+        f.frame->show();
+        QCOMPARE(f.frame->frameGeometry(), QRect(120, 80, 600, 400));
+        f.frame->move(30, 40);
+        f.frame->resize(500, 300);
+        const QRect moved = f.frame->frameGeometry();
+        QVERIFY(moved.size() != QSize(500, 300));  // the frame is larger than the client area
         f.Restart();
-        QCOMPARE(f.frame->geometry(), QRect(30, 40, 500, 300));
+        f.frame->show();
+        QCOMPARE(f.frame->frameGeometry(), moved);
     }
 
     void firstRunPlacement() {
         FrameFixture f;
-        QCOMPARE(f.frame->geometry(), QRect(0, 0, 640, 460));
         // The wide race-choice band is cut off rather than widening the window.
         f.frame->show();
-        QCOMPARE(f.frame->size(), QSize(640, 460));
+        // At (0, 0) the frame, title bar and all, is on the screen.
+        QCOMPARE(f.frame->frameGeometry(), QRect(0, 0, 640, 460));
+    }
+
+    void offScreenPlacementComesBack() {
+        // The hostile values: overflow, an enormous window, and one off every screen.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        for (auto [left, top, right, bottom] :
+             {std::array{INT_MIN, 0, INT_MAX, 460}, std::array{0, 0, 1000000, 1000000},
+              std::array{100000, 0, 100640, 460}}) {
+            ClearSettings();
+            StoreInt("Settings", "left", left);
+            StoreInt("Settings", "top", top);
+            StoreInt("Settings", "right", right);
+            StoreInt("Settings", "bottom", bottom);
+            FrameFixture f;
+            f.frame->show();
+            QVERIFY2(screen.contains(f.frame->frameGeometry()), qPrintable(QString::number(left)));
+        }
     }
 
     void maximisedWindowKeepsItsNormalRectangle() {
         FrameFixture f;
-        f.frame->setGeometry(100, 90, 600, 400);
         f.frame->show();
+        f.frame->setGeometry(100, 90, 600, 400);
+        const QRect normal = f.frame->frameGeometry();
         f.frame->showMaximized();
         QTRY_VERIFY(f.frame->isMaximized());
         f.frame.reset();
+        QVERIFY(f.store.Sync());
         QtSettingsStore store;
-        QCOMPARE(store.GetInt("Settings", "left", -1), 100);
-        QCOMPARE(store.GetInt("Settings", "top", -1), 90);
-        QCOMPARE(store.GetInt("Settings", "right", -1), 700);
-        QCOMPARE(store.GetInt("Settings", "bottom", -1), 490);
+        QCOMPARE(store.GetInt("Settings", "left", -1), normal.left());
+        QCOMPARE(store.GetInt("Settings", "top", -1), normal.top());
+        QCOMPARE(store.GetInt("Settings", "right", -1), normal.left() + normal.width());
+        QCOMPARE(store.GetInt("Settings", "bottom", -1), normal.top() + normal.height());
     }
 
     void heldNuvra01SkipsThePlacementOnly() {
         StoreInt("Settings", "left", 200);
         StoreInt("Settings", "top", 150);
-        StoreInt("Settings", "right", 1100);
-        StoreInt("Settings", "bottom", 850);
+        StoreInt("Settings", "right", 700);
+        StoreInt("Settings", "bottom", 450);
         StoreInt("Settings", "RaceChoice", 0);
         sem_t* held = sem_open("/Nuvra01", O_CREAT | O_EXCL, 0600, 0);
         const bool created = held != SEM_FAILED;
         if (!created) QVERIFY(errno == EEXIST);
         {
             FrameFixture f;
-            QVERIFY(f.frame->geometry() != QRect(200, 150, 900, 700));
+            QVERIFY(f.frame->geometry() != QRect(200, 150, 500, 300));
             QVERIFY(!f.frame->RaceChoiceShown());
         }
         if (created) {
@@ -559,10 +587,10 @@ class TestMainFrame : public QObject {
             ClearSettings();
             StoreInt("Settings", "left", 200);
             StoreInt("Settings", "top", 150);
-            StoreInt("Settings", "right", 1100);
-            StoreInt("Settings", "bottom", 850);
+            StoreInt("Settings", "right", 700);
+            StoreInt("Settings", "bottom", 450);
             FrameFixture f;
-            QCOMPARE(f.frame->geometry(), QRect(200, 150, 900, 700));
+            QCOMPARE(f.frame->geometry(), QRect(200, 150, 500, 300));
         }
     }
 
