@@ -20,7 +20,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@scripts/run-sample $(BUILD)/src/shell/kebario $(SAMPLE)
+	@scripts/run-sample $(BUILD)/src/cli/kebario $(SAMPLE)
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -12,7 +12,7 @@
 #include "data/NuvraDoc.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
-#include "shell/FontSetup.h"
+#include "qt/FontSetup.h"
 #include "table/NuvraView.h"
 
 namespace {

@@ -1,13 +1,14 @@
 #include "settings/DataFilePage.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
+#include <algorithm>
 
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "qt/DialogUnits.h"
+#include "qt/FontSetup.h"
 #include "settings/DataFileSheet.h"
 
 const char* const kWrongFileText = "正しいﾌｧｲﾙを選択して下さい。";
@@ -26,32 +27,15 @@ constexpr int kButtonHeightDlu = 16;
 
 }  // namespace
 
-QFont DataFilePageFont() {
-    return QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
-}
-
-QPointF DialogUnit(const QFont& font) {
-    const QFontMetricsF metrics(font);
-    const qreal average = metrics.horizontalAdvance(QStringLiteral(
-                              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                          52.0;
-    return {std::round(average) / 4.0, std::ceil(metrics.height()) / 8.0};
-}
-
 QSize CDataFilePage::PageSize(const QFont& font) {
-    const QPointF unit = DialogUnit(font);
-    return {qRound(kPageWidthDlu * unit.x()), qRound(kPageHeightDlu * unit.y())};
+    return DialogUnitsToPixels(font, 0, 0, kPageWidthDlu, kPageHeightDlu).size();
 }
 
 CDataFilePage::CDataFilePage(CNuvraDoc& doc, FileChooser& chooser,
                              const std::array<DataFileRow, 3>& rows, QWidget* parent)
     : QWidget(parent), doc_(doc), chooser_(chooser), rows_(rows) {
-    setFont(DataFilePageFont());
-    const QPointF unit = DialogUnit(font());
-    auto px = [&](int x, int y, int w, int h) {
-        return QRect(qRound(x * unit.x()), qRound(y * unit.y()), qRound(w * unit.x()),
-                     qRound(h * unit.y()));
-    };
+    setFont(DialogFont());
+    auto px = [&](int x, int y, int w, int h) { return DialogUnitsToPixels(font(), x, y, w, h); };
     for (int i = 0; i < 3; ++i) {
         const DataFileRow& row = rows[i];
         auto* label = new QLabel(QString::fromUtf8(row.label), this);

@@ -49,12 +49,6 @@ class CDataFilePage : public QWidget {
     std::array<QPushButton*, 3> buttons_{};
 };
 
-// The page font and its dialog units in pixels.
-QFont DataFilePageFont();
-// Pixels of x and y dialog units for a font, as the desktop derives them from the average
-// character width and the line height.
-QPointF DialogUnit(const QFont& font);
-
 // The two warnings of the browse buttons (UTF-8).
 extern const char* const kWrongFileText;  // "正しいﾌｧｲﾙを選択して下さい。"
 extern const char* const kOtherDayText;   // "KYAﾃﾞｰﾀとの日付が異なります"

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "data/NuvraDoc.h"
+#include "qt/FontSetup.h"
 #include "settings/DataFileNames.h"
 #include "settings/DialogFileChooser.h"
 #include "settings/DlgLoadProp1.h"
@@ -20,7 +21,7 @@ CDataFileSheet::CDataFileSheet(CNuvraDoc& doc, FileChooser* chooser, QWidget* pa
     }
     setObjectName(QStringLiteral("dataFileSheet"));
     setWindowTitle(QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙの設定"));
-    setFont(DataFilePageFont());
+    setFont(DialogFont());
     setModal(true);
 
     // Page 2 starts from the stored paths even if it is never shown.

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "data/NuvraDoc.h"
+#include "qt/QtText.h"
 #include "settings/DataFileNames.h"
-#include "shell/QtText.h"
 
 namespace {
 

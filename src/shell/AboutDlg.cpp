@@ -5,16 +5,17 @@
 #include <QToolButton>
 #include <tuple>
 
-#include "shell/DialogUnits.h"
-#include "shell/Pictures.h"
+#include "qt/AppIdentity.h"
+#include "qt/DialogUnits.h"
+#include "qt/FontSetup.h"
+#include "qt/Pictures.h"
 #include "shell/SplashDlg.h"
 #include "shell/SupportAddress.h"
 
 CAboutDlg::CAboutDlg(SettingsStore& settings, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("ケバリオのﾊﾞｰｼﾞｮﾝ情報"));
-    QFont dialogFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    dialogFont.setPointSize(9);
+    const QFont dialogFont = DialogFont();
     setFont(dialogFont);
     auto du = [&](int x, int y, int w, int h) {
         return DialogUnitsToPixels(dialogFont, x, y, w, h);
@@ -39,10 +40,11 @@ CAboutDlg::CAboutDlg(SettingsStore& settings, QWidget* parent) : QDialog(parent)
         label->setGeometry(box);
         return label;
     };
-    text(QStringLiteral("ケバリオ for Nuvra"), du(61, 10, 80, 8), "aboutTitle");
-    text(QStringLiteral("Version 0.13（べーた版）"), du(54, 23, 79, 8), "aboutVersion");
+    text(WindowCaption(), du(61, 10, 80, 8), "aboutTitle");
+    text(QStringLiteral("Version %1（べーた版）").arg(ApplicationVersion()), du(54, 23, 79, 8),
+         "aboutVersion");
     text(QStringLiteral("Nuvraﾃﾞｰﾀで一日のﾚｰｽを分析"), du(41, 36, 120, 8));
-    text(QStringLiteral("(C) Tarnowe"), du(56, 48, 93, 8));
+    text(QStringLiteral("(C) ") + OrganisationName(), du(56, 48, 93, 8));
     text(QStringLiteral("サポートHP："), du(15, 81, 107, 9));
     QLabel* address = text(SupportAddress(settings), du(21, 93, 132, 11), "supportAddress");
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);

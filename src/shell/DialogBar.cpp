@@ -2,7 +2,8 @@
 
 #include <QLineEdit>
 
-#include "shell/DialogUnits.h"
+#include "qt/DialogUnits.h"
+#include "qt/FontSetup.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ CDialogBar::CDialogBar(const QString& bandText, int widthUnits, int heightUnits,
     : QToolBar(bandText, parent) {
     auto* page = new BarPage(this);
     page_ = page;
-    font_ = QFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    font_.setPointSize(12);
+    font_ = BandFont();
     page_->setFont(font_);
     const QRect size = Place(0, 0, widthUnits, heightUnits);
     page->SetPageSize(QSize(size.width(), std::max(size.height(), minimumHeight)));

@@ -13,17 +13,14 @@
 #include <QToolBar>
 
 #include "data/NuvraDoc.h"
+#include "qt/AppIdentity.h"
+#include "qt/Pictures.h"
+#include "qt/QtText.h"
 #include "shell/CommandIds.h"
-#include "shell/Pictures.h"
-#include "shell/QtText.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
 #include "shell/SupportAddress.h"
 #include "table/NuvraView.h"
-
-namespace {
-const QString kWindowTitle = QStringLiteral("ケバリオ for Nuvra");
-}
 
 CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), doc_(doc), settings_(settings) {
@@ -64,128 +61,59 @@ QAction* CMainFrame::Action(int id) const {
     return it == actions_.end() ? nullptr : it->second;
 }
 
-QAction* CMainFrame::MakeAction(int id, const QString& text, const QString& prompt,
-                                const QString& tip, const char* icon) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(QStringLiteral("action%1").arg(id));
-    action->setStatusTip(prompt);
-    action->setToolTip(tip);
-    if (icon)
-        action->setIcon(
-            SvgIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon)), QSize(16, 15)));
-    actions_[id] = action;
+QAction* CMainFrame::MakeAction(const Command& command) {
+    auto* action = new QAction(QString::fromUtf8(command.text), this);
+    action->setObjectName(QLatin1String(command.objectName));
+    action->setStatusTip(QString::fromUtf8(command.prompt));
+    action->setToolTip(command.tooltip ? QString::fromUtf8(command.tooltip)
+                                       : SupportAddress(settings_));
+    if (command.icon)
+        action->setIcon(SvgIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(command.icon)),
+                                QSize(16, 15)));
+    if (command.shortcut)
+        action->setShortcut(
+            QKeySequence(QLatin1String(command.shortcut), QKeySequence::PortableText));
+    action->setCheckable(command.ticked != nullptr);
+    actions_[command.id] = action;
     return action;
 }
 
 void CMainFrame::CreateActions() {
-    auto bind = [this](QAction* action, void (CMainFrame::*handler)()) {
-        connect(action, &QAction::triggered, this, handler);
+    for (const Command& command : Commands()) MakeAction(command);
+    // CSV export has no handler: its rule keeps it greyed.
+    const std::pair<CommandId, void (CMainFrame::*)()> handlers[] = {
+        {kIdLoad, &CMainFrame::OnLoad},
+        {kIdPrintPreview, &CMainFrame::OnPrintPreview},
+        {kIdPrinterSetup, &CMainFrame::OnPrinterSetup},
+        {kIdPrint, &CMainFrame::OnPrint},
+        {kIdCompositeSort, &CMainFrame::OnCompositeSort},
+        {kIdOdds, &CMainFrame::OnOdds},
+        {kIdDevelopment, &CMainFrame::OnDevelopment},
+        {kIdColumns, &CMainFrame::OnColumns},
+        {kIdDataSettings, &CMainFrame::OnDataSettings},
+        {kIdRaceChoiceBar, &CMainFrame::OnToggleRaceChoice},
+        {kIdRaceInfoBar, &CMainFrame::OnToggleRaceInfo},
+        {kIdHomePage, &CMainFrame::OnHomePage},
+        {kIdHelp, &CMainFrame::OnHelp},
+        {kIdAbout, &CMainFrame::OnAbout},
+        {kIdNextRace, &CMainFrame::OnNextRace},
+        {kIdPreviousRace, &CMainFrame::OnPreviousRace},
+        {kIdNewDocument, &CMainFrame::OnNewDocument},
     };
-    bind(
-        MakeAction(kIdLoad, QStringLiteral("Nuvraﾃﾞｰﾀの読みこみ..."),
-                   QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙをﾛｰﾄﾞします"), QStringLiteral("ﾃﾞｰﾀﾛｰﾄﾞ"), "load"),
-        &CMainFrame::OnLoad);
-    // CSV export is not provided; its rule keeps it greyed.
-    MakeAction(kIdCsvExport, QStringLiteral("CSV形式で保存..."),
-               QStringLiteral("CSV形式でﾃﾞｰﾀﾌｧｲﾙを出力します"), QStringLiteral("CSV出力"));
-    bind(MakeAction(kIdPrintPreview, QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ(&V)"),
-                    QStringLiteral("印刷ｲﾒｰｼﾞを表示"), QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ"), "preview"),
-         &CMainFrame::OnPrintPreview);
-    bind(MakeAction(kIdPrinterSetup, QStringLiteral("ﾌﾟﾘﾝﾀ設定..."),
-                    QStringLiteral("ﾌﾟﾘﾝﾀ/印刷ｵﾌﾟｼｮﾝの変更"), QStringLiteral("印刷設定")),
-         &CMainFrame::OnPrinterSetup);
-    QAction* print =
-        MakeAction(kIdPrint, QStringLiteral("印刷(&P)..."), QStringLiteral("作業中のﾌｧｲﾙを印刷"),
-                   QStringLiteral("印刷"), "print");
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    bind(print, &CMainFrame::OnPrint);
-    QAction* exit = MakeAction(kIdExit, QStringLiteral("ケバリオの終了(&X)"),
-                               QStringLiteral("ケバリオを終了します"), QStringLiteral("終了"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    bind(MakeAction(kIdCompositeSort, QStringLiteral("複合ｿｰﾄ..."),
-                    QStringLiteral("ﾃﾞｰﾀの並びかえを行います"), QStringLiteral("並び替え"), "sort"),
-         &CMainFrame::OnCompositeSort);
-    bind(MakeAction(kIdOdds, QStringLiteral("オッズ表示..."), QStringLiteral("オッズの表示"),
-                    QStringLiteral("オッズ"), "odds"),
-         &CMainFrame::OnOdds);
-    bind(MakeAction(kIdDevelopment, QStringLiteral("展開表示..."),
-                    QStringLiteral("蹄ｺｰﾄﾞからの展開を表示します"), QStringLiteral("展開"),
-                    "development"),
-         &CMainFrame::OnDevelopment);
-    bind(
-        MakeAction(kIdColumns, QStringLiteral("項目変更..."),
-                   QStringLiteral("分析項目の設定をします"), QStringLiteral("項目変更"), "columns"),
-        &CMainFrame::OnColumns);
-    bind(MakeAction(kIdDataSettings, QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙ設定..."),
-                    QStringLiteral("Nuvraﾃﾞｰﾀの読みこみ先を指定します"),
-                    QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ設定")),
-         &CMainFrame::OnDataSettings);
-
-    QAction* toolBar = MakeAction(kIdToolBar, QStringLiteral("ﾂｰﾙ ﾊﾞｰ(&T)"),
-                                  QStringLiteral("ﾂｰﾙ ﾊﾞｰの 表示/非表示"),
-                                  QStringLiteral("ﾂｰﾙ ﾊﾞｰの表示切り替え"));
-    toolBar->setCheckable(true);
-    connect(toolBar, &QAction::triggered, this, [this] {
+    for (auto [id, handler] : handlers) connect(Action(id), &QAction::triggered, this, handler);
+    connect(Action(kIdExit), &QAction::triggered, this, &QWidget::close);
+    connect(Action(kIdToolBar), &QAction::triggered, this, [this] {
         toolBar_->setHidden(!toolBar_->isHidden());
         UpdateCommandStates();
     });
-    QAction* raceChoice = MakeAction(kIdRaceChoiceBar, QStringLiteral("ﾚｰｽ選択ﾊﾞｰ"),
-                                     QStringLiteral("ﾚｰｽ選択の 表示/非表示"),
-                                     QStringLiteral("ﾚｰｽ選択の表示切り替え"));
-    raceChoice->setCheckable(true);
-    bind(raceChoice, &CMainFrame::OnToggleRaceChoice);
-    QAction* raceInfo = MakeAction(kIdRaceInfoBar, QStringLiteral("ﾚｰｽ情報ﾊﾞｰ"),
-                                   QStringLiteral("ﾚｰｽ情報の 表示/非表示"),
-                                   QStringLiteral("ﾚｰｽ情報の表示切り替え"));
-    raceInfo->setCheckable(true);
-    bind(raceInfo, &CMainFrame::OnToggleRaceInfo);
-    QAction* status = MakeAction(kIdStatusBar, QStringLiteral("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"),
-                                 QStringLiteral("ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示"),
-                                 QStringLiteral("ｽﾃｰﾀｽ ﾊﾞｰの表示切り替え"));
-    status->setCheckable(true);
-    connect(status, &QAction::triggered, this, [this] {
+    connect(Action(kIdStatusBar), &QAction::triggered, this, [this] {
         statusBar()->setHidden(!statusBar()->isHidden());
         UpdateCommandStates();
     });
-    QAction* standard =
-        MakeAction(kIdQuinellaStandard, QStringLiteral("標準"),
-                   QStringLiteral("連勝ｵｯｽﾞ表示を標準にします"), QStringLiteral("標準表示"));
-    standard->setCheckable(true);
-    connect(standard, &QAction::triggered, this, [this] { OnQuinellaForm(0); });
-    QAction* all = MakeAction(kIdQuinellaAll, QStringLiteral("全て表示"),
-                              QStringLiteral("連勝ｵｯｽﾞ表示形式を軸馬番基準で全て表示します"),
-                              QStringLiteral("全て表示"));
-    all->setCheckable(true);
-    connect(all, &QAction::triggered, this, [this] { OnQuinellaForm(1); });
-
-    bind(MakeAction(kIdHomePage, QStringLiteral("NuvraのHPへ"),
-                    QStringLiteral("NuvraのHPを開きます"), SupportAddress(settings_), "home"),
-         &CMainFrame::OnHomePage);
-    QAction* help = MakeAction(kIdHelp, QStringLiteral("ﾍﾙﾌﾟ"), QStringLiteral("ﾍﾙﾌﾟの参照"),
-                               QStringLiteral("ﾍﾙﾌﾟ"), "help");
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    bind(help, &CMainFrame::OnHelp);
-    bind(MakeAction(kIdAbout, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."),
-                    QStringLiteral("ケバリオのﾊﾞｰｼﾞｮﾝ情報を表示します"),
-                    QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")),
-         &CMainFrame::OnAbout);
-
-    bind(MakeAction(kIdNextRace, QStringLiteral("次のレース"),
-                    QStringLiteral("次のレースデータを表示します"), QStringLiteral("次のレース"),
-                    "next"),
-         &CMainFrame::OnNextRace);
-    bind(MakeAction(kIdPreviousRace, QStringLiteral("前のレース"),
-                    QStringLiteral("前のレースデータを表示します"), QStringLiteral("前のレース"),
-                    "previous"),
-         &CMainFrame::OnPreviousRace);
-
-    // New document has no menu entry, only its key. Open and save are not offered: the
-    // document keeps nothing in a file, and saving would only write an empty one.
-    QAction* newDocument = MakeAction(kIdNewDocument, QStringLiteral("新規作成"), {}, {});
-    newDocument->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    addAction(newDocument);
-    bind(newDocument, &CMainFrame::OnNewDocument);
+    connect(Action(kIdQuinellaStandard), &QAction::triggered, this, [this] { OnQuinellaForm(0); });
+    connect(Action(kIdQuinellaAll), &QAction::triggered, this, [this] { OnQuinellaForm(1); });
+    // New document is reached by its key only, so the window itself carries it.
+    addAction(Action(kIdNewDocument));
 }
 
 void CMainFrame::CreateMenus() {
@@ -317,7 +245,7 @@ void CMainFrame::UpdateCaption() {
     if (captionShown_ && doc_.GetTitle() == captionTitle_) return;
     captionTitle_ = doc_.GetTitle();
     captionShown_ = true;
-    setWindowTitle(FromSjis(captionTitle_) + QStringLiteral(" - ") + kWindowTitle);
+    setWindowTitle(FromSjis(captionTitle_) + QStringLiteral(" - ") + WindowCaption());
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

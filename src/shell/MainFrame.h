@@ -11,6 +11,7 @@
 #include <string_view>
 
 class CNuvraDoc;
+struct Command;
 class CNuvraView;
 class CRaceChoiceBar;
 class CRaceInfoBar;
@@ -74,8 +75,7 @@ class CMainFrame : public QMainWindow {
   private:
     // Construction.
     void CreateActions();
-    QAction* MakeAction(int id, const QString& text, const QString& prompt, const QString& tip,
-                        const char* icon = nullptr);
+    QAction* MakeAction(const Command& command);
     void CreateMenus();
     void CreateBars();
     void RestoreWindowState();

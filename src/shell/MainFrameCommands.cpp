@@ -25,6 +25,95 @@
 
 namespace {
 
+bool Loaded(const CommandState& s) {
+    return s.dataLoaded;
+}
+bool Never(const CommandState&) {
+    return false;  // CSV export is not provided
+}
+bool OddsFile(const CommandState& s) {
+    return s.oddsFileEnabled;
+}
+bool NextRace(const CommandState& s) {
+    return s.nextRaceEnabled;
+}
+bool PreviousRace(const CommandState& s) {
+    return s.previousRaceEnabled;
+}
+bool ToolBarShown(const CommandState& s) {
+    return s.toolBarShown;
+}
+bool StatusBarShown(const CommandState& s) {
+    return s.statusBarShown;
+}
+bool RaceChoiceShown(const CommandState& s) {
+    return s.raceChoiceShown;
+}
+bool RaceInfoShown(const CommandState& s) {
+    return s.raceInfoShown;
+}
+// 0 standard, 1 all; 2 ticks neither; any other stored value disables both.
+bool QuinellaFormKnown(const CommandState& s) {
+    return s.quinellaForm >= 0 && s.quinellaForm <= 2;
+}
+bool QuinellaStandard(const CommandState& s) {
+    return s.quinellaForm == 0;
+}
+bool QuinellaAll(const CommandState& s) {
+    return s.quinellaForm == 1;
+}
+
+// New document has no menu entry, only its key. Open and save are not offered: the document
+// keeps nothing in a file, and saving would only write an empty one.
+constexpr Command kCommands[] = {
+    // id, object name, text, prompt, tooltip, icon, shortcut, enabled, ticked
+    {kIdLoad, "actionLoad", "Nuvraﾃﾞｰﾀの読みこみ...", "Nuvraﾃﾞｰﾀﾌｧｲﾙをﾛｰﾄﾞします", "ﾃﾞｰﾀﾛｰﾄﾞ",
+     "load", nullptr, nullptr, nullptr},
+    {kIdCsvExport, "actionCsvExport", "CSV形式で保存...", "CSV形式でﾃﾞｰﾀﾌｧｲﾙを出力します",
+     "CSV出力", nullptr, nullptr, Never, nullptr},
+    {kIdPrintPreview, "actionPrintPreview", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "印刷ｲﾒｰｼﾞを表示", "印刷ﾌﾟﾚﾋﾞｭｰ",
+     "preview", nullptr, Loaded, nullptr},
+    {kIdPrinterSetup, "actionPrinterSetup", "ﾌﾟﾘﾝﾀ設定...", "ﾌﾟﾘﾝﾀ/印刷ｵﾌﾟｼｮﾝの変更", "印刷設定",
+     nullptr, nullptr, nullptr, nullptr},
+    {kIdPrint, "actionPrint", "印刷(&P)...", "作業中のﾌｧｲﾙを印刷", "印刷", "print", "Ctrl+P",
+     Loaded, nullptr},
+    {kIdExit, "actionExit", "ケバリオの終了(&X)", "ケバリオを終了します", "終了", nullptr, nullptr,
+     nullptr, nullptr},
+    {kIdCompositeSort, "actionCompositeSort", "複合ｿｰﾄ...", "ﾃﾞｰﾀの並びかえを行います", "並び替え",
+     "sort", nullptr, Loaded, nullptr},
+    {kIdOdds, "actionOdds", "オッズ表示...", "オッズの表示", "オッズ", "odds", nullptr, OddsFile,
+     nullptr},
+    {kIdDevelopment, "actionDevelopment", "展開表示...", "蹄ｺｰﾄﾞからの展開を表示します", "展開",
+     "development", nullptr, Loaded, nullptr},
+    {kIdColumns, "actionColumns", "項目変更...", "分析項目の設定をします", "項目変更", "columns",
+     nullptr, nullptr, nullptr},
+    {kIdDataSettings, "actionDataSettings", "Nuvraﾃﾞｰﾀﾌｧｲﾙ設定...",
+     "Nuvraﾃﾞｰﾀの読みこみ先を指定します", "ﾃﾞｰﾀﾌｧｲﾙ設定", nullptr, nullptr, nullptr, nullptr},
+    {kIdToolBar, "actionToolBar", "ﾂｰﾙ ﾊﾞｰ(&T)", "ﾂｰﾙ ﾊﾞｰの 表示/非表示", "ﾂｰﾙ ﾊﾞｰの表示切り替え",
+     nullptr, nullptr, nullptr, ToolBarShown},
+    {kIdRaceChoiceBar, "actionRaceChoiceBar", "ﾚｰｽ選択ﾊﾞｰ", "ﾚｰｽ選択の 表示/非表示",
+     "ﾚｰｽ選択の表示切り替え", nullptr, nullptr, nullptr, RaceChoiceShown},
+    {kIdRaceInfoBar, "actionRaceInfoBar", "ﾚｰｽ情報ﾊﾞｰ", "ﾚｰｽ情報の 表示/非表示",
+     "ﾚｰｽ情報の表示切り替え", nullptr, nullptr, nullptr, RaceInfoShown},
+    {kIdStatusBar, "actionStatusBar", "ｽﾃｰﾀｽ ﾊﾞｰ(&S)", "ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示",
+     "ｽﾃｰﾀｽ ﾊﾞｰの表示切り替え", nullptr, nullptr, nullptr, StatusBarShown},
+    {kIdQuinellaStandard, "actionQuinellaStandard", "標準", "連勝ｵｯｽﾞ表示を標準にします",
+     "標準表示", nullptr, nullptr, QuinellaFormKnown, QuinellaStandard},
+    {kIdQuinellaAll, "actionQuinellaAll", "全て表示",
+     "連勝ｵｯｽﾞ表示形式を軸馬番基準で全て表示します", "全て表示", nullptr, nullptr,
+     QuinellaFormKnown, QuinellaAll},
+    {kIdHomePage, "actionHomePage", "NuvraのHPへ", "NuvraのHPを開きます", nullptr, "home", nullptr,
+     nullptr, nullptr},
+    {kIdHelp, "actionHelp", "ﾍﾙﾌﾟ", "ﾍﾙﾌﾟの参照", "ﾍﾙﾌﾟ", "help", "F1", nullptr, nullptr},
+    {kIdAbout, "actionAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)...", "ケバリオのﾊﾞｰｼﾞｮﾝ情報を表示します",
+     "ﾊﾞｰｼﾞｮﾝ情報", nullptr, nullptr, nullptr, nullptr},
+    {kIdNextRace, "actionNextRace", "次のレース", "次のレースデータを表示します", "次のレース",
+     "next", nullptr, NextRace, nullptr},
+    {kIdPreviousRace, "actionPreviousRace", "前のレース", "前のレースデータを表示します",
+     "前のレース", "previous", nullptr, PreviousRace, nullptr},
+    {kIdNewDocument, "actionNewDocument", "新規作成", "", "", nullptr, "Ctrl+N", nullptr, nullptr},
+};
+
 // Only a real change touches the action: an unchanged state must not wake the event loop.
 void SetEnabled(QAction* action, bool enabled) {
     if (action->isEnabled() != enabled) action->setEnabled(enabled);
@@ -34,6 +123,16 @@ void SetTicked(QAction* action, bool ticked) {
 }
 
 }  // namespace
+
+std::span<const Command> Commands() {
+    return kCommands;
+}
+
+const Command* FindCommand(int id) {
+    for (const Command& c : kCommands)
+        if (c.id == id) return &c;
+    return nullptr;
+}
 
 CMainFrame::BusyScope::BusyScope(CMainFrame& f, bool wait)
     : frame(f), wasBusy(f.busy_), waitCursor(wait) {
@@ -55,29 +154,22 @@ void CMainFrame::OnIdle() {
 }
 
 void CMainFrame::UpdateCommandStates() {
-    const bool loaded = dataLoaded_;
-    SetEnabled(Action(kIdCsvExport), false);
-    SetEnabled(Action(kIdPrint), loaded);
-    SetEnabled(Action(kIdPrintPreview), loaded);
-    SetEnabled(Action(kIdCompositeSort), loaded);
-    SetEnabled(Action(kIdDevelopment), loaded);
-    SetEnabled(Action(kIdOdds), doc_.fileEnabled[kOz]);
-
     const QComboBox* races = raceChoiceBar_->RaceList();
-    SetEnabled(Action(kIdNextRace), NextRaceEnabled(loaded, races->count(), races->currentIndex()));
-    SetEnabled(Action(kIdPreviousRace), PreviousRaceEnabled(loaded, races->currentIndex()));
-
-    SetTicked(Action(kIdToolBar), !toolBar_->isHidden());
-    SetTicked(Action(kIdStatusBar), !statusBar()->isHidden());
-    SetTicked(Action(kIdRaceChoiceBar), raceChoiceShown_);
-    SetTicked(Action(kIdRaceInfoBar), raceInfoShown_);
-
-    // 0 standard, 1 all; 2 ticks neither; any other stored value disables both.
-    const bool formKnown = quinellaForm_ >= 0 && quinellaForm_ <= 2;
-    SetEnabled(Action(kIdQuinellaStandard), formKnown);
-    SetEnabled(Action(kIdQuinellaAll), formKnown);
-    SetTicked(Action(kIdQuinellaStandard), quinellaForm_ == 0);
-    SetTicked(Action(kIdQuinellaAll), quinellaForm_ == 1);
+    CommandState state;
+    state.dataLoaded = dataLoaded_;
+    state.oddsFileEnabled = doc_.fileEnabled[kOz];
+    state.nextRaceEnabled = NextRaceEnabled(dataLoaded_, races->count(), races->currentIndex());
+    state.previousRaceEnabled = PreviousRaceEnabled(dataLoaded_, races->currentIndex());
+    state.toolBarShown = !toolBar_->isHidden();
+    state.statusBarShown = !statusBar()->isHidden();
+    state.raceChoiceShown = raceChoiceShown_;
+    state.raceInfoShown = raceInfoShown_;
+    state.quinellaForm = quinellaForm_;
+    for (const Command& command : Commands()) {
+        QAction* action = Action(command.id);
+        if (command.enabled) SetEnabled(action, command.enabled(state));
+        if (command.ticked) SetTicked(action, command.ticked(state));
+    }
 }
 
 bool CMainFrame::EditDataFiles() {

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "data/NuvraDoc.h"
+#include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "shell/MainFrame.h"
-#include "shell/QtText.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
 

@@ -10,10 +10,11 @@
 #include <cstdio>
 
 #include "data/NuvraDoc.h"
-#include "shell/FontSetup.h"
+#include "qt/AppIdentity.h"
+#include "qt/FontSetup.h"
+#include "qt/Pictures.h"
+#include "qt/QtSettingsStore.h"
 #include "shell/MainFrame.h"
-#include "shell/Pictures.h"
-#include "shell/QtSettingsStore.h"
 #include "shell/QtTranslations.h"
 #include "shell/SignalHandler.h"
 #include "shell/SplashDlg.h"
@@ -45,9 +46,9 @@ class FirstPaintWatcher : public QObject {
 }  // namespace
 
 CNuvraApp::CNuvraApp(int& argc, char** argv) : QApplication(argc, argv) {
-    setOrganizationName(QStringLiteral("Tarnowe"));
-    setApplicationName(QStringLiteral("ケバリオ"));
-    setApplicationVersion(QStringLiteral("0.13"));
+    setOrganizationName(OrganisationName());
+    setApplicationName(ApplicationName());
+    setApplicationVersion(ApplicationVersion());
     // Ties the windows to the installed menu entry and its icon (Wayland's app id).
     setDesktopFileName(QStringLiteral("com.tarnowe.kebario"));
 }

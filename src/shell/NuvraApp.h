@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/QtNotifier.h"
+#include "qt/QtNotifier.h"
 #include "shell/SplashDlg.h"
 
 class CMainFrame;

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "shell/Pictures.h"
+#include "qt/Pictures.h"
 
 namespace {
 constexpr int kBorder = 1;

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "data/SettingsStore.h"
-#include "shell/QtText.h"
+#include "qt/QtText.h"
 
 // The data service's home page, also shown as the support address of the about box. Kept in
 // the settings store so that it can be changed without a new build; never written.

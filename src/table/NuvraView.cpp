@@ -1,7 +1,5 @@
 #include "table/NuvraView.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,32 +9,18 @@
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <algorithm>
-#include <cmath>
 
 #include "data/NuvraDoc.h"
-#include "shell/QtText.h"
+#include "qt/Pictures.h"
+#include "qt/QtText.h"
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
 #include "table/ItemTable.h"
-#include "table/Rgb.h"
 
 namespace {
 
-constexpr int kFontHeight = 40;         // the table font's height, which the row geometry follows
-constexpr int kFirstColumnX = 3;        // left margin of the first column
-constexpr int kHeadingPadding = 4;      // a column is its heading's width plus this
-constexpr int kColumnGap = 5;           // grey gap between two columns
-constexpr int kFirstRowGap = 5;         // between the header and row 0
-constexpr int kRowGap = 8;              // between two rows
-constexpr int kRowCount = 18;           // rows drawn whatever the race's size
-constexpr int kBracketMargin = 5;       // the bracket box's inset in column 0
 constexpr int kHeaderStripPixels = 15;  // client rows where the mouse works the headings
 constexpr int kScrollShortfall = 50;    // the vertical scroll range is this much shorter
-constexpr std::size_t kTextCacheLimit = 4096;
-
-QColor ToQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 QCursor MakeSortCursor(const QString& resource, qreal dpr) {
     QSvgRenderer renderer(resource);
@@ -53,15 +37,12 @@ QCursor MakeSortCursor(const QString& resource, qreal dpr) {
 
 }  // namespace
 
-// Outside any namespace, as the resource macro requires. kebario_ui is a static library: its
-// resources stay out of the link unless named.
-static void InitResources() {
-    Q_INIT_RESOURCE(resources);
-}
-
 CNuvraView::CNuvraView(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
-    : QAbstractScrollArea(parent), doc_(doc), settings_(settings) {
-    InitResources();
+    : QAbstractScrollArea(parent),
+      doc_(doc),
+      settings_(settings),
+      tablePainter_(palette().color(QPalette::Active, QPalette::Button)) {
+    InitPictureResources();
     setObjectName(QStringLiteral("raceTable"));
     viewport()->setObjectName(QStringLiteral("raceTableViewport"));
     viewport()->setMouseTracking(true);
@@ -71,9 +52,7 @@ CNuvraView::CNuvraView(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     // Every pixel comes from the picture, so Qt need not erase first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
-    const QPalette colours = palette();
-    headerColour_ = colours.color(QPalette::Active, QPalette::Button);
-    backgroundColour_ = colours.color(QPalette::Disabled, QPalette::Text);
+    backgroundColour_ = palette().color(QPalette::Disabled, QPalette::Text);
 
     const qreal dpr = devicePixelRatioF();
     descendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_descending.svg"), dpr);
@@ -198,96 +177,8 @@ void CNuvraView::showEvent(QShowEvent* event) {
     UpdateScrollRange();  // the DPI is the screen's only once the window is placed
 }
 
-const CNuvraView::LaidOutText& CNuvraView::LaidOut(const std::string& sjis,
-                                                   const QFontMetricsF& metrics) {
-    auto found = textCache_.find(sjis);
-    if (found != textCache_.end()) return found->second;
-    if (textCache_.size() >= kTextCacheLimit) textCache_.clear();
-    LaidOutText laidOut;
-    const QString text = FromSjis(sjis);
-    laidOut.text.setText(text);
-    laidOut.text.setTextFormat(Qt::PlainText);
-    laidOut.width = metrics.horizontalAdvance(text);
-    return textCache_.emplace(sjis, std::move(laidOut)).first->second;
-}
-
 void CNuvraView::DrawTable(QPainter& painter) {
-    painter.save();
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPixelSize(kFontHeight);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    painter.setFont(font);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    const QFontMetricsF metrics(font, painter.device());
-    const int h = kFontHeight;
-
-    // Header: each cell as wide as its heading plus the padding, the heading centred.
-    headerCells_.clear();
-    headerCells_.reserve(columnItems_.size());
-    const QColor black(Qt::black);
-    painter.setPen(black);
-    int x = kFirstColumnX;
-    for (int item : columnItems_) {
-        const LaidOutText& heading = LaidOut(ItemHeading(item), metrics);
-        const int w = qRound(heading.width);
-        const Cell cell{x, 0, x + w + kHeadingPadding, h};
-        painter.fillRect(QRect(cell.left, cell.top, cell.right - cell.left, h), headerColour_);
-        const int textX = cell.left + (cell.right - cell.left - w) / 2;
-        painter.drawStaticText(QPointF(textX, cell.top), heading.text);
-        headerCells_.push_back(cell);
-        x = cell.right + kColumnGap;
-    }
-
-    // Rows: as high as the header, black, filled only for the race's runners.
-    const std::size_t filled =
-        doc_.runnerDataLoaded ? std::min<std::size_t>(doc_.entries.size(), kRowCount) : 0;
-    for (int i = 0; i < kRowCount; ++i) {
-        for (std::size_t j = 0; j < headerCells_.size(); ++j) {
-            const Cell& head = headerCells_[j];
-            const int rowTop = head.bottom + kFirstRowGap + i * (h + kRowGap);
-            const Cell cell{head.left, rowTop, head.right, rowTop + h};
-            const QRect area(cell.left, cell.top, cell.right - cell.left, h);
-            painter.fillRect(area, black);
-            if (static_cast<std::size_t>(i) >= filled) continue;
-
-            const int item = columnItems_[j];
-            const CellText formatted = FormatItem(doc_, i, item);
-            if (!formatted.text.empty()) {
-                const LaidOutText& text = LaidOut(formatted.text, metrics);
-                qreal textX = cell.left;
-                const ItemAlign align = CellAlignment(j, item);
-                if (align != ItemAlign::Left) {
-                    const qreal room = cell.right - cell.left - text.width;
-                    textX += align == ItemAlign::Right ? room : std::floor(room / 2);
-                }
-                painter.setPen(ToQColor(formatted.colour));
-                // Top-aligned and unclipped: a long text runs over its neighbours.
-                painter.drawStaticText(QPointF(textX, cell.top), text.text);
-            }
-            if (j == 0) {
-                // The box fills the left half of the cell, less the margins.
-                const int l = cell.left + kBracketMargin;
-                const int t = cell.top + kBracketMargin;
-                const int r = (cell.right - cell.left) / 2 - kBracketMargin;
-                const int b = cell.bottom - kBracketMargin;
-                if (r <= l || b <= t) continue;
-                const BracketStyle style = BracketColour(doc_.entries[i].bracketNumber);
-                const QRect box(l, t, r - l, b - t);
-                painter.fillRect(box, ToQColor(style.fill));
-                if (style.whiteOutline) {
-                    // A one-pixel frame inside the box, whatever the mapping.
-                    const QTransform map = painter.combinedTransform();
-                    const qreal px = map.m11() != 0 ? 1.0 / map.m11() : 0;
-                    const qreal py = map.m22() != 0 ? 1.0 / map.m22() : 0;
-                    painter.setPen(QPen(Qt::white, 0));
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawRect(QRectF(l, t, r - l - px, b - t - py));
-                }
-            }
-        }
-    }
-    painter.restore();
+    headerCells_ = tablePainter_.Draw(painter, doc_, columnItems_);
 }
 
 int CNuvraView::HeaderCellAt(const QPoint& pos) const {
@@ -299,7 +190,7 @@ int CNuvraView::HeaderCellAt(const QPoint& pos) const {
     const long long ly =
         static_cast<long long>(verticalScrollBar()->value() + pos.y()) * height / page.height();
     for (std::size_t j = 0; j < headerCells_.size(); ++j) {
-        const Cell& c = headerCells_[j];
+        const TableCell& c = headerCells_[j];
         if (c.left <= lx && lx < c.right && c.top <= ly && ly < c.bottom)
             return static_cast<int>(j);
     }

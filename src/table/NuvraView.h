@@ -4,18 +4,16 @@
 #include <QColor>
 #include <QCursor>
 #include <QImage>
-#include <QStaticText>
 #include <QString>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "data/DocView.h"
+#include "table/TablePainter.h"
 
 class CNuvraDoc;
 class SettingsStore;
-class QFontMetricsF;
 class QPainter;
 
 // The race table: draws the page in 0.1 mm units into one off-screen picture and paints the
@@ -38,7 +36,8 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     // Called after every update, for the analysis windows that follow the race.
     void SetUpdateHook(std::function<void()> hook);
 
-    // Draws the header and 18 rows with a painter already mapped to 0.1 mm units.
+    // Draws the header and 18 rows with a painter already mapped to 0.1 mm units, and keeps
+    // the header cells for the mouse.
     void DrawTable(QPainter& painter);
     // The off-screen picture (for tests and benchmarks).
     const QImage& Picture() const;
@@ -61,29 +60,18 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    struct Cell {
-        int left, top, right, bottom;  // logical units, right and bottom exclusive
-    };
-
     void UpdateScrollRange();
     void MapToPage(QPainter& painter) const;
     void EnsurePicture();
     void RenderPicture();
     // The header cell under a point of the viewport, or -1.
     int HeaderCellAt(const QPoint& pos) const;
-    // A text laid out once and kept: most cell texts repeat from draw to draw and race to
-    // race, and shaping is most of the cost of a draw.
-    struct LaidOutText {
-        QStaticText text;
-        qreal width = 0;  // advance in the table font, logical units
-    };
-    const LaidOutText& LaidOut(const std::string& sjis, const QFontMetricsF& metrics);
 
     CNuvraDoc& doc_;
     SettingsStore& settings_;
     std::vector<int> columnItems_;
-    std::vector<Cell> headerCells_;
-    std::unordered_map<std::string, LaidOutText> textCache_;
+    CTablePainter tablePainter_;  // keeps its laid-out texts from draw to draw
+    std::vector<TableCell> headerCells_;
     std::function<void()> updateHook_;
 
     QImage picture_;
@@ -97,6 +85,5 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     QCursor ascendingCursor_;
     const QCursor* currentCursor_ = nullptr;
 
-    QColor headerColour_;
     QColor backgroundColour_;
 };

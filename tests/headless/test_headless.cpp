@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreTestSupport.h"
 #include "data/Sjis.h"
 
 namespace {
@@ -23,17 +24,11 @@ struct Result {
 
 class HeadlessTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kebario-headless-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_ / "config");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { fs::create_directories(dir_.Path("config")); }
 
     Result Run(const std::string& args) {
-        std::string errFile = (dir_ / "stderr.txt").string();
-        std::string cmd = "XDG_CONFIG_HOME='" + (dir_ / "config").string() +
+        std::string errFile = dir_.Path("stderr.txt");
+        std::string cmd = "XDG_CONFIG_HOME='" + dir_.Path("config") +
                           "' QT_QPA_PLATFORM=offscreen " KEBARIO_EXE " " + args + " 2>'" + errFile +
                           "'";
         Result r{};
@@ -51,24 +46,20 @@ class HeadlessTest : public ::testing::Test {
     }
 
     std::string Write(const std::string& name, const std::string& content) {
-        std::string p = (dir_ / name).string();
-        std::ofstream(p, std::ios::binary) << content;
-        return p;
+        return dir_.File(name, content);
     }
 
     // A runner line of the basic form with the fields the tests look at.
     static std::string RunnerLine(const char* race, int horse, const std::string& name,
                                   const char* idm) {
-        std::string l(168, ' ');
-        auto put = [&](std::size_t at, const std::string& t) { l.replace(at, t.size(), t); };
         char h[3];
         std::snprintf(h, sizeof h, "%02d", horse);
-        put(0, "05");
-        put(2, race);
-        put(8, h);
-        put(18, name.substr(0, 36));
-        put(54, idm);
-        return l + "\r\n";
+        std::string l(kRunnerWidth, ' ');
+        l = Put(l, 0, "05");
+        l = Put(l, 2, race);
+        l = Put(l, 8, h);
+        l = Put(l, 18, name.substr(0, 36));
+        return Put(l, 54, idm) + "\r\n";
     }
 
     // Two races at 東京: 01R with six runners (one named with a comma and a quote), 02R with 5.
@@ -83,12 +74,11 @@ class HeadlessTest : public ::testing::Test {
         // 芝 右周 内周, ３歳 未勝利, no symbols, no grade, no name.
         std::string ba =
             std::string("05265301202612190955") + "1200" + "111" + "11" + "50" + "00000";
-        ba.resize(94, ' ');
-        Write("BA261219.txt", ba + "\r\n");
+        Write("BA261219.txt", Line(ba, kProgrammeWidth));
         return Write("KYA261219.txt", kya);
     }
 
-    fs::path dir_;
+    TempDir dir_;
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -196,7 +186,7 @@ TEST_F(HeadlessTest, ErrorsGiveAMessageAndAFailingStatus) {
         {"--table 07 01R " + day, "unknown venue"},
         {"--table 05 09R " + day, "unknown race"},
         {"--table 05 01R --sort 56 " + day, "--sort"},
-        {"--table 05 01R " + (dir_ / "none.txt").string(), "が見つかりませんでした"},
+        {"--table 05 01R " + dir_.Path("none.txt"), "が見つかりませんでした"},
         {"--races", "--races needs"},
         {"--bogus", "unknown option"},
     };
@@ -216,7 +206,7 @@ TEST_F(HeadlessTest, ErrorsGiveAMessageAndAFailingStatus) {
 
 TEST_F(HeadlessTest, NeverWritesSettings) {
     Run("--races " + SmallDay());
-    EXPECT_TRUE(fs::is_empty(dir_ / "config"));
+    EXPECT_TRUE(fs::is_empty(dir_.Path("config")));
     Result help = Run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--table VENUE RACE"), std::string::npos);

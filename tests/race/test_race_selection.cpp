@@ -9,10 +9,7 @@
 
 namespace {
 
-struct Fixture : ::testing::Test {
-    MemorySettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
+struct Fixture : ::testing::Test, DocFixture {
     CountingView view;
 
     Fixture() {

@@ -83,11 +83,7 @@ TEST(RaceTextDecoders, EveryTableEntry) {
     EXPECT_EQ(GradeText(1), "\x82\x66\x82\x50");  // full-width G and 1
 }
 
-struct RaceTexts : ::testing::Test {
-    MemorySettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
-
+struct RaceTexts : ::testing::Test, DocFixture {
     // A programme record of the kind the file gives: texts padded with blanks.
     RaceProgram& Add() {
         RaceProgram p;

@@ -10,10 +10,7 @@
 namespace {
 
 // Rows named by one letter each, so an order reads as a word.
-struct SortEngine : ::testing::Test {
-    MemorySettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
+struct SortEngine : ::testing::Test, DocFixture {
     CountingView view;
 
     SortEngine() {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "CoreTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "settings/DataFileNames.h"
 
@@ -14,45 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder under the system's temporary folder, removed with the test.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kebario-names-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    std::string Write(const std::string& name, const std::string& content) const {
-        std::ofstream out(File(name), std::ios::binary);
-        out << content;
-        return File(name);
-    }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-std::string Padded(std::string head, std::size_t width) {
-    head.resize(width, ' ');
-    return head;
-}
-
 // Lines as the service writes them: runner lines of the extended width, JO 89, TY 78, OZ 955 bytes.
-const std::string kRunnerLines =
-    Padded("05264111010000000", 330) + "\r\n" + Padded("05264111020000000", 330) + "\r\n";
-const std::string kInfoLine = Padded("0526411101", 89) + "\r\n";
-const std::string kLateLine = Padded("0526411101", 78) + "\r\n";
-const std::string kOddsLine = Padded("0526411116", 955) + "\r\n";
-const std::string kProgramLine = Padded("05264111201412191025", 94) + "\r\n";
-
-struct DocFixture {
-    MemorySettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
-    DocFixture() { doc.OnNewDocument(); }
-};
+const std::string kRunnerLines = Line("05264111010000000", kExtendedRunnerWidth) +
+                                 Line("05264111020000000", kExtendedRunnerWidth);
+const std::string kInfoLine = Line("0526411101", kInfoWidth);
+const std::string kLateLine = Line("0526411101", kLateWidth);
+const std::string kOddsLine = Line("0526411116", kOddsWidth);
+const std::string kProgramLine = Line("05264111201412191025", kProgrammeWidth);
 
 }  // namespace
 
@@ -119,15 +88,15 @@ TEST(DataFileNames, SiblingKeepsFolderSuffixAndTheRunnerFilesExtension) {
 }
 
 TEST(DataFileNames, FileExistsOnlyForARegularFileNamedExactly) {
-    TempFolder folder;
-    const std::string file = folder.Write("KYA990101.txt", "x");
-    fs::create_directory(folder.File("JO990101.txt"));
+    TempDir folder;
+    const std::string file = folder.File("KYA990101.txt", "x");
+    fs::create_directory(folder.Path("JO990101.txt"));
     EXPECT_TRUE(FileExists(file));
-    EXPECT_FALSE(FileExists(folder.File("JO990101.txt")));  // a folder
-    EXPECT_FALSE(FileExists(folder.Path()));
-    EXPECT_FALSE(FileExists(folder.File("KYA*.txt")));  // a pattern that would match
-    EXPECT_FALSE(FileExists(folder.File("KYA99010?.txt")));
-    EXPECT_FALSE(FileExists(folder.File("TY990101.txt")));
+    EXPECT_FALSE(FileExists(folder.Path("JO990101.txt")));  // a folder
+    EXPECT_FALSE(FileExists(folder.Root()));
+    EXPECT_FALSE(FileExists(folder.Path("KYA*.txt")));  // a pattern that would match
+    EXPECT_FALSE(FileExists(folder.Path("KYA99010?.txt")));
+    EXPECT_FALSE(FileExists(folder.Path("TY990101.txt")));
     EXPECT_FALSE(FileExists(""));
     EXPECT_FALSE(FileExists(std::string(file + '\0' + "x")));
 }
@@ -179,12 +148,12 @@ TEST(DataFileNames, BrowseNameRules) {
 }
 
 TEST(DataFileNames, SiblingSearchFillsPageOneAndWritesOddsZeaAndProgrammeAtOnce) {
-    TempFolder folder;
-    const std::string runner = folder.Write("KYB990101.txt", kRunnerLines);
-    const std::string jo = folder.Write("JO990101.txt", kInfoLine);
-    const std::string oz = folder.Write("OZ990101.txt", kOddsLine);
-    folder.Write("TY990102.txt", kLateLine);  // another day's: not taken
-    DocFixture f;
+    TempDir folder;
+    const std::string runner = folder.File("KYB990101.txt", kRunnerLines);
+    const std::string jo = folder.File("JO990101.txt", kInfoLine);
+    const std::string oz = folder.File("OZ990101.txt", kOddsLine);
+    folder.File("TY990102.txt", kLateLine);  // another day's: not taken
+    NewDocFixture f;
     f.doc.candidatePaths[PathSlot::Zea] = "old zea";
     f.doc.candidatePaths[PathSlot::Ba] = "/old/BA990101.txt";
 
@@ -207,7 +176,7 @@ TEST(DataFileNames, SiblingSearchFillsPageOneAndWritesOddsZeaAndProgrammeAtOnce)
 }
 
 TEST(DataFileNames, ApplyCandidatePathsEnablesAcceptedAndClearsRefused) {
-    DocFixture f;
+    NewDocFixture f;
     auto& doc = f.doc;
     for (FileType type : {kKya, kJo, kTy, kOz, kZea, kBa})
         doc.dataPaths.ForType(type) = std::string("/old/") + TypePrefix(type) + ".txt";
@@ -243,13 +212,13 @@ TEST(DataFileNames, ApplyCandidatePathsEnablesAcceptedAndClearsRefused) {
 }
 
 TEST(DataFileNames, LoadDayFromRunnerFileReadsTheFilesFoundBesideIt) {
-    TempFolder folder;
-    const std::string runner = folder.Write("KYB261219.txt", kRunnerLines);
-    const std::string jo = folder.Write("JO261219.txt", kInfoLine + kInfoLine);
-    const std::string oz = folder.Write("OZ261219.txt", kOddsLine);
-    const std::string ba = folder.Write("BA261219.txt", kProgramLine);
-    folder.Write("ZEA261219.txt", "unused\r\n");
-    DocFixture f;
+    TempDir folder;
+    const std::string runner = folder.File("KYB261219.txt", kRunnerLines);
+    const std::string jo = folder.File("JO261219.txt", kInfoLine + kInfoLine);
+    const std::string oz = folder.File("OZ261219.txt", kOddsLine);
+    const std::string ba = folder.File("BA261219.txt", kProgramLine);
+    folder.File("ZEA261219.txt", "unused\r\n");
+    NewDocFixture f;
     auto& doc = f.doc;
     const std::string oldTy = doc.dataPaths[PathSlot::Ty];
     doc.lateInfos.emplace_back();  // an earlier day's: the missing TY file leaves it
@@ -274,17 +243,17 @@ TEST(DataFileNames, LoadDayFromRunnerFileReadsTheFilesFoundBesideIt) {
 }
 
 TEST(DataFileNames, LoadDayFromRunnerFileVariantAndMissingRunner) {
-    TempFolder folder;
-    const std::string runner = folder.Write("KYA261219.txt", kRunnerLines);
-    DocFixture f;
+    TempDir folder;
+    const std::string runner = folder.File("KYA261219.txt", kRunnerLines);
+    NewDocFixture f;
     f.doc.kyaVariant = 2;
     EXPECT_TRUE(LoadDayFromRunnerFile(f.doc, runner));
     EXPECT_EQ(f.doc.kyaVariant, 1);
     const std::array<bool, 6> onlyRunner = {true, false, false, false, false, false};
     EXPECT_EQ(f.doc.fileEnabled, onlyRunner);
 
-    DocFixture g;
-    EXPECT_FALSE(LoadDayFromRunnerFile(g.doc, folder.File("KYA261220.txt")));
+    NewDocFixture g;
+    EXPECT_FALSE(LoadDayFromRunnerFile(g.doc, folder.Path("KYA261220.txt")));
     EXPECT_FALSE(g.doc.runnerDataLoaded);
     EXPECT_EQ(g.notifier.messages.size(), 1u);  // the file-error message of the reader
 }

@@ -9,20 +9,21 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
 
+#include "CoreTestSupport.h"
+#include "QtTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "settings/DataFileNames.h"
 #include "settings/DataFileSheet.h"
 #include "settings/DialogFileChooser.h"
 #include "settings/DlgLoadProp1.h"
 #include "settings/DlgLoadProp2.h"
-#include "shell/QtText.h"
 
 namespace {
 
@@ -44,42 +45,15 @@ class ScriptedChooser : public FileChooser {
     std::vector<Call> calls;
 };
 
-QByteArray Padded(QByteArray head, int width) {
-    head.append(QByteArray(width - head.size(), ' '));
-    return head;
-}
-
-// Two races of six runners at venue 05; information, late-information, odds and programme
-// lines of the lengths the readers take.
-QByteArray RunnerFile() {
-    QByteArray out;
-    for (const char* race : {"261102", "261101"})
-        for (int horse = 1; horse <= 6; ++horse)
-            out +=
-                Padded("05" + QByteArray(race) + QByteArray::number(horse).rightJustified(2, '0'),
-                       330) +
-                "\r\n";
-    return out;
-}
-QByteArray InfoFile() {
-    return Padded(Padded("0526110101", 54) + "  3.5", 89) + "\r\n";
-}
+// Two races of six runners at venue 05 in the second runner-file variant; information,
+// late-information, odds and programme lines of the lengths the readers take.
+const std::string kRunners = RunnerLines("05", {"261102", "261101"}, 6, kExtendedRunnerWidth);
+const std::string kInfo = Line(Padded("0526110101", 54) + "  3.5", kInfoWidth);
+const std::string kOdds = Line("0526110106", kOddsWidth);
 
 const QString kNoFile = QString::fromUtf8(kNoSuchFile);
 const QString kWrong = QStringLiteral("正しいﾌｧｲﾙを選択して下さい。");
 const QString kOtherDay = QStringLiteral("KYAﾃﾞｰﾀとの日付が異なります");
-
-struct DocFixture {
-    MemorySettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
-    DocFixture() { doc.OnNewDocument(); }
-    QStringList Messages() const {
-        QStringList out;
-        for (const auto& m : notifier.messages) out << FromSjis(m);
-        return out;
-    }
-};
 
 QLineEdit* EditNamed(QWidget* page, const char* name) {
     return page->findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -117,35 +91,30 @@ class TestDataFileSheet : public QObject {
     void desktopChooserAsksForAnExistingFile();
 
   private:
-    QString Day(const QString& name) const { return day_.filePath(name); }
-    QString Lone(const QString& name) const { return lone_.filePath(name); }
-    void Write(const QString& path, const QByteArray& content) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    QTemporaryDir day_;   // a whole day: KYB, JO, TY, OZ, BA of 261219, and JO of 261220
-    QTemporaryDir lone_;  // a runner file alone
+    QString Day(const QString& name) const { return QPath(day_.Path(name.toStdString())); }
+    QString Lone(const QString& name) const { return QPath(lone_.Path(name.toStdString())); }
+    TempDir day_;   // a whole day: KYB, JO, TY, OZ, BA of 261219, and JO and OZ of 261220
+    TempDir lone_;  // a runner file alone
 };
 
 void TestDataFileSheet::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QVERIFY(day_.isValid() && lone_.isValid());
-    Write(Day("KYB261219.txt"), RunnerFile());
-    Write(Day("JO261219.txt"), InfoFile());
-    Write(Day("TY261219.txt"), Padded("0526110101", 78) + "\r\n");
-    Write(Day("OZ261219.txt"), Padded("0526110106", 955) + "\r\n");
-    Write(Day("BA261219.txt"), Padded("05261101201412191025", 94) + "\r\n");
-    Write(Day("JO261220.txt"), InfoFile());
-    Write(Day("OZ261220.txt"), Padded("0526110106", 955) + "\r\n");
-    QVERIFY(QDir(day_.path()).mkdir(QStringLiteral("ZEA261219.txt")));  // a folder, not a file
-    Write(Lone("KYA990101.txt"), RunnerFile());
+    WriteDay(day_, {.runnerType = "KYB",
+                    .runners = kRunners,
+                    .info = kInfo,
+                    .late = Line("0526110101", kLateWidth),
+                    .odds = kOdds,
+                    .programme = Line("05261101201412191025", kProgrammeWidth)});
+    day_.File("JO261220.txt", kInfo);
+    day_.File("OZ261220.txt", kOdds);
+    QVERIFY(QDir(QPath(day_.Root())).mkdir(QStringLiteral("ZEA261219.txt")));  // a folder
+    lone_.File("KYA990101.txt", kRunners);
 }
 
 void TestDataFileSheet::pagesAndTexts() {
-    DocFixture f;
+    NewDocFixture f;
     ScriptedChooser chooser;
     CDataFileSheet sheet(f.doc, &chooser);
     QCOMPARE(sheet.windowTitle(), QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙの設定"));
@@ -205,7 +174,7 @@ void TestDataFileSheet::pagesAndTexts() {
 }
 
 void TestDataFileSheet::placeholdersForEmptyPaths() {
-    DocFixture f;
+    NewDocFixture f;
     f.doc.dataPaths.fill(std::string());
     ScriptedChooser chooser;
     CDataFileSheet sheet(f.doc, &chooser);
@@ -239,7 +208,7 @@ void TestDataFileSheet::runnerFileFillsBothPages() {
     QFETCH(QString, ty);
     QFETCH(QString, oz);
     QFETCH(QString, ba);
-    DocFixture f;
+    NewDocFixture f;
     f.doc.kyaVariant = variant == 1 ? 2 : 1;
     ScriptedChooser chooser;
     chooser.answers = {runner};
@@ -297,7 +266,7 @@ void TestDataFileSheet::browseChecks() {
     QFETCH(QString, chosen);
     QFETCH(QString, message);
     QFETCH(bool, taken);
-    DocFixture f;
+    NewDocFixture f;
     f.doc.dataPaths[PathSlot::Kya] = ToUtf8(storedRunner);
     const auto storedBefore = f.doc.dataPaths;
     const int variantBefore = f.doc.kyaVariant;
@@ -313,7 +282,7 @@ void TestDataFileSheet::browseChecks() {
 
     ButtonNamed(page, button.toLatin1())->click();
 
-    QCOMPARE(f.Messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(Messages(f.notifier), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(field->text(), taken ? chosen : before);
     QCOMPARE(int(f.doc.kyaVariant), variantBefore);
     // Only page 2's browse buttons write a stored path at once.
@@ -323,7 +292,7 @@ void TestDataFileSheet::browseChecks() {
 }
 
 void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
-    DocFixture f;
+    NewDocFixture f;
     f.doc.fileEnabled = {true, true, true, false, false, false};
     f.doc.dataPaths[PathSlot::Oz] = "/old/OZ990101.txt";
     f.doc.dataPaths[PathSlot::Ba] = "/old/BA990101.txt";
@@ -354,7 +323,7 @@ void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
 }
 
 void TestDataFileSheet::typedTextOnPageTwoSurvivesRepaint() {
-    DocFixture f;
+    NewDocFixture f;
     ScriptedChooser chooser;
     chooser.answers = {Day("KYB261219.txt")};
     CDataFileSheet sheet(f.doc, &chooser);
@@ -399,7 +368,7 @@ void TestDataFileSheet::pageTwoNeverShownKeepsStoredPaths() {
     QFETCH(bool, showPageTwo);
     QFETCH(bool, ozEnabled);
     QFETCH(QString, ozStored);
-    DocFixture f;
+    NewDocFixture f;
     f.doc.dataPaths[PathSlot::Oz] = "/old/OZ990101.txt";
     ScriptedChooser chooser;
     chooser.answers = {Lone("KYA990101.txt")};  // a day without an OZ file
@@ -421,7 +390,7 @@ void TestDataFileSheet::pageTwoNeverShownKeepsStoredPaths() {
 }
 
 void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
-    DocFixture f;
+    NewDocFixture f;
     ScriptedChooser chooser;
     chooser.answers = {Day("KYB261219.txt")};
     QTimer::singleShot(0, [&] {
@@ -436,7 +405,7 @@ void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
     QCOMPARE(Stored(f.doc, PathSlot::Ba), Day("BA261219.txt"));
 
     QVERIFY(f.doc.LoadAll());
-    QVERIFY(f.Messages().isEmpty());
+    QVERIFY(Messages(f.notifier).isEmpty());
     const auto venues = VenueListOrder(f.doc.venueNames);
     QVERIFY(!venues.empty());
     QCOMPARE(FromSjis(venues.front()), QStringLiteral("05:東京"));
@@ -452,7 +421,7 @@ void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
 }
 
 void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {
-    DocFixture f;
+    NewDocFixture f;
     f.doc.dataPaths[PathSlot::Kya] = "/old/KYA990101.txt";
     QTimer::singleShot(0, [&] {
         auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
@@ -480,7 +449,7 @@ void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {
 }
 
 void TestDataFileSheet::layoutFitsAndScreenshots() {
-    DocFixture f;
+    NewDocFixture f;
     QString sample = qEnvironmentVariable("KEBARIO_SHEET_RUNNER");
     if (sample.isEmpty()) sample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
     ScriptedChooser chooser;

@@ -6,16 +6,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <cstdio>
 
+#include "QtTestSupport.h"
 #include "data/NuvraDoc.h"
+#include "qt/FontSetup.h"
+#include "qt/QtSettingsStore.h"
 #include "shell/AboutDlg.h"
-#include "shell/FontSetup.h"
 #include "shell/MainFrame.h"
-#include "shell/QtSettingsStore.h"
 #include "shell/SplashDlg.h"
 #include "table/NuvraView.h"
 
@@ -37,8 +37,7 @@ void Settle() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TestSettingsFolder settings;
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: shell_screenshots RUNNERFILE OUTDIR\n");

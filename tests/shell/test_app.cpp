@@ -4,32 +4,15 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <vector>
 
+#include "CoreTestSupport.h"
+#include "QtTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/NuvraApp.h"
 #include "shell/SplashDlg.h"
-
-namespace {
-
-// A day of one race with six runners, written when the bundled sample is missing.
-QString WriteSmallDay(const QString& dir) {
-    QByteArray runners;
-    for (int h = 1; h <= 6; ++h) {
-        QByteArray line = "05265301" + QByteArray::number(h).rightJustified(2, '0');
-        line.append(QByteArray(168 - line.size(), ' '));
-        runners += line + "\r\n";
-    }
-    QFile f(dir + QStringLiteral("/KYA261219.txt"));
-    f.open(QIODevice::WriteOnly);
-    f.write(runners);
-    return f.fileName();
-}
-
-}  // namespace
 
 class TestApp : public QObject {
     Q_OBJECT
@@ -85,11 +68,12 @@ class TestApp : public QObject {
 };
 
 int main(int argc, char** argv) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QTemporaryDir data;
+    TestSettingsFolder settings;
+    // A day of one race with six runners stands in when the bundled sample is missing.
+    TempDir data;
     QString runner = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
-    if (!QFile::exists(runner)) runner = WriteSmallDay(data.path());
+    if (!QFile::exists(runner))
+        runner = QPath(WriteDay(data, {.runners = RunnerLines("05", {"265301"}, 6)}));
 
     // The program's own arguments: its name and the runner file; test options stay apart.
     QByteArray runnerBytes = runner.toLocal8Bit();

@@ -19,7 +19,7 @@
 #include "data/NuvraDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/NuvraApp.h"
-#include "shell/QtSettingsStore.h"
+#include "qt/QtSettingsStore.h"
 #include "shell/SignalHandler.h"
 
 namespace {
@@ -110,7 +110,7 @@ class TestAppLifecycle : public QObject {
         frame->move(40, 30);
         const QRect placed = frame->frameGeometry();
         // Hide the race-choice band as its command does.
-        QAction* toggle = frame->findChild<QAction*>(QStringLiteral("action32794"));
+        QAction* toggle = frame->findChild<QAction*>(QStringLiteral("actionRaceChoiceBar"));
         QVERIFY(toggle);
         toggle->trigger();
 

@@ -11,77 +11,54 @@
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QtTest>
 #include <array>
 #include <climits>
 #include <memory>
 
+#include "CoreTestSupport.h"
+#include "QtTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "qt/FontSetup.h"
+#include "qt/QtSettingsStore.h"
+#include "qt/QtText.h"
 #include "settings/DataFileNames.h"
-#include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
-#include "shell/FontSetup.h"
 #include "shell/MainFrame.h"
-#include "shell/QtSettingsStore.h"
-#include "shell/QtText.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
-#include "shell/SplashDlg.h"
 #include "table/NuvraView.h"
 
 namespace {
-
-QByteArray Padded(QByteArray head, int width) {
-    head.append(QByteArray(width - head.size(), ' '));
-    return head;
-}
-
-QByteArray RunnerLine(const char* venue, const char* race, int horse) {
-    const QByteArray head =
-        QByteArray(venue) + race + QByteArray::number(horse).rightJustified(2, '0');
-    return Padded(head, 168) + "\r\n";
-}
 
 // One small day: 中山 (06) races 01R and 02R come first in the file, then 東京 (05) races
 // 01R to 03R, six runners each. The programme file knows 東京 01R and 02R only; the odds file
 // holds one line so that the odds file is enabled.
 struct SmallDay {
-    QTemporaryDir dir;
+    TempDir dir;
     QString runnerPath;
 
     SmallDay() {
-        QByteArray runners;
-        for (const char* race : {"265401", "265402"})
-            for (int h = 1; h <= 6; ++h) runners += RunnerLine("06", race, h);
-        for (const char* race : {"265301", "265302", "265303"})
-            for (int h = 1; h <= 6; ++h) runners += RunnerLine("05", race, h);
-        runnerPath = Write("KYA261219.txt", runners);
-        QByteArray programs;
-        programs += Padded("05265301202612190955120011111500000", 94) + "\r\n";
-        programs += Padded("05265302202612191025180022111500000", 94) + "\r\n";
-        Write("BA261219.txt", programs);
-        Write("OZ261219.txt", Padded("0526530106", 955) + "\r\n");
+        runnerPath = QPath(WriteDay(
+            dir, {.runners = RunnerLines("06", {"265401", "265402"}, 6) +
+                             RunnerLines("05", {"265301", "265302", "265303"}, 6),
+                  .odds = Line("0526530106", kOddsWidth),
+                  .programme = Line("05265301202612190955120011111500000", kProgrammeWidth) +
+                               Line("05265302202612191025180022111500000", kProgrammeWidth)}));
     }
-    QString Write(const QString& name, const QByteArray& content) {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        return f.fileName();
-    }
+    QString Path(const char* name) const { return QPath(dir.Path(name)); }
 };
 
 // Counts the document's update calls: a change applied twice shows here.
@@ -89,6 +66,13 @@ struct UpdateCounter : DocView {
     int count = 0;
     void OnUpdate() override { ++count; }
 };
+
+// Triggers a command by name as the user would, then lets the idle pass apply its effects.
+#define TRIGGER(f, name)                   \
+    do {                                   \
+        QTRIGGER((f).frame.get(), (name)); \
+        (f).frame->OnIdle();               \
+    } while (false)
 
 struct FrameFixture {
     QtSettingsStore store;
@@ -112,17 +96,7 @@ struct FrameFixture {
     QComboBox* Races() const { return frame->RaceChoiceBar()->RaceList(); }
     QString Venue() const { return FromSjis(doc.selectedVenueText); }
     QString Race() const { return FromSjis(doc.selectedRaceText); }
-    void Trigger(int id) {
-        A(id)->trigger();
-        frame->OnIdle();
-    }
 };
-
-void ClearSettings() {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnowe"),
-              QStringLiteral("ケバリオ"))
-        .clear();
-}
 
 void StoreInt(const char* section, const char* name, int value) {
     QtSettingsStore store;
@@ -190,19 +164,19 @@ class TestMainFrame : public QObject {
         QCOMPARE(f.A(kIdLoad)->statusTip(), QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙをﾛｰﾄﾞします"));
         QCOMPARE(f.A(kIdLoad)->toolTip(), QStringLiteral("ﾃﾞｰﾀﾛｰﾄﾞ"));
         QCOMPARE(f.A(kIdHomePage)->toolTip(), QStringLiteral("https://example.invalid/kebario"));
-        QCOMPARE(f.A(kIdLoad)->objectName(), QStringLiteral("action32772"));
+        QCOMPARE(f.A(kIdLoad)->objectName(), QStringLiteral("actionLoad"));
     }
 
     void toolbarButtonsInOrder() {
         FrameFixture f;
         auto* bar = f.frame->findChild<QToolBar*>(QStringLiteral("toolBar"));
         QVERIFY(bar);
-        QList<int> ids;
-        for (QAction* a : bar->actions())
-            ids << (a->isSeparator() ? 0 : a->objectName().mid(6).toInt());
-        QCOMPARE(ids, QList<int>({kIdLoad, 0, kIdPrint, kIdPrintPreview, 0, kIdCompositeSort,
-                                  kIdDevelopment, kIdOdds, kIdColumns, 0, kIdPreviousRace,
-                                  kIdNextRace, 0, kIdHelp, kIdHomePage}));
+        QStringList names;
+        for (QAction* a : bar->actions()) names << (a->isSeparator() ? "-" : a->objectName());
+        QCOMPARE(names, QStringList({"actionLoad", "-", "actionPrint", "actionPrintPreview", "-",
+                                     "actionCompositeSort", "actionDevelopment", "actionOdds",
+                                     "actionColumns", "-", "actionPreviousRace", "actionNextRace",
+                                     "-", "actionHelp", "actionHomePage"}));
         for (QAction* a : bar->actions())
             if (!a->isSeparator()) QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
         // Each band in its own row.
@@ -219,6 +193,32 @@ class TestMainFrame : public QObject {
             QVERIFY(a->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_O));
             QVERIFY(a->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_S));
         }
+    }
+
+    void everyCommandIsOneNamedAction() {
+        FrameFixture f;
+        QSet<QString> names;
+        QSet<int> ids;
+        for (const Command& c : Commands()) {
+            const QString name = QLatin1String(c.objectName);
+            QVERIFY2(name.startsWith(QStringLiteral("action")), c.objectName);
+            QVERIFY2(!names.contains(name) && !ids.contains(c.id), c.objectName);
+            names << name;
+            ids << c.id;
+            QCOMPARE(FindCommand(c.id), &c);
+            const QList<QAction*> found = f.frame->findChildren<QAction*>(name);
+            QCOMPARE(found.size(), 1);
+            QAction* a = found.first();
+            QCOMPARE(a, f.A(c.id));
+            QCOMPARE(a->text(), QString::fromUtf8(c.text));
+            QCOMPARE(a->statusTip(), QString::fromUtf8(c.prompt));
+            if (c.tooltip && *c.tooltip) QCOMPARE(a->toolTip(), QString::fromUtf8(c.tooltip));
+            QCOMPARE(a->isCheckable(), c.ticked != nullptr);
+            QCOMPARE(a->icon().isNull(), c.icon == nullptr);
+            QCOMPARE(a->shortcut().isEmpty(), c.shortcut == nullptr);
+        }
+        QCOMPARE(names.size(), 23);
+        QVERIFY(!FindCommand(57601));  // open is not offered
     }
 
     void commandRules_data() {
@@ -258,8 +258,13 @@ class TestMainFrame : public QObject {
         f.frame->OnIdle();
         int opened = 0;
         connect(f.A(kIdCompositeSort), &QAction::triggered, [&] { ++opened; });
+        QString why;
+        QVERIFY(!TriggerAction(f.frame.get(), "actionCompositeSort", &why));
+        QCOMPARE(why, QStringLiteral("actionCompositeSort is disabled"));
         f.A(kIdCompositeSort)->trigger();
         QCOMPARE(opened, 0);
+        QVERIFY(!TriggerAction(f.frame.get(), "actionNoSuchCommand", &why));
+        QCOMPARE(why, QStringLiteral("no action named actionNoSuchCommand"));
     }
 
     void captionFollowsTheRaceTitle() {
@@ -269,11 +274,11 @@ class TestMainFrame : public QObject {
         f.frame->OpenDay(day.runnerPath);
         QCOMPARE(f.frame->windowTitle(),
                  QStringLiteral("26年5回 東京3日- 01R - ケバリオ for Nuvra"));
-        f.Trigger(kIdNextRace);
+        TRIGGER(f, "actionNextRace");
         QCOMPARE(f.frame->windowTitle(),
                  QStringLiteral("26年5回 東京3日- 02R - ケバリオ for Nuvra"));
         // A new document empties the title; data stays loaded.
-        f.A(kIdNewDocument)->trigger();
+        QTRIGGER(f.frame.get(), "actionNewDocument");
         QCOMPARE(f.frame->windowTitle(), QStringLiteral(" - ケバリオ for Nuvra"));
         QVERIFY(f.frame->DataLoaded());
         f.frame->OnIdle();
@@ -305,23 +310,23 @@ class TestMainFrame : public QObject {
         f.frame->OpenDay(day.runnerPath);
         f.frame->OnIdle();
         QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
-        f.Trigger(kIdNextRace);
+        TRIGGER(f, "actionNextRace");
         QCOMPARE(f.Race(), QStringLiteral("02R"));
         QVERIFY(f.A(kIdPreviousRace)->isEnabled());
-        f.Trigger(kIdNextRace);
+        TRIGGER(f, "actionNextRace");
         QCOMPARE(f.Race(), QStringLiteral("03R"));
         QVERIFY(!f.A(kIdNextRace)->isEnabled());
-        f.Trigger(kIdNextRace);
+        QVERIFY(!TriggerAction(f.frame.get(), "actionNextRace"));  // disabled: nothing runs
         QCOMPARE(f.Race(), QStringLiteral("03R"));
         QCOMPARE(f.Venue(), QStringLiteral("05:東京"));
         // No programme record for 03R: the boxes keep the last race's texts.
         QVERIFY(
             f.frame->RaceChoiceBar()->RaceName()->text().startsWith(QStringLiteral("発走10:25")));
-        f.Trigger(kIdPreviousRace);
-        f.Trigger(kIdPreviousRace);
+        TRIGGER(f, "actionPreviousRace");
+        TRIGGER(f, "actionPreviousRace");
         QCOMPARE(f.Race(), QStringLiteral("01R"));
         QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
-        f.Trigger(kIdPreviousRace);
+        QVERIFY(!TriggerAction(f.frame.get(), "actionPreviousRace"));  // disabled: nothing runs
         QCOMPARE(f.Race(), QStringLiteral("01R"));
         QCOMPARE(f.Venue(), QStringLiteral("05:東京"));
     }
@@ -330,7 +335,7 @@ class TestMainFrame : public QObject {
         SmallDay day;
         FrameFixture f;
         f.frame->OpenDay(day.runnerPath);
-        f.Trigger(kIdNextRace);
+        TRIGGER(f, "actionNextRace");
         QCOMPARE(f.Race(), QStringLiteral("02R"));
         f.Venues()->setCurrentIndex(1);
         emit f.Venues()->activated(1);
@@ -340,7 +345,7 @@ class TestMainFrame : public QObject {
         QCOMPARE(f.Races()->currentIndex(), 0);
         f.frame->OnIdle();
         QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
-        f.Trigger(kIdNextRace);
+        TRIGGER(f, "actionNextRace");
         QVERIFY(!f.A(kIdNextRace)->isEnabled());
         QCOMPARE(f.Venue(), QStringLiteral("06:中山"));
     }
@@ -370,7 +375,7 @@ class TestMainFrame : public QObject {
         SmallDay day;
         FrameFixture f;
         f.frame->OpenDay(day.runnerPath);
-        f.A(kIdNextRace)->trigger();
+        QTRIGGER(f.frame.get(), "actionNextRace");
         QCOMPARE(f.Race(), QStringLiteral("01R"));  // only the list has moved so far
         QEventLoop loop;
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
@@ -411,7 +416,7 @@ class TestMainFrame : public QObject {
         FrameFixture f;
         f.frame->show();
         f.frame->OpenDay(day.runnerPath);
-        f.A(kIdNextRace)->trigger();  // the list moves to 02R
+        QTRIGGER(f.frame.get(), "actionNextRace");  // the list moves to 02R
         f.Races()->showPopup();
         QTRY_VERIFY(f.Races()->view()->isVisible());
         f.frame->OnIdle();
@@ -477,8 +482,8 @@ class TestMainFrame : public QObject {
         FrameFixture f;
         QVERIFY(f.frame->RaceChoiceShown());
         QVERIFY(!f.frame->RaceInfoShown());
-        f.Trigger(kIdRaceChoiceBar);
-        f.Trigger(kIdRaceInfoBar);
+        TRIGGER(f, "actionRaceChoiceBar");
+        TRIGGER(f, "actionRaceInfoBar");
         QVERIFY(f.frame->RaceChoiceBar()->isHidden());
         QVERIFY(!f.frame->RaceInfoBar()->isHidden());
         f.Restart();
@@ -497,8 +502,8 @@ class TestMainFrame : public QObject {
         f.frame->OnIdle();
         QVERIFY(f.A(kIdToolBar)->isChecked());
         QVERIFY(f.A(kIdStatusBar)->isChecked());
-        f.Trigger(kIdToolBar);
-        f.Trigger(kIdStatusBar);
+        TRIGGER(f, "actionToolBar");
+        TRIGGER(f, "actionStatusBar");
         QVERIFY(!f.A(kIdToolBar)->isChecked());
         QVERIFY(!f.A(kIdStatusBar)->isChecked());
         QVERIFY(f.frame->statusBar()->isHidden());
@@ -623,12 +628,12 @@ class TestMainFrame : public QObject {
     void quinellaFormIsKept() {
         FrameFixture f;
         QCOMPARE(f.frame->QuinellaForm(), std::int16_t(1));
-        f.Trigger(kIdQuinellaStandard);
+        TRIGGER(f, "actionQuinellaStandard");
         QCOMPARE(f.frame->QuinellaForm(), std::int16_t(0));
         QVERIFY(f.A(kIdQuinellaStandard)->isChecked());
         QVERIFY(!f.A(kIdQuinellaAll)->isChecked());
         // Choosing the ticked entry again keeps it ticked.
-        f.Trigger(kIdQuinellaStandard);
+        TRIGGER(f, "actionQuinellaStandard");
         QVERIFY(f.A(kIdQuinellaStandard)->isChecked());
         f.Restart();
         QCOMPARE(f.frame->QuinellaForm(), std::int16_t(0));
@@ -638,12 +643,12 @@ class TestMainFrame : public QObject {
     void settingsSheetWithARefusedProgrammeFileHidesTheInfoBand() {
         SmallDay day;
         FrameFixture f;
-        f.Trigger(kIdRaceInfoBar);
+        TRIGGER(f, "actionRaceInfoBar");
         QVERIFY(f.frame->RaceInfoShown());
         // The sheet starts from the stored paths: a runner file that passes, a programme file
         // whose name does not.
         f.doc.dataPaths[PathSlot::Kya] = ToUtf8(day.runnerPath);
-        f.doc.dataPaths[PathSlot::Ba] = ToUtf8(day.dir.filePath(QStringLiteral("ba261219.txt")));
+        f.doc.dataPaths[PathSlot::Ba] = ToUtf8(day.Path("ba261219.txt"));
         QTimer::singleShot(0, [] {
             QWidget* sheet = QApplication::activeModalWidget();
             QVERIFY(sheet);
@@ -651,7 +656,7 @@ class TestMainFrame : public QObject {
             QVERIFY(ok);
             ok->click();
         });
-        f.A(kIdLoad)->trigger();
+        QTRIGGER(f.frame.get(), "actionLoad");
         QVERIFY(f.doc.fileEnabled[kKya]);
         QVERIFY(!f.doc.fileEnabled[kBa]);
         QVERIFY(!f.frame->RaceInfoShown());
@@ -696,8 +701,8 @@ class TestMainFrame : public QObject {
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         {
             FrameFixture f;
-            f.A(kIdHomePage)->trigger();
-            f.A(kIdHelp)->trigger();
+            QTRIGGER(f.frame.get(), "actionHomePage");
+            QTRIGGER(f.frame.get(), "actionHelp");
         }
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
@@ -720,43 +725,11 @@ class TestMainFrame : public QObject {
         QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
         menu->hide();
     }
-
-    void aboutBoxOpensThePicture() {
-        QtSettingsStore store;
-        CAboutDlg about(store);
-        QCOMPARE(about.windowTitle(), QStringLiteral("ケバリオのﾊﾞｰｼﾞｮﾝ情報"));
-        QStringList texts;
-        for (QLabel* l : about.findChildren<QLabel*>()) texts << l->text();
-        for (const char* t : {"ケバリオ for Nuvra", "Version 0.13（べーた版）", "サポートHP：",
-                              "https://example.invalid/kebario"})
-            QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
-        about.show();
-        bool pictureShown = false;
-        QTimer::singleShot(0, [&] {
-            auto* picture = qobject_cast<CSplashDlg*>(QApplication::activeModalWidget());
-            pictureShown = picture && picture->PictureLoaded() && picture->isVisible();
-            if (picture) QTest::mouseClick(picture, Qt::LeftButton);
-        });
-        about.findChild<QToolButton*>(QStringLiteral("aboutIcon"))->click();
-        QVERIFY(pictureShown);
-        QVERIFY(about.isVisible());  // back at the about box
-    }
-
-    void splashHidesOnAClick() {
-        QWidget owner;
-        CSplashDlg splash(&owner, CSplashDlg::Kind::StartUp);
-        QVERIFY(splash.PictureLoaded());
-        QCOMPARE(splash.size(), QSize(352, 252));
-        splash.show();
-        QTest::mouseClick(&splash, Qt::RightButton);
-        QVERIFY(splash.isHidden());
-    }
 };
 
 int main(int argc, char** argv) {
     // The settings store must point at a temporary folder before anything reads it.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TestSettingsFolder settings;
     QApplication app(argc, argv);
     InstallFontSubstitutions();
     TestMainFrame test;

@@ -6,13 +6,14 @@
 #include <QtTest>
 #include <memory>
 
+#include "CoreTestSupport.h"
 #include "data/FileTypes.h"
 #include "data/Notifier.h"
 #include "data/NuvraDoc.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
-#include "shell/FontSetup.h"
-#include "shell/QtText.h"
+#include "qt/FontSetup.h"
+#include "qt/QtText.h"
 #include "table/ColumnCatalog.h"
 #include "table/NuvraView.h"
 
@@ -44,11 +45,7 @@ RunnerEntry Runner(int number, int bracket) {
     return e;
 }
 
-struct Day {
-    MemorySettingsStore settings;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{settings, notifier};
-
+struct Day : DocFixture {
     // A race of n runners, brackets 1, 2, 3, ... in order unless given.
     void Race(int n, std::vector<int> brackets = {}) {
         doc.entries.clear();
@@ -130,7 +127,7 @@ void TestNuvraView::initTestCase() {
 
 void TestNuvraView::tableGeometry() {
     Day day;
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc, day.store);
     QCOMPARE(view.ColumnItems().size(), std::size_t(17));
     const QImage image = DrawAtUnitScale(view);
     const QRgb header = view.palette().color(QPalette::Button).rgb();
@@ -171,7 +168,7 @@ void TestNuvraView::rowsOnlyForTheRaceRunners() {
     Day day;
     day.Race(runners);
     day.doc.runnerDataLoaded = loaded;
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc, day.store);
     const QImage image = DrawAtUnitScale(view);
     for (int row = 0; row < 18; ++row) {
         // Horse name and win odds columns: text in a filled row, plain black otherwise.
@@ -205,7 +202,7 @@ void TestNuvraView::bracketBoxes() {
     Day day;
     day.Race(8);
     day.doc.entries[3].bracketNumber = static_cast<std::int16_t>(bracket);
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc, day.store);
     const QImage image = DrawAtUnitScale(view);
     // Column 0 spans 3..87: the box is 8..37 across and 5 units inside the row.
     const int top = RowTop(3);
@@ -242,13 +239,13 @@ void TestNuvraView::cellAlignment() {
     QFETCH(int, position);
     QFETCH(QString, align);
     Day day;
-    if (!columns.isEmpty()) day.settings.SetText("Top", "Key", columns.toStdString());
+    if (!columns.isEmpty()) day.store.SetText("Top", "Key", columns.toStdString());
     day.Race(8);
     for (auto& e : day.doc.entries) {
         e.improvement = 10;  // a code with a short word
         e.classCode = 10;
     }
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc, day.store);
     const QImage image = DrawAtUnitScale(view);
     // Find the column's cell by walking the widths of the headings.
     int left = 3;
@@ -276,7 +273,7 @@ void TestNuvraView::cellAlignment() {
 void TestNuvraView::screenPictureAndUpdateHook() {
     Day day;
     day.Race(8);
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc, day.store);
     int hookCalls = 0;
     bool freshAtHook = false;
     view.SetUpdateHook([&] {
@@ -303,7 +300,7 @@ void TestNuvraView::screenPictureAndUpdateHook() {
 void TestNuvraView::narrowerColumnsLeaveNoTrace() {
     Day day;
     day.Race(8);
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc, day.store);
     ShowAndDraw(view, day.doc);
     const QSize page = view.PageExtent();
     const qreal dpr = view.Picture().devicePixelRatio();
@@ -323,7 +320,7 @@ void TestNuvraView::narrowerColumnsLeaveNoTrace() {
 void TestNuvraView::headingClickSorts() {
     Day day;
     day.Race(8);
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc, day.store);
     ShowAndDraw(view, day.doc);
     // Column 2 (単勝ky) spans 581..705; click its middle.
     const QPoint heading = ClientPoint(view, 640, 0) + QPoint(0, 5);
@@ -368,7 +365,7 @@ void TestNuvraView::clicksOutsideHeadingsDoNothing() {
     QFETCH(int, scrollY);
     Day day;
     day.Race(8);
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc, day.store);
     ShowAndDraw(view, day.doc);
     view.resize(600, 200);  // shorter than the page, so it scrolls
     view.verticalScrollBar()->setValue(scrollY);
@@ -385,7 +382,7 @@ void TestNuvraView::clicksOutsideHeadingsDoNothing() {
 
 void TestNuvraView::clickBeforeDataFlipsToggle() {
     Day day;  // nothing loaded: the runner file is not enabled
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc, day.store);
     ShowAndDraw(view, day.doc);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
                       ClientPoint(view, 640, 0) + QPoint(0, 5));
@@ -396,7 +393,7 @@ void TestNuvraView::clickBeforeDataFlipsToggle() {
 void TestNuvraView::statusTextAndCursor() {
     Day day;
     day.Race(8);
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc, day.store);
     ShowAndDraw(view, day.doc);
     QSignalSpy spy(&view, &CNuvraView::statusTextRequested);
     QWidget* client = view.viewport();
@@ -430,7 +427,7 @@ void TestNuvraView::statusTextAndCursor() {
 
 void TestNuvraView::rightButtonAsksForContextMenu() {
     Day day;
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc, day.store);
     ShowAndDraw(view, day.doc);
     QSignalSpy spy(&view, &CNuvraView::contextMenuRequested);
     const QPoint at(200, 100);

@@ -1,4 +1,4 @@
-#include "shell/Headless.h"
+#include "cli/Headless.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,10 +9,10 @@
 
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "qt/QtSettingsStore.h"
+#include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "settings/DataFileNames.h"
-#include "shell/QtSettingsStore.h"
-#include "shell/QtText.h"
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
 

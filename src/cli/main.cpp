@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/Headless.h"
+#include "cli/Headless.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/QtText.h"
+#include "qt/QtText.h"
 
 #include "data/Sjis.h"
 

@@ -1,11 +1,16 @@
-#include "shell/Pictures.h"
+#include "qt/Pictures.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
 
 void InitPictureResources() {
     // The resources live in a static library: without this the linker may drop them.
-    Q_INIT_RESOURCE(resources);
+    // Registered once, however many windows ask.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)registered;
 }
 
 QPixmap RenderSvg(const QString& resource, QSize size, qreal devicePixelRatio) {

@@ -4,9 +4,10 @@
 #include <QFontMetrics>
 #include <QRect>
 
-// Dialog-unit geometry of the bars and the about box, measured in the dialog's font: a
-// horizontal unit is a quarter of the average Latin character width, a vertical one an eighth
-// of the font height.
+// The one dialog-unit conversion of the bars, the about box and the data-file pages, measured
+// in the dialog's font as the desktop does: a horizontal unit is a quarter of the average Latin
+// character width, a vertical one an eighth of the font's (integer) height; each value rounds
+// to the nearest pixel.
 inline QRect DialogUnitsToPixels(const QFont& font, int x, int y, int width, int height) {
     QFontMetrics metrics(font);
     static const QString kSample =

@@ -6,6 +6,7 @@
 #include <QString>
 
 // The program's own pictures are SVG resources, rendered here at the size they are shown.
+// Registers the resources; every window that shows one calls it, the first call does it.
 void InitPictureResources();
 // Renders a resource at size (logical pixels) for the device pixel ratio; a null pixmap when
 // the resource cannot be read.

@@ -1,4 +1,4 @@
-#include "shell/QtSettingsStore.h"
+#include "qt/QtSettingsStore.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,8 @@
 #include <QTemporaryFile>
 #include <cstdio>
 
-#include "shell/QtText.h"
+#include "qt/AppIdentity.h"
+#include "qt/QtText.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ bool Rename(const QString& from, const QString& to) {
 }  // namespace
 
 QtSettingsStore::QtSettingsStore(bool readOnly)
-    : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnowe"),
-                QStringLiteral("ケバリオ")),
+    : settings_(QSettings::IniFormat, QSettings::UserScope, OrganisationName(), ApplicationName()),
       readOnly_(readOnly) {}
 
 QtSettingsStore::~QtSettingsStore() {

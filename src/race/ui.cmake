@@ -1,1 +1,0 @@
-target_sources(kebario_ui PRIVATE)

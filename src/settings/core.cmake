@@ -1,3 +1,0 @@
-target_sources(kebario_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/DataFileNames.cpp
-)

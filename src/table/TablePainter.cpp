@@ -1,0 +1,125 @@
+#include "table/TablePainter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "data/NuvraDoc.h"
+#include "qt/FontSetup.h"
+#include "qt/QtText.h"
+#include "table/CellFormat.h"
+#include "table/ItemTable.h"
+#include "table/Rgb.h"
+
+namespace {
+
+constexpr int kFontHeight = 40;     // the table font's height, which the row geometry follows
+constexpr int kFirstColumnX = 3;    // left margin of the first column
+constexpr int kHeadingPadding = 4;  // a column is its heading's width plus this
+constexpr int kColumnGap = 5;       // grey gap between two columns
+constexpr int kFirstRowGap = 5;     // between the header and row 0
+constexpr int kRowGap = 8;          // between two rows
+constexpr int kRowCount = 18;       // rows drawn whatever the race's size
+constexpr int kBracketMargin = 5;   // the bracket box's inset in column 0
+constexpr std::size_t kTextCacheLimit = 4096;
+
+QColor ToQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+}  // namespace
+
+CTablePainter::CTablePainter(QColor headerColour) : headerColour_(headerColour) {}
+
+const CTablePainter::LaidOutText& CTablePainter::LaidOut(const std::string& sjis,
+                                                         const QFontMetricsF& metrics) {
+    auto found = textCache_.find(sjis);
+    if (found != textCache_.end()) return found->second;
+    if (textCache_.size() >= kTextCacheLimit) textCache_.clear();
+    LaidOutText laidOut;
+    const QString text = FromSjis(sjis);
+    laidOut.text.setText(text);
+    laidOut.text.setTextFormat(Qt::PlainText);
+    laidOut.width = metrics.horizontalAdvance(text);
+    return textCache_.emplace(sjis, std::move(laidOut)).first->second;
+}
+
+std::vector<TableCell> CTablePainter::Draw(QPainter& painter, const CNuvraDoc& doc,
+                                           const std::vector<int>& columns) {
+    painter.save();
+    const QFont font = TableFont(kFontHeight);
+    painter.setFont(font);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetricsF metrics(font, painter.device());
+    const int h = kFontHeight;
+
+    // Header: each cell as wide as its heading plus the padding, the heading centred.
+    std::vector<TableCell> headerCells;
+    headerCells.reserve(columns.size());
+    const QColor black(Qt::black);
+    painter.setPen(black);
+    int x = kFirstColumnX;
+    for (int item : columns) {
+        const LaidOutText& heading = LaidOut(ItemHeading(item), metrics);
+        const int w = qRound(heading.width);
+        const TableCell cell{x, 0, x + w + kHeadingPadding, h};
+        painter.fillRect(QRect(cell.left, cell.top, cell.right - cell.left, h), headerColour_);
+        const int textX = cell.left + (cell.right - cell.left - w) / 2;
+        painter.drawStaticText(QPointF(textX, cell.top), heading.text);
+        headerCells.push_back(cell);
+        x = cell.right + kColumnGap;
+    }
+
+    // Rows: as high as the header, black, filled only for the race's runners.
+    const std::size_t filled =
+        doc.runnerDataLoaded ? std::min<std::size_t>(doc.entries.size(), kRowCount) : 0;
+    for (int i = 0; i < kRowCount; ++i) {
+        for (std::size_t j = 0; j < headerCells.size(); ++j) {
+            const TableCell& head = headerCells[j];
+            const int rowTop = head.bottom + kFirstRowGap + i * (h + kRowGap);
+            const TableCell cell{head.left, rowTop, head.right, rowTop + h};
+            const QRect area(cell.left, cell.top, cell.right - cell.left, h);
+            painter.fillRect(area, black);
+            if (static_cast<std::size_t>(i) >= filled) continue;
+
+            const int item = columns[j];
+            const CellText formatted = FormatItem(doc, i, item);
+            if (!formatted.text.empty()) {
+                const LaidOutText& text = LaidOut(formatted.text, metrics);
+                qreal textX = cell.left;
+                const ItemAlign align = CellAlignment(j, item);
+                if (align != ItemAlign::Left) {
+                    const qreal room = cell.right - cell.left - text.width;
+                    textX += align == ItemAlign::Right ? room : std::floor(room / 2);
+                }
+                painter.setPen(ToQColor(formatted.colour));
+                // Top-aligned and unclipped: a long text runs over its neighbours.
+                painter.drawStaticText(QPointF(textX, cell.top), text.text);
+            }
+            if (j == 0) {
+                // The box fills the left half of the cell, less the margins.
+                const int l = cell.left + kBracketMargin;
+                const int t = cell.top + kBracketMargin;
+                const int r = (cell.right - cell.left) / 2 - kBracketMargin;
+                const int b = cell.bottom - kBracketMargin;
+                if (r <= l || b <= t) continue;
+                const BracketStyle style = BracketColour(doc.entries[i].bracketNumber);
+                const QRect box(l, t, r - l, b - t);
+                painter.fillRect(box, ToQColor(style.fill));
+                if (style.whiteOutline) {
+                    // A one-pixel frame inside the box, whatever the mapping.
+                    const QTransform map = painter.combinedTransform();
+                    const qreal px = map.m11() != 0 ? 1.0 / map.m11() : 0;
+                    const qreal py = map.m22() != 0 ? 1.0 / map.m22() : 0;
+                    painter.setPen(QPen(Qt::white, 0));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(QRectF(l, t, r - l - px, b - t - py));
+                }
+            }
+        }
+    }
+    painter.restore();
+    return headerCells;
+}

@@ -1,0 +1,90 @@
+#include "table/VerticalText.h"
+
+#include <hb.h>
+
+#include <QByteArray>
+#include <QFont>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QString>
+
+namespace {
+
+// HarfBuzz reads the font through Qt, which knows the font's tables but not always its file.
+hb_blob_t* ReferenceTable(hb_face_t*, hb_tag_t tag, void* userData) {
+    if (tag == HB_TAG_NONE) return hb_blob_get_empty();
+    const auto* rawFont = static_cast<const QRawFont*>(userData);
+    const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
+    auto* table = new QByteArray(rawFont->fontTable(name));
+    if (table->isEmpty()) {
+        delete table;
+        return hb_blob_get_empty();
+    }
+    return hb_blob_create(table->constData(), static_cast<unsigned>(table->size()),
+                          HB_MEMORY_MODE_READONLY, table,
+                          [](void* p) { delete static_cast<QByteArray*>(p); });
+}
+
+}  // namespace
+
+CVerticalText::CVerticalText(const QFont& font)
+    : rawFont_(QRawFont::fromFont(font, QFontDatabase::Japanese)) {
+    if (!rawFont_.isValid()) return;
+    hb_face_t* face = hb_face_create_for_tables(ReferenceTable, &rawFont_, nullptr);
+    shaper_ = hb_font_create(face);
+    hb_face_destroy(face);  // the font keeps it
+    // Shape in font units; LayOut scales to the pixel size.
+    const int upem = static_cast<int>(hb_face_get_upem(hb_font_get_face(shaper_)));
+    hb_font_set_scale(shaper_, upem, upem);
+}
+
+CVerticalText::~CVerticalText() {
+    hb_font_destroy(shaper_);
+}
+
+CVerticalText::Column CVerticalText::LayOut(const QString& text) const {
+    Column column;
+    if (!shaper_ || text.isEmpty()) return column;
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.utf16()),
+                        static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+    // Top to bottom turns on the fonts' vertical forms (the vert feature).
+    hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
+    hb_buffer_set_script(buffer, HB_SCRIPT_KATAKANA);
+    hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
+    hb_shape(shaper_, buffer, nullptr, 0);
+
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    const qreal scale =
+        rawFont_.pixelSize() / static_cast<qreal>(hb_face_get_upem(hb_font_get_face(shaper_)));
+    // HarfBuzz's pen runs down the column's centre line from the top, y pointing up; its
+    // offsets take each glyph to where its horizontal origin goes.
+    const qreal centreX = -rawFont_.pixelSize() / 2;
+    QList<quint32> glyphs;
+    QList<QPointF> points;
+    glyphs.reserve(count);
+    points.reserve(count);
+    qint64 penX = 0, penY = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        glyphs.push_back(infos[i].codepoint);
+        points.push_back(QPointF(centreX + (penX + positions[i].x_offset) * scale,
+                                 -(penY + positions[i].y_offset) * scale));
+        penX += positions[i].x_advance;
+        penY += positions[i].y_advance;
+    }
+    hb_buffer_destroy(buffer);
+
+    column.glyphs.setRawFont(rawFont_);
+    column.glyphs.setGlyphIndexes(glyphs);
+    column.glyphs.setPositions(points);
+    column.height = -penY * scale;
+    return column;
+}
+
+qreal CVerticalText::Draw(QPainter& painter, QPointF topRight, const QString& text) const {
+    const Column column = LayOut(text);
+    if (!column.glyphs.isEmpty()) painter.drawGlyphRun(topRight, column.glyphs);
+    return column.height;
+}

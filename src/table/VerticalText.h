@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QGlyphRun>
+#include <QPointF>
+#include <QRawFont>
+
+class QFont;
+class QPainter;
+class QString;
+struct hb_font_t;
+
+// Text set top to bottom in a font's vertical forms (ー runs downward, brackets turn, 、。 sit
+// at the upper right). Qt has no vertical layout of its own, so the text is shaped by
+// HarfBuzz from the font's tables and drawn as a glyph run. Make one per font and drawing:
+// it keeps the font's tables once read.
+class CVerticalText {
+  public:
+    // The font's pixel size is in the units of the painter it will draw with.
+    explicit CVerticalText(const QFont& font);
+    ~CVerticalText();
+    CVerticalText(const CVerticalText&) = delete;
+    CVerticalText& operator=(const CVerticalText&) = delete;
+
+    struct Column {
+        QGlyphRun glyphs;  // positioned relative to the column's top right corner
+        qreal height = 0;  // how far the column runs down
+    };
+    // The text as one column lying left of the origin, its top at the origin.
+    Column LayOut(const QString& text) const;
+    // Draws the column lying left of topRight, its top at topRight's y, in the painter's pen;
+    // returns its height.
+    qreal Draw(QPainter& painter, QPointF topRight, const QString& text) const;
+
+  private:
+    QRawFont rawFont_;
+    hb_font_t* shaper_ = nullptr;
+};

@@ -1,4 +1,0 @@
-target_sources(kebario_ui PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/NuvraView.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../shell/FontSetup.cpp
-)

@@ -1,1 +1,0 @@
-kebario_core_test(test_data_file_names ${CMAKE_CURRENT_LIST_DIR}/test_data_file_names.cpp)

@@ -1,1 +1,0 @@
-kebario_qt_test(test_data_file_sheet ${CMAKE_CURRENT_LIST_DIR}/test_data_file_sheet.cpp)
