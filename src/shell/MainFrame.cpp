@@ -32,6 +32,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     view_ = new CNuvraView(doc_, settings_, this);
     view_->setObjectName(QStringLiteral("nuvraView"));
     setCentralWidget(view_);
+    view_->setFocus();  // the keyboard works the table first
     connect(view_, &CNuvraView::statusTextRequested, this, &CMainFrame::SetStatusText);
     connect(view_, &CNuvraView::contextMenuRequested, this, &CMainFrame::ShowTableMenu);
     view_->SetUpdateHook([this] { RefreshAnalysisWindows(); });

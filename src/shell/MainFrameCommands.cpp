@@ -327,6 +327,8 @@ void CMainFrame::OnAbout() {
 }
 
 void CMainFrame::ShowTableMenu(const QPoint& globalPos) {
+    // The menu key may come as a key and as a context-menu event: one menu.
+    if (tableMenu_->isVisible()) return;
     UpdateCommandStates();
     tableMenu_->popup(globalPos);
 }

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QSettings>
 #include <QStatusBar>
@@ -39,6 +40,7 @@
 #include "shell/MainFrame.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
+#include "table/ColumnCatalog.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -724,6 +726,78 @@ class TestMainFrame : public QObject {
         QVERIFY(f.A(kIdNextRace)->isEnabled());
         QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
         menu->hide();
+    }
+
+    void keyboardOpensTheTableMenuBelowTheHeading_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    }
+    void keyboardOpensTheTableMenuBelowTheHeading() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        SmallDay day;
+        FrameFixture f;
+        f.frame->show();
+        f.frame->OpenDay(day.runnerPath);
+        CNuvraView* view = f.frame->View();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        QCOMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QMenu* menu = f.frame->TableContextMenu();
+        QTRY_VERIFY(menu->isVisible());
+        // Just below the first heading, in the table's top-left corner.
+        const QPoint at = view->viewport()->mapFromGlobal(menu->pos());
+        QVERIFY2(at.x() >= 0 && at.x() < 20 && at.y() > 5 && at.y() < 40,
+                 qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+        // A second request while it is open (the key and its context-menu event) changes
+        // nothing.
+        const QPoint first = menu->pos();
+        QContextMenuEvent again(QContextMenuEvent::Keyboard, QPoint(300, 300));
+        QApplication::sendEvent(view, &again);
+        QCOMPARE(menu->pos(), first);
+        menu->hide();
+    }
+
+    void keyboardScrollsAndSorts() {
+        SmallDay day;
+        FrameFixture f;
+        f.frame->show();
+        f.frame->OpenDay(day.runnerPath);
+        CNuvraView* view = f.frame->View();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        QScrollBar* v = view->verticalScrollBar();
+        QScrollBar* h = view->horizontalScrollBar();
+        QVERIFY(v->maximum() > 0 && h->maximum() > 0);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(v->value(), v->singleStep());
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QVERIFY(v->value() > v->singleStep());
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(v->value(), v->maximum());
+        QTest::keyClick(view, Qt::Key_Right);
+        QVERIFY(h->value() > 0);
+        QTest::keyClick(view, Qt::Key_Home);
+        QCOMPARE(v->value(), 0);
+        QCOMPARE(h->value(), 0);
+
+        // Ctrl+Right chooses the next heading and names it; Space sorts by it as a click does,
+        // descending first, then Enter ascending.
+        QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(view->KeyColumn(), 2);
+        const int item = view->ColumnItems()[2];
+        QCOMPARE(f.frame->statusBar()->currentMessage(), FromSjis(ItemLongName(item)));
+        QVERIFY(view->SortsDescendingNext());
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(f.doc.sortItems[0], std::int16_t(item));
+        QVERIFY(!view->SortsDescendingNext());
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(view->SortsDescendingNext());
+        // The choice stops at the ends.
+        for (int i = 0; i < 40; ++i) QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(view->KeyColumn(), 0);
     }
 };
 
