@@ -17,6 +17,7 @@
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
 #include "shell/CommandIds.h"
+#include "shell/GreyedPrompts.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
 #include "shell/SupportAddress.h"
@@ -39,6 +40,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
 
     CreateActions();
     CreateMenus();
+    ShowPromptsOfGreyedEntries(this);
     CreateBars();
     RestoreWindowState();
     setAcceptDrops(true);

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,6 +105,12 @@ void StoreInt(const char* section, const char* name, int value) {
     QtSettingsStore store;
     store.SetInt(section, name, value);
     store.Sync();
+}
+
+void SendMove(QWidget* target, QPoint pos) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(target->mapToGlobal(pos)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
 }
 
 QStringList ItemTexts(const QComboBox* list) {
@@ -758,6 +765,47 @@ class TestMainFrame : public QObject {
         QApplication::sendEvent(view, &again);
         QCOMPARE(menu->pos(), first);
         menu->hide();
+    }
+
+    void bandTextsStandBesideTheGripper() {
+        FrameFixture f;
+        f.frame->show();
+        f.frame->RaceInfoBar()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        for (auto [bar, text] :
+             {std::pair<QWidget*, const char*>{f.frame->RaceChoiceBar(), "ﾚｰｽ選択"},
+              {f.frame->RaceInfoBar(), "ﾚｰｽ情報"}}) {
+            auto* label = bar->findChild<QLabel*>(QStringLiteral("bandText"));
+            QVERIFY2(label, text);
+            QCOMPARE(label->text(), QString::fromUtf8(text));
+            QVERIFY(label->isVisible());
+            // Before the band's first control, after the gripper at the band's left.
+            auto* control = bar->findChild<QLineEdit*>();
+            QVERIFY(control);
+            QVERIFY(label->mapTo(bar, QPoint(0, 0)).x() > 0);
+            QVERIFY(label->mapTo(bar, QPoint(label->width(), 0)).x() <=
+                    control->mapTo(bar, QPoint(0, 0)).x());
+        }
+    }
+
+    void greyedMenuEntriesShowTheirPrompt() {
+        FrameFixture f;
+        f.frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        f.frame->OnIdle();
+        QMenu* file = f.frame->findChild<QMenu*>(QStringLiteral("fileMenu"));
+        QAction* csv = f.frame->findChild<QAction*>(QStringLiteral("actionCsvExport"));
+        QAction* preview = f.frame->findChild<QAction*>(QStringLiteral("actionPrintPreview"));
+        QVERIFY(file && csv && preview);
+        QVERIFY(!csv->isEnabled());
+        QVERIFY(!preview->isEnabled());  // nothing loaded
+        file->popup(f.frame->mapToGlobal(QPoint(0, 0)));
+        QTRY_VERIFY(file->isVisible());
+        for (QAction* greyed : {csv, preview}) {
+            SendMove(file, file->actionGeometry(greyed).center());
+            QCOMPARE(f.frame->statusBar()->currentMessage(), greyed->statusTip());
+        }
+        file->hide();
     }
 
     void keyboardScrollsAndSorts() {
