@@ -1,36 +1,126 @@
 #include "qt/QtSettingsStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+
 #include "qt/AppIdentity.h"
 #include "qt/QtText.h"
 
 namespace {
+
 QString Key(std::string_view section, std::string_view name) {
     return FromUtf8(section) + QLatin1Char('/') + FromUtf8(name);
 }
+
+// The ini file holds texts; a value reads back as the text (or list of texts) it was written as.
+bool SameValue(const QVariant& a, const QVariant& b) {
+    if (a.userType() == QMetaType::QStringList || b.userType() == QMetaType::QStringList)
+        return a.toStringList() == b.toStringList();
+    return a.toString() == b.toString();
+}
+
+// A fresh name in dir: no QSettings has seen it, so reading it parses what is on the disk.
+QString UnusedName(const QString& dir) {
+    QTemporaryFile file(dir + QStringLiteral("/.settings-XXXXXX.ini"));
+    if (!file.open()) return {};
+    file.setAutoRemove(false);
+    return file.fileName();
+}
+
+bool FlushToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool Rename(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 }  // namespace
 
 QtSettingsStore::QtSettingsStore(bool readOnly)
     : settings_(QSettings::IniFormat, QSettings::UserScope, OrganisationName(), ApplicationName()),
       readOnly_(readOnly) {}
 
+QtSettingsStore::~QtSettingsStore() {
+    Sync();
+}
+
+QVariant QtSettingsStore::Value(const QString& key) const {
+    auto it = changes_.find(key);
+    return it != changes_.end() ? it->second : settings_.value(key);
+}
+
 int QtSettingsStore::GetInt(std::string_view section, std::string_view name, int defaultValue) {
+    const QVariant v = Value(Key(section, name));
+    if (!v.isValid()) return defaultValue;
     bool ok = false;
-    int value = settings_.value(Key(section, name), defaultValue).toInt(&ok);
+    const int value = v.toInt(&ok);
     return ok ? value : defaultValue;
 }
 
 std::string QtSettingsStore::GetText(std::string_view section, std::string_view name,
                                      std::string_view defaultValue) {
-    QVariant v = settings_.value(Key(section, name));
+    const QVariant v = Value(Key(section, name));
     if (!v.isValid()) return std::string(defaultValue);
     return ToUtf8(v.toString());
 }
 
 void QtSettingsStore::SetInt(std::string_view section, std::string_view name, int value) {
-    if (!readOnly_) settings_.setValue(Key(section, name), value);
+    if (!readOnly_) changes_[Key(section, name)] = value;
 }
 
 void QtSettingsStore::SetText(std::string_view section, std::string_view name,
                               std::string_view value) {
-    if (!readOnly_) settings_.setValue(Key(section, name), FromUtf8(value));
+    if (!readOnly_) changes_[Key(section, name)] = FromUtf8(value);
+}
+
+bool QtSettingsStore::Sync() {
+    if (readOnly_ || changes_.empty()) return true;
+    const QString path = settings_.fileName();
+    const QString dir = QFileInfo(path).path();
+    if (!QDir().mkpath(dir)) return false;
+
+    // Everything the file holds, values of other versions included, with the changes.
+    std::map<QString, QVariant> expected;
+    for (const QString& key : settings_.allKeys()) expected[key] = settings_.value(key);
+    for (const auto& [key, value] : changes_) expected[key] = value;
+
+    const QString written = UnusedName(dir);
+    if (written.isEmpty()) return false;
+    bool ok = true;
+    {
+        QSettings out(written, QSettings::IniFormat);
+        for (const auto& [key, value] : expected) out.setValue(key, value);
+        out.sync();
+        ok = out.status() == QSettings::NoError;
+    }
+    // Read back under a new name: a short write is not always reported.
+    const QString checked = ok ? UnusedName(dir) : QString();
+    ok = ok && !checked.isEmpty() && Rename(written, checked);
+    if (ok) {
+        QSettings back(checked, QSettings::IniFormat);
+        ok = back.status() == QSettings::NoError &&
+             back.allKeys().size() == qsizetype(expected.size());
+        for (auto it = expected.begin(); ok && it != expected.end(); ++it)
+            ok = SameValue(back.value(it->first), it->second);
+    }
+    ok = ok && FlushToDisk(checked) && Rename(checked, path);
+    if (!ok) {
+        QFile::remove(written);
+        if (!checked.isEmpty()) QFile::remove(checked);
+        return false;
+    }
+    changes_.clear();
+    settings_.sync();  // nothing pending: reads the new file
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "shell/DialogBar.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "qt/DialogUnits.h"
@@ -38,6 +39,13 @@ CDialogBar::CDialogBar(const QString& bandText, int widthUnits, int heightUnits,
     page_->setFont(font_);
     const QRect size = Place(0, 0, widthUnits, heightUnits);
     page->SetPageSize(QSize(size.width(), std::max(size.height(), minimumHeight)));
+    // Qt does not draw a tool bar's title: the band text stands beside the gripper.
+    if (!bandText.isEmpty()) {
+        auto* title = new QLabel(bandText, this);
+        title->setObjectName(QStringLiteral("bandText"));
+        title->setContentsMargins(2, 0, 6, 0);
+        addWidget(title);
+    }
     addWidget(page_);
     setMovable(true);
     setFloatable(false);

@@ -17,6 +17,7 @@
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
 #include "shell/CommandIds.h"
+#include "shell/GreyedPrompts.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
 #include "shell/SupportAddress.h"
@@ -32,12 +33,14 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     view_ = new CNuvraView(doc_, settings_, this);
     view_->setObjectName(QStringLiteral("nuvraView"));
     setCentralWidget(view_);
+    view_->setFocus();  // the keyboard works the table first
     connect(view_, &CNuvraView::statusTextRequested, this, &CMainFrame::SetStatusText);
     connect(view_, &CNuvraView::contextMenuRequested, this, &CMainFrame::ShowTableMenu);
     view_->SetUpdateHook([this] { RefreshAnalysisWindows(); });
 
     CreateActions();
     CreateMenus();
+    ShowPromptsOfGreyedEntries(this);
     CreateBars();
     RestoreWindowState();
     previewPages_ = settings_.GetInt("Settings", "PreviewPages", 0);

@@ -84,6 +84,9 @@ class CMainFrame : public QMainWindow {
     void OnIdle();
     void UpdateCommandStates();
 
+    // Writes placement, band states and the quinella form (at exit, and when the session ends).
+    void SaveWindowState();
+
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -96,7 +99,6 @@ class CMainFrame : public QMainWindow {
     void CreateMenus();
     void CreateBars();
     void RestoreWindowState();
-    void SaveWindowState();
 
     // Commands.
     void OnLoad();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
@@ -202,7 +203,8 @@ bool CMainFrame::OpenDay(const QString& runnerPath) {
     bool read = false;
     {
         BusyScope busy(*this);
-        read = LoadDayFromRunnerFile(doc_, ToUtf8(runnerPath));
+        // Kept absolute: a later start from another folder still finds the day.
+        read = LoadDayFromRunnerFile(doc_, ToUtf8(QFileInfo(runnerPath).absoluteFilePath()));
         if (read) dataLoaded_ = true;
         // As after the settings sheet: the race-info band follows the programme file.
         raceInfoShown_ = doc_.fileEnabled[kBa];
@@ -356,6 +358,8 @@ void CMainFrame::OnAbout() {
 }
 
 void CMainFrame::ShowTableMenu(const QPoint& globalPos) {
+    // The menu key may come as a key and as a context-menu event: one menu.
+    if (tableMenu_->isVisible()) return;
     UpdateCommandStates();
     tableMenu_->popup(globalPos);
 }

@@ -1,8 +1,12 @@
 #include "shell/NuvraApp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 
 #include "data/NuvraDoc.h"
@@ -12,6 +16,7 @@
 #include "qt/QtSettingsStore.h"
 #include "shell/MainFrame.h"
 #include "shell/QtTranslations.h"
+#include "shell/SignalHandler.h"
 #include "shell/SplashDlg.h"
 
 namespace {
@@ -49,10 +54,7 @@ CNuvraApp::CNuvraApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 CNuvraApp::~CNuvraApp() {
-    delete splash_.data();
-    frame_.reset();  // saves placement, bands and quinella form
-    doc_.reset();    // saves the data paths
-    if (settings_) settings_->Sync();
+    ExitInstance();
 }
 
 bool CNuvraApp::InitInstance() {
@@ -62,10 +64,19 @@ bool CNuvraApp::InitInstance() {
     setWindowIcon(SvgIcon(QStringLiteral(":/icons/kebario.svg"), QSize(32, 32)));
 
     settings_ = std::make_unique<QtSettingsStore>();
-    doc_ = std::make_unique<CNuvraDoc>(*settings_, notifier_);
+    doc_ = std::make_unique<CNuvraDoc>(*settings_, countingNotifier_);
     frame_ = std::make_unique<CMainFrame>(*doc_, *settings_);
     notifier_.SetParentWindow(frame_.get());
     if (!doc_->OnNewDocument()) return false;
+
+    // Ended from outside (kill, Ctrl+C, a closed terminal) or by the session: as the exit
+    // command, so that nothing the user set is lost.
+    signals_ = std::make_unique<SignalHandler>(std::initializer_list<int>{SIGTERM, SIGINT, SIGHUP});
+    connect(signals_.get(), &SignalHandler::received, this, &CNuvraApp::OnTerminationSignal);
+    connect(this, &QGuiApplication::commitDataRequest, this, &CNuvraApp::OnCommitData,
+            Qt::DirectConnection);
+    connect(this, &QCoreApplication::aboutToQuit, this, &CNuvraApp::ExitInstance);
+
     frame_->show();
 
     // A runner file named on the command line opens that day.
@@ -81,21 +92,77 @@ bool CNuvraApp::InitInstance() {
     if (!screenshot.isEmpty()) ArrangeScreenshot(screenshot);
 
     frame_->repaint();
-    if (!frame_->isMinimized() && screenshot.isEmpty()) {
+    // After a message about the day the user has seen enough; the picture would only cover
+    // the window they came back to.
+    const bool messageShown = countingNotifier_.count > 0;
+    if (!frame_->isMinimized() && screenshot.isEmpty() && !messageShown) {
         splash_ = new CSplashDlg(frame_.get(), CSplashDlg::Kind::StartUp);
         splash_->show();
         splash_->repaint();
-        // A single-shot timer: the idle program sleeps until then. Precise, because a coarse
-        // timer of this length may fire up to 5 % early, before the five seconds are up.
-        QTimer::singleShot(kSplashMilliseconds, Qt::PreciseTimer, this, &CNuvraApp::CloseSplash);
+        // The timer only arms the close; the next idle moment without a modal window closes
+        // it. Precise, because a coarse timer of this length may fire up to 5 % early.
+        QTimer::singleShot(kSplashMilliseconds, Qt::PreciseTimer, this,
+                           [this] { splashDue_ = true; });
+        if (auto* dispatcher = QAbstractEventDispatcher::instance(thread()))
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CNuvraApp::OnIdle);
     }
     return true;
+}
+
+void CNuvraApp::OnIdle() {
+    if (!splashDue_ || !splash_) return;
+    // A message box or dialog open now is the user's business; the splash waits for it.
+    if (activeModalWidget() || activePopupWidget()) return;
+    CloseSplash();
 }
 
 void CNuvraApp::CloseSplash() {
     if (!splash_) return;
     delete splash_.data();
     if (frame_) frame_->repaint();
+}
+
+void CNuvraApp::OnTerminationSignal(int signalNumber) {
+    if (terminationSignal_ == 0) terminationSignal_ = signalNumber;
+    // Leaves every event loop, a modal dialog's too; ExitInstance then saves.
+    exit(0);
+}
+
+void CNuvraApp::OnCommitData(QSessionManager&) {
+    // The session may end the process without another word: save now.
+    sessionEnding_ = true;
+    SaveState();
+}
+
+void CNuvraApp::SaveState() {
+    if (frame_) frame_->SaveWindowState();
+    if (doc_) doc_->SaveSettings();
+    WriteSettings(false);
+}
+
+void CNuvraApp::ExitInstance() {
+    if (exited_) return;
+    exited_ = true;
+    delete splash_.data();
+    signals_.reset();
+    frame_.reset();  // saves placement, bands and quinella form
+    doc_.reset();    // saves the data paths
+    // A message box would only hold up a shutdown asked for from outside.
+    WriteSettings(terminationSignal_ == 0 && !sessionEnding_);
+}
+
+void CNuvraApp::WriteSettings(bool mayShowMessage) {
+    if (!settings_ || settings_->Sync() || settingsErrorReported_) return;
+    settingsErrorReported_ = true;
+    const QString text =
+        QStringLiteral("設定ファイル %1 に書きこめませんでした。今回の設定は保存されていません。")
+            .arg(QDir::toNativeSeparators(settings_->FileName()));
+    if (reportSettingsError_)
+        reportSettingsError_(text);
+    else if (mayShowMessage)
+        QMessageBox::warning(nullptr, QStringLiteral("ケバリオ"), text);
+    else
+        std::fprintf(stderr, "kebario: %s\n", text.toLocal8Bit().constData());
 }
 
 void CNuvraApp::ArrangeScreenshot(const QString& path) {
@@ -112,5 +179,7 @@ void CNuvraApp::ArrangeScreenshot(const QString& path) {
 int RunApplication(int argc, char** argv) {
     CNuvraApp app(argc, argv);
     if (!app.InitInstance()) return 1;
-    return app.exec();
+    const int status = app.exec();
+    app.ExitInstance();
+    return status;
 }

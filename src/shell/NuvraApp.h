@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "qt/QtNotifier.h"
@@ -10,6 +11,8 @@
 class CMainFrame;
 class CNuvraDoc;
 class QtSettingsStore;
+class QSessionManager;
+class SignalHandler;
 
 // Starts the windowed program; argv may name a runner file to open.
 int RunApplication(int argc, char** argv);
@@ -18,26 +21,63 @@ int RunApplication(int argc, char** argv);
 class CNuvraApp : public QApplication {
     Q_OBJECT
   public:
-    // The splash goes at the first moment after 5000 ms.
+    // The splash goes at the first idle moment after 5000 ms.
     static constexpr int kSplashMilliseconds = 5001;
 
     CNuvraApp(int& argc, char** argv);
-    ~CNuvraApp() override;  // the main window saves its state, then the document its paths
+    ~CNuvraApp() override;  // ExitInstance, unless it ran
 
     // Start-up; false ends the program at once.
     bool InitInstance();
+    // The end, as the exit command has it: the main window saves its state, the document its
+    // paths, and the settings file is written; a file that cannot be written is reported once.
+    void ExitInstance();
 
     CMainFrame* MainFrame() const { return frame_.get(); }
     CNuvraDoc* Doc() const { return doc_.get(); }
     CSplashDlg* Splash() const { return splash_.data(); }
+    // Set by SIGTERM, SIGINT or SIGHUP.
+    int TerminationSignal() const { return terminationSignal_; }
+
+    // How an unwritable settings file is reported (a message box unless set); for tests.
+    void SetSettingsErrorReporter(std::function<void(const QString& text)> reporter) {
+        reportSettingsError_ = std::move(reporter);
+    }
 
   private:
+    // Counts the messages, to tell whether start-up showed one.
+    class CountingNotifier : public Notifier {
+      public:
+        explicit CountingNotifier(Notifier& inner) : inner_(inner) {}
+        void Notify(std::string_view sjisText, NotifyIcon icon) override {
+            ++count;
+            inner_.Notify(sjisText, icon);
+        }
+        int count = 0;
+
+      private:
+        Notifier& inner_;
+    };
+
+    void OnIdle();
     void CloseSplash();
+    void OnTerminationSignal(int signalNumber);
+    void OnCommitData(QSessionManager& manager);
+    void SaveState();
+    void WriteSettings(bool mayShowMessage);
     void ArrangeScreenshot(const QString& path);
 
     std::unique_ptr<QtSettingsStore> settings_;
     QtNotifier notifier_;
+    CountingNotifier countingNotifier_{notifier_};
     std::unique_ptr<CNuvraDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
     QPointer<CSplashDlg> splash_;
+    bool splashDue_ = false;
+    std::unique_ptr<SignalHandler> signals_;
+    int terminationSignal_ = 0;
+    bool sessionEnding_ = false;
+    bool exited_ = false;
+    bool settingsErrorReported_ = false;
+    std::function<void(const QString&)> reportSettingsError_;
 };

@@ -1,5 +1,7 @@
 #include "table/NuvraView.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -58,6 +60,7 @@ CNuvraView::CNuvraView(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     descendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_descending.svg"), dpr);
     ascendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_ascending.svg"), dpr);
 
+    setFocusPolicy(Qt::StrongFocus);
     SetColumnItems(LoadColumnSet(settings_));
     doc_.AddView(this);
     UpdateScrollRange();
@@ -165,6 +168,14 @@ void CNuvraView::paintEvent(QPaintEvent* event) {
     const QRegion outside =
         lastDrawSucceeded_ ? QRegion(event->rect()).subtracted(page) : QRegion(event->rect());
     for (const QRect& r : outside) painter.fillRect(r, backgroundColour_);
+    // The keyboard's heading, over the picture: the picture is the page as printed.
+    if (hasFocus() && lastDrawSucceeded_) {
+        const QRect cell = KeyColumnRect();
+        if (cell.isValid()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
+            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        }
+    }
 }
 
 void CNuvraView::resizeEvent(QResizeEvent* event) {
@@ -217,26 +228,113 @@ void CNuvraView::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void CNuvraView::SortByColumn(int j) {
+    const int item = columnItems_[j];
+    // The sort redraws the table before the toggle flips.
+    doc_.ApplySort(SortDescription::ByItem(item, sortDescending_));
+    sortDescending_ = !sortDescending_;
+    if (currentCursor_) {
+        currentCursor_ = sortDescending_ ? &descendingCursor_ : &ascendingCursor_;
+        viewport()->setCursor(*currentCursor_);
+    }
+}
+
 void CNuvraView::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         if (pos.y() <= kHeaderStripPixels) {
             const int j = HeaderCellAt(pos);
             if (j >= 0) {
-                const int item = columnItems_[j];
-                // The sort redraws the table before the toggle flips.
-                doc_.ApplySort(SortDescription::ByItem(item, sortDescending_));
-                sortDescending_ = !sortDescending_;
-                if (currentCursor_) {
-                    currentCursor_ = sortDescending_ ? &descendingCursor_ : &ascendingCursor_;
-                    viewport()->setCursor(*currentCursor_);
-                }
+                keyColumn_ = j;
+                SortByColumn(j);
             }
         }
     } else if (event->button() == Qt::RightButton) {
         emit contextMenuRequested(viewport()->mapToGlobal(pos));
     }
     event->accept();
+}
+
+QRect CNuvraView::KeyColumnRect() const {
+    if (keyColumn_ < 0 || keyColumn_ >= int(headerCells_.size())) return {};
+    const auto [width, height] = doc_.GetExtent();
+    const QSize page = PageExtent();
+    const TableCell& c = headerCells_[keyColumn_];
+    auto x = [&](int lx) {
+        return int(static_cast<long long>(lx) * page.width() / width) -
+               horizontalScrollBar()->value();
+    };
+    auto y = [&](int ly) {
+        return int(static_cast<long long>(ly) * page.height() / height) -
+               verticalScrollBar()->value();
+    };
+    return QRect(QPoint(x(c.left), y(c.top)), QPoint(x(c.right) - 1, y(c.bottom) - 1));
+}
+
+QPoint CNuvraView::KeyboardMenuPoint() const {
+    // Below the current heading, kept inside the window when it is scrolled away.
+    const QRect cell = KeyColumnRect();
+    QPoint p = cell.isValid() ? cell.bottomLeft() : QPoint(0, 0);
+    const QRect client = viewport()->rect();
+    p.setX(std::clamp(p.x(), client.left(), client.right()));
+    p.setY(std::clamp(p.y(), client.top(), client.bottom()));
+    return viewport()->mapToGlobal(p);
+}
+
+void CNuvraView::MoveKeyColumn(int step) {
+    if (columnItems_.empty()) return;
+    keyColumn_ = std::clamp(keyColumn_ + step, 0, int(columnItems_.size()) - 1);
+    emit statusTextRequested(FromSjis(ItemLongName(columnItems_[keyColumn_])));
+    // Scrolled sideways so that the heading is in sight.
+    const QRect cell = KeyColumnRect();
+    QScrollBar* h = horizontalScrollBar();
+    if (cell.isValid()) {
+        if (cell.left() < 0)
+            h->setValue(h->value() + cell.left());
+        else if (cell.right() >= viewport()->width())
+            h->setValue(h->value() + std::min(cell.left(), cell.right() - viewport()->width() + 1));
+    }
+    viewport()->update();
+}
+
+void CNuvraView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        emit contextMenuRequested(KeyboardMenuPoint());
+    } else if ((key == Qt::Key_Left || key == Qt::Key_Right) && mods == Qt::ControlModifier) {
+        MoveKeyColumn(key == Qt::Key_Left ? -1 : 1);
+    } else if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+               mods == Qt::NoModifier) {
+        if (keyColumn_ >= 0 && keyColumn_ < int(columnItems_.size())) SortByColumn(keyColumn_);
+    } else if (key == Qt::Key_Home && mods == Qt::NoModifier) {
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+    } else if (key == Qt::Key_End && mods == Qt::NoModifier) {
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    } else {
+        // The arrows and the page keys scroll.
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CNuvraView::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button has its own handler; this is the menu key as the window system sends it.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        emit contextMenuRequested(KeyboardMenuPoint());
+    event->accept();
+}
+
+void CNuvraView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CNuvraView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void CNuvraView::mouseReleaseEvent(QMouseEvent* event) {

@@ -44,6 +44,8 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
 
     // The page in device pixels: 3000 x 1200 units at the widget's logical DPI.
     QSize PageExtent() const;
+    // The heading the keyboard works on (display position).
+    int KeyColumn() const { return keyColumn_; }
     // The sort direction the next heading click uses.
     bool SortsDescendingNext() const { return sortDescending_; }
 
@@ -58,9 +60,20 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Keys: arrows and page keys scroll, Home and End go to the top and the bottom,
+    // Ctrl+Left/Right choose a heading, Space or Enter sorts by it as a click does, Shift+F10
+    // and the menu key open the context menu below it.
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void UpdateScrollRange();
+    void SortByColumn(int j);
+    void MoveKeyColumn(int step);
+    QRect KeyColumnRect() const;  // viewport pixels; empty before the first draw
+    QPoint KeyboardMenuPoint() const;
     void MapToPage(QPainter& painter) const;
     void EnsurePicture();
     void RenderPicture();
@@ -81,6 +94,7 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     bool lastDrawSucceeded_ = false;
 
     bool sortDescending_ = true;
+    int keyColumn_ = 0;
     QCursor descendingCursor_;
     QCursor ascendingCursor_;
     const QCursor* currentCursor_ = nullptr;

@@ -1,6 +1,8 @@
 // The application as started: the day named on the command line, the splash and its time.
 #include <QAction>
+#include <QEventLoop>
 #include <QFile>
+#include <QMessageBox>
 #include <QSettings>
 #include <QtTest>
 #include <vector>
@@ -28,7 +30,7 @@ class TestApp : public QObject {
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("ケバリオ"));
     }
 
-    void splashHidesOnAClickAndGoesAfterFiveSeconds() {
+    void splashHidesOnAClickAndGoesAtAnIdleMomentAfterFiveSeconds() {
         // Timed from before start-up, so the splash's own time is never longer than this.
         const QElapsedTimer& clock = clock_;
         QPointer<CSplashDlg> splash = app_.Splash();
@@ -40,13 +42,24 @@ class TestApp : public QObject {
         QTest::mouseClick(splash, Qt::LeftButton);
         QVERIFY(splash->isHidden());
         QVERIFY(splash);  // hidden, not yet destroyed
-        // Still there at 4.5 s, unless a busy machine took longer than that to get here.
-        if (clock.elapsed() < 4400) {
-            QTest::qWait(4500 - int(clock.elapsed()));
-            QVERIFY(splash);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!splash, 6000);
-        QVERIFY(clock.elapsed() >= 4900);
+
+        // A message box open across the five seconds keeps the splash until it is closed.
+        bool keptWhileModal = false;
+        QMessageBox box(QMessageBox::Information, QStringLiteral("ケバリオ"), QStringLiteral("x"));
+        QTimer::singleShot(std::max<qint64>(0, 6000 - clock.elapsed()), [&] {
+            keptWhileModal = !splash.isNull();
+            box.accept();
+        });
+        const bool openedInTime = clock.elapsed() < 4400;
+        box.exec();
+        if (openedInTime) QVERIFY(keptWhileModal);
+        // The idle moment is the event loop about to wait: a real loop, not qWait's polling.
+        QEventLoop loop;
+        connect(splash, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        if (splash) loop.exec();
+        QVERIFY(!splash);
+        QVERIFY(clock.elapsed() >= 5000);
     }
 
   private:

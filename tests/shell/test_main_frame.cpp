@@ -11,17 +11,22 @@
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+#include <array>
+#include <climits>
 #include <memory>
 
 #include "CoreTestSupport.h"
@@ -36,6 +41,7 @@
 #include "shell/MainFrame.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
+#include "table/ColumnCatalog.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -99,6 +105,12 @@ void StoreInt(const char* section, const char* name, int value) {
     QtSettingsStore store;
     store.SetInt(section, name, value);
     store.Sync();
+}
+
+void SendMove(QWidget* target, QPoint pos) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(target->mapToGlobal(pos)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
 }
 
 QStringList ItemTexts(const QComboBox* list) {
@@ -510,52 +522,77 @@ class TestMainFrame : public QObject {
         QVERIFY(f.A(kIdToolBar)->isChecked());
     }
 
+    // The stored rectangle is the frame's (the offscreen platform gives windows a frame too).
     void placementIsRestored() {
         StoreInt("Settings", "left", 120);
         StoreInt("Settings", "top", 80);
-        StoreInt("Settings", "right", 820);
-        StoreInt("Settings", "bottom", 580);
+        StoreInt("Settings", "right", 720);
+        StoreInt("Settings", "bottom", 480);
         FrameFixture f;
-        QCOMPARE(f.frame->geometry(), QRect(120, 80, 700, 500));
-        f.frame->setGeometry(30, 40, 500, 300);
+        f.frame->show();
+        QCOMPARE(f.frame->frameGeometry(), QRect(120, 80, 600, 400));
+        f.frame->move(30, 40);
+        f.frame->resize(500, 300);
+        const QRect moved = f.frame->frameGeometry();
+        QVERIFY(moved.size() != QSize(500, 300));  // the frame is larger than the client area
         f.Restart();
-        QCOMPARE(f.frame->geometry(), QRect(30, 40, 500, 300));
+        f.frame->show();
+        QCOMPARE(f.frame->frameGeometry(), moved);
     }
 
     void firstRunPlacement() {
         FrameFixture f;
-        QCOMPARE(f.frame->geometry(), QRect(0, 0, 640, 460));
         // The wide race-choice band is cut off rather than widening the window.
         f.frame->show();
-        QCOMPARE(f.frame->size(), QSize(640, 460));
+        // At (0, 0) the frame, title bar and all, is on the screen.
+        QCOMPARE(f.frame->frameGeometry(), QRect(0, 0, 640, 460));
+    }
+
+    void offScreenPlacementComesBack() {
+        // The hostile values: overflow, an enormous window, and one off every screen.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        for (auto [left, top, right, bottom] :
+             {std::array{INT_MIN, 0, INT_MAX, 460}, std::array{0, 0, 1000000, 1000000},
+              std::array{100000, 0, 100640, 460}}) {
+            ClearSettings();
+            StoreInt("Settings", "left", left);
+            StoreInt("Settings", "top", top);
+            StoreInt("Settings", "right", right);
+            StoreInt("Settings", "bottom", bottom);
+            FrameFixture f;
+            f.frame->show();
+            QVERIFY2(screen.contains(f.frame->frameGeometry()), qPrintable(QString::number(left)));
+        }
     }
 
     void maximisedWindowKeepsItsNormalRectangle() {
         FrameFixture f;
-        f.frame->setGeometry(100, 90, 600, 400);
         f.frame->show();
+        f.frame->setGeometry(100, 90, 600, 400);
+        const QRect normal = f.frame->frameGeometry();
         f.frame->showMaximized();
         QTRY_VERIFY(f.frame->isMaximized());
         f.frame.reset();
+        QVERIFY(f.store.Sync());
         QtSettingsStore store;
-        QCOMPARE(store.GetInt("Settings", "left", -1), 100);
-        QCOMPARE(store.GetInt("Settings", "top", -1), 90);
-        QCOMPARE(store.GetInt("Settings", "right", -1), 700);
-        QCOMPARE(store.GetInt("Settings", "bottom", -1), 490);
+        QCOMPARE(store.GetInt("Settings", "left", -1), normal.left());
+        QCOMPARE(store.GetInt("Settings", "top", -1), normal.top());
+        QCOMPARE(store.GetInt("Settings", "right", -1), normal.left() + normal.width());
+        QCOMPARE(store.GetInt("Settings", "bottom", -1), normal.top() + normal.height());
     }
 
     void heldNuvra01SkipsThePlacementOnly() {
         StoreInt("Settings", "left", 200);
         StoreInt("Settings", "top", 150);
-        StoreInt("Settings", "right", 1100);
-        StoreInt("Settings", "bottom", 850);
+        StoreInt("Settings", "right", 700);
+        StoreInt("Settings", "bottom", 450);
         StoreInt("Settings", "RaceChoice", 0);
         sem_t* held = sem_open("/Nuvra01", O_CREAT | O_EXCL, 0600, 0);
         const bool created = held != SEM_FAILED;
         if (!created) QVERIFY(errno == EEXIST);
         {
             FrameFixture f;
-            QVERIFY(f.frame->geometry() != QRect(200, 150, 900, 700));
+            QVERIFY(f.frame->geometry() != QRect(200, 150, 500, 300));
             QVERIFY(!f.frame->RaceChoiceShown());
         }
         if (created) {
@@ -564,10 +601,10 @@ class TestMainFrame : public QObject {
             ClearSettings();
             StoreInt("Settings", "left", 200);
             StoreInt("Settings", "top", 150);
-            StoreInt("Settings", "right", 1100);
-            StoreInt("Settings", "bottom", 850);
+            StoreInt("Settings", "right", 700);
+            StoreInt("Settings", "bottom", 450);
             FrameFixture f;
-            QCOMPARE(f.frame->geometry(), QRect(200, 150, 900, 700));
+            QCOMPARE(f.frame->geometry(), QRect(200, 150, 500, 300));
         }
     }
 
@@ -696,6 +733,119 @@ class TestMainFrame : public QObject {
         QVERIFY(f.A(kIdNextRace)->isEnabled());
         QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
         menu->hide();
+    }
+
+    void keyboardOpensTheTableMenuBelowTheHeading_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    }
+    void keyboardOpensTheTableMenuBelowTheHeading() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        SmallDay day;
+        FrameFixture f;
+        f.frame->show();
+        f.frame->OpenDay(day.runnerPath);
+        CNuvraView* view = f.frame->View();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        QCOMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QMenu* menu = f.frame->TableContextMenu();
+        QTRY_VERIFY(menu->isVisible());
+        // Just below the first heading, in the table's top-left corner.
+        const QPoint at = view->viewport()->mapFromGlobal(menu->pos());
+        QVERIFY2(at.x() >= 0 && at.x() < 20 && at.y() > 5 && at.y() < 40,
+                 qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+        // A second request while it is open (the key and its context-menu event) changes
+        // nothing.
+        const QPoint first = menu->pos();
+        QContextMenuEvent again(QContextMenuEvent::Keyboard, QPoint(300, 300));
+        QApplication::sendEvent(view, &again);
+        QCOMPARE(menu->pos(), first);
+        menu->hide();
+    }
+
+    void bandTextsStandBesideTheGripper() {
+        FrameFixture f;
+        f.frame->show();
+        f.frame->RaceInfoBar()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        for (auto [bar, text] :
+             {std::pair<QWidget*, const char*>{f.frame->RaceChoiceBar(), "ﾚｰｽ選択"},
+              {f.frame->RaceInfoBar(), "ﾚｰｽ情報"}}) {
+            auto* label = bar->findChild<QLabel*>(QStringLiteral("bandText"));
+            QVERIFY2(label, text);
+            QCOMPARE(label->text(), QString::fromUtf8(text));
+            QVERIFY(label->isVisible());
+            // Before the band's first control, after the gripper at the band's left.
+            auto* control = bar->findChild<QLineEdit*>();
+            QVERIFY(control);
+            QVERIFY(label->mapTo(bar, QPoint(0, 0)).x() > 0);
+            QVERIFY(label->mapTo(bar, QPoint(label->width(), 0)).x() <=
+                    control->mapTo(bar, QPoint(0, 0)).x());
+        }
+    }
+
+    void greyedMenuEntriesShowTheirPrompt() {
+        FrameFixture f;
+        f.frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        f.frame->OnIdle();
+        QMenu* file = f.frame->findChild<QMenu*>(QStringLiteral("fileMenu"));
+        QAction* csv = f.frame->findChild<QAction*>(QStringLiteral("actionCsvExport"));
+        QAction* preview = f.frame->findChild<QAction*>(QStringLiteral("actionPrintPreview"));
+        QVERIFY(file && csv && preview);
+        QVERIFY(!csv->isEnabled());
+        QVERIFY(!preview->isEnabled());  // nothing loaded
+        file->popup(f.frame->mapToGlobal(QPoint(0, 0)));
+        QTRY_VERIFY(file->isVisible());
+        for (QAction* greyed : {csv, preview}) {
+            SendMove(file, file->actionGeometry(greyed).center());
+            QCOMPARE(f.frame->statusBar()->currentMessage(), greyed->statusTip());
+        }
+        file->hide();
+    }
+
+    void keyboardScrollsAndSorts() {
+        SmallDay day;
+        FrameFixture f;
+        f.frame->show();
+        f.frame->OpenDay(day.runnerPath);
+        CNuvraView* view = f.frame->View();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        QScrollBar* v = view->verticalScrollBar();
+        QScrollBar* h = view->horizontalScrollBar();
+        QVERIFY(v->maximum() > 0 && h->maximum() > 0);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(v->value(), v->singleStep());
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QVERIFY(v->value() > v->singleStep());
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(v->value(), v->maximum());
+        QTest::keyClick(view, Qt::Key_Right);
+        QVERIFY(h->value() > 0);
+        QTest::keyClick(view, Qt::Key_Home);
+        QCOMPARE(v->value(), 0);
+        QCOMPARE(h->value(), 0);
+
+        // Ctrl+Right chooses the next heading and names it; Space sorts by it as a click does,
+        // descending first, then Enter ascending.
+        QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(view->KeyColumn(), 2);
+        const int item = view->ColumnItems()[2];
+        QCOMPARE(f.frame->statusBar()->currentMessage(), FromSjis(ItemLongName(item)));
+        QVERIFY(view->SortsDescendingNext());
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(f.doc.sortItems[0], std::int16_t(item));
+        QVERIFY(!view->SortsDescendingNext());
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(view->SortsDescendingNext());
+        // The choice stops at the ends.
+        for (int i = 0; i < 40; ++i) QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(view->KeyColumn(), 0);
     }
 };
 
