@@ -67,6 +67,18 @@ void TextAt(QPainter& p, const SheetFont& f, int x, int y, const QString& text) 
     p.drawText(QPointF(x, y + f.ascent), text);
 }
 
+// A text at (x, y) that must end before `right`: narrowed (the font's stretch) when it would
+// run past it, as the title would into the date column.
+void TextFittedAt(QPainter& p, const SheetFont& f, int x, int y, int right, const QString& text) {
+    if (text.isEmpty()) return;
+    QFont font = f.font;
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    if (width > right - x)
+        font.setStretch(std::max(1, static_cast<int>((right - x) * 100 / width)));
+    p.setFont(font);
+    p.drawText(QPointF(x, y + f.ascent), text);
+}
+
 // A text centred horizontally in (l, r), its top at t; never clipped.
 void TextCentred(QPainter& p, const SheetFont& f, int l, int t, int r, const QString& text) {
     if (text.isEmpty()) return;
@@ -262,7 +274,8 @@ void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& co
 
     DrawFrame(p, heavy, light);
     p.setPen(Qt::black);
-    TextAt(p, f.g80b, 120, 70, Utf8("ケバリオ新聞　Nuvra版"));
+    // The title ends short of the heavy line at x = 920 and its half pen width.
+    TextFittedAt(p, f.g80b, 120, 70, 905, Utf8("ケバリオ新聞　Nuvra版"));
     TextAt(p, f.m20, 1730, 310, Utf8("枠"));
     TextAt(p, f.m20, 1730, 360, Utf8("番"));
     TextAt(p, f.m20, 1730, 410, Utf8("印"));

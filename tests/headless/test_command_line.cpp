@@ -41,8 +41,7 @@ TEST(CommandLine, WordsBehindACommandAreItsOwn) {
         {"--version", Command::Version, "", "", false, ""},
         {"--odds 05 -3R day.txt", Command::Odds, "05", "-3R", false, "day.txt"},
         {"--sheet -o.pdf --all day.txt", Command::Sheet, "", "", true, "day.txt"},
-        {"--sheet out.pdf 05 -3R --sort 1a day.txt", Command::Sheet, "05", "-3R", false,
-         "day.txt"},
+        {"--sheet out.pdf 05 -3R --sort 1a day.txt", Command::Sheet, "05", "-3R", false, "day.txt"},
         {"-style fusion day.txt", Command::Window, "", "", false, ""},
     };
     for (const Case& c : cases) {

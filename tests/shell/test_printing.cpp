@@ -383,6 +383,8 @@ void TestRaceSheet::frameAndTextsWithoutData() {
     QCOMPARE(title->baseline.x(), 120.0);
     QCOMPARE(qRound(TopOf(*title)), 70);
     QCOMPARE(title->height, 80);
+    // It stays left of the header box's line at x = 920, narrowed where it must be.
+    QVERIFY2(title->baseline.x() + title->width <= 906, qPrintable(QString::number(title->width)));
     const DrawnText* notice = r.Find(
         U("・万全を期すために当日の発走時刻、出馬表、斤量、騎手、枠順、出走取り消し、オッズ等はJRA"
           "発行のものと照合して下さい。"));
