@@ -195,10 +195,14 @@ void CMainFrame::OnDataSettings() {
 }
 
 bool CMainFrame::OpenDay(const QString& runnerPath) {
+    return OpenDay(NativeFromPath(runnerPath));
+}
+
+bool CMainFrame::OpenDay(const std::string& nativeRunnerPath) {
     bool read = false;
     {
         BusyScope busy(*this);
-        read = LoadDayFromRunnerFile(doc_, ToUtf8(runnerPath));
+        read = LoadDayFromRunnerFile(doc_, nativeRunnerPath);
         if (read) dataLoaded_ = true;
         // As after the settings sheet: the race-info band follows the programme file.
         raceInfoShown_ = doc_.fileEnabled[kBa];

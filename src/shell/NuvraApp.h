@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "qt/QtNotifier.h"
 #include "shell/SplashDlg.h"
@@ -40,4 +42,6 @@ class CNuvraApp : public QApplication {
     std::unique_ptr<CNuvraDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
     QPointer<CSplashDlg> splash_;
+    // The arguments Qt left, as the bytes they came as: a path need not be UTF-8.
+    std::vector<std::string> nativeArgs_;
 };
