@@ -444,6 +444,8 @@ void TestDataFileSheet::pathNotInUtf8KeptAsItsBytes() {
         QVERIFY(sheet);
         ButtonNamed(sheet->Page1(), "browseKya")->click();
         shown = EditNamed(sheet->Page1(), "kyaPath")->text();
+        const QString shots = qEnvironmentVariable("KEBARIO_SHEET_SHOTS");
+        if (!shots.isEmpty()) sheet->grab().save(shots + "/sheet-page1-not-utf8.png");
         sheet->Tabs()->setCurrentIndex(1);
         ButtonNamed(sheet, "okButton")->click();
     });

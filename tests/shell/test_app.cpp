@@ -1,7 +1,9 @@
 // The application as started: the day named on the command line, the splash and its time.
 #include <QAction>
 #include <QFile>
+#include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 #include <QtTest>
 #include <filesystem>
 #include <string>
@@ -17,14 +19,19 @@
 class TestApp : public QObject {
     Q_OBJECT
   public:
-    TestApp(CNuvraApp& app, const QElapsedTimer& sinceStart, std::string runner)
-        : app_(app), clock_(sinceStart), runner_(std::move(runner)) {}
+    TestApp(CNuvraApp& app, const QElapsedTimer& sinceStart, std::string runner,
+            QStringList startMessages)
+        : app_(app),
+          clock_(sinceStart),
+          runner_(std::move(runner)),
+          startMessages_(std::move(startMessages)) {}
 
   private slots:
     void startsWithTheNamedDay() {
         CMainFrame* frame = app_.MainFrame();
         QVERIFY(frame);
         QVERIFY(frame->isVisible());
+        QCOMPARE(startMessages_, QStringList());
         QVERIFY(frame->DataLoaded());
         // The folder's name is not UTF-8: the document has the path's own bytes.
         QCOMPARE(app_.Doc()->dataPaths[PathSlot::Kya], runner_);
@@ -58,6 +65,7 @@ class TestApp : public QObject {
     CNuvraApp& app_;
     const QElapsedTimer& clock_;
     std::string runner_;
+    QStringList startMessages_;
 };
 
 int main(int argc, char** argv) {
@@ -83,8 +91,16 @@ int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     CNuvraApp app(appArgc, appArgs.data());
+    // A message box at start-up would wait for a click: note its text and close it.
+    QStringList startMessages;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            startMessages << box->text();
+            box->close();
+        }
+    });
     if (!app.InitInstance()) return 1;
-    TestApp test(app, sinceStart, runner);
+    TestApp test(app, sinceStart, runner, startMessages);
     return QTest::qExec(&test, argc, argv);
 }
 
