@@ -112,10 +112,29 @@ const char* TemplateOf(FileErrorCause cause) {
     return "%1 へのｱｸｾｽ中に不明なｴﾗｰが発生しました。";
 }
 
+// A path's bytes that are not UTF-8 show as \xHH: the message still says which file it is.
+std::string SjisPath(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string utf8;
+    for (std::size_t i = 0; i < path.size();) {
+        const std::size_t n = Utf8CharLength(path.substr(i));
+        if (n > 0) {
+            utf8.append(path.substr(i, n));
+            i += n;
+        } else {
+            const auto b = static_cast<unsigned char>(path[i++]);
+            utf8 += "\\x";
+            utf8 += kHex[b >> 4];
+            utf8 += kHex[b & 15];
+        }
+    }
+    return ToSjis(std::string_view(utf8));
+}
+
 }  // namespace
 
 std::string FileErrorMessage(FileErrorCause cause, std::string_view path) {
-    std::string sjisPath = path.empty() ? ToSjis(std::string_view("無題のﾌｧｲﾙ")) : ToSjis(path);
+    std::string sjisPath = path.empty() ? ToSjis(std::string_view("無題のﾌｧｲﾙ")) : SjisPath(path);
     std::string text = ToSjis(std::string_view(TemplateOf(cause)));
     auto at = text.find("%1");
     if (at != std::string::npos) text.replace(at, 2, sjisPath);

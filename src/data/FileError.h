@@ -49,5 +49,5 @@ FileErrorCause CauseFromErrno(int error);
 FileErrorCause CauseFromFileType(unsigned mode);
 
 // The message for a cause, the path in place of %1 ("無題のﾌｧｲﾙ" for an empty path), whole
-// however long the path is. Shift-JIS.
+// however long the path is; a path byte that is not UTF-8 shows as \xHH. Shift-JIS.
 std::string FileErrorMessage(FileErrorCause cause, std::string_view path);

@@ -28,9 +28,12 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
             // EILSEQ or EINVAL: replace and step over the offending input.
             const unsigned char c = static_cast<unsigned char>(*src);
             std::size_t skip = badInputSkip;
-            if (from[0] == 'U') {  // UTF-8 input: skip one whole character
+            if (from[0] == 'U') {
+                // UTF-8 input: a character without a Shift-JIS form goes whole, a stray byte
+                // alone, so that no good character after it is lost.
                 out.append(bad);
-                skip = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                const std::size_t n = Utf8CharLength(std::string_view(src, srcLeft));
+                skip = n > 0 ? n : 1;
             } else {
                 // Shift-JIS input, as the WHATWG decoder has it: 0x80 is U+0080, and a bad
                 // pair is replaced whole unless its second byte is ASCII, which stays itself.
@@ -52,6 +55,32 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
 }
 
 }  // namespace
+
+std::size_t Utf8CharLength(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char c = byte(0);
+    if (c < 0x80) return 1;
+    std::size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) low = 0xA0;   // overlong
+        if (c == 0xED) high = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) low = 0x90;   // overlong
+        if (c == 0xF4) high = 0x8F;  // beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() < n || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < n; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return n;
+}
 
 std::string ToSjis(std::string_view utf8) {
     return Convert("CP932", "UTF-8", utf8, "?", 1);

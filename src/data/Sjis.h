@@ -6,7 +6,8 @@
 // Conversions between the program's own UTF-8 texts and Shift-JIS (code page 932).
 // Used where a table of texts is built, never per field of a data line.
 
-// UTF-8 to Shift-JIS. A character that code page 932 lacks becomes "?".
+// UTF-8 to Shift-JIS. A character that code page 932 lacks becomes "?", and so does each byte
+// that starts no UTF-8 character.
 std::string ToSjis(std::string_view utf8);
 // Shift-JIS to UTF-8, as the WHATWG decoder does: a byte that starts no character, or a lead
 // byte whose pair has no character, becomes U+FFFD; the second byte of such a pair is dropped
@@ -24,6 +25,10 @@ inline std::string ToSjis(std::u8string_view utf8) {
 inline bool IsSjisLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
+
+// The length of the UTF-8 character text starts with, 0 when it starts with none (a stray
+// byte, a cut or overlong sequence, a surrogate, beyond U+10FFFF).
+std::size_t Utf8CharLength(std::string_view text);
 
 // Cuts text to at most maxBytes without splitting a double-byte character.
 std::string_view CutSjis(std::string_view text, std::size_t maxBytes);

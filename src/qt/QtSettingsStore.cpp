@@ -22,6 +22,8 @@ QString Key(std::string_view section, std::string_view name) {
 bool SameValue(const QVariant& a, const QVariant& b) {
     if (a.userType() == QMetaType::QStringList || b.userType() == QMetaType::QStringList)
         return a.toStringList() == b.toStringList();
+    if (a.userType() == QMetaType::QByteArray || b.userType() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
     return a.toString() == b.toString();
 }
 
@@ -72,6 +74,11 @@ std::string QtSettingsStore::GetText(std::string_view section, std::string_view 
                                      std::string_view defaultValue) {
     const QVariant v = Value(Key(section, name));
     if (!v.isValid()) return std::string(defaultValue);
+    // Bytes that are not UTF-8 (a path) are stored as a byte array.
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray().toStdString();
+    // A hand-written value with commas and no quotes reads as a list: the same text again.
+    if (v.typeId() == QMetaType::QStringList)
+        return ToUtf8(v.toStringList().join(QLatin1Char(',')));
     return ToUtf8(v.toString());
 }
 
@@ -81,7 +88,13 @@ void QtSettingsStore::SetInt(std::string_view section, std::string_view name, in
 
 void QtSettingsStore::SetText(std::string_view section, std::string_view name,
                               std::string_view value) {
-    if (!readOnly_) changes_[Key(section, name)] = FromUtf8(value);
+    if (readOnly_) return;
+    const QString text = FromUtf8(value);
+    // UTF-8 stays a plain text as ever; other bytes would be lost in a text, so they go as bytes.
+    if (text.toUtf8() == QByteArrayView(value.data(), static_cast<qsizetype>(value.size())))
+        changes_[Key(section, name)] = text;
+    else
+        changes_[Key(section, name)] = QByteArray(value.data(), static_cast<qsizetype>(value.size()));
 }
 
 bool QtSettingsStore::Sync() {

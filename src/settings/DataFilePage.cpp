@@ -9,6 +9,7 @@
 #include "data/Sjis.h"
 #include "qt/DialogUnits.h"
 #include "qt/FontSetup.h"
+#include "qt/QtText.h"
 #include "settings/DataFileSheet.h"
 
 const char* const kWrongFileText = "正しいﾌｧｲﾙを選択して下さい。";
@@ -58,9 +59,22 @@ CDataFilePage::CDataFilePage(CNuvraDoc& doc, FileChooser& chooser,
     setMinimumSize(PageSize(font()));
 }
 
-QString CDataFilePage::BrowseFile(int row) {
-    return chooser_.ChooseOpenFile(this, QString::fromUtf8(rows_[row].dialogTitle),
-                                   QString::fromUtf8(rows_[row].dialogFilter), edits_[row]->text());
+std::string CDataFilePage::BrowseFile(int row) {
+    const QString chosen =
+        chooser_.ChooseOpenFile(this, QString::fromUtf8(rows_[row].dialogTitle),
+                                QString::fromUtf8(rows_[row].dialogFilter), edits_[row]->text());
+    return chosen.isEmpty() ? std::string() : NativeFromPath(chosen);
+}
+
+void CDataFilePage::SetPath(int row, const std::string& native) {
+    shown_[row] = native;
+    edits_[row]->setText(PathFromNative(native));
+}
+
+std::string CDataFilePage::PathOf(int row) const {
+    const QString text = edits_[row]->text();
+    if (!shown_[row].empty() && text == PathFromNative(shown_[row])) return shown_[row];
+    return NativeFromPath(text);
 }
 
 void CDataFilePage::Warn(const char* utf8Text) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <string>
 
 class CNuvraDoc;
 class FileChooser;
@@ -35,8 +36,14 @@ class CDataFilePage : public QWidget {
   protected:
     CDataFilePage(CNuvraDoc& doc, FileChooser& chooser, const std::array<DataFileRow, 3>& rows,
                   QWidget* parent);
-    // Runs the row's file dialog with the edit's text as initial file; empty when cancelled.
-    QString BrowseFile(int row);
+    // Runs the row's file dialog with the edit's text as initial file: the chosen path's bytes,
+    // empty when cancelled.
+    std::string BrowseFile(int row);
+    // Shows a path (file-system bytes) in the row's edit.
+    void SetPath(int row, const std::string& native);
+    // The row's path: the bytes last shown while the edit still shows them, else the edit's
+    // text as a path. A byte that is not UTF-8 cannot come back from the shown text.
+    std::string PathOf(int row) const;
     // A warning box with the program's caption, through the document's notifier (UTF-8 text).
     void Warn(const char* utf8Text);
 
@@ -47,6 +54,7 @@ class CDataFilePage : public QWidget {
     const std::array<DataFileRow, 3>& rows_;
     std::array<QLineEdit*, 3> edits_{};
     std::array<QPushButton*, 3> buttons_{};
+    std::array<std::string, 3> shown_;
 };
 
 // The two warnings of the browse buttons (UTF-8).

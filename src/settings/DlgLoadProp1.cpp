@@ -19,20 +19,23 @@ const std::array<DataFileRow, 3> kRows = {{
      "直前情報ﾃﾞｰﾀを選択して下さい", "直前情報ﾃﾞｰﾀﾌｧｲﾙ(TY*.txt) (*.txt)"},
 }};
 
-QString StoredOrPlaceholder(const std::string& stored) {
-    return FromUtf8(stored.empty() ? std::string(kChooseFileKudasai) : stored);
-}
-
 }  // namespace
+
+void CDlgLoadProp1::ShowStored(int row, const std::string& stored) {
+    if (stored.empty())
+        Edit(row)->setText(QString::fromUtf8(kChooseFileKudasai));
+    else
+        SetPath(row, stored);
+}
 
 CDlgLoadProp1::CDlgLoadProp1(CNuvraDoc& doc, FileChooser& chooser, QWidget* parent)
     : CDataFilePage(doc, chooser, kRows, parent) {
     setObjectName(QStringLiteral("CDlgLoadProp1"));
     const std::string& kya = doc.dataPaths[PathSlot::Kya];
-    Edit(kKyaRow)->setText(StoredOrPlaceholder(kya));
+    ShowStored(kKyaRow, kya);
     if (!kya.empty()) runnerFileDate_ = DateFromRunnerPath(kya);
-    Edit(kJoRow)->setText(StoredOrPlaceholder(doc.dataPaths[PathSlot::Jo]));
-    Edit(kTyRow)->setText(StoredOrPlaceholder(doc.dataPaths[PathSlot::Ty]));
+    ShowStored(kJoRow, doc.dataPaths[PathSlot::Jo]);
+    ShowStored(kTyRow, doc.dataPaths[PathSlot::Ty]);
 
     connect(Button(kKyaRow), &QPushButton::clicked, this, &CDlgLoadProp1::BrowseRunnerFile);
     connect(Button(kJoRow), &QPushButton::clicked, this, [this] { BrowseDayFile(kJoRow, "JO"); });
@@ -40,15 +43,14 @@ CDlgLoadProp1::CDlgLoadProp1(CNuvraDoc& doc, FileChooser& chooser, QWidget* pare
 }
 
 void CDlgLoadProp1::WriteBack() {
-    doc_.candidatePaths[PathSlot::Kya] = ToUtf8(Edit(kKyaRow)->text());
-    doc_.candidatePaths[PathSlot::Jo] = ToUtf8(Edit(kJoRow)->text());
-    doc_.candidatePaths[PathSlot::Ty] = ToUtf8(Edit(kTyRow)->text());
+    doc_.candidatePaths[PathSlot::Kya] = PathOf(kKyaRow);
+    doc_.candidatePaths[PathSlot::Jo] = PathOf(kJoRow);
+    doc_.candidatePaths[PathSlot::Ty] = PathOf(kTyRow);
 }
 
 void CDlgLoadProp1::BrowseRunnerFile() {
-    const QString chosen = BrowseFile(kKyaRow);
-    if (chosen.isEmpty()) return;
-    const std::string path = ToUtf8(chosen);
+    const std::string path = BrowseFile(kKyaRow);
+    if (path.empty()) return;
     const std::string name = FileName(path);
     if (!NameHasPrefix(name, "KY")) {
         Warn(kWrongFileText);
@@ -56,23 +58,23 @@ void CDlgLoadProp1::BrowseRunnerFile() {
     }
     // The variant goes to the document at once, whatever the sheet's end.
     doc_.kyaVariant = static_cast<std::int16_t>(VariantFromRunnerName(name, doc_.kyaVariant));
-    Edit(kKyaRow)->setText(chosen);
+    SetPath(kKyaRow, path);
     runnerFileDate_ = DateFromRunnerPath(path);
     if (auto found = DeriveSiblingPaths(doc_, path, runnerFileDate_)) {
-        Edit(kJoRow)->setText(FromUtf8(found->joPath));
-        Edit(kTyRow)->setText(FromUtf8(found->tyPath));
+        SetPath(kJoRow, found->joPath);
+        SetPath(kTyRow, found->tyPath);
     }
 }
 
 void CDlgLoadProp1::BrowseDayFile(int row, const char* prefix) {
-    const QString chosen = BrowseFile(row);
-    if (chosen.isEmpty()) return;
-    const std::string name = FileName(ToUtf8(chosen));
+    const std::string path = BrowseFile(row);
+    if (path.empty()) return;
+    const std::string name = FileName(path);
     if (!NameHasPrefix(name, prefix)) {
         Warn(kWrongFileText);
     } else if (!NameHasDate(name, runnerFileDate_)) {
         Warn(kOtherDayText);
     } else {
-        Edit(row)->setText(chosen);
+        SetPath(row, path);
     }
 }

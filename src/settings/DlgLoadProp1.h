@@ -19,6 +19,8 @@ class CDlgLoadProp1 : public CDataFilePage {
     const std::string& RunnerFileDate() const { return runnerFileDate_; }
 
   private:
+    // A stored path, or the request to choose one.
+    void ShowStored(int row, const std::string& stored);
     void BrowseRunnerFile();
     void BrowseDayFile(int row, const char* prefix);
 

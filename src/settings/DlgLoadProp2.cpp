@@ -31,7 +31,7 @@ CDlgLoadProp2::CDlgLoadProp2(CNuvraDoc& doc, FileChooser& chooser, QWidget* pare
     Edit(kZeaRow)->setText(QString::fromUtf8(kZeaUnderConstruction));
     for (int row = 0; row < 3; ++row) {
         loaded_[row] = doc.dataPaths[kPathOfRow[row]];
-        Edit(row)->setText(FromUtf8(loaded_[row]));
+        SetPath(row, loaded_[row]);
     }
     // The previous-run file cannot be chosen here.
     Edit(kZeaRow)->setEnabled(false);
@@ -49,7 +49,7 @@ void CDlgLoadProp2::LoadRow(int row) {
     const std::string& stored = doc_.dataPaths[kPathOfRow[row]];
     loaded_[row] = stored;
     if (!stored.empty())
-        Edit(row)->setText(FromUtf8(stored));
+        SetPath(row, stored);
     else
         Edit(row)->setText(
             QString::fromUtf8(row == kZeaRow ? kZeaUnavailable : kChooseFileKudasai2));
@@ -65,8 +65,7 @@ void CDlgLoadProp2::ReloadChangedFromDocument() {
 }
 
 void CDlgLoadProp2::WriteBack() {
-    for (int row = 0; row < 3; ++row)
-        doc_.candidatePaths[kPathOfRow[row]] = ToUtf8(Edit(row)->text());
+    for (int row = 0; row < 3; ++row) doc_.candidatePaths[kPathOfRow[row]] = PathOf(row);
 }
 
 void CDlgLoadProp2::showEvent(QShowEvent* event) {
@@ -76,9 +75,8 @@ void CDlgLoadProp2::showEvent(QShowEvent* event) {
 }
 
 void CDlgLoadProp2::BrowseStoredFile(int row, const char* prefix) {
-    const QString chosen = BrowseFile(row);
-    if (chosen.isEmpty()) return;
-    const std::string path = ToUtf8(chosen);
+    const std::string path = BrowseFile(row);
+    if (path.empty()) return;
     if (!NameHasPrefix(FileName(path), prefix)) {
         Warn(kWrongFileText);
         return;
@@ -86,5 +84,5 @@ void CDlgLoadProp2::BrowseStoredFile(int row, const char* prefix) {
     // No date test here: an odds or programme file of another day is taken.
     doc_.dataPaths[kPathOfRow[row]] = path;
     loaded_[row] = path;
-    Edit(row)->setText(chosen);
+    SetPath(row, path);
 }

@@ -263,5 +263,5 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
-    OpenDay(urls.first().toLocalFile());
+    OpenDay(NativeFromLocalUrl(urls.first()));
 }

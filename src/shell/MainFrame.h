@@ -70,7 +70,8 @@ class CMainFrame : public QMainWindow {
     }
 
     // Reads a day from its runner file (command line, a dropped file); true when the runner
-    // file was read.
+    // file was read. The path is the file system's bytes, or a shown path.
+    bool OpenDay(const std::string& nativeRunnerPath);
     bool OpenDay(const QString& runnerPath);
 
     // Race choice.

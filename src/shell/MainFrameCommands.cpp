@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <filesystem>
 
 #include "analysis/DlgBaseOdds.h"
 #include "analysis/DlgDevelopment.h"
@@ -199,12 +200,29 @@ void CMainFrame::OnDataSettings() {
     EditDataFiles();
 }
 
+namespace {
+
+// A path made absolute and tidied (no "." parts) without decoding its bytes.
+std::string AbsoluteNativePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return path;
+    return absolute.lexically_normal().string();
+}
+
+}  // namespace
+
 bool CMainFrame::OpenDay(const QString& runnerPath) {
+    return OpenDay(NativeFromPath(runnerPath));
+}
+
+bool CMainFrame::OpenDay(const std::string& nativeRunnerPath) {
     bool read = false;
     {
         BusyScope busy(*this);
-        // Kept absolute: a later start from another folder still finds the day.
-        read = LoadDayFromRunnerFile(doc_, ToUtf8(QFileInfo(runnerPath).absoluteFilePath()));
+        // Kept absolute, as the file system's bytes: a later start from another folder still
+        // finds the day.
+        read = LoadDayFromRunnerFile(doc_, AbsoluteNativePath(nativeRunnerPath));
         if (read) dataLoaded_ = true;
         // As after the settings sheet: the race-info band follows the programme file.
         raceInfoShown_ = doc_.fileEnabled[kBa];

@@ -51,6 +51,8 @@ CNuvraApp::CNuvraApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationVersion(ApplicationVersion());
     // Ties the windows to the installed menu entry and its icon (Wayland's app id).
     setDesktopFileName(QStringLiteral("com.tarnowe.kebario"));
+    // QApplication has taken its own options out of argv by now.
+    for (int i = 1; i < argc; ++i) nativeArgs_.emplace_back(argv[i]);
 }
 
 CNuvraApp::~CNuvraApp() {
@@ -80,10 +82,9 @@ bool CNuvraApp::InitInstance() {
     frame_->show();
 
     // A runner file named on the command line opens that day.
-    const QStringList args = arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (!args[i].startsWith(QLatin1Char('-'))) {
-            frame_->OpenDay(args[i]);
+    for (const std::string& arg : nativeArgs_) {
+        if (!arg.starts_with('-')) {
+            frame_->OpenDay(arg);
             break;
         }
     }

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "qt/QtNotifier.h"
 #include "shell/SplashDlg.h"
@@ -80,4 +82,6 @@ class CNuvraApp : public QApplication {
     bool exited_ = false;
     bool settingsErrorReported_ = false;
     std::function<void(const QString&)> reportSettingsError_;
+    // The arguments Qt left, as the bytes they came as: a path need not be UTF-8.
+    std::vector<std::string> nativeArgs_;
 };

@@ -18,7 +18,8 @@ std::vector<int> ParseColumnString(std::string_view stored) {
         return items;
     }
     std::size_t pos = 0;
-    while (pos <= stored.size()) {
+    // A hand-edited store may hold any number of items; the set never shows more.
+    while (pos <= stored.size() && items.size() < kMaxColumnCount) {
         std::size_t comma = stored.find(',', pos);
         if (comma == std::string_view::npos) comma = stored.size();
         if (comma > pos) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,13 @@ const std::string& BracketHeading();
 // The stored form when the settings store has none.
 extern const char* const kDefaultColumnString;  // "0,1,2,3,4,5,6,11,14,17,6,7,19,21,18,10,23"
 
+// The most columns a column set holds, the two fixed ones included.
+constexpr std::size_t kMaxColumnCount = 17;
+
 // The stored form to items. An empty string gives items 0 to 16. Otherwise the tokens between
 // commas (empty ones dropped) are read as decimal numbers (a token without one reads 0), and
-// numbers that are not items are skipped, so every returned number is 0..55.
+// numbers that are not items are skipped, so every returned number is 0..55. Items beyond the
+// first kMaxColumnCount are dropped.
 std::vector<int> ParseColumnString(std::string_view stored);
 // "0,1" followed by ",n" for each chosen item (the items behind the two fixed columns).
 std::string BuildColumnString(const std::vector<int>& chosenItems);

@@ -240,3 +240,37 @@ TEST(Utf8FromSjis, BadBytesAsTheWhatwgDecoder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text that is not UTF-8 (a path's bytes): one "?" per stray byte, and nothing after it lost.
+TEST(ToSjis, StrayBytesLoseNothingAfterThem) {
+    const struct {
+        std::string utf8, sjis;
+    } cases[] = {
+        {"x\xFF/KYA", "x?/KYA"},
+        {"\xF0\x9F/ab",
+         "?"
+         "?/ab"},  // a cut four-byte sequence
+        {"\xE3\x81"
+         "A",
+         "?"
+         "?A"},  // a cut three-byte sequence
+        {"\xC0\xAF"
+         "b",
+         "?"
+         "?b"},  // overlong
+        {"\xED\xA0\x80"
+         "c",
+         "?"
+         "?"
+         "?c"},  // a surrogate
+        {"\xF0\x9F\x98\x80"
+         "d",
+         "?d"},  // a whole character Shift-JIS lacks
+        {"é", "?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToSjis(c.utf8), c.sjis) << c.sjis;
+}
+
+}  // namespace

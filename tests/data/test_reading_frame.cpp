@@ -240,6 +240,11 @@ TEST(FileErrorMessage, NamesTheWholePathAndTheCause) {
          "/dev/zero はﾃﾞﾊﾞｲｽです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
         {FileErrorCause::NotRegularFile, "/s",
          "/s は通常のﾌｧｲﾙではありません。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        // Bytes that are not UTF-8 are named, and the characters after them stay.
+        {FileErrorCause::IsFolder, "/d/x\xFF/KYA261219.txt",
+         "/d/x\\xFF/KYA261219.txt はﾌｫﾙﾀﾞです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        {FileErrorCause::FileNotFound, "/\xE9t\xE9/\xE3\x81/競",
+         "/\\xE9t\\xE9/\\xE3\\x81/競 が見つかりませんでした。"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8FromSjis(FileErrorMessage(c.cause, c.path)), c.utf8) << c.utf8;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <deque>
+#include <filesystem>
 
 #include "CoreTestSupport.h"
 #include "QtTestSupport.h"
@@ -87,6 +88,7 @@ class TestDataFileSheet : public QObject {
     void pageTwoNeverShownKeepsStoredPaths();
     void okThenLoadGivesTheFirstRace();
     void lowerCaseRunnerRefusedAtOk();
+    void pathNotInUtf8KeptAsItsBytes();
     void layoutFitsAndScreenshots();
     void desktopChooserAsksForAnExistingFile();
 
@@ -418,6 +420,57 @@ void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
     QCOMPARE(f.doc.entries.size(), std::size_t(6));
     QCOMPARE(f.doc.entries.front().raceCode, 261101);
     QCOMPARE(f.doc.entries.front().winOddsJo, std::int16_t(35));  // merged from the JO file
+}
+
+// A folder name that is not UTF-8: the dialog can only give it with U+FFFD, as Qt shows it;
+// the sheet finds the folder, shows its name so, and hands the document the real bytes.
+void TestDataFileSheet::pathNotInUtf8KeptAsItsBytes() {
+    TempDir odd;
+    const std::string folder = odd.Path("x\xFF");
+    std::filesystem::copy(day_.Root(), folder, std::filesystem::copy_options::recursive);
+    const std::string runner = folder + "/KYB261219.txt";
+    // A neighbour that shows alike: only the bytes that were shown may come back.
+    std::filesystem::copy(day_.Root(), odd.Path("x\xFE"), std::filesystem::copy_options::recursive);
+
+    NewDocFixture f;
+    ScriptedChooser chooser;
+    chooser.answers = {QFile::decodeName(QByteArray::fromStdString(runner))};
+    // With the neighbour beside it, the dialog's answer cannot be told apart: move it away for
+    // the choice, and back before the sheet opens again.
+    std::filesystem::rename(odd.Path("x\xFE"), odd.Path("z"));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        ButtonNamed(sheet->Page1(), "browseKya")->click();
+        shown = EditNamed(sheet->Page1(), "kyaPath")->text();
+        const QString shots = qEnvironmentVariable("KEBARIO_SHEET_SHOTS");
+        if (!shots.isEmpty()) sheet->grab().save(shots + "/sheet-page1-not-utf8.png");
+        sheet->Tabs()->setCurrentIndex(1);
+        ButtonNamed(sheet, "okButton")->click();
+    });
+    QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
+    QCOMPARE(shown, QFile::decodeName(QByteArray::fromStdString(runner)));
+    QVERIFY(shown.contains(QChar::ReplacementCharacter));
+    QCOMPARE(f.doc.dataPaths[PathSlot::Kya], runner);
+    QCOMPARE(f.doc.dataPaths[PathSlot::Jo], folder + "/JO261219.txt");
+    QCOMPARE(f.doc.dataPaths[PathSlot::Ba], folder + "/BA261219.txt");
+    QVERIFY(f.doc.LoadAll());
+    QCOMPARE(Messages(f.notifier), QStringList());
+    QVERIFY(!f.doc.venueNames.empty());
+
+    // Opened again and closed with OK as shown, the paths stay the same bytes.
+    std::filesystem::rename(odd.Path("z"), odd.Path("x\xFE"));
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        sheet->Tabs()->setCurrentIndex(1);
+        ButtonNamed(sheet, "okButton")->click();
+    });
+    QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
+    QCOMPARE(f.doc.dataPaths[PathSlot::Kya], runner);
+    QCOMPARE(f.doc.dataPaths[PathSlot::Ty], folder + "/TY261219.txt");
+    QCOMPARE(f.doc.dataPaths[PathSlot::Oz], folder + "/OZ261219.txt");
 }
 
 void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {

@@ -111,6 +111,24 @@ TEST(ColumnCatalog, ParseStoredColumnString) {
     for (const auto& c : cases) EXPECT_EQ(ParseColumnString(c.stored), c.items) << c.stored;
 }
 
+// A hand-edited set of any length shows at most 17 columns: the first ones that are items.
+TEST(ColumnCatalog, StoredSetKeepsAtMostSeventeenColumns) {
+    std::string many = "0,1";
+    for (int i = 0; i < 100000; ++i) many += "," + std::to_string(i % 60);
+    const std::vector<int> items = ParseColumnString(many);
+    ASSERT_EQ(items.size(), kMaxColumnCount);
+    EXPECT_EQ(items, (std::vector<int>{0, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    // Numbers that are not items do not count towards the seventeen.
+    std::string skipped = "0,1";
+    for (int i = 0; i < 20; ++i) skipped += ",99,7";
+    EXPECT_EQ(ParseColumnString(skipped).size(), kMaxColumnCount);
+    EXPECT_EQ(ParseColumnString(skipped).back(), 7);
+
+    MemorySettingsStore store;
+    store.SetText("Top", "Key", many);
+    EXPECT_EQ(LoadColumnSet(store).size(), kMaxColumnCount);
+}
+
 TEST(ColumnCatalog, BuildStoredColumnString) {
     EXPECT_EQ(BuildColumnString({}), "0,1");
     EXPECT_EQ(BuildColumnString({2, 6, 6, 55}), "0,1,2,6,6,55");

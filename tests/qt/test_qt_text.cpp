@@ -1,0 +1,63 @@
+// Paths between the file system's bytes and the texts Qt shows.
+#include <QUrl>
+#include <QtTest>
+#include <filesystem>
+
+#include "CoreTestSupport.h"
+#include "qt/QtText.h"
+
+class TestQtText : public QObject {
+    Q_OBJECT
+  private slots:
+    void pathsComeBackAsTheirBytes_data();
+    void pathsComeBackAsTheirBytes();
+    void twoEntriesThatShowAlikeAreNotGuessed();
+    void droppedFileUrlKeepsItsBytes();
+
+  private:
+    TempDir dir_;
+};
+
+void TestQtText::pathsComeBackAsTheirBytes_data() {
+    QTest::addColumn<QByteArray>("relative");
+    QTest::addColumn<bool>("showsReplacement");
+    QTest::newRow("utf-8") << QByteArray("競馬/KYA261219.txt") << false;
+    QTest::newRow("0xFF folder") << QByteArray("x\xFF/KYA261219.txt") << true;
+    QTest::newRow("latin-1 folder and file")
+        << QByteArray("\xE9t\xE9/\xE9\xE9/KYA261219\xE9.txt") << true;
+    QTest::newRow("cut sequence") << QByteArray("a\xE3\x81/KYA261219.txt") << true;
+}
+
+void TestQtText::pathsComeBackAsTheirBytes() {
+    QFETCH(QByteArray, relative);
+    QFETCH(bool, showsReplacement);
+    const std::string native = dir_.Path(relative.toStdString());
+    std::filesystem::create_directories(std::filesystem::path(native).parent_path());
+    dir_.File(relative.toStdString(), "x");
+
+    const QString shown = PathFromNative(native);
+    QCOMPARE(shown.contains(QChar::ReplacementCharacter), showsReplacement);
+    QVERIFY(shown.endsWith(QStringLiteral(".txt")));
+    QCOMPARE(NativeFromPath(shown), native);
+    // A path that names nothing yet still converts as it reads.
+    QCOMPARE(NativeFromPath(QStringLiteral("/nowhere/競馬")), std::string("/nowhere/競馬"));
+}
+
+void TestQtText::twoEntriesThatShowAlikeAreNotGuessed() {
+    TempDir dir;
+    for (const char* folder : {"y\xFD", "y\xFE"})
+        std::filesystem::create_directories(dir.Path(folder));
+    const QString shown = PathFromNative(dir.Path("y\xFE"));
+    QCOMPARE(NativeFromPath(shown), QFile::encodeName(shown).toStdString());
+}
+
+void TestQtText::droppedFileUrlKeepsItsBytes() {
+    const QUrl url = QUrl::fromEncoded("file:///d/x%FF/KYA%20261219.txt");
+    QVERIFY(url.isLocalFile());
+    QCOMPARE(NativeFromLocalUrl(url), std::string("/d/x\xFF/KYA 261219.txt"));
+    QCOMPARE(NativeFromLocalUrl(QUrl::fromLocalFile(QStringLiteral("/d/競馬/KYA.txt"))),
+             std::string("/d/競馬/KYA.txt"));
+}
+
+QTEST_GUILESS_MAIN(TestQtText)
+#include "test_qt_text.moc"
