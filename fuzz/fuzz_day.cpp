@@ -22,21 +22,9 @@
 #include "race/RaceChoice.h"
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
+#include "table/TableCsv.h"
 
 namespace {
-
-constexpr int kNone = -32768;  // a sort level the composite sort leaves out
-
-// As the headless table quotes: a field holding a comma, a quote or a line break is quoted.
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out += '"';
-}
 
 // Rows and fields of RFC 4180 text; the fields of each row are counted.
 std::vector<std::size_t> CsvShape(const std::string& text) {
@@ -62,17 +50,12 @@ std::vector<std::size_t> CsvShape(const std::string& text) {
 // Every item of every runner as CSV, converted to UTF-8 as the output is. Its shape must
 // survive the conversion: no byte of a damaged name may eat a separator or a quote.
 void WriteTable(const CNuvraDoc& doc) {
-    std::string out = BracketHeading();
-    for (int item = 0; item < kItemCount; ++item) out += "," + CsvField(ItemLongName(item));
-    out += "\n";
-    for (std::size_t i = 0; i < doc.entries.size(); ++i) {
-        if (doc.entries[i].bracketNumber != kMissing)
-            out += std::to_string(doc.entries[i].bracketNumber);
-        for (int item = 0; item < kItemCount; ++item)
-            out += "," + CsvField(FormatItem(doc, static_cast<int>(i), item).text);
-        out += "\n";
-    }
-    const std::vector<std::size_t> shape = CsvShape(Utf8FromSjis(out));
+    static const std::vector<int> kAllItems = [] {
+        std::vector<int> items(kItemCount);
+        for (int item = 0; item < kItemCount; ++item) items[item] = item;
+        return items;
+    }();
+    const std::vector<std::size_t> shape = CsvShape(Utf8FromSjis(BuildTableCsv(doc, kAllItems)));
     if (shape.size() != doc.entries.size() + 1) std::abort();
     for (std::size_t fields : shape)
         if (fields != kItemCount + 1u) std::abort();
@@ -140,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SortKey keys[3];
     for (int k = 0; k < 3; ++k) {
         int item = data[1 + k] % (kItemCount + 1);
-        if (item == kItemCount) item = k == 0 ? 0 : kNone;
+        if (item == kItemCount) item = k == 0 ? 0 : kSortLevelNone;
         keys[k] = {item, (flags >> (1 + k) & 1) != 0};
     }
 
