@@ -13,9 +13,9 @@ void InitPictureResources() {
     (void)registered;
 }
 
-QPixmap RenderSvg(const QString& resource, QSize size, qreal devicePixelRatio) {
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid()) return {};
+namespace {
+
+QPixmap Render(QSvgRenderer& renderer, QSize size, qreal devicePixelRatio) {
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
@@ -25,11 +25,19 @@ QPixmap RenderSvg(const QString& resource, QSize size, qreal devicePixelRatio) {
     return pixmap;
 }
 
+}  // namespace
+
+QPixmap RenderSvg(const QString& resource, QSize size, qreal devicePixelRatio) {
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid()) return {};
+    return Render(renderer, size, devicePixelRatio);
+}
+
 QIcon SvgIcon(const QString& resource, QSize size) {
+    // Parsed once for both ratios.
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid()) return {};
     QIcon icon;
-    for (qreal ratio : {1.0, 2.0}) {
-        QPixmap pixmap = RenderSvg(resource, size, ratio);
-        if (!pixmap.isNull()) icon.addPixmap(pixmap);
-    }
+    for (qreal ratio : {1.0, 2.0}) icon.addPixmap(Render(renderer, size, ratio));
     return icon;
 }

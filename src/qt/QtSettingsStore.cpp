@@ -98,7 +98,17 @@ void QtSettingsStore::SetText(std::string_view section, std::string_view name,
 }
 
 bool QtSettingsStore::Sync() {
-    if (readOnly_ || changes_.empty()) return true;
+    if (readOnly_) return true;
+    // Values set to what the file already holds need no write: an exit that changed nothing
+    // leaves the file (and the disk) alone.
+    for (auto it = changes_.begin(); it != changes_.end();) {
+        const QVariant stored = settings_.value(it->first);
+        if (stored.isValid() && SameValue(stored, it->second))
+            it = changes_.erase(it);
+        else
+            ++it;
+    }
+    if (changes_.empty()) return true;
     const QString path = settings_.fileName();
     const QString dir = QFileInfo(path).path();
     if (!QDir().mkpath(dir)) return false;

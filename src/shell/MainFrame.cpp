@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,7 +28,10 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), doc_(doc), settings_(settings) {
     InitPictureResources();
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(SvgIcon(QStringLiteral(":/icons/kebario.svg"), QSize(32, 32)));
+    // The application's icon is the window's; a frame made without the application draws its
+    // own.
+    if (QGuiApplication::windowIcon().isNull())
+        setWindowIcon(SvgIcon(QStringLiteral(":/icons/kebario.svg"), QSize(32, 32)));
     quinellaForm_ = static_cast<std::int16_t>(settings_.GetInt("OzView", "RenType", 1));
 
     view_ = new CNuvraView(doc_, settings_, this);

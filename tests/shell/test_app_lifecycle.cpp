@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "data/NuvraDoc.h"
+#include "qt/QtSettingsStore.h"
 #include "shell/MainFrame.h"
 #include "shell/NuvraApp.h"
-#include "qt/QtSettingsStore.h"
 #include "shell/SignalHandler.h"
 
 namespace {
@@ -152,6 +152,29 @@ class TestAppLifecycle : public QObject {
         QVERIFY(before.st_ino != after.st_ino);
         QCOMPARE(QSettings(old, QSettings::IniFormat).value("Settings/left").toInt(), 1);
         QCOMPARE(Stored("Settings/left").toInt(), 2);
+    }
+
+    // Values set to what the file already holds are no change: the exit leaves the file as it
+    // is, and a real change after them is still written.
+    void unchangedValuesLeaveTheFileAlone() {
+        {
+            QtSettingsStore store;
+            store.SetInt("Settings", "left", 1);
+            store.SetText("PATH", "KYA_PATH", "/day/KYA261219.txt");
+            QVERIFY(store.Sync());
+        }
+        struct stat before, after;
+        QVERIFY(::stat(QFile::encodeName(SettingsPath()), &before) == 0);
+        QtSettingsStore store;
+        store.SetInt("Settings", "left", 1);
+        store.SetText("PATH", "KYA_PATH", "/day/KYA261219.txt");
+        QVERIFY(store.Sync());
+        QVERIFY(::stat(QFile::encodeName(SettingsPath()), &after) == 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        store.SetInt("Settings", "left", 3);
+        QVERIFY(store.Sync());
+        QCOMPARE(Stored("Settings/left").toInt(), 3);
+        QCOMPARE(Stored("PATH/KYA_PATH").toString(), QStringLiteral("/day/KYA261219.txt"));
     }
 
     // A write that fails half-way (the disk full, simulated by a file size limit) leaves the
