@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "QtTestSupport.h"
-#include "shell/AboutDlg.h"
 #include "qt/FontSetup.h"
 #include "qt/QtSettingsStore.h"
+#include "shell/AboutDlg.h"
 #include "shell/SplashDlg.h"
 
 class TestAbout : public QObject {

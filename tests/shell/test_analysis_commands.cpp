@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "CanvasProbe.h"
+#include "FrameFixture.h"
 #include "OddsFixture.h"
 #include "QtTestSupport.h"
 #include "analysis/DlgBaseOdds.h"
@@ -62,16 +63,7 @@ class TestBaseOddsCommands : public QObject {
         }
     };
 
-    struct Frame {
-        QtSettingsStore store;
-        NotingNotifier notifier;
-        CNuvraDoc doc{store, notifier};
-        std::unique_ptr<CMainFrame> frame;
-        Frame() {
-            doc.OnNewDocument();
-            frame = std::make_unique<CMainFrame>(doc, store);
-        }
-        QAction* A(int id) const { return frame->Action(id); }
+    struct Frame : BasicFrameFixture<NotingNotifier> {
         void Trigger(int id) {
             A(id)->trigger();
             frame->OnIdle();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "FrameFixture.h"
 #include "QtTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "qt/FontSetup.h"
@@ -25,24 +26,8 @@ namespace {
 
 const std::vector<int> kDefaultSet = {0, 1, 2, 3, 4, 5, 6, 11, 14, 17, 6, 7, 19, 21, 18, 10, 23};
 
-struct Frame {
-    QtSettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
-    std::unique_ptr<CMainFrame> frame;
-
-    Frame() {
-        doc.OnNewDocument();
-        frame = std::make_unique<CMainFrame>(doc, store);
-        frame->show();
-        frame->OpenDay(QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt"));
-        frame->OnIdle();
-    }
-    void Restart() {
-        frame.reset();
-        store.Sync();
-        frame = std::make_unique<CMainFrame>(doc, store);
-    }
+struct Frame : FrameFixture {
+    Frame() { OpenSampleDay(); }
     std::vector<int> Columns() const { return frame->View()->ColumnItems(); }
 
     // Opens the dialog through the command and runs `act` on it while it is modal; whatever

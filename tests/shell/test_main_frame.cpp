@@ -30,6 +30,7 @@
 #include <memory>
 
 #include "CoreTestSupport.h"
+#include "FrameFixture.h"
 #include "QtTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
@@ -77,24 +78,7 @@ struct UpdateCounter : DocView {
         (f).frame->OnIdle();               \
     } while (false)
 
-struct FrameFixture {
-    QtSettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
-    std::unique_ptr<CMainFrame> frame;
-
-    FrameFixture() {
-        doc.OnNewDocument();
-        frame = std::make_unique<CMainFrame>(doc, store);
-    }
-    ~FrameFixture() { frame.reset(); }
-    // Exit and start again on the same settings folder.
-    void Restart() {
-        frame.reset();
-        store.Sync();
-        frame = std::make_unique<CMainFrame>(doc, store);
-    }
-    QAction* A(int id) const { return frame->Action(id); }
+struct MainFrameFixture : FrameFixture {
     QComboBox* Venues() const { return frame->RaceChoiceBar()->VenueList(); }
     QComboBox* Races() const { return frame->RaceChoiceBar()->RaceList(); }
     QString Venue() const { return FromSjis(doc.selectedVenueText); }
@@ -143,7 +127,7 @@ class TestMainFrame : public QObject {
     void init() { ClearSettings(); }
 
     void menusCarryTheirEntries() {
-        FrameFixture f;
+        MainFrameFixture f;
         const QList<QAction*> top = f.frame->menuBar()->actions();
         QStringList titles;
         for (QAction* a : top) titles << a->text();
@@ -177,7 +161,7 @@ class TestMainFrame : public QObject {
     }
 
     void toolbarButtonsInOrder() {
-        FrameFixture f;
+        MainFrameFixture f;
         auto* bar = f.frame->findChild<QToolBar*>(QStringLiteral("toolBar"));
         QVERIFY(bar);
         QStringList names;
@@ -194,7 +178,7 @@ class TestMainFrame : public QObject {
     }
 
     void acceleratorsAndNoOpenOrSave() {
-        FrameFixture f;
+        MainFrameFixture f;
         QCOMPARE(f.A(kIdNewDocument)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
         QCOMPARE(f.A(kIdPrint)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
         QCOMPARE(f.A(kIdHelp)->shortcut(), QKeySequence(Qt::Key_F1));
@@ -205,7 +189,7 @@ class TestMainFrame : public QObject {
     }
 
     void everyCommandIsOneNamedAction() {
-        FrameFixture f;
+        MainFrameFixture f;
         QSet<QString> names;
         QSet<int> ids;
         for (const Command& c : Commands()) {
@@ -254,7 +238,7 @@ class TestMainFrame : public QObject {
         QFETCH(bool, before);
         QFETCH(bool, after);
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->OnIdle();
         QCOMPARE(f.A(id)->isEnabled(), before);
         QVERIFY(f.frame->OpenDay(day.runnerPath));
@@ -263,7 +247,7 @@ class TestMainFrame : public QObject {
     }
 
     void disabledCommandDoesNotRun() {
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->OnIdle();
         int opened = 0;
         connect(f.A(kIdCompositeSort), &QAction::triggered, [&] { ++opened; });
@@ -278,7 +262,7 @@ class TestMainFrame : public QObject {
 
     void captionFollowsTheRaceTitle() {
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         QCOMPARE(f.frame->windowTitle(), QStringLiteral(" - ケバリオ for Nuvra"));
         f.frame->OpenDay(day.runnerPath);
         QCOMPARE(f.frame->windowTitle(),
@@ -296,7 +280,7 @@ class TestMainFrame : public QObject {
 
     void loadFillsSortedListsAndFirstRace() {
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         QVERIFY(f.frame->OpenDay(day.runnerPath));
         QVERIFY(f.frame->DataLoaded());
         QCOMPARE(ItemTexts(f.Venues()), QStringList({"05:東京", "06:中山"}));
@@ -315,7 +299,7 @@ class TestMainFrame : public QObject {
 
     void nextAndPreviousStayWithinTheVenue() {
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->OpenDay(day.runnerPath);
         f.frame->OnIdle();
         QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
@@ -342,7 +326,7 @@ class TestMainFrame : public QObject {
 
     void choosingAVenueStartsAtItsFirstRace() {
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->OpenDay(day.runnerPath);
         TRIGGER(f, "actionNextRace");
         QCOMPARE(f.Race(), QStringLiteral("02R"));
@@ -361,7 +345,7 @@ class TestMainFrame : public QObject {
 
     void aChoiceIsAppliedOnce() {
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         UpdateCounter counter;
         f.frame->OpenDay(day.runnerPath);
         f.doc.AddView(&counter);
@@ -382,7 +366,7 @@ class TestMainFrame : public QObject {
 
     void theEventLoopsIdleMomentAppliesNextRace() {
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->OpenDay(day.runnerPath);
         QTRIGGER(f.frame.get(), "actionNextRace");
         QCOMPARE(f.Race(), QStringLiteral("01R"));  // only the list has moved so far
@@ -402,7 +386,7 @@ class TestMainFrame : public QObject {
     void idleProgramSleeps() {
         QFETCH(QString, focus);
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->show();
         f.frame->OpenDay(day.runnerPath);
         f.frame->activateWindow();
@@ -422,7 +406,7 @@ class TestMainFrame : public QObject {
 
     void dropDownOpenDefersTheChange() {
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->show();
         f.frame->OpenDay(day.runnerPath);
         QTRIGGER(f.frame.get(), "actionNextRace");  // the list moves to 02R
@@ -437,7 +421,7 @@ class TestMainFrame : public QObject {
     }
 
     void controlsPutTheirPromptInTheStatusBar() {
-        FrameFixture f;
+        MainFrameFixture f;
         for (auto [name, prompt] :
              {std::pair{"venueList", "開催場所を選択して下さい"},
               std::pair{"raceName", "ﾚｰｽ名表示"}, std::pair{"conditionsBox", "ﾚｰｽ条件表示"}}) {
@@ -451,7 +435,7 @@ class TestMainFrame : public QObject {
     }
 
     void nothingHappensBeforeALoad() {
-        FrameFixture f;
+        MainFrameFixture f;
         f.Venues()->addItem(QStringLiteral("05:東京"), QByteArray("05:"));
         f.frame->OnIdle();
         QVERIFY(f.doc.selectedVenueText.empty());
@@ -459,7 +443,7 @@ class TestMainFrame : public QObject {
 
     void droppedRunnerFileOpensTheDay() {
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(day.runnerPath)});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
@@ -475,7 +459,7 @@ class TestMainFrame : public QObject {
     void sampleDayOpens() {
         const QString sample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
         if (!QFile::exists(sample)) QSKIP("no sample day");
-        FrameFixture f;
+        MainFrameFixture f;
         QVERIFY(f.frame->OpenDay(sample));
         f.frame->OnIdle();
         QVERIFY(f.Venues()->count() > 0);
@@ -488,7 +472,7 @@ class TestMainFrame : public QObject {
     }
 
     void bandTogglesSurviveARestart() {
-        FrameFixture f;
+        MainFrameFixture f;
         QVERIFY(f.frame->RaceChoiceShown());
         QVERIFY(!f.frame->RaceInfoShown());
         TRIGGER(f, "actionRaceChoiceBar");
@@ -506,7 +490,7 @@ class TestMainFrame : public QObject {
     }
 
     void toolAndStatusBarTogglesTick() {
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->show();
         f.frame->OnIdle();
         QVERIFY(f.A(kIdToolBar)->isChecked());
@@ -528,7 +512,7 @@ class TestMainFrame : public QObject {
         StoreInt("Settings", "top", 80);
         StoreInt("Settings", "right", 720);
         StoreInt("Settings", "bottom", 480);
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->show();
         QCOMPARE(f.frame->frameGeometry(), QRect(120, 80, 600, 400));
         f.frame->move(30, 40);
@@ -541,7 +525,7 @@ class TestMainFrame : public QObject {
     }
 
     void firstRunPlacement() {
-        FrameFixture f;
+        MainFrameFixture f;
         // The wide race-choice band is cut off rather than widening the window.
         f.frame->show();
         // At (0, 0) the frame, title bar and all, is on the screen.
@@ -559,14 +543,14 @@ class TestMainFrame : public QObject {
             StoreInt("Settings", "top", top);
             StoreInt("Settings", "right", right);
             StoreInt("Settings", "bottom", bottom);
-            FrameFixture f;
+            MainFrameFixture f;
             f.frame->show();
             QVERIFY2(screen.contains(f.frame->frameGeometry()), qPrintable(QString::number(left)));
         }
     }
 
     void maximisedWindowKeepsItsNormalRectangle() {
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->show();
         f.frame->setGeometry(100, 90, 600, 400);
         const QRect normal = f.frame->frameGeometry();
@@ -591,7 +575,7 @@ class TestMainFrame : public QObject {
         const bool created = held != SEM_FAILED;
         if (!created) QVERIFY(errno == EEXIST);
         {
-            FrameFixture f;
+            MainFrameFixture f;
             QVERIFY(f.frame->geometry() != QRect(200, 150, 500, 300));
             QVERIFY(!f.frame->RaceChoiceShown());
         }
@@ -603,7 +587,7 @@ class TestMainFrame : public QObject {
             StoreInt("Settings", "top", 150);
             StoreInt("Settings", "right", 700);
             StoreInt("Settings", "bottom", 450);
-            FrameFixture f;
+            MainFrameFixture f;
             QCOMPARE(f.frame->geometry(), QRect(200, 150, 500, 300));
         }
     }
@@ -626,7 +610,7 @@ class TestMainFrame : public QObject {
         QFETCH(bool, standardTicked);
         QFETCH(bool, allTicked);
         StoreInt("OzView", "RenType", stored);
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->OnIdle();
         QCOMPARE(f.A(kIdQuinellaStandard)->isEnabled(), enabled);
         QCOMPARE(f.A(kIdQuinellaAll)->isEnabled(), enabled);
@@ -635,7 +619,7 @@ class TestMainFrame : public QObject {
     }
 
     void quinellaFormIsKept() {
-        FrameFixture f;
+        MainFrameFixture f;
         QCOMPARE(f.frame->QuinellaForm(), std::int16_t(1));
         TRIGGER(f, "actionQuinellaStandard");
         QCOMPARE(f.frame->QuinellaForm(), std::int16_t(0));
@@ -651,7 +635,7 @@ class TestMainFrame : public QObject {
 
     void settingsSheetWithARefusedProgrammeFileHidesTheInfoBand() {
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         TRIGGER(f, "actionRaceInfoBar");
         QVERIFY(f.frame->RaceInfoShown());
         // The sheet starts from the stored paths: a runner file that passes, a programme file
@@ -677,7 +661,7 @@ class TestMainFrame : public QObject {
     }
 
     void cancelledSheetChangesNothing() {
-        FrameFixture f;
+        MainFrameFixture f;
         QTimer::singleShot(0, [] {
             if (QWidget* sheet = QApplication::activeModalWidget())
                 if (auto* cancel = sheet->findChild<QPushButton*>(QStringLiteral("cancelButton")))
@@ -689,14 +673,14 @@ class TestMainFrame : public QObject {
     }
 
     void acceptDataFileIsTheNameTest() {
-        FrameFixture f;
+        MainFrameFixture f;
         QVERIFY(f.frame->AcceptDataFile("/d/KYB261219.txt", "KYA"));
         QVERIFY(!f.frame->AcceptDataFile("/d/kya990101.txt", "KYA"));
         QVERIFY(!f.frame->AcceptDataFile("", "BA"));
     }
 
     void statusTextIgnoresEmptyText() {
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->SetStatusText(QStringLiteral("単勝ｵｯｽﾞ"));
         f.frame->SetStatusText(QString());
         QCOMPARE(f.frame->statusBar()->currentMessage(), QStringLiteral("単勝ｵｯｽﾞ"));
@@ -709,7 +693,7 @@ class TestMainFrame : public QObject {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         {
-            FrameFixture f;
+            MainFrameFixture f;
             QTRIGGER(f.frame.get(), "actionHomePage");
             QTRIGGER(f.frame.get(), "actionHelp");
         }
@@ -724,7 +708,7 @@ class TestMainFrame : public QObject {
 
     void contextMenuOfTheTable() {
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->show();
         f.frame->OpenDay(day.runnerPath);
         emit f.frame->View()->contextMenuRequested(f.frame->mapToGlobal(QPoint(50, 120)));
@@ -745,7 +729,7 @@ class TestMainFrame : public QObject {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->show();
         f.frame->OpenDay(day.runnerPath);
         CNuvraView* view = f.frame->View();
@@ -768,7 +752,7 @@ class TestMainFrame : public QObject {
     }
 
     void bandTextsStandBesideTheGripper() {
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->show();
         f.frame->RaceInfoBar()->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
@@ -789,7 +773,7 @@ class TestMainFrame : public QObject {
     }
 
     void greyedMenuEntriesShowTheirPrompt() {
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
         f.frame->OnIdle();
@@ -810,7 +794,7 @@ class TestMainFrame : public QObject {
 
     void keyboardScrollsAndSorts() {
         SmallDay day;
-        FrameFixture f;
+        MainFrameFixture f;
         f.frame->show();
         f.frame->OpenDay(day.runnerPath);
         CNuvraView* view = f.frame->View();

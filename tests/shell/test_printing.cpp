@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "FrameFixture.h"
 #include "data/FileTypes.h"
 #include "data/Notifier.h"
 #include "data/NuvraDoc.h"
@@ -324,18 +325,12 @@ QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The main window on the sample day, its first race shown.
-struct Frame {
-    QtSettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
-    std::unique_ptr<CMainFrame> frame;
+// The main window on the sample day, its first race shown, over settings cleared first.
+struct SettingsCleared {
+    SettingsCleared() { ClearSettings(); }
+};
+struct Frame : SettingsCleared, FrameFixture {
     Frame() {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnowe"),
-                  QStringLiteral("ケバリオ"))
-            .clear();
-        doc.OnNewDocument();
-        frame = std::make_unique<CMainFrame>(doc, store);
         frame->OpenDay(kSample);
         frame->OnIdle();
     }

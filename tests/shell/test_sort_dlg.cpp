@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 
+#include "FrameFixture.h"
 #include "QtTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "qt/FontSetup.h"
@@ -28,19 +29,8 @@ namespace {
 
 using SortItems = std::array<std::int16_t, 3>;
 
-struct Frame {
-    QtSettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{store, notifier};
-    std::unique_ptr<CMainFrame> frame;
-
-    Frame() {
-        doc.OnNewDocument();
-        frame = std::make_unique<CMainFrame>(doc, store);
-        frame->show();
-        frame->OpenDay(QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt"));
-        frame->OnIdle();
-    }
+struct Frame : FrameFixture {
+    Frame() { OpenSampleDay(); }
     CSortDlg* Open() {
         if (!TriggerAction(frame.get(), "actionCompositeSort")) return nullptr;
         return frame->findChild<CSortDlg*>();
