@@ -8,6 +8,7 @@ void InitPictureResources() {
     // Registered once, however many windows ask.
     static const bool registered = [] {
         Q_INIT_RESOURCE(resources);
+        Q_INIT_RESOURCE(splash);
         return true;
     }();
     (void)registered;
