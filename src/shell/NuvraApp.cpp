@@ -4,10 +4,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 
 #include "data/NuvraDoc.h"
 #include "qt/AppIdentity.h"
@@ -90,13 +92,15 @@ bool CNuvraApp::InitInstance() {
     }
 
     const QString screenshot = qEnvironmentVariable("KEBARIO_SCREENSHOT");
-    if (!screenshot.isEmpty()) ArrangeScreenshot(screenshot);
+    const QString timing = qEnvironmentVariable("KEBARIO_FIRST_PAINT_OUT");
+    const bool checkRun = !screenshot.isEmpty() || !timing.isEmpty();
+    if (checkRun) ArrangeFirstPaintCheck(screenshot, timing);
 
     frame_->repaint();
     // After a message about the day the user has seen enough; the picture would only cover
     // the window they came back to.
     const bool messageShown = countingNotifier_.count > 0;
-    if (!frame_->isMinimized() && screenshot.isEmpty() && !messageShown) {
+    if (!frame_->isMinimized() && !checkRun && !messageShown) {
         splash_ = new CSplashDlg(frame_.get(), CSplashDlg::Kind::StartUp);
         splash_->show();
         splash_->repaint();
@@ -166,12 +170,24 @@ void CNuvraApp::WriteSettings(bool mayShowMessage) {
         std::fprintf(stderr, "kebario: %s\n", text.toLocal8Bit().constData());
 }
 
-void CNuvraApp::ArrangeScreenshot(const QString& path) {
-    // A check hook: saves the first painted main window to path, reports when that was, and
-    // ends the program.
-    new FirstPaintWatcher(frame_.get(), [this, path] {
+void CNuvraApp::ArrangeFirstPaintCheck(const QString& screenshot, const QString& timing) {
+    // A check hook: at the first painted main window, writes to timing the nanoseconds since
+    // KEBARIO_LAUNCH_NS (CLOCK_MONOTONIC, taken by whoever started us), saves the window to
+    // screenshot, and ends the program.
+    new FirstPaintWatcher(frame_.get(), [this, screenshot, timing] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
         const qint64 paintedAt = QDateTime::currentMSecsSinceEpoch();
-        frame_->grab().save(path);
+        if (!timing.isEmpty()) {
+            bool ok = false;
+            const qint64 launch = qEnvironmentVariable("KEBARIO_LAUNCH_NS").toLongLong(&ok);
+            const qint64 elapsed = now.tv_sec * 1'000'000'000LL + now.tv_nsec - launch;
+            if (FILE* out = std::fopen(QFile::encodeName(timing).constData(), "w")) {
+                std::fprintf(out, "%lld\n", ok ? static_cast<long long>(elapsed) : -1LL);
+                std::fclose(out);
+            }
+        }
+        if (!screenshot.isEmpty()) frame_->grab().save(screenshot);
         std::fprintf(stderr, "first-paint-ms %lld\n", static_cast<long long>(paintedAt));
         quit();
     });

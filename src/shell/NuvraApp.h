@@ -67,7 +67,7 @@ class CNuvraApp : public QApplication {
     void OnCommitData(QSessionManager& manager);
     void SaveState();
     void WriteSettings(bool mayShowMessage);
-    void ArrangeScreenshot(const QString& path);
+    void ArrangeFirstPaintCheck(const QString& screenshot, const QString& timing);
 
     std::unique_ptr<QtSettingsStore> settings_;
     QtNotifier notifier_;
