@@ -94,7 +94,8 @@ void QtSettingsStore::SetText(std::string_view section, std::string_view name,
     if (text.toUtf8() == QByteArrayView(value.data(), static_cast<qsizetype>(value.size())))
         changes_[Key(section, name)] = text;
     else
-        changes_[Key(section, name)] = QByteArray(value.data(), static_cast<qsizetype>(value.size()));
+        changes_[Key(section, name)] =
+            QByteArray(value.data(), static_cast<qsizetype>(value.size()));
 }
 
 bool QtSettingsStore::Sync() {
