@@ -5,39 +5,21 @@
 // settings store is a temporary folder.
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
 #include <cstdio>
 
-#include "QtTestSupport.h"
-#include "data/NuvraDoc.h"
+#include "ScreenshotSupport.h"
 #include "qt/FontSetup.h"
-#include "qt/QtSettingsStore.h"
 #include "race/SortDlg.h"
-#include "shell/MainFrame.h"
 #include "table/DlgItemSelect.h"
 #include "table/NuvraView.h"
 
 namespace {
-
-void Save(const QPixmap& picture, const QString& dir, const char* name) {
-    const QString path = QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-    std::printf("%s %s\n", picture.save(path) ? "saved" : "FAILED", qPrintable(path));
-}
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(30);
-    }
-}
 
 // The frame with whatever stands over it: the screen where there is one, else the frame.
 QPixmap Scene(QWidget& frame, QWidget* dialog) {
@@ -61,26 +43,20 @@ void Choose(QComboBox* list, int item) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TestSettingsFolder settings;
     QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: dialog_screenshots RUNNERFILE OUTDIR\n");
-        return 2;
-    }
-    const QString runner = QString::fromLocal8Bit(argv[1]);
-    const QString out = QString::fromLocal8Bit(argv[2]);
+    ScreenshotArguments args;
+    if (!ReadScreenshotArguments(argc, argv, "dialog_screenshots", &args)) return 2;
+    const QString& out = args.out;
     InstallFontSubstitutions();
 
-    QtSettingsStore store;
-    RecordingNotifier notifier;
-    CNuvraDoc doc(store, notifier);
-    doc.OnNewDocument();
-    CMainFrame frame(doc, store);
+    ScreenshotFrame window;
+    CMainFrame& frame = window.frame;
+    const RecordingNotifier& notifier = window.notifier;
     frame.move(0, 0);
     frame.resize(900, 560);
     frame.show();
-    frame.OpenDay(runner);
+    frame.OpenDay(args.runner);
     Settle();
 
     // The column dialog: the user picks IDM(KYA) in a list of fourteen, adds it, and moves it.
@@ -88,7 +64,7 @@ int main(int argc, char** argv) {
         auto* dialog = qobject_cast<CDlgItemSelect*>(QApplication::activeModalWidget());
         if (!dialog) return;
         Settle();
-        Save(Scene(frame, dialog), out, "columns_dialog_open");
+        SavePicture(Scene(frame, dialog), out, "columns_dialog_open");
         auto* shown = dialog->findChild<QListWidget*>(QStringLiteral("shownList"));
         auto* available = dialog->findChild<QListWidget*>(QStringLiteral("availableList"));
         shown->setCurrentRow(14);
@@ -99,26 +75,26 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 12; ++i)
             dialog->findChild<QPushButton*>(QStringLiteral("upButton"))->click();
         Settle();
-        Save(Scene(frame, dialog), out, "columns_dialog_changed");
-        Save(dialog->grab(), out, "columns_dialog");
+        SavePicture(Scene(frame, dialog), out, "columns_dialog_changed");
+        SavePicture(dialog->grab(), out, "columns_dialog");
         available->setCurrentRow(0);
         Settle();
         if (auto* help = dialog->findChild<QLabel*>(QStringLiteral("helpText"))) {
             const QPixmap text = help->grab();
-            Save(text.scaled(text.size() * 3), out, "columns_help_zoom");
+            SavePicture(text.scaled(text.size() * 3), out, "columns_help_zoom");
         }
         dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     TriggerAction(&frame, "actionColumns");
     Settle();
-    Save(Scene(frame, nullptr), out, "columns_table_after");
+    SavePicture(Scene(frame, nullptr), out, "columns_table_after");
 
     // The composite sort: 上昇度 down, IDM(KYA) down, horse number up.
     TriggerAction(&frame, "actionCompositeSort");
     Settle();
     auto* sort = frame.findChild<CSortDlg*>();
     if (!sort) return 1;
-    Save(Scene(frame, sort), out, "sort_dialog_open");
+    SavePicture(Scene(frame, sort), out, "sort_dialog_open");
     auto* first = sort->findChild<QComboBox*>(QStringLiteral("sortList1"));
     Choose(first, first->findText(QStringLiteral("上昇度")));
     auto* second = sort->findChild<QComboBox*>(QStringLiteral("sortList2"));
@@ -126,16 +102,16 @@ int main(int argc, char** argv) {
     auto* third = sort->findChild<QComboBox*>(QStringLiteral("sortList3"));
     Choose(third, third->findText(QStringLiteral("矢印ｺｰﾄﾞ")));
     Settle();
-    Save(Scene(frame, sort), out, "sort_dialog_chosen");
-    Save(sort->grab(), out, "sort_dialog");
+    SavePicture(Scene(frame, sort), out, "sort_dialog_chosen");
+    SavePicture(sort->grab(), out, "sort_dialog");
     third->showPopup();
     Settle();
-    Save(Scene(frame, sort), out, "sort_dialog_popup");
+    SavePicture(Scene(frame, sort), out, "sort_dialog_popup");
     third->hidePopup();
     sort->findChild<QPushButton*>(QStringLiteral("startSortButton"))->click();
     sort->findChild<QPushButton*>(QStringLiteral("okButton"))->click();  // hides it
     Settle();
-    Save(Scene(frame, nullptr), out, "sort_table_after");
+    SavePicture(Scene(frame, nullptr), out, "sort_table_after");
     std::printf("messages: %zu\n", notifier.messages.size());
     return 0;
 }
