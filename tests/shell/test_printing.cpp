@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "CoreTestSupport.h"
 #include "FrameFixture.h"
 #include "data/FileTypes.h"
 #include "data/Notifier.h"
@@ -165,14 +166,7 @@ void RecordingEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
 }
 
 RunnerEntry Runner(int number, int bracket) {
-    RunnerEntry e;
-    e.venueCode = 50;
-    e.raceCode = 261211;
-    e.horseNumber = static_cast<std::int16_t>(number * 10);
-    e.horseName.Assign(ToSjis(std::string_view("テストホース")));
-    e.baseWinOdds = static_cast<std::int16_t>(number * 10 + 5);
-    e.bracketNumber = static_cast<std::int16_t>(bracket);
-    return e;
+    return TestRunner(number, bracket, static_cast<std::int16_t>(number * 10 + 5));
 }
 
 struct Day {

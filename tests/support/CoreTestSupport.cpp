@@ -42,6 +42,17 @@ std::string Padded(std::string_view head, std::size_t width) {
     return line;
 }
 
+RunnerEntry TestRunner(int number, int bracket, std::int16_t baseWinOdds) {
+    RunnerEntry e;
+    e.venueCode = 50;
+    e.raceCode = 261211;
+    e.horseNumber = static_cast<std::int16_t>(number * 10);
+    e.horseName.Assign(ToSjis(std::string_view("テストホース")));
+    e.baseWinOdds = baseWinOdds;
+    e.bracketNumber = static_cast<std::int16_t>(bracket);
+    return e;
+}
+
 std::string Line(std::string_view head, std::size_t width) {
     return Padded(head, width) + "\r\n";
 }

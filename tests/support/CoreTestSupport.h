@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "data/NuvraDoc.h"
+#include "data/Records.h"
 #include "data/Sjis.h"
 
 // A temporary folder removed at the end of the test.
@@ -46,6 +48,10 @@ struct NewDocFixture : DocFixture {
 inline std::string Sjis(const char* utf8) {
     return ToSjis(std::string_view(utf8));
 }
+
+// A runner of race 261211 at venue 50 named "テストホース", horse number `number` (held as
+// number * 10), in `bracket`, at base win odds `baseWinOdds` (tenths).
+RunnerEntry TestRunner(int number, int bracket, std::int16_t baseWinOdds);
 
 // `line` widened with blanks as needed and `text` written at column `at`.
 std::string Put(std::string line, std::size_t at, std::string_view text);

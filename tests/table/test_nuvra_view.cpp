@@ -34,24 +34,13 @@ std::int16_t OddsOf(int number) {
     return static_cast<std::int16_t>((number * 5) % 19 * 10 + 10);
 }
 
-RunnerEntry Runner(int number, int bracket) {
-    RunnerEntry e;
-    e.venueCode = 50;
-    e.raceCode = 261211;
-    e.horseNumber = static_cast<std::int16_t>(number * 10);
-    e.horseName.Assign(ToSjis(std::string_view("テストホース")));
-    e.baseWinOdds = OddsOf(number);
-    e.bracketNumber = static_cast<std::int16_t>(bracket);
-    return e;
-}
-
 struct Day : DocFixture {
     // A race of n runners, brackets 1, 2, 3, ... in order unless given.
     void Race(int n, std::vector<int> brackets = {}) {
         doc.entries.clear();
         for (int k = 1; k <= n; ++k) {
             const int bracket = k - 1 < static_cast<int>(brackets.size()) ? brackets[k - 1] : k;
-            doc.entries.push_back(Runner(k, bracket));
+            doc.entries.push_back(TestRunner(k, bracket, OddsOf(k)));
         }
         doc.runnerDataLoaded = true;
         doc.fileEnabled[kKya] = true;
