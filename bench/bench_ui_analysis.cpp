@@ -6,21 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchDay.h"
 #include "analysis/DlgBaseOdds.h"
 #include "analysis/DlgDevelopment.h"
 #include "data/FileTypes.h"
-#include "data/Notifier.h"
-#include "data/NuvraDoc.h"
-#include "data/SettingsStore.h"
 #include "qt/FontSetup.h"
 
 namespace {
-
-struct Day {
-    MemorySettingsStore settings;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{settings, notifier};
-};
 
 std::string Piece(int tenths) {
     char buf[16];
@@ -59,7 +51,7 @@ void FillRace(CNuvraDoc& doc) {
     doc.fileEnabled[kOz] = true;
 }
 
-Day* gDay = nullptr;
+BenchDay* gDay = nullptr;
 
 void BM_OddsRefresh(benchmark::State& state) {
     CDlgBaseOdds window(gDay->doc, nullptr);
@@ -91,13 +83,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallFontSubstitutions();
-    Day day;
+    BenchDay day;
     FillRace(day.doc);
     gDay = &day;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -7,21 +7,13 @@
 #include <QPainter>
 #include <memory>
 
+#include "BenchDay.h"
 #include "data/FileTypes.h"
-#include "data/Notifier.h"
-#include "data/NuvraDoc.h"
-#include "data/SettingsStore.h"
 #include "data/Sjis.h"
 #include "qt/FontSetup.h"
 #include "table/NuvraView.h"
 
 namespace {
-
-struct Day {
-    MemorySettingsStore settings;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{settings, notifier};
-};
 
 // 18 runners with every default column filled, codes and texts included.
 void FillRace(CNuvraDoc& doc) {
@@ -59,7 +51,7 @@ void FillRace(CNuvraDoc& doc) {
     doc.fileEnabled[kKya] = true;
 }
 
-Day* gDay = nullptr;
+BenchDay* gDay = nullptr;
 CNuvraView* gView = nullptr;
 
 void MapToPage(QPainter& painter, const QSize& page) {
@@ -127,7 +119,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallFontSubstitutions();
-    Day day;
+    BenchDay day;
     FillRace(day.doc);
     CNuvraView view(day.doc, day.settings);
     // A window showing the whole page.
@@ -137,9 +129,5 @@ int main(int argc, char** argv) {
     gDay = &day;
     gView = &view;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

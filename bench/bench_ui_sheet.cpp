@@ -10,9 +10,7 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "data/Notifier.h"
-#include "data/NuvraDoc.h"
-#include "data/SettingsStore.h"
+#include "BenchDay.h"
 #include "data/Sjis.h"
 #include "qt/FontSetup.h"
 #include "settings/DataFileNames.h"
@@ -26,12 +24,7 @@ namespace {
 
 const std::string kSample = KEBARIO_SAMPLES_DIR "/KYB261219.txt";
 
-struct Day {
-    MemorySettingsStore settings;
-    RecordingNotifier notifier;
-    CNuvraDoc doc{settings, notifier};
-};
-Day* gDay = nullptr;
+BenchDay* gDay = nullptr;
 
 // A big field with its programme: 05:東京 07R has 18 runners.
 void BM_SheetInto300DpiImage(benchmark::State& state) {
@@ -76,15 +69,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     InstallFontSubstitutions();
-    Day day;
+    BenchDay day;
     LoadDayFromRunnerFile(day.doc, kSample);
     day.doc.ChooseVenue(ToSjis(std::string_view("05:東京")));
     day.doc.ChooseRace(std::string("07R"));
     gDay = &day;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
