@@ -37,29 +37,24 @@ bool ItemSelectState::HighlightIfShown(int item) {
     return true;
 }
 
-void ItemSelectState::PickAvailable(int position) {
-    if (!IsValidPosition(available_, position)) return;
+bool ItemSelectState::Pick(int position) {
+    if (!IsValidPosition(available_, position)) return false;
     availableSelection_ = position;
     const int item = available_[position];
     ShowHelpOf(item);
-    if (HighlightIfShown(item)) return;
-    if (static_cast<int>(shown_.size()) < kMaxShown) {
-        enabled_.add = true;
-        pending_ = item;
-    }
+    if (HighlightIfShown(item) || static_cast<int>(shown_.size()) >= kMaxShown) return false;
+    pending_ = item;
+    return true;
+}
+
+void ItemSelectState::PickAvailable(int position) {
+    if (Pick(position)) enabled_.add = true;
 }
 
 void ItemSelectState::PickAndAddAvailable(int position) {
-    if (!IsValidPosition(available_, position)) return;
-    availableSelection_ = position;
-    const int item = available_[position];
-    ShowHelpOf(item);
-    if (HighlightIfShown(item)) return;
-    if (static_cast<int>(shown_.size()) < kMaxShown) {
-        enabled_.removeAll = true;
-        pending_ = item;
-        AddPending();
-    }
+    if (!Pick(position)) return;
+    enabled_.removeAll = true;
+    AddPending();
 }
 
 void ItemSelectState::AddPending() {

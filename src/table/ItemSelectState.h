@@ -61,6 +61,9 @@ class ItemSelectState {
     std::optional<Result> Confirm() const;
 
   private:
+    // Picking an available entry: selects it and shows its help; when it is not shown yet and
+    // the shown list has room, it becomes the entry "選択>>" adds (true).
+    bool Pick(int position);
     // Step 3 of picking an available entry: true when the entry is shown already (it then
     // becomes the shown selection).
     bool HighlightIfShown(int item);
