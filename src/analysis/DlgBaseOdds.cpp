@@ -7,6 +7,7 @@
 #include "data/FileTypes.h"
 #include "data/NuvraDoc.h"
 #include "qt/QtText.h"
+#include "qt/RgbColour.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ constexpr int kPlaceX = 61, kPlaceLeft = 61, kPlaceRight = 121;
 constexpr int kQuinellaX = 122, kQuinellaLeft = 122, kQuinellaRight = 181;
 constexpr int kAxisLabelX = 142;
 const QColor kSeparator(128, 128, 128);
-
-QColor ToQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "analysis/HorseLabel.h"
 #include "data/NuvraDoc.h"
 #include "qt/QtText.h"
+#include "qt/RgbColour.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ constexpr int kLabelCellX = 3, kLabelCellWidth = 79;
 constexpr int kDataCellX = 84, kDataCellWidth = 206;
 const QColor kLabelCell(0, 128, 0);
 const QColor kDataCellGrey(128, 128, 128);
-
-QColor ToQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 }  // namespace
 

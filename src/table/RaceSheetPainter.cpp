@@ -14,6 +14,7 @@
 #include "data/Sjis.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
+#include "qt/RgbColour.h"
 #include "race/RaceTexts.h"
 #include "race/SortDescription.h"
 #include "table/CellFormat.h"
@@ -98,10 +99,6 @@ void Box(QPainter& p, int l, int t, int r, int b) {
 // Right and bottom edges excluded, as a filled rectangle always is here.
 void Fill(QPainter& p, int l, int t, int r, int b, const QColor& colour) {
     p.fillRect(QRect(l, t, r - l, b - t), colour);
-}
-
-QColor ToQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
 }
 
 std::string_view UpToBlank(std::string_view field) {

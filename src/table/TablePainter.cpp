@@ -9,6 +9,7 @@
 #include "data/NuvraDoc.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
+#include "qt/RgbColour.h"
 #include "table/CellFormat.h"
 #include "table/ItemTable.h"
 #include "table/Rgb.h"
@@ -24,10 +25,6 @@ constexpr int kRowGap = 8;          // between two rows
 constexpr int kRowCount = 18;       // rows drawn whatever the race's size
 constexpr int kBracketMargin = 5;   // the bracket box's inset in column 0
 constexpr std::size_t kTextCacheLimit = 4096;
-
-QColor ToQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 }  // namespace
 
