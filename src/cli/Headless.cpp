@@ -1,9 +1,5 @@
 #include "cli/Headless.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,6 +9,7 @@
 #include "analysis/OddsCsv.h"
 #include "analysis/RaceOdds.h"
 #include "cli/CommandLine.h"
+#include "cli/Module.h"
 #include "cli/SheetJob.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
@@ -299,17 +296,6 @@ int RunOdds(const CommandLine& line) {
     return 0;
 }
 
-// A module beside the executable in a build, in lib/kebario beside bin/ when installed.
-std::string ModulePath(const char* name) {
-    char self[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string exe = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : "./x";
-    const std::string dir = exe.substr(0, exe.rfind('/') + 1);
-    const std::string beside = dir + name;
-    if (::access(beside.c_str(), F_OK) == 0) return beside;
-    return dir + "../lib/kebario/" + name;
-}
-
 struct SheetRace {
     std::string venue;
     std::string race;
@@ -334,17 +320,8 @@ int RunSheet(const CommandLine& line) {
         if (!SelectNamedRace(doc, day.notifier, line)) return kUsageError;
         races.push_back({doc.selectedVenueText, doc.selectedRaceText});
     }
-    const std::string module = ModulePath(kSheetModule);
-    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        std::fprintf(stderr, "kebario: cannot load the export module: %s\n", ::dlerror());
-        return 1;
-    }
-    auto entry = reinterpret_cast<SheetEntry>(::dlsym(handle, kSheetEntry));
-    if (!entry) {
-        std::fprintf(stderr, "kebario: %s has no entry point\n", module.c_str());
-        return 1;
-    }
+    auto entry = reinterpret_cast<SheetEntry>(LoadModuleEntry(kSheetModule, kSheetEntry, "export"));
+    if (!entry) return 1;
     SheetJob job;
     job.doc = &doc;
     job.outPath = line.outPath;
