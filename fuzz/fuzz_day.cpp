@@ -19,7 +19,6 @@
 #include "analysis/RaceOdds.h"
 #include "analysis/StyleLists.h"
 #include "data/Sjis.h"
-#include "race/RaceChoice.h"
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
 #include "table/TableCsv.h"
@@ -143,20 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.LoadAll();
     for (const std::string& m : notifier.messages) Utf8FromSjis(m);
 
-    for (const std::string& venue : VenueListOrder(doc.venueNames)) {
-        // A venue's choice selects its first race, as the venue list does.
-        doc.ReadVenueChoice(venue);
-        doc.BuildRaceLabels();
-        const std::vector<std::string> races = RaceListOrder(doc.raceLabels);
-        for (const std::string& race : races) {
-            doc.ReadRaceChoice(race);
-            doc.SelectRace();
-            WriteTable(doc);
-            WriteRaceTexts(doc);
-            Utf8FromSjis(doc.titleText);
-            SortAndWrite(doc, keys);
-            ReadOdds(doc);
-        }
-    }
+    doc.VisitRaces([&](const std::string&, const std::string&) {
+        WriteTable(doc);
+        WriteRaceTexts(doc);
+        Utf8FromSjis(doc.titleText);
+        SortAndWrite(doc, keys);
+        ReadOdds(doc);
+    });
     return 0;
 }

@@ -210,16 +210,12 @@ int RunRaces(const CommandLine& line) {
     if (!LoadDay(day, line, std::nullopt)) return kUsageError;
     CNuvraDoc& doc = day.doc;
     std::string out;
-    for (const std::string& venue : VenueListOrder(doc.venueNames)) {
-        doc.ChooseVenue(venue);
-        for (const std::string& race : RaceListOrder(doc.raceLabels)) {
-            doc.ChooseRace(race);
-            out += venue + "\t" + race + "\t" + std::to_string(doc.entries.size()) + "\t" +
-                   doc.titleText + "\t" + ProgrammeText(doc, &CNuvraDoc::ComposeStartLine) + "\t" +
-                   ProgrammeText(doc, &CNuvraDoc::ComposeCourseText) + "\t" +
-                   ProgrammeText(doc, &CNuvraDoc::ComposeConditionText) + "\n";
-        }
-    }
+    doc.VisitRaces([&](const std::string& venue, const std::string& race) {
+        out += venue + "\t" + race + "\t" + std::to_string(doc.entries.size()) + "\t" +
+               doc.titleText + "\t" + ProgrammeText(doc, &CNuvraDoc::ComposeStartLine) + "\t" +
+               ProgrammeText(doc, &CNuvraDoc::ComposeCourseText) + "\t" +
+               ProgrammeText(doc, &CNuvraDoc::ComposeConditionText) + "\n";
+    });
     PrintUtf8(out);
     return 0;
 }
@@ -239,14 +235,10 @@ std::string AllRacesTable(CNuvraDoc& doc, const std::vector<int>& items,
                           const std::vector<SortKey>& sortKeys) {
     static const std::string kLeadHeading = ToSjis(u8"開催場所,レース番号,");
     std::string out = kLeadHeading + TableHeader(items);
-    for (const std::string& venue : VenueListOrder(doc.venueNames)) {
-        doc.ChooseVenue(venue);
-        for (const std::string& race : RaceListOrder(doc.raceLabels)) {
-            doc.ChooseRace(race);
-            if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
-            out += TableRows(doc, items, CsvField(venue) + "," + CsvField(race) + ",");
-        }
-    }
+    doc.VisitRaces([&](const std::string& venue, const std::string& race) {
+        if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
+        out += TableRows(doc, items, CsvField(venue) + "," + CsvField(race) + ",");
+    });
     return out;
 }
 

@@ -70,6 +70,10 @@ class CNuvraDoc {
     // The user's choice of a race of the selected venue. Returns false, changing nothing, for
     // none or for the race already selected.
     bool ChooseRace(const std::optional<std::string>& race);
+    // Chooses every race of the day in the lists' order, venue by venue, and calls visit with
+    // the venue and race texts after each choice, the race's rows then built.
+    void VisitRaces(
+        const std::function<void(const std::string& venue, const std::string& race)>& visit);
 
     // --- Sort engine (race/SortEngine.cpp) ---
     bool SortByItem(bool descending, int item, bool redraw);

@@ -180,3 +180,14 @@ bool CNuvraDoc::ChooseRace(const std::optional<std::string>& race) {
     ReadRaceChoice(race);
     return SelectRace();
 }
+
+void CNuvraDoc::VisitRaces(
+    const std::function<void(const std::string& venue, const std::string& race)>& visit) {
+    for (const std::string& venue : VenueListOrder(venueNames)) {
+        ChooseVenue(venue);
+        for (const std::string& race : RaceListOrder(raceLabels)) {
+            ChooseRace(race);
+            visit(venue, race);
+        }
+    }
+}
