@@ -6,6 +6,7 @@
 
 #include "analysis/HorseLabel.h"
 #include "data/NuvraDoc.h"
+#include "qt/FontSetup.h"
 #include "qt/QtText.h"
 #include "qt/RgbColour.h"
 

@@ -7,16 +7,15 @@
 #include <QSvgRenderer>
 #include <QWindow>
 
+#include "qt/DialogUnits.h"
+#include "qt/FontSetup.h"
+
 namespace {
 
-constexpr int kBaseX = 7;   // pixels per 4 horizontal dialog units
-constexpr int kBaseY = 12;  // pixels per 8 vertical dialog units
+// The base units the canvases were laid out for (see DialogUnits).
+constexpr DialogBaseUnits kBaseUnits{7, 12};
 
 // As the window system rounds: to the nearest pixel, halves away from zero.
-int Scale(int v, int base, int units) {
-    return (2 * v * base + units) / (2 * units);
-}
-
 QCursor HandCursor(const QString& resource, QPoint hotSpot, qreal dpr) {
     QSvgRenderer renderer(resource);
     QPixmap pixmap(QSize(32, 32) * dpr);
@@ -42,7 +41,7 @@ CToolWindow::CToolWindow(QWidget* owner, QSize clientDu, QPoint canvasAt, QSize 
     InitToolWindowResources();
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setFont(DialogFont());
     setFixedSize(DialogUnits(0, 0, clientDu.width(), clientDu.height()).size());
     // The canvas covers its part of the window; the rest is the dialog's own background.
     setMouseTracking(true);
@@ -62,16 +61,7 @@ QMenu* CToolWindow::ContextMenu() const {
 }
 
 QRect CToolWindow::DialogUnits(int x, int y, int width, int height) {
-    return QRect(Scale(x, kBaseX, 4), Scale(y, kBaseY, 8), Scale(width, kBaseX, 4),
-                 Scale(height, kBaseY, 8));
-}
-
-QFont CToolWindow::CanvasFont() {
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPixelSize(15);  // 16 pixels high: a row of 17, a box in a cell of 22
-    // Solid glyphs in the exact colours, as on a plain off-screen surface.
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+    return DialogUnitsToPixels(kBaseUnits, x, y, width, height);
 }
 
 void CToolWindow::RenderCanvas() {

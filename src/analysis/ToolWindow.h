@@ -34,8 +34,6 @@ class CToolWindow : public QDialog {
     // for 7 x 12 pixel base units (one panel of 60 pixels is 34 units), so these stay fixed
     // whatever the font measures, and the buttons keep lining up with the panels.
     static QRect DialogUnits(int x, int y, int width, int height);
-    // The font the canvases draw their numbers and texts in: a label fits a 17-pixel row.
-    static QFont CanvasFont();
 
   protected:
     // Draws the whole canvas from the window's state; the painter works in device-independent

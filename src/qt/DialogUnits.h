@@ -8,13 +8,25 @@
 // in the dialog's font as the desktop does: a horizontal unit is a quarter of the average Latin
 // character width, a vertical one an eighth of the font's (integer) height; each value rounds
 // to the nearest pixel.
-inline QRect DialogUnitsToPixels(const QFont& font, int x, int y, int width, int height) {
+struct DialogBaseUnits {
+    int x;  // pixels per 4 horizontal dialog units
+    int y;  // pixels per 8 vertical dialog units
+};
+
+inline DialogBaseUnits DialogBaseUnitsOf(const QFont& font) {
     QFontMetrics metrics(font);
     static const QString kSample =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const int baseX = (metrics.horizontalAdvance(kSample) / 26 + 1) / 2;
-    const int baseY = metrics.height();
-    auto sx = [&](int v) { return (v * baseX + 2) / 4; };
-    auto sy = [&](int v) { return (v * baseY + 4) / 8; };
+    return {(metrics.horizontalAdvance(kSample) / 26 + 1) / 2, metrics.height()};
+}
+
+// For base units known in advance (a layout made for one size of font).
+inline QRect DialogUnitsToPixels(DialogBaseUnits base, int x, int y, int width, int height) {
+    auto sx = [&](int v) { return (v * base.x + 2) / 4; };
+    auto sy = [&](int v) { return (v * base.y + 4) / 8; };
     return QRect(sx(x), sy(y), sx(width), sy(height));
+}
+
+inline QRect DialogUnitsToPixels(const QFont& font, int x, int y, int width, int height) {
+    return DialogUnitsToPixels(DialogBaseUnitsOf(font), x, y, width, height);
 }

@@ -24,6 +24,13 @@ QFont TableFont(int pixelHeight) {
     return font;
 }
 
+QFont CanvasFont() {
+    QFont font(kGothic);
+    font.setPixelSize(15);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
 QFont SheetGothicFont(int pixelHeight, bool bold) {
     QFont font = TableFont(pixelHeight);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);

@@ -13,6 +13,10 @@ QFont TableFont(int pixelHeight);
 // normal or bold, and the Mincho.
 QFont SheetGothicFont(int pixelHeight, bool bold);
 QFont SheetMinchoFont(int pixelHeight);
+// The odds and development windows' canvases: the fixed-pitch Gothic at 15 pixels (16 high, so
+// a label fits a 17-pixel row and a box a 22-pixel cell), without antialiasing, so that the
+// glyphs are solid in the exact colours.
+QFont CanvasFont();
 // The dialog bars' face, 12 point.
 QFont BandFont();
 // The dialogs' face (about box, data-file pages), 9 point.

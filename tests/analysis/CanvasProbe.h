@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "analysis/ToolWindow.h"
+#include "qt/FontSetup.h"
 #include "table/Rgb.h"
 
 // Reads a canvas in device-independent pixels, whatever its device-pixel ratio.
@@ -41,6 +42,6 @@ inline QColor Q(Rgb c) {
 
 // A label's width and height in the canvas font.
 inline QSize LabelSize(const QString& text) {
-    const QFontMetrics metrics(CToolWindow::CanvasFont());
+    const QFontMetrics metrics(CanvasFont());
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
