@@ -24,6 +24,7 @@
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
 #include "shell/SupportAddress.h"
+#include "table/ColumnCatalog.h"
 #include "table/DlgItemSelect.h"
 #include "table/NuvraView.h"
 
@@ -248,8 +249,7 @@ void CMainFrame::ShowToolWindow(QPointer<QWidget>& window, QWidget* (CMainFrame:
     window->activateWindow();
 }
 
-// The analysis windows come with their own changes: each factory below is where its window is
-// made, and the commands and their rules are already in place.
+// The modeless windows are made at their first use and kept; closing one only hides it.
 QWidget* CMainFrame::CreateSortDialog() {
     // It offers the columns shown now, and keeps them.
     auto* dialog = new CSortDlg(view_->ColumnItems(), this);
@@ -311,7 +311,7 @@ void CMainFrame::OnColumns() {
     const ItemSelectState::Result& chosen = *dialog.Result();
     view_->SetColumnItems(chosen.columnItems);
     view_->RefreshColumns();
-    settings_.SetText("Top", "Key", chosen.stored);
+    SaveColumnSet(settings_, chosen.chosenItems);
 }
 
 void CMainFrame::RefreshAnalysisWindows() {

@@ -143,6 +143,6 @@ std::optional<ItemSelectState::Result> ItemSelectState::Confirm() const {
     Result result;
     result.columnItems = firstColumns_;
     result.columnItems.insert(result.columnItems.end(), shown_.begin(), shown_.end());
-    result.stored = BuildColumnString(shown_);
+    result.chosenItems = shown_;
     return result;
 }

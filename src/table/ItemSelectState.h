@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "table/ColumnCatalog.h"
+
 // The list rules of the column dialog, without widgets: the shown and the available list (item
 // numbers, shown to the user by their long names), their selections, the entry that "選択>>"
 // adds, the help text and which buttons are enabled. Each handler changes exactly what the
@@ -52,11 +54,13 @@ class ItemSelectState {
     void MoveDown();
 
     // OK: the new column set (the view's first two columns, then the shown items) and the
-    // stored column string ("0,1" then the shown items); nothing when the shown list is empty,
+    // shown items behind them, which the settings keep; nothing when the shown list is empty,
     // and the dialog stays open.
     struct Result {
         std::vector<int> columnItems;
-        std::string stored;
+        std::vector<int> chosenItems;
+        // The stored form of the choice ("0,1" then the shown items).
+        std::string Stored() const { return BuildColumnString(chosenItems); }
     };
     std::optional<Result> Confirm() const;
 

@@ -90,7 +90,7 @@ TEST(ItemSelectState, ButtonStatesAfterEachStep) {
         });
     const auto result = s.Confirm();
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->stored, "0,1,5,2");
+    EXPECT_EQ(result->Stored(), "0,1,5,2");
     EXPECT_EQ(result->columnItems, (std::vector<int>{0, 1, 5, 2}));
 }
 
@@ -178,7 +178,7 @@ TEST(ItemSelectState, StandardSetIsItemsTwoToSixteen) {
     s.RestoreStandard();
     EXPECT_EQ(s.Shown(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
     EXPECT_NE(s.Shown(), std::vector<int>(kDefaultSet.begin() + 2, kDefaultSet.end()));
-    EXPECT_EQ(s.Confirm()->stored, "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
+    EXPECT_EQ(s.Confirm()->Stored(), "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
 }
 
 // 選択>> enabled by a pick while fewer than 15 were shown must not add a sixteenth entry after
