@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "qt/AppIdentity.h"
+
 ManualPlace FindManual(const QString& programDir, const QString& sourceManual) {
     ManualPlace place;
     place.installed =
@@ -34,8 +36,7 @@ bool OpenManual(const ManualPlace& manual, const std::function<bool(const QUrl&)
                   "ﾍﾙﾌﾟを開くﾌﾟﾛｸﾞﾗﾑがありません。\n"
                   "次のﾌｧｲﾙをﾌﾞﾗｳｻﾞで開いてください:\n%1")
                   .arg(QDir::toNativeSeparators(manual.found));
-    QMessageBox box(QMessageBox::Information, QStringLiteral("ケバリオ"), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Information, ApplicationName(), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("helpMessage"));
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // so the path can be copied
     box.exec();

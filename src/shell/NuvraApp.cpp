@@ -165,7 +165,7 @@ void CNuvraApp::WriteSettings(bool mayShowMessage) {
     if (reportSettingsError_)
         reportSettingsError_(text);
     else if (mayShowMessage)
-        QMessageBox::warning(nullptr, QStringLiteral("ケバリオ"), text);
+        QMessageBox::warning(nullptr, ApplicationName(), text);
     else
         std::fprintf(stderr, "kebario: %s\n", text.toLocal8Bit().constData());
 }

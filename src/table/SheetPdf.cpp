@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 
+#include "qt/AppIdentity.h"
 #include "table/RaceSheetPainter.h"
 
 void MapToTenthsOfMillimetre(QPainter& painter) {
@@ -25,7 +26,7 @@ bool SheetPdf::Open() {
         return false;
     }
     writer_ = std::make_unique<QPdfWriter>(&file_);
-    writer_->setCreator(QStringLiteral("ケバリオ"));
+    writer_->setCreator(ApplicationName());
     writer_->setTitle(QStringLiteral("ケバリオ新聞　Nuvra版"));
     // The sheet's own margins are part of its drawing: the page is used from its corner.
     writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
