@@ -35,7 +35,7 @@ void BM_SheetInto300DpiImage(benchmark::State& state) {
     page.fill(Qt::white);
     for (auto _ : state) {
         QPainter painter(&page);
-        MapToTenthsOfMillimetre(painter);
+        MapToTenthsOfMillimetre(painter, gDay->doc);
         DrawRaceSheet(painter, gDay->doc, columns, columns.size());
     }
 }

@@ -50,7 +50,7 @@ QPrinter& CMainFrame::Printer() {
 bool CMainFrame::PrintSheet(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    MapToTenthsOfMillimetre(painter);
+    MapToTenthsOfMillimetre(painter, doc_);
     // Every shown column has its header cell; counting the columns rather than the cells of
     // the last screen drawing also serves a table that was never painted.
     const std::vector<int>& columns = view_->ColumnItems();

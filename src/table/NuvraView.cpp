@@ -18,6 +18,7 @@
 #include "table/CellFormat.h"
 #include "table/ColumnCatalog.h"
 #include "table/ItemTable.h"
+#include "table/PageMapping.h"
 
 namespace {
 
@@ -106,15 +107,12 @@ const QImage& CNuvraView::Picture() const {
 }
 
 QSize CNuvraView::PageExtent() const {
-    const auto [width, height] = doc_.GetExtent();
-    return {width * viewport()->logicalDpiX() / 254, height * viewport()->logicalDpiY() / 254};
+    return PageInPixels(doc_.GetExtent(), viewport()->logicalDpiX(), viewport()->logicalDpiY());
 }
 
 void CNuvraView::MapToPage(QPainter& painter) const {
-    const auto [width, height] = doc_.GetExtent();
-    const QSize page = PageExtent();
-    painter.setWindow(0, 0, width, height);
-    painter.setViewport(0, 0, page.width(), page.height());
+    // The screen's DPI, not the off-screen picture's: the page is as large as on the window.
+    MapPage(painter, doc_.GetExtent(), viewport()->logicalDpiX(), viewport()->logicalDpiY());
 }
 
 void CNuvraView::UpdateScrollRange() {

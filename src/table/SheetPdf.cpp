@@ -3,14 +3,14 @@
 #include <QPageLayout>
 #include <QPageSize>
 
+#include "data/NuvraDoc.h"
 #include "qt/AppIdentity.h"
+#include "table/PageMapping.h"
 #include "table/RaceSheetPainter.h"
 
-void MapToTenthsOfMillimetre(QPainter& painter) {
+void MapToTenthsOfMillimetre(QPainter& painter, const CNuvraDoc& doc) {
     const QPaintDevice* device = painter.device();
-    painter.setWindow(0, 0, 3000, 1200);
-    painter.setViewport(0, 0, 3000 * device->logicalDpiX() / 254,
-                        1200 * device->logicalDpiY() / 254);
+    MapPage(painter, doc.GetExtent(), device->logicalDpiX(), device->logicalDpiY());
 }
 
 SheetPdf::SheetPdf(const QString& path) : file_(path) {}
@@ -44,7 +44,7 @@ void SheetPdf::AddPage(const CNuvraDoc& doc, const std::vector<int>& columnItems
         writer_->newPage();
     }
     painter_->save();
-    MapToTenthsOfMillimetre(*painter_);
+    MapToTenthsOfMillimetre(*painter_, doc);
     DrawRaceSheet(*painter_, doc, columnItems, headerCells);
     painter_->restore();
     ++pages_;

@@ -35,6 +35,6 @@ class SheetPdf {
     QString error_;
 };
 
-// Maps a painter onto a device in 0.1 mm units: window 3000 x 1200, viewport from the
-// device's logical DPI, as the table view maps the screen.
-void MapToTenthsOfMillimetre(QPainter& painter);
+// Maps a painter onto its device in 0.1 mm units, the document's page at the device's logical
+// DPI, as the table view maps the screen.
+void MapToTenthsOfMillimetre(QPainter& painter, const CNuvraDoc& doc);
