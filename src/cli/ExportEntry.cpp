@@ -17,7 +17,7 @@ extern "C" __attribute__((visibility("default"))) int KebarioWriteSheets(const S
     QGuiApplication app(argc, argv);
     InstallFontSubstitutions();
 
-    SheetPdf pdf(FromUtf8(job.outPath));
+    SheetPdf pdf(PathFromNative(job.outPath));
     auto fail = [&] {
         std::fprintf(stderr, "kebario: cannot write %s: %s\n", job.outPath.c_str(),
                      ToUtf8(pdf.Error()).c_str());
