@@ -28,7 +28,6 @@ class CToolWindow : public QDialog {
 
     // The canvas as last drawn (physical pixels; devicePixelRatio() gives the scale).
     const QImage& Canvas() const { return canvas_; }
-    QPoint CanvasOrigin() const { return canvasAt_; }
 
     // The template's dialog units in device-independent pixels. The canvases were laid out
     // for 7 x 12 pixel base units (one panel of 60 pixels is 34 units), so these stay fixed

@@ -18,7 +18,6 @@ class CSortDlg : public QDialog {
   public:
     CSortDlg(const std::vector<int>& columnItems, QWidget* parent = nullptr);
 
-    const CompositeSortChoice& Choice() const { return choice_; }
 
   signals:
     void sortRequested(const SortDescription& sort);
