@@ -30,9 +30,8 @@ CSortDlg::CSortDlg(const std::vector<int>& columnItems, QWidget* parent)
     setModal(false);
     const QFont dialogFont = DialogFont();
     setFont(dialogFont);
-    auto du = [&](int x, int y, int w, int h) {
-        return DialogUnitsToPixels(dialogFont, x, y, w, h);
-    };
+    const DialogBaseUnits base = DialogBaseUnitsOf(dialogFont);  // measured once: it shapes text
+    auto du = [&](int x, int y, int w, int h) { return DialogUnitsToPixels(base, x, y, w, h); };
     setFixedSize(du(0, 0, 139, 105).size());
 
     auto* priority = new QLabel(QStringLiteral("優先度"), this);

@@ -36,7 +36,8 @@ CDataFilePage::CDataFilePage(CNuvraDoc& doc, FileChooser& chooser,
                              const std::array<DataFileRow, 3>& rows, QWidget* parent)
     : QWidget(parent), doc_(doc), chooser_(chooser), rows_(rows) {
     setFont(DialogFont());
-    auto px = [&](int x, int y, int w, int h) { return DialogUnitsToPixels(font(), x, y, w, h); };
+    const DialogBaseUnits base = DialogBaseUnitsOf(font());  // measured once: it shapes text
+    auto px = [&](int x, int y, int w, int h) { return DialogUnitsToPixels(base, x, y, w, h); };
     for (int i = 0; i < 3; ++i) {
         const DataFileRow& row = rows[i];
         auto* label = new QLabel(QString::fromUtf8(row.label), this);

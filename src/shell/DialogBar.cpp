@@ -35,8 +35,9 @@ CDialogBar::CDialogBar(const QString& bandText, int widthUnits, int heightUnits,
     : QToolBar(bandText, parent) {
     auto* page = new BarPage(this);
     page_ = page;
-    font_ = BandFont();
-    page_->setFont(font_);
+    const QFont font = BandFont();
+    page_->setFont(font);
+    base_ = DialogBaseUnitsOf(font);
     const QRect size = Place(0, 0, widthUnits, heightUnits);
     page->SetPageSize(QSize(size.width(), std::max(size.height(), minimumHeight)));
     // Qt does not draw a tool bar's title: the band text stands beside the gripper.
@@ -53,7 +54,7 @@ CDialogBar::CDialogBar(const QString& bandText, int widthUnits, int heightUnits,
 }
 
 QRect CDialogBar::Place(int x, int y, int width, int height) const {
-    return DialogUnitsToPixels(font_, x, y, width, height);
+    return DialogUnitsToPixels(base_, x, y, width, height);
 }
 
 QLineEdit* CDialogBar::AddTextBox(const char* name, QRect box, const QString& prompt,

@@ -2,6 +2,8 @@
 
 #include <QToolBar>
 
+#include "qt/DialogUnits.h"
+
 class QLineEdit;
 
 // A band holding a dialog-bar page: controls placed in dialog units of the bar's font
@@ -20,5 +22,5 @@ class CDialogBar : public QToolBar {
 
   private:
     QWidget* page_;
-    QFont font_;
+    DialogBaseUnits base_;  // of the bar's font, measured once
 };

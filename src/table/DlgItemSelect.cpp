@@ -35,9 +35,8 @@ CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* par
                    Qt::WindowCloseButtonHint);
     const QFont dialogFont = DialogFont();
     setFont(dialogFont);
-    auto du = [&](int x, int y, int w, int h) {
-        return DialogUnitsToPixels(dialogFont, x, y, w, h);
-    };
+    const DialogBaseUnits base = DialogBaseUnitsOf(dialogFont);  // measured once: it shapes text
+    auto du = [&](int x, int y, int w, int h) { return DialogUnitsToPixels(base, x, y, w, h); };
     setFixedSize(du(0, 0, 215, 199).size());
 
     auto label = [&](const QString& text, const QRect& box) {
