@@ -1,19 +1,40 @@
 #include "qt/FontSetup.h"
 
+#include <QFontDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace {
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
+const QString kGothicName = QStringLiteral("ＭＳ ゴシック");
+const QString kPGothicName = QStringLiteral("ＭＳ Ｐゴシック");
+const QString kMinchoName = QStringLiteral("ＭＳ 明朝");
+
+// The faces the fonts are made in, once the substitutions are in: the Windows face where the
+// font database has it, else the face that stands for it. A name the database lacks would send
+// every font made from it through the toolkit's fallback search (several milliseconds of
+// start-up, and a face fontconfig ranks first rather than the substitute).
+QString kGothic = kGothicName;
+QString kPGothic = kPGothicName;
+QString kMincho = kMinchoName;
+
+QString InstalledFace(const QString& windowsName, const QStringList& families) {
+    if (families.contains(windowsName, Qt::CaseInsensitive)) return windowsName;
+    for (const QString& substitute : QFont::substitutes(windowsName))
+        if (families.contains(substitute, Qt::CaseInsensitive)) return substitute;
+    return windowsName;
+}
 }  // namespace
 
 void InstallFontSubstitutions() {
     // IPAGothic has the fixed-pitch metrics of the Gothic face: a half-width glyph is half
     // the em, which the table's column widths rely on.
-    QFont::insertSubstitution(kGothic, QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(kPGothic, QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(kMincho, QStringLiteral("IPAMincho"));
+    QFont::insertSubstitution(kGothicName, QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(kPGothicName, QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(kMinchoName, QStringLiteral("IPAMincho"));
+    const QStringList families = QFontDatabase::families();
+    kGothic = InstalledFace(kGothicName, families);
+    kPGothic = InstalledFace(kPGothicName, families);
+    kMincho = InstalledFace(kMinchoName, families);
 }
 
 QFont TableFont(int pixelHeight) {

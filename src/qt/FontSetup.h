@@ -2,7 +2,8 @@
 
 #include <QFont>
 
-// Maps the Windows face names that the drawing code asks for onto the IPA fonts.
+// Maps the Windows face names that the drawing code asks for onto the IPA fonts, and makes the
+// accessors below use the installed face directly (the Windows one where it is installed).
 // Call once, after the QGuiApplication exists and before anything is drawn.
 void InstallFontSubstitutions();
 
