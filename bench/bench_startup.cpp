@@ -1,5 +1,7 @@
 // Start-up of kebario on the sample day against a bare Qt Widgets window (bare_window), both
 // offscreen and each run with a fresh settings folder (kebario's window has its default size).
+// A second yardstick is the bare window with one Japanese menu title and one Japanese line
+// (bare_window --japanese): what any window that speaks Japanese pays before its first paint.
 //  - FirstPaint: from just before the program is started to its first painted window, as the
 //    program itself reports it (KEBARIO_LAUNCH_NS / KEBARIO_FIRST_PAINT_OUT); no picture saved.
 //  - WholeProcess: start to exit, saving the first paint as a PNG on the way.
@@ -96,10 +98,14 @@ void Run(benchmark::State& state, Measure measure, std::vector<std::string> args
 }
 
 const std::vector<std::string> kBare = {KEBARIO_BARE_WINDOW};
+const std::vector<std::string> kBareJapanese = {KEBARIO_BARE_WINDOW, "--japanese"};
 const std::vector<std::string> kKebario = {KEBARIO_PROGRAM, KEBARIO_SAMPLES_DIR "/KYB261219.txt"};
 
 void BM_BareWindow_FirstPaint(benchmark::State& state) {
     Run(state, Measure::FirstPaint, kBare, Picture::AsArgument);
+}
+void BM_BareJapaneseWindow_FirstPaint(benchmark::State& state) {
+    Run(state, Measure::FirstPaint, kBareJapanese, Picture::AsArgument);
 }
 void BM_KebarioSampleDay_FirstPaint(benchmark::State& state) {
     Run(state, Measure::FirstPaint, kKebario, Picture::InKebarioScreenshot);
@@ -124,6 +130,7 @@ void Configure(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_BareWindow_FirstPaint)->Apply(Configure);
+BENCHMARK(BM_BareJapaneseWindow_FirstPaint)->Apply(Configure);
 BENCHMARK(BM_KebarioSampleDay_FirstPaint)->Apply(Configure);
 BENCHMARK(BM_BareWindow_WholeProcess)->Apply(Configure);
 BENCHMARK(BM_KebarioSampleDay_WholeProcess)->Apply(Configure);
