@@ -17,10 +17,16 @@ QString kGothic = kGothicName;
 QString kPGothic = kPGothicName;
 QString kMincho = kMinchoName;
 
+// As the font database spells it (the substitutions are kept in lower case).
 QString InstalledFace(const QString& windowsName, const QStringList& families) {
-    if (families.contains(windowsName, Qt::CaseInsensitive)) return windowsName;
+    auto installed = [&](const QString& name) {
+        for (const QString& family : families)
+            if (family.compare(name, Qt::CaseInsensitive) == 0) return family;
+        return QString();
+    };
+    if (QString face = installed(windowsName); !face.isEmpty()) return face;
     for (const QString& substitute : QFont::substitutes(windowsName))
-        if (families.contains(substitute, Qt::CaseInsensitive)) return substitute;
+        if (QString face = installed(substitute); !face.isEmpty()) return face;
     return windowsName;
 }
 }  // namespace
