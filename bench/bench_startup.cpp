@@ -134,4 +134,15 @@ BENCHMARK(BM_BareJapaneseWindow_FirstPaint)->Apply(Configure);
 BENCHMARK(BM_KebarioSampleDay_FirstPaint)->Apply(Configure);
 BENCHMARK(BM_BareWindow_WholeProcess)->Apply(Configure);
 BENCHMARK(BM_KebarioSampleDay_WholeProcess)->Apply(Configure);
-BENCHMARK_MAIN();
+// The machine's speed drifts over a run: the three programs' repetitions are interleaved, so
+// that each ratio compares like with like.
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
