@@ -27,6 +27,15 @@ inline QRect DialogUnitsToPixels(DialogBaseUnits base, int x, int y, int width, 
     return QRect(sx(x), sy(y), sx(width), sy(height));
 }
 
-inline QRect DialogUnitsToPixels(const QFont& font, int x, int y, int width, int height) {
-    return DialogUnitsToPixels(DialogBaseUnitsOf(font), x, y, width, height);
-}
+// The conversion in one font's dialog units. The font is measured once, when this is made:
+// measuring shapes text, and a dialog places many controls.
+class DialogUnitScale {
+  public:
+    explicit DialogUnitScale(const QFont& font) : base_(DialogBaseUnitsOf(font)) {}
+    QRect operator()(int x, int y, int width, int height) const {
+        return DialogUnitsToPixels(base_, x, y, width, height);
+    }
+
+  private:
+    DialogBaseUnits base_;
+};

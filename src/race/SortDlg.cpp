@@ -30,8 +30,7 @@ CSortDlg::CSortDlg(const std::vector<int>& columnItems, QWidget* parent)
     setModal(false);
     const QFont dialogFont = DialogFont();
     setFont(dialogFont);
-    const DialogBaseUnits base = DialogBaseUnitsOf(dialogFont);  // measured once: it shapes text
-    auto du = [&](int x, int y, int w, int h) { return DialogUnitsToPixels(base, x, y, w, h); };
+    const DialogUnitScale du(dialogFont);
     setFixedSize(du(0, 0, 139, 105).size());
 
     auto* priority = new QLabel(QStringLiteral("優先度"), this);

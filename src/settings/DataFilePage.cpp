@@ -29,15 +29,14 @@ constexpr int kButtonHeightDlu = 16;
 }  // namespace
 
 QSize CDataFilePage::PageSize(const QFont& font) {
-    return DialogUnitsToPixels(font, 0, 0, kPageWidthDlu, kPageHeightDlu).size();
+    return DialogUnitScale(font)(0, 0, kPageWidthDlu, kPageHeightDlu).size();
 }
 
 CDataFilePage::CDataFilePage(CNuvraDoc& doc, FileChooser& chooser,
                              const std::array<DataFileRow, 3>& rows, QWidget* parent)
     : QWidget(parent), doc_(doc), chooser_(chooser), rows_(rows) {
     setFont(DialogFont());
-    const DialogBaseUnits base = DialogBaseUnitsOf(font());  // measured once: it shapes text
-    auto px = [&](int x, int y, int w, int h) { return DialogUnitsToPixels(base, x, y, w, h); };
+    const DialogUnitScale px(font());
     for (int i = 0; i < 3; ++i) {
         const DataFileRow& row = rows[i];
         auto* label = new QLabel(QString::fromUtf8(row.label), this);

@@ -17,8 +17,7 @@ CAboutDlg::CAboutDlg(SettingsStore& settings, QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("ケバリオのﾊﾞｰｼﾞｮﾝ情報"));
     const QFont dialogFont = DialogFont();
     setFont(dialogFont);
-    const DialogBaseUnits base = DialogBaseUnitsOf(dialogFont);  // measured once: it shapes text
-    auto du = [&](int x, int y, int w, int h) { return DialogUnitsToPixels(base, x, y, w, h); };
+    const DialogUnitScale du(dialogFont);
     setFixedSize(du(0, 0, 171, 133).size());
 
     auto* icon = new QToolButton(this);

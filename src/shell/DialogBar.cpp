@@ -32,12 +32,10 @@ class BarPage : public QWidget {
 
 CDialogBar::CDialogBar(const QString& bandText, int widthUnits, int heightUnits, int minimumHeight,
                        QWidget* parent)
-    : QToolBar(bandText, parent) {
+    : QToolBar(bandText, parent), place_(BandFont()) {
     auto* page = new BarPage(this);
     page_ = page;
-    const QFont font = BandFont();
-    page_->setFont(font);
-    base_ = DialogBaseUnitsOf(font);
+    page_->setFont(BandFont());
     const QRect size = Place(0, 0, widthUnits, heightUnits);
     page->SetPageSize(QSize(size.width(), std::max(size.height(), minimumHeight)));
     // Qt does not draw a tool bar's title: the band text stands beside the gripper.
@@ -54,7 +52,7 @@ CDialogBar::CDialogBar(const QString& bandText, int widthUnits, int heightUnits,
 }
 
 QRect CDialogBar::Place(int x, int y, int width, int height) const {
-    return DialogUnitsToPixels(base_, x, y, width, height);
+    return place_(x, y, width, height);
 }
 
 QLineEdit* CDialogBar::AddTextBox(const char* name, QRect box, const QString& prompt,

@@ -22,5 +22,5 @@ class CDialogBar : public QToolBar {
 
   private:
     QWidget* page_;
-    DialogBaseUnits base_;  // of the bar's font, measured once
+    DialogUnitScale place_;  // in the bar's font
 };

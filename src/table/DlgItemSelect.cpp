@@ -35,8 +35,7 @@ CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* par
                    Qt::WindowCloseButtonHint);
     const QFont dialogFont = DialogFont();
     setFont(dialogFont);
-    const DialogBaseUnits base = DialogBaseUnitsOf(dialogFont);  // measured once: it shapes text
-    auto du = [&](int x, int y, int w, int h) { return DialogUnitsToPixels(base, x, y, w, h); };
+    const DialogUnitScale du(dialogFont);
     setFixedSize(du(0, 0, 215, 199).size());
 
     auto label = [&](const QString& text, const QRect& box) {
