@@ -13,9 +13,9 @@ const QString kMinchoName = QStringLiteral("ＭＳ 明朝");
 // font database has it, else the face that stands for it. A name the database lacks would send
 // every font made from it through the toolkit's fallback search (several milliseconds of
 // start-up, and a face fontconfig ranks first rather than the substitute).
-QString kGothic = kGothicName;
-QString kPGothic = kPGothicName;
-QString kMincho = kMinchoName;
+QString gothicFace = kGothicName;
+QString pGothicFace = kPGothicName;
+QString minchoFace = kMinchoName;
 
 // As the font database spells it (the substitutions are kept in lower case).
 QString InstalledFace(const QString& windowsName, const QStringList& families) {
@@ -38,13 +38,13 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitution(kPGothicName, QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(kMinchoName, QStringLiteral("IPAMincho"));
     const QStringList families = QFontDatabase::families();
-    kGothic = InstalledFace(kGothicName, families);
-    kPGothic = InstalledFace(kPGothicName, families);
-    kMincho = InstalledFace(kMinchoName, families);
+    gothicFace = InstalledFace(kGothicName, families);
+    pGothicFace = InstalledFace(kPGothicName, families);
+    minchoFace = InstalledFace(kMinchoName, families);
 }
 
 QFont TableFont(int pixelHeight) {
-    QFont font(kGothic);
+    QFont font(gothicFace);
     font.setPixelSize(pixelHeight);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
@@ -52,7 +52,7 @@ QFont TableFont(int pixelHeight) {
 }
 
 QFont CanvasFont() {
-    QFont font(kGothic);
+    QFont font(gothicFace);
     font.setPixelSize(15);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
@@ -65,20 +65,20 @@ QFont SheetGothicFont(int pixelHeight, bool bold) {
 }
 
 QFont SheetMinchoFont(int pixelHeight) {
-    QFont font(kMincho);
+    QFont font(minchoFace);
     font.setPixelSize(pixelHeight);
     font.setWeight(QFont::Normal);
     return font;
 }
 
 QFont BandFont() {
-    QFont font(kPGothic);
+    QFont font(pGothicFace);
     font.setPointSize(12);
     return font;
 }
 
 QFont DialogFont() {
-    QFont font(kPGothic);
+    QFont font(pGothicFace);
     font.setPointSize(9);
     return font;
 }
