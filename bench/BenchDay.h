@@ -4,9 +4,10 @@
 // registered benchmarks.
 #include <benchmark/benchmark.h>
 
+#include "DocTestAccess.h"
 #include "data/Notifier.h"
-#include "data/NuvraDoc.h"
 #include "data/SettingsStore.h"
+#include "document/NuvraDoc.h"
 
 struct BenchDay {
     MemorySettingsStore settings;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
 
 namespace {
 
@@ -41,16 +41,16 @@ std::size_t FileSize(const std::string& path) {
 std::size_t RecordBytes(const CNuvraDoc& doc, int type) {
     switch (type) {
         case kKya:
-            return doc.runners.capacity() * sizeof(RunnerRecord) +
-                   doc.runnerExtraTexts.capacity() * sizeof(RunnerExtraTexts);
+            return doc.Day().runners.capacity() * sizeof(RunnerRecord) +
+                   doc.Day().runnerExtraTexts.capacity() * sizeof(RunnerExtraTexts);
         case kJo:
-            return doc.infos.capacity() * sizeof(InfoRecord);
+            return doc.Day().infos.capacity() * sizeof(InfoRecord);
         case kTy:
-            return doc.lateInfos.capacity() * sizeof(LateInfoRecord);
+            return doc.Day().lateInfos.capacity() * sizeof(LateInfoRecord);
         case kOz:
-            return doc.baseOdds.capacity() * sizeof(BaseOdds);
+            return doc.Day().baseOdds.capacity() * sizeof(BaseOdds);
         case kBa:
-            return doc.programs.capacity() * sizeof(RaceProgram);
+            return doc.Day().programs.capacity() * sizeof(RaceProgram);
     }
     return 0;
 }
@@ -58,15 +58,15 @@ std::size_t RecordBytes(const CNuvraDoc& doc, int type) {
 std::size_t RecordCount(const CNuvraDoc& doc, int type) {
     switch (type) {
         case kKya:
-            return doc.runners.size();
+            return doc.Day().runners.size();
         case kJo:
-            return doc.infos.size();
+            return doc.Day().infos.size();
         case kTy:
-            return doc.lateInfos.size();
+            return doc.Day().lateInfos.size();
         case kOz:
-            return doc.baseOdds.size();
+            return doc.Day().baseOdds.size();
         case kBa:
-            return doc.programs.size();
+            return doc.Day().programs.size();
     }
     return 0;
 }
@@ -78,7 +78,7 @@ void BM_ReadDataFile(benchmark::State& state, FileCase c) {
     MemorySettingsStore store;
     RecordingNotifier notifier;
     CNuvraDoc doc(store, notifier);
-    doc.kyaVariant = static_cast<std::int16_t>(c.variant);
+    doc.Day().kyaVariant = static_cast<std::int16_t>(c.variant);
     std::size_t lines = 0;
     for (auto _ : state) {
         doc.ReadDataFile(path, c.type);

@@ -10,10 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "data/NuvraDoc.h"
+#include "DocTestAccess.h"
+#include "document/NuvraDoc.h"
+#include "items/ColumnCatalog.h"
 #include "race/RaceChoice.h"
 #include "table/CellFormat.h"
-#include "table/ColumnCatalog.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ Day& StressDay() {
             return d;
         }
         const std::filesystem::path base(dir);
-        d->doc.kyaVariant = 2;
+        d->doc.Day().kyaVariant = 2;
         const struct {
             const char* name;
             FileType type;
@@ -50,7 +51,7 @@ Day& StressDay() {
                 d->error = std::string("cannot read ") + (base / f.name).string();
                 return d;
             }
-            d->doc.fileEnabled[f.type] = true;
+            d->doc.Day().fileEnabled[f.type] = true;
         }
         return d;
     }();
@@ -64,15 +65,15 @@ void BM_SelectRaceLastOfLastVenue(benchmark::State& state) {
         return;
     }
     CNuvraDoc& doc = day.doc;
-    doc.ReadVenueChoice(VenueListOrder(doc.venueNames).back());
+    doc.ReadVenueChoice(VenueListOrder(doc.Day().venueNames).back());
     doc.BuildRaceLabels();
-    doc.ReadRaceChoice(RaceListOrder(doc.raceLabels).back());
+    doc.ReadRaceChoice(RaceListOrder(doc.RaceLabels()).back());
     for (auto _ : state) {
         benchmark::DoNotOptimize(doc.SelectRace());
         benchmark::ClobberMemory();
     }
-    state.counters["runnerRecords"] = static_cast<double>(doc.runners.size());
-    state.counters["rows"] = static_cast<double>(doc.entries.size());
+    state.counters["runnerRecords"] = static_cast<double>(doc.Day().runners.size());
+    state.counters["rows"] = static_cast<double>(doc.Rows().size());
 }
 BENCHMARK(BM_SelectRaceLastOfLastVenue)->Unit(benchmark::kMillisecond);
 
@@ -84,11 +85,11 @@ void BM_ChangeVenue(benchmark::State& state) {
         return;
     }
     CNuvraDoc& doc = day.doc;
-    const std::string venue = VenueListOrder(doc.venueNames).back();
+    const std::string venue = VenueListOrder(doc.Day().venueNames).back();
     for (auto _ : state) {
         doc.ReadVenueChoice(venue);
         doc.BuildRaceLabels();
-        doc.ReadRaceChoice(RaceListOrder(doc.raceLabels).front());
+        doc.ReadRaceChoice(RaceListOrder(doc.RaceLabels()).front());
         benchmark::DoNotOptimize(doc.SelectRace());
     }
 }
@@ -99,7 +100,7 @@ void BM_FormatFullRaceDefaultColumns(benchmark::State& state) {
     MemorySettingsStore store;
     QuietNotifier notifier;
     CNuvraDoc doc(store, notifier);
-    doc.entries.clear();
+    RowsOf(doc).clear();
     for (int k = 0; k < 18; ++k) {
         RunnerEntry e;
         e.horseNumber = static_cast<std::int16_t>((k + 1) * 10);
@@ -118,7 +119,7 @@ void BM_FormatFullRaceDefaultColumns(benchmark::State& state) {
         e.stableRating = static_cast<std::int16_t>(10 * (k % 4 + 1));
         e.stableIndex = static_cast<std::int16_t>(k * 3);
         e.classCode = static_cast<std::int16_t>(10 * (k * 3 % 62 + 1));
-        doc.entries.push_back(e);
+        RowsOf(doc).push_back(e);
     }
     const std::vector<int> columns = ParseColumnString(kDefaultColumnString);
     for (auto _ : state) {
@@ -134,15 +135,15 @@ void BM_SortRace(benchmark::State& state) {
     MemorySettingsStore store;
     QuietNotifier notifier;
     CNuvraDoc doc(store, notifier);
-    doc.fileEnabled[kKya] = true;
-    doc.entries.clear();
+    doc.Day().fileEnabled[kKya] = true;
+    RowsOf(doc).clear();
     for (int k = 0; k < 18; ++k) {
         RunnerEntry e;
         e.horseNumber = static_cast<std::int16_t>((k + 1) * 10);
         e.idm = static_cast<std::int16_t>(k * 53 % 400);
         e.improvement = static_cast<std::int16_t>(10 * (k % 5 + 1));
         e.popularityIndex = k * 7919 % 1000;
-        doc.entries.push_back(e);
+        RowsOf(doc).push_back(e);
     }
     for (auto _ : state) {
         doc.SortByItem(true, 5, false);

@@ -24,7 +24,7 @@ std::string Piece(int tenths) {
 void FillRace(CNuvraDoc& doc) {
     const int brackets[] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 8, 8, 8};
     const int styles[] = {10, 20, 50, 30, 40, 60};
-    doc.entries.clear();
+    RowsOf(doc).clear();
     for (int k = 1; k <= 18; ++k) {
         RunnerEntry e;
         e.venueCode = 50;
@@ -32,7 +32,7 @@ void FillRace(CNuvraDoc& doc) {
         e.horseNumber = static_cast<std::int16_t>(k * 10);
         e.bracketNumber = static_cast<std::int16_t>(brackets[k - 1]);
         e.runningStyle = static_cast<std::int16_t>(styles[k * 7 % 6]);
-        doc.entries.push_back(e);
+        RowsOf(doc).push_back(e);
     }
     BaseOdds r;
     r.venueCode = 50;
@@ -44,11 +44,11 @@ void FillRace(CNuvraDoc& doc) {
     r.winOddsText.Assign(win);
     r.placeOddsText.Assign(place);
     r.quinellaOddsText.Assign(pairs);
-    doc.baseOdds = {r};
-    doc.titleText = "26\x94\x4e 11R";
-    doc.runnerDataLoaded = true;
-    doc.fileEnabled[kKya] = true;
-    doc.fileEnabled[kOz] = true;
+    doc.Day().baseOdds = {r};
+    TitleTextOf(doc) = "26\x94\x4e 11R";
+    doc.Day().runnerDataLoaded = true;
+    doc.Day().fileEnabled[kKya] = true;
+    doc.Day().fileEnabled[kOz] = true;
 }
 
 BenchDay* gDay = nullptr;

@@ -23,7 +23,7 @@ void FillRace(CNuvraDoc& doc) {
                            "ヨアケ",         "ツキノワ",     "ホシゾラ",       "サクラテスト",
                            "モミジ",         "ユキミ"};
     const int brackets[] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 8, 8, 8};
-    doc.entries.clear();
+    RowsOf(doc).clear();
     for (int k = 1; k <= 18; ++k) {
         RunnerEntry e;
         e.venueCode = 50;
@@ -45,10 +45,10 @@ void FillRace(CNuvraDoc& doc) {
         e.stableIndex = static_cast<std::int16_t>(k * 23 % 300);
         e.classCode = static_cast<std::int16_t>((k % 18 + 1) * 10);
         e.bracketNumber = static_cast<std::int16_t>(brackets[k - 1]);
-        doc.entries.push_back(e);
+        RowsOf(doc).push_back(e);
     }
-    doc.runnerDataLoaded = true;
-    doc.fileEnabled[kKya] = true;
+    doc.Day().runnerDataLoaded = true;
+    doc.Day().fileEnabled[kKya] = true;
 }
 
 BenchDay* gDay = nullptr;
@@ -79,7 +79,7 @@ void BM_DrawTableFirstTime(benchmark::State& state) {
     QImage picture(page, QImage::Format_RGB32);
     for (auto _ : state) {
         state.PauseTiming();
-        auto view = std::make_unique<CNuvraView>(gDay->doc, gDay->settings);
+        auto view = std::make_unique<CNuvraView>(gDay->doc);
         picture.fill(Qt::gray);
         state.ResumeTiming();
         QPainter painter(&picture);
@@ -109,7 +109,7 @@ BENCHMARK(BM_CopyPictureToWindow)->Unit(benchmark::kMillisecond);
 
 // A stale picture: what a race change costs, the table redrawn and copied at once.
 void BM_UpdateAndRepaint(benchmark::State& state) {
-    for (auto _ : state) gView->OnUpdate();
+    for (auto _ : state) gView->OnUpdate(DocChange::Race);
 }
 BENCHMARK(BM_UpdateAndRepaint)->Unit(benchmark::kMillisecond);
 
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     InstallFontSubstitutions();
     BenchDay day;
     FillRace(day.doc);
-    CNuvraView view(day.doc, day.settings);
+    CNuvraView view(day.doc);
     // A window showing the whole page.
     view.resize(view.PageExtent() + QSize(view.frameWidth() * 2, view.frameWidth() * 2));
     view.show();

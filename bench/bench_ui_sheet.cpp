@@ -12,9 +12,9 @@
 
 #include "BenchDay.h"
 #include "data/Sjis.h"
+#include "items/ColumnCatalog.h"
 #include "qt/FontSetup.h"
 #include "settings/DataFileNames.h"
-#include "table/ColumnCatalog.h"
 #include "table/RaceSheetPainter.h"
 #include "table/SheetPdf.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 
 // One document for the whole fuzzing run; its records are emptied now and then so that
 // memory stays bounded.
@@ -11,7 +11,7 @@ inline CNuvraDoc& FuzzDoc() {
     static MemorySettingsStore store;
     static RecordingNotifier notifier;
     static CNuvraDoc doc(store, notifier);
-    if (doc.runners.size() > 10000) {
+    if (doc.Day().runners.size() > 10000) {
         for (int t = 0; t < kFileTypeCount; ++t) doc.ClearType(t);
         notifier.messages.clear();
         notifier.icons.clear();

@@ -19,8 +19,8 @@
 #include "analysis/RaceOdds.h"
 #include "analysis/StyleLists.h"
 #include "data/Sjis.h"
+#include "items/ColumnCatalog.h"
 #include "table/CellFormat.h"
-#include "table/ColumnCatalog.h"
 #include "table/TableCsv.h"
 
 namespace {
@@ -55,7 +55,7 @@ void WriteTable(const CNuvraDoc& doc) {
         return items;
     }();
     const std::vector<std::size_t> shape = CsvShape(Utf8FromSjis(BuildTableCsv(doc, kAllItems)));
-    if (shape.size() != doc.entries.size() + 1) std::abort();
+    if (shape.size() != doc.Rows().size() + 1) std::abort();
     for (std::size_t fields : shape)
         if (fields != kItemCount + 1u) std::abort();
 }
@@ -77,14 +77,14 @@ struct SortKey {
 
 // As a heading click sorts, then as the composite sort dialog does.
 void SortAndWrite(CNuvraDoc& doc, const SortKey (&keys)[3]) {
-    const std::size_t runners = doc.entries.size();
+    const std::size_t runners = doc.Rows().size();
     doc.SortByItem(keys[0].descending, keys[0].item, true);
-    if (doc.entries.size() != runners) std::abort();
+    if (doc.Rows().size() != runners) std::abort();
     WriteTable(doc);
     doc.SortByItem(keys[0].descending, keys[0].item, false);
     doc.SortComposite(keys[0].item, keys[1].item, keys[1].descending, keys[2].item,
-                      keys[2].descending, 0, static_cast<int>(doc.entries.size()) - 1);
-    if (doc.entries.size() != runners) std::abort();
+                      keys[2].descending, 0, static_cast<int>(doc.Rows().size()) - 1);
+    if (doc.Rows().size() != runners) std::abort();
     WriteTable(doc);
 }
 
@@ -93,19 +93,19 @@ void SortAndWrite(CNuvraDoc& doc, const SortKey (&keys)[3]) {
 void ReadOdds(const CNuvraDoc& doc) {
     RaceOdds odds;
     LoadRaceOdds(doc, odds);
-    WinRows(odds, doc.entries);
-    PlaceRows(odds, doc.entries);
+    WinRows(odds, doc.Rows());
+    PlaceRows(odds, doc.Rows());
     for (const auto& row : OddsCsvRows(odds))
         for (const std::string& field : row) Utf8FromSjis(field);
     int axis = 1;
     for (int step = 0; step <= odds.Horses(); ++step) {
-        QuinellaRows(odds, doc.entries, kQuinellaStandard, axis);
-        QuinellaRows(odds, doc.entries, kQuinellaAll, axis);
+        QuinellaRows(odds, doc.Rows(), kQuinellaStandard, axis);
+        QuinellaRows(odds, doc.Rows(), kQuinellaAll, axis);
         axis = NextAxis(odds, axis);
     }
     for (int step = 0; step <= odds.Horses(); ++step) axis = PreviousAxis(odds, axis);
     if (axis < 1 || axis > RaceOdds::kHorses) std::abort();
-    const StyleLists styles = BuildStyleLists(doc.entries);
+    const StyleLists styles = BuildStyleLists(doc.Rows());
     for (const auto& row : styles)
         if (row.size() > static_cast<std::size_t>(kStyleSlots)) std::abort();
     Utf8FromSjis(DevelopmentCaption(doc));
@@ -131,13 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordingNotifier notifier;
     CNuvraDoc doc(store, notifier);
     doc.OnNewDocument();
-    doc.kyaVariant = flags & 1 ? 2 : 1;
+    doc.Day().kyaVariant = flags & 1 ? 2 : 1;
     for (int f = 0; f < 5; ++f) {
         std::size_t cut = f < 4 ? rest.find('\x1E') : std::string_view::npos;
         if (!files[f].ok() || !files[f].Write(rest.substr(0, cut))) return 0;
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-        doc.dataPaths.ForType(kTypes[f]) = files[f].Path();
-        doc.fileEnabled[kTypes[f]] = true;
+        doc.Day().dataPaths.ForType(kTypes[f]) = files[f].Path();
+        doc.Day().fileEnabled[kTypes[f]] = true;
     }
     doc.LoadAll();
     for (const std::string& m : notifier.messages) Utf8FromSjis(m);
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.VisitRaces([&](const std::string&, const std::string&) {
         WriteTable(doc);
         WriteRaceTexts(doc);
-        Utf8FromSjis(doc.titleText);
+        Utf8FromSjis(doc.TitleText());
         SortAndWrite(doc, keys);
         ReadOdds(doc);
     });

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int type = size > 0 ? data[0] % 7 : 0;
     if (!file.Write(size > 1 ? AsText(data + 1, size - 1) : std::string_view())) return 0;
     CNuvraDoc& doc = FuzzDoc();
-    doc.kyaVariant = 2;
+    doc.Day().kyaVariant = 2;
     doc.ReadDataFile(path, type);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "data/FileTypes.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
 #include "qt/RgbColour.h"
@@ -43,6 +43,15 @@ CDlgBaseOdds::CDlgBaseOdds(CNuvraDoc& doc, QWidget* owner)
     connect(previousAxis_, &QPushButton::clicked, this, &CDlgBaseOdds::PreviousAxis);
     nextAxis_->setFocus();
     RenderCanvas();
+    doc_.AddView(this);
+}
+
+CDlgBaseOdds::~CDlgBaseOdds() {
+    doc_.RemoveView(this);
+}
+
+void CDlgBaseOdds::OnUpdate(DocChange change) {
+    if (change == DocChange::Race) Refresh();
 }
 
 QPushButton* CDlgBaseOdds::MakeButton(const char* name, const QString& text, QRect du) {
@@ -61,7 +70,7 @@ bool CDlgBaseOdds::Refresh() {
     placeRows_.clear();
     quinellaRows_.clear();
     odds_ = RaceOdds{};
-    if (!doc_.fileEnabled[kOz]) {
+    if (!doc_.Day().fileEnabled[kOz]) {
         RenderCanvas();
         return false;
     }
@@ -77,9 +86,9 @@ bool CDlgBaseOdds::Refresh() {
     axisHorse_ = 1;
     nextAxis_->setEnabled(true);
     previousAxis_->setEnabled(true);
-    winRows_ = WinRows(odds_, doc_.entries);
-    placeRows_ = PlaceRows(odds_, doc_.entries);
-    quinellaRows_ = QuinellaRows(odds_, doc_.entries, displayForm_, axisHorse_);
+    winRows_ = WinRows(odds_, doc_.Rows());
+    placeRows_ = PlaceRows(odds_, doc_.Rows());
+    quinellaRows_ = QuinellaRows(odds_, doc_.Rows(), displayForm_, axisHorse_);
     quinellaForm_ = displayForm_;
     RedrawCanvas();
     return true;
@@ -88,7 +97,7 @@ bool CDlgBaseOdds::Refresh() {
 void CDlgBaseOdds::RedrawQuinella() {
     // Nothing loaded (before the first good refresh or after a failed one): the panel stays
     // blank.
-    quinellaRows_ = QuinellaRows(odds_, doc_.entries, displayForm_, axisHorse_);
+    quinellaRows_ = QuinellaRows(odds_, doc_.Rows(), displayForm_, axisHorse_);
     quinellaForm_ = displayForm_;
     whiteColumn_[2] = false;
     RedrawCanvas();

@@ -6,14 +6,15 @@
 #include "analysis/OddsPanels.h"
 #include "analysis/RaceOdds.h"
 #include "analysis/ToolWindow.h"
+#include "document/DocView.h"
 
 class CNuvraDoc;
 class QPushButton;
 
 // "基準ｵｯｽﾞ": the base odds of the current race, win, place and the quinella odds of one axis
-// horse, on a canvas of three panels. It follows the race through Refresh, called after every
-// document update.
-class CDlgBaseOdds : public CToolWindow {
+// horse, on a canvas of three panels. A view of the document: every update of the race refreshes
+// it, visible or not.
+class CDlgBaseOdds : public CToolWindow, public DocView {
     Q_OBJECT
   public:
     // The canvas, its panels and where it is copied, in device-independent pixels.
@@ -24,6 +25,10 @@ class CDlgBaseOdds : public CToolWindow {
     static constexpr int kRowPitch = 17;
 
     CDlgBaseOdds(CNuvraDoc& doc, QWidget* owner);
+    ~CDlgBaseOdds() override;
+
+    void OnUpdate(DocChange change) override;
+    int UpdateOrder() const override { return 2; }  // after the table and the development
 
     // Loads and draws the current race's odds; true when they were found and drawn. A race
     // without usable odds shows the no-data message and makes the document forget its odds.

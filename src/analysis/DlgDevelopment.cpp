@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "analysis/HorseLabel.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
 #include "qt/RgbColour.h"
@@ -29,12 +29,21 @@ CDlgDevelopment::CDlgDevelopment(CNuvraDoc& doc, QWidget* owner)
     setObjectName(QStringLiteral("developmentWindow"));
     setWindowTitle(QStringLiteral("展開"));
     RenderCanvas();
+    doc_.AddView(this);
+}
+
+CDlgDevelopment::~CDlgDevelopment() {
+    doc_.RemoveView(this);
+}
+
+void CDlgDevelopment::OnUpdate(DocChange change) {
+    if (change == DocChange::Race) Refresh();
 }
 
 void CDlgDevelopment::Refresh() {
     if (!HasDevelopmentData(doc_)) return;
     setWindowTitle(FromSjis(DevelopmentCaption(doc_)));
-    lists_ = BuildStyleLists(doc_.entries);
+    lists_ = BuildStyleLists(doc_.Rows());
     diagramDrawn_ = true;
     RedrawCanvas();
 }

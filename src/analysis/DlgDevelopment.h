@@ -2,13 +2,14 @@
 
 #include "analysis/StyleLists.h"
 #include "analysis/ToolWindow.h"
+#include "document/DocView.h"
 
 class CNuvraDoc;
 
 // "展開": the current race's runners in six rows by running style, each a box in its bracket
-// colour with its circled number. It follows the race through Refresh, called after every
-// document update.
-class CDlgDevelopment : public CToolWindow {
+// colour with its circled number. A view of the document: every update of the race refreshes
+// it, visible or not.
+class CDlgDevelopment : public CToolWindow, public DocView {
     Q_OBJECT
   public:
     static constexpr int kCanvasWidth = 293;
@@ -17,6 +18,10 @@ class CDlgDevelopment : public CToolWindow {
     static constexpr int kCanvasY = 0;
 
     CDlgDevelopment(CNuvraDoc& doc, QWidget* owner);
+    ~CDlgDevelopment() override;
+
+    void OnUpdate(DocChange change) override;
+    int UpdateOrder() const override { return 1; }  // after the table
 
     // Rebuilds and redraws the diagram; without runner data or rows for the race the last
     // diagram and caption stay.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "table/Rgb.h"
+#include "data/Rgb.h"
 
 struct RunnerEntry;
 

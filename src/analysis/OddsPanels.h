@@ -7,7 +7,7 @@
 
 #include "analysis/HorseLabel.h"
 #include "analysis/RaceOdds.h"
-#include "table/Rgb.h"
+#include "data/Rgb.h"
 
 struct RunnerEntry;
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "data/FieldConvert.h"
-#include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
 
 namespace {
 
@@ -28,12 +28,12 @@ OddsLoad LoadRaceOdds(const CNuvraDoc& doc, RaceOdds& odds) {
     odds = RaceOdds{};
     const std::int16_t venue = doc.GetCurrentVenueCode();
     const std::int32_t race = doc.GetCurrentRaceCode();
-    if (doc.baseOdds.empty()) return OddsLoad::NoOddsRecords;
+    if (doc.Day().baseOdds.empty()) return OddsLoad::NoOddsRecords;
     if (race == 2147483647 || venue == 32767) return OddsLoad::NoCurrentRace;
     const auto found =
-        std::find_if(doc.baseOdds.begin(), doc.baseOdds.end(),
+        std::find_if(doc.Day().baseOdds.begin(), doc.Day().baseOdds.end(),
                      [&](const BaseOdds& r) { return r.venueCode == venue && r.raceCode == race; });
-    if (found == doc.baseOdds.end()) return OddsLoad::NoRecordForRace;
+    if (found == doc.Day().baseOdds.end()) return OddsLoad::NoRecordForRace;
     odds.runnerCount = found->runnerCount / 10;
 
     OddsLoad result = OddsLoad::Loaded;

@@ -1,7 +1,7 @@
 #include "analysis/StyleLists.h"
 
-#include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
 
 int StyleRowOf(int runningStyle) {
     switch (runningStyle) {
@@ -40,10 +40,10 @@ StyleLists BuildStyleLists(const std::vector<RunnerEntry>& entries) {
 }
 
 bool HasDevelopmentData(const CNuvraDoc& doc) {
-    return doc.fileEnabled[kKya] && !doc.entries.empty();
+    return doc.Day().fileEnabled[kKya] && !doc.Rows().empty();
 }
 
 std::string DevelopmentCaption(const CNuvraDoc& doc) {
     static const std::string prefix = ToSjis(u8"展開  ");
-    return prefix + doc.titleText + " -";
+    return prefix + doc.TitleText() + " -";
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "table/ItemTable.h"
+#include "items/ItemTable.h"
 
 namespace {
 

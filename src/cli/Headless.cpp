@@ -11,15 +11,15 @@
 #include "cli/CommandLine.h"
 #include "cli/Module.h"
 #include "cli/SheetJob.h"
-#include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
+#include "items/ColumnCatalog.h"
 #include "qt/AppIdentity.h"
 #include "qt/QtSettingsStore.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "settings/DataFileNames.h"
 #include "table/CellFormat.h"
-#include "table/ColumnCatalog.h"
 #include "table/TableCsv.h"
 
 namespace {
@@ -34,8 +34,8 @@ class StderrNotifier : public Notifier {
     void Notify(std::string_view sjisText, NotifyIcon) override {
         if (muted_) return;
         std::string sjis;
-        if (doc_ && !doc_->selectedVenueText.empty())
-            sjis = doc_->selectedVenueText + " " + doc_->selectedRaceText + ": ";
+        if (doc_ && !doc_->SelectedVenueText().empty())
+            sjis = doc_->SelectedVenueText() + " " + doc_->SelectedRaceText() + ": ";
         sjis += sjisText;
         std::string line = ToUtf8(FromSjis(sjis));
         for (char& c : line)
@@ -123,7 +123,7 @@ void PrintVersion() {
 // The venue entry a VENUE argument names: its two-digit code or its whole text.
 std::optional<std::string> FindVenue(const CNuvraDoc& doc, std::string_view arg) {
     const std::string sjis = ToSjis(arg);
-    for (const std::string& venue : VenueListOrder(doc.venueNames)) {
+    for (const std::string& venue : VenueListOrder(doc.Day().venueNames)) {
         if (venue.empty()) continue;
         if (venue == sjis) return venue;
         if (arg.size() <= 2 && !arg.empty()) {
@@ -139,7 +139,7 @@ std::optional<std::string> FindRace(const CNuvraDoc& doc, std::string_view arg) 
     if (!label.empty() && (label.back() == 'r')) label.back() = 'R';
     if (!label.empty() && label.back() != 'R') label += 'R';
     for (const std::string& candidate : {label, label.size() == 2 ? "0" + label : label})
-        if (doc.raceLabels.count(candidate)) return candidate;
+        if (doc.RaceLabels().count(candidate)) return candidate;
     return std::nullopt;
 }
 
@@ -159,7 +159,7 @@ bool SelectNamedRace(CNuvraDoc& doc, StderrNotifier& notifier, const CommandLine
         Fail(ToUtf8(FromSjis(*venue)) + " " + line.race + ": unknown race");
         return false;
     }
-    if (*race == doc.selectedRaceText)
+    if (*race == doc.SelectedRaceText())
         doc.SelectRace();
     else
         doc.ChooseRace(*race);
@@ -196,7 +196,7 @@ struct Day {
 
 bool LoadDay(Day& day, const CommandLine& line, std::optional<int> venueFilter) {
     day.doc.OnNewDocument();
-    day.doc.venueFilter = venueFilter;
+    day.doc.SetVenueFilter(venueFilter);
     if (!LoadDayFromRunnerFile(day.doc, line.runnerFile)) {
         Fail("cannot read the runner file " + line.runnerFile);
         return false;
@@ -211,8 +211,8 @@ int RunRaces(const CommandLine& line) {
     CNuvraDoc& doc = day.doc;
     std::string out;
     doc.VisitRaces([&](const std::string& venue, const std::string& race) {
-        out += venue + "\t" + race + "\t" + std::to_string(doc.entries.size()) + "\t" +
-               doc.titleText + "\t" + ProgrammeText(doc, &CNuvraDoc::ComposeStartLine) + "\t" +
+        out += venue + "\t" + race + "\t" + std::to_string(doc.Rows().size()) + "\t" +
+               doc.TitleText() + "\t" + ProgrammeText(doc, &CNuvraDoc::ComposeStartLine) + "\t" +
                ProgrammeText(doc, &CNuvraDoc::ComposeCourseText) + "\t" +
                ProgrammeText(doc, &CNuvraDoc::ComposeConditionText) + "\n";
     });
@@ -265,7 +265,7 @@ int RunOdds(const CommandLine& line) {
     if (!LoadDay(day, line, VenueFilterOf(line.venue))) return kUsageError;
     CNuvraDoc& doc = day.doc;
     if (!SelectNamedRace(doc, day.notifier, line)) return kUsageError;
-    if (!doc.fileEnabled[kOz]) {
+    if (!doc.Day().fileEnabled[kOz]) {
         const std::string date = DateFromRunnerPath(line.runnerFile);
         const std::string oz =
             date.empty() ? std::string() : DeriveSiblingPath(line.runnerFile, "OZ", date);
@@ -303,14 +303,14 @@ int RunSheet(const CommandLine& line) {
     std::vector<SheetRace> races;
     if (line.allRaces) {
         // The order of the lists: venue by venue, each venue's races in list order.
-        for (const std::string& venue : VenueListOrder(doc.venueNames)) {
+        for (const std::string& venue : VenueListOrder(doc.Day().venueNames)) {
             doc.ChooseVenue(venue);
-            for (const std::string& race : RaceListOrder(doc.raceLabels))
+            for (const std::string& race : RaceListOrder(doc.RaceLabels()))
                 races.push_back({venue, race});
         }
     } else {
         if (!SelectNamedRace(doc, day.notifier, line)) return kUsageError;
-        races.push_back({doc.selectedVenueText, doc.selectedRaceText});
+        races.push_back({doc.SelectedVenueText(), doc.SelectedRaceText()});
     }
     auto entry = reinterpret_cast<SheetEntry>(LoadModuleEntry(kSheetModule, kSheetEntry, "export"));
     if (!entry) return 1;
@@ -320,7 +320,7 @@ int RunSheet(const CommandLine& line) {
     job.columns = line.columns ? *line.columns : LoadColumnSet(day.store);
     job.pages = races.size();
     job.selectPage = [&](std::size_t page) {
-        if (races[page].venue != doc.selectedVenueText) doc.ChooseVenue(races[page].venue);
+        if (races[page].venue != doc.SelectedVenueText()) doc.ChooseVenue(races[page].venue);
         doc.ChooseRace(races[page].race);
         if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
     };

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "table/Rgb.h"
+#include "data/Rgb.h"
 
 // The core's colour as Qt draws it.
 inline QColor ToQColor(Rgb c) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/Sjis.h"
-#include "table/ItemTable.h"
+#include "items/ItemTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/NuvraDoc.h"
+#include "data/Records.h"
 #include "data/Sjis.h"
 
 namespace {
@@ -39,11 +39,6 @@ const std::string& StartWord() {
 // byte search is safe.
 std::string_view UpToBlank(std::string_view field) {
     return field.substr(0, field.find(' '));
-}
-
-const RaceProgram* ProgramAt(const std::vector<RaceProgram>& programs, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= programs.size()) return nullptr;
-    return &programs[index];
 }
 
 }  // namespace
@@ -103,70 +98,42 @@ std::string GradeText(int code) {
     return t.Find(code);
 }
 
-bool CNuvraDoc::ComposeStartLine(int index, std::string& out) const {
-    const RaceProgram* p = ProgramAt(programs, index);
-    if (!p) return false;
-    const std::string_view when = p->dateTimeText.view();
+std::string StartLineText(const RaceProgram& p) {
+    const std::string_view when = p.dateTimeText.view();
     std::string line = StartWord();
     line += when.substr(std::min<std::size_t>(8, when.size()), 2);
     line += ':';
     line += when.substr(std::min<std::size_t>(10, when.size()), 2);
     line += "  ";
-    if (p->gradeCode > 0) line += GradeText(p->gradeCode);
+    if (p.gradeCode > 0) line += GradeText(p.gradeCode);
     line += ' ';
-    const std::string_view name = UpToBlank(p->raceName.view());
+    const std::string_view name = UpToBlank(p.raceName.view());
     if (!name.empty()) {
-        line += UpToBlank(p->tailText.view());
+        line += UpToBlank(p.tailText.view());
         line += ' ';
         line += name;
     } else {
-        line += CategoryText(p->categoryCode);
-        line += ConditionText(p->conditionCode);
+        line += CategoryText(p.categoryCode);
+        line += ConditionText(p.conditionCode);
     }
     line += ' ';
-    if (p->distance > 0)
-        line += std::to_string(p->distance) + "m";
+    if (p.distance > 0)
+        line += std::to_string(p.distance) + "m";
     else
         line += ' ';
-    out = std::move(line);
-    return true;
+    return line;
 }
 
-bool CNuvraDoc::ComposeCourseText(int index, std::string& out) const {
-    const RaceProgram* p = ProgramAt(programs, index);
-    if (!p) return false;
-    out = SurfaceText(p->surfaceCode) + "/" + CourseSideText(p->courseSideCode) + "/" +
-          DirectionText(p->directionCode);
-    return true;
+std::string CourseLineText(const RaceProgram& p) {
+    return SurfaceText(p.surfaceCode) + "/" + CourseSideText(p.courseSideCode) + "/" +
+           DirectionText(p.directionCode);
 }
 
-bool CNuvraDoc::ComposeConditionText(int index, std::string& out) const {
-    const RaceProgram* p = ProgramAt(programs, index);
-    if (!p) return false;
+std::string ConditionsLineText(const RaceProgram& p) {
     std::string line;
-    if (p->symbolCode > 0) line += SymbolText(p->symbolCode) + "/";
-    if (p->sexRestrictionCode > 0) line += SexRestrictionText(p->sexRestrictionCode) + "/";
-    if (p->designationCode > 0) line += DesignationText(p->designationCode) + "/";
-    if (p->weightRuleCode > 0) line += WeightRuleText(p->weightRuleCode);
-    out = std::move(line);
-    return true;
-}
-
-std::string CNuvraDoc::DataFileLabel(int type, bool shortForm) const {
-    struct Label {
-        FileType file;
-        std::size_t keep;
-    };
-    // Types 1 to 6 as the race sheet numbers them.
-    static constexpr Label kLabels[] = {{kKya, 13}, {kJo, 12}, {kTy, 12},
-                                        {kOz, 12},  {kBa, 12}, {kZea, 13}};
-    if (type < 1 || type > 6) return {};
-    const Label& label = kLabels[type - 1];
-    if (!fileEnabled[label.file]) return {};
-    const std::string& path = dataPaths.ForType(label.file);
-    if (!shortForm || path.size() <= label.keep) return path;
-    // Paths are UTF-8: never start the cut inside a character.
-    std::size_t from = path.size() - label.keep;
-    while (from < path.size() && (static_cast<unsigned char>(path[from]) & 0xC0) == 0x80) ++from;
-    return path.substr(from);
+    if (p.symbolCode > 0) line += SymbolText(p.symbolCode) + "/";
+    if (p.sexRestrictionCode > 0) line += SexRestrictionText(p.sexRestrictionCode) + "/";
+    if (p.designationCode > 0) line += DesignationText(p.designationCode) + "/";
+    if (p.weightRuleCode > 0) line += WeightRuleText(p.weightRuleCode);
+    return line;
 }

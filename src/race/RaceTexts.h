@@ -15,5 +15,11 @@ std::string DesignationText(int code);     // 0 なし, 1 ○指 ...
 std::string WeightRuleText(int code);      // 1 ハンデ, 2 別定, 3 馬齢, 4 定量
 std::string GradeText(int code);           // 1 Ｇ１, 2 Ｇ２, 3 Ｇ３, 4 重賞, 5 特別
 
-// The composers (start line, course line, conditions line) and DataFileLabel are members of
-// CNuvraDoc (race/RaceTexts.cpp).
+struct RaceProgram;
+
+// The race description lines of a programme record (Shift-JIS): the start line (発走, time,
+// grade, name or category and condition, distance), the course line (surface/side/direction)
+// and the conditions line (symbol/sex/designation/weight rule, each present one with "/").
+std::string StartLineText(const RaceProgram& race);
+std::string CourseLineText(const RaceProgram& race);
+std::string ConditionsLineText(const RaceProgram& race);

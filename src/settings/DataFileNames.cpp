@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "data/FileTypes.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 
 const char* const kChooseFileKudasai = "ﾌｧｲﾙを選択してください";
 const char* const kChooseFileKudasai2 = "ﾌｧｲﾙを選択して下さい";
@@ -109,10 +109,10 @@ std::optional<SiblingSearch> DeriveSiblingPaths(CNuvraDoc& doc, std::string_view
                 break;
             default:
                 if (exists) {
-                    doc.candidatePaths[slot] = p;
-                    doc.dataPaths[slot] = p;
+                    doc.Day().candidatePaths[slot] = p;
+                    doc.Day().dataPaths[slot] = p;
                 } else {
-                    doc.dataPaths[slot] = kNoSuchFile;
+                    doc.Day().dataPaths[slot] = kNoSuchFile;
                 }
                 break;
         }
@@ -123,32 +123,32 @@ std::optional<SiblingSearch> DeriveSiblingPaths(CNuvraDoc& doc, std::string_view
 void ApplyCandidatePaths(CNuvraDoc& doc) {
     for (FileType type : {kKya, kJo, kTy, kOz, kZea, kBa}) {
         const PathSlot slot = PathSlotOf(type);
-        if (AcceptDataFile(doc.candidatePaths[slot], TypePrefix(type))) {
-            doc.fileEnabled[type] = true;
-            doc.dataPaths[slot] = doc.candidatePaths[slot];
+        if (AcceptDataFile(doc.Day().candidatePaths[slot], TypePrefix(type))) {
+            doc.Day().fileEnabled[type] = true;
+            doc.Day().dataPaths[slot] = doc.Day().candidatePaths[slot];
         } else {
-            doc.fileEnabled[type] = false;
+            doc.Day().fileEnabled[type] = false;
             // The runner path is kept so that the sheet offers it again.
-            if (type != kKya) doc.dataPaths[slot].clear();
+            if (type != kKya) doc.Day().dataPaths[slot].clear();
         }
     }
 }
 
 bool LoadDayFromRunnerFile(CNuvraDoc& doc, const std::string& runnerPath) {
-    doc.kyaVariant = FileName(runnerPath).starts_with("KYB") ? 2 : 1;
-    doc.dataPaths[PathSlot::Kya] = runnerPath;
-    doc.candidatePaths[PathSlot::Kya] = runnerPath;
-    doc.fileEnabled[kKya] = true;
-    doc.fileEnabled[kZea] = false;
+    doc.Day().kyaVariant = FileName(runnerPath).starts_with("KYB") ? 2 : 1;
+    doc.Day().dataPaths[PathSlot::Kya] = runnerPath;
+    doc.Day().candidatePaths[PathSlot::Kya] = runnerPath;
+    doc.Day().fileEnabled[kKya] = true;
+    doc.Day().fileEnabled[kZea] = false;
     const std::string date = DateFromRunnerPath(runnerPath);
     for (FileType type : {kJo, kTy, kOz, kBa}) {
         const std::string p =
             date.empty() ? std::string() : DeriveSiblingPath(runnerPath, TypePrefix(type), date);
         const bool exists = FileExists(p);
-        doc.fileEnabled[type] = exists;
+        doc.Day().fileEnabled[type] = exists;
         if (exists) {
-            doc.dataPaths.ForType(type) = p;
-            doc.candidatePaths.ForType(type) = p;
+            doc.Day().dataPaths.ForType(type) = p;
+            doc.Day().candidatePaths.ForType(type) = p;
         }
     }
     return doc.LoadAll();

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
 #include "qt/DialogUnits.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"

@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/FontSetup.h"
 #include "settings/DataFileNames.h"
 #include "settings/DialogFileChooser.h"
@@ -26,7 +26,7 @@ CDataFileSheet::CDataFileSheet(CNuvraDoc& doc, FileChooser* chooser, QWidget* pa
 
     // Page 2 starts from the stored paths even if it is never shown.
     for (PathSlot slot : {PathSlot::Oz, PathSlot::Zea, PathSlot::Ba})
-        doc_.candidatePaths[slot] = doc_.dataPaths[slot];
+        doc_.Day().candidatePaths[slot] = doc_.Day().dataPaths[slot];
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/QtText.h"
 #include "settings/DataFileNames.h"
 
@@ -31,11 +31,11 @@ void CDlgLoadProp1::ShowStored(int row, const std::string& stored) {
 CDlgLoadProp1::CDlgLoadProp1(CNuvraDoc& doc, FileChooser& chooser, QWidget* parent)
     : CDataFilePage(doc, chooser, kRows, parent) {
     setObjectName(QStringLiteral("CDlgLoadProp1"));
-    const std::string& kya = doc.dataPaths[PathSlot::Kya];
+    const std::string& kya = doc.Day().dataPaths[PathSlot::Kya];
     ShowStored(kKyaRow, kya);
     if (!kya.empty()) runnerFileDate_ = DateFromRunnerPath(kya);
-    ShowStored(kJoRow, doc.dataPaths[PathSlot::Jo]);
-    ShowStored(kTyRow, doc.dataPaths[PathSlot::Ty]);
+    ShowStored(kJoRow, doc.Day().dataPaths[PathSlot::Jo]);
+    ShowStored(kTyRow, doc.Day().dataPaths[PathSlot::Ty]);
 
     connect(Button(kKyaRow), &QPushButton::clicked, this, &CDlgLoadProp1::BrowseRunnerFile);
     connect(Button(kJoRow), &QPushButton::clicked, this, [this] { BrowseDayFile(kJoRow, "JO"); });
@@ -43,9 +43,9 @@ CDlgLoadProp1::CDlgLoadProp1(CNuvraDoc& doc, FileChooser& chooser, QWidget* pare
 }
 
 void CDlgLoadProp1::WriteBack() {
-    doc_.candidatePaths[PathSlot::Kya] = PathOf(kKyaRow);
-    doc_.candidatePaths[PathSlot::Jo] = PathOf(kJoRow);
-    doc_.candidatePaths[PathSlot::Ty] = PathOf(kTyRow);
+    doc_.Day().candidatePaths[PathSlot::Kya] = PathOf(kKyaRow);
+    doc_.Day().candidatePaths[PathSlot::Jo] = PathOf(kJoRow);
+    doc_.Day().candidatePaths[PathSlot::Ty] = PathOf(kTyRow);
 }
 
 void CDlgLoadProp1::BrowseRunnerFile() {
@@ -57,7 +57,8 @@ void CDlgLoadProp1::BrowseRunnerFile() {
         return;
     }
     // The variant goes to the document at once, whatever the sheet's end.
-    doc_.kyaVariant = static_cast<std::int16_t>(VariantFromRunnerName(name, doc_.kyaVariant));
+    doc_.Day().kyaVariant =
+        static_cast<std::int16_t>(VariantFromRunnerName(name, doc_.Day().kyaVariant));
     SetPath(kKyaRow, path);
     runnerFileDate_ = DateFromRunnerPath(path);
     if (auto found = DeriveSiblingPaths(doc_, path, runnerFileDate_)) {

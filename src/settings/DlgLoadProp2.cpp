@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/QtText.h"
 #include "settings/DataFileNames.h"
 
@@ -30,7 +30,7 @@ CDlgLoadProp2::CDlgLoadProp2(CNuvraDoc& doc, FileChooser& chooser, QWidget* pare
     // first showing.
     Edit(kZeaRow)->setText(QString::fromUtf8(kZeaUnderConstruction));
     for (int row = 0; row < 3; ++row) {
-        loaded_[row] = doc.dataPaths[kPathOfRow[row]];
+        loaded_[row] = doc.Day().dataPaths[kPathOfRow[row]];
         SetPath(row, loaded_[row]);
     }
     // The previous-run file cannot be chosen here.
@@ -46,7 +46,7 @@ CDlgLoadProp2::CDlgLoadProp2(CNuvraDoc& doc, FileChooser& chooser, QWidget* pare
 }
 
 void CDlgLoadProp2::LoadRow(int row) {
-    const std::string& stored = doc_.dataPaths[kPathOfRow[row]];
+    const std::string& stored = doc_.Day().dataPaths[kPathOfRow[row]];
     loaded_[row] = stored;
     if (!stored.empty())
         SetPath(row, stored);
@@ -61,11 +61,11 @@ void CDlgLoadProp2::ReloadFromDocument() {
 
 void CDlgLoadProp2::ReloadChangedFromDocument() {
     for (int row = 0; row < 3; ++row)
-        if (doc_.dataPaths[kPathOfRow[row]] != loaded_[row]) LoadRow(row);
+        if (doc_.Day().dataPaths[kPathOfRow[row]] != loaded_[row]) LoadRow(row);
 }
 
 void CDlgLoadProp2::WriteBack() {
-    for (int row = 0; row < 3; ++row) doc_.candidatePaths[kPathOfRow[row]] = PathOf(row);
+    for (int row = 0; row < 3; ++row) doc_.Day().candidatePaths[kPathOfRow[row]] = PathOf(row);
 }
 
 void CDlgLoadProp2::showEvent(QShowEvent* event) {
@@ -82,7 +82,7 @@ void CDlgLoadProp2::BrowseStoredFile(int row, const char* prefix) {
         return;
     }
     // No date test here: an odds or programme file of another day is taken.
-    doc_.dataPaths[kPathOfRow[row]] = path;
+    doc_.Day().dataPaths[kPathOfRow[row]] = path;
     loaded_[row] = path;
     SetPath(row, path);
 }

@@ -13,7 +13,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/AppIdentity.h"
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
@@ -34,13 +34,12 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
         setWindowIcon(SvgIcon(QStringLiteral(":/icons/kebario.svg"), QSize(32, 32)));
     quinellaForm_ = static_cast<std::int16_t>(settings_.GetInt("OzView", "RenType", 1));
 
-    view_ = new CNuvraView(doc_, settings_, this);
+    view_ = new CNuvraView(doc_, this);
     view_->setObjectName(QStringLiteral("nuvraView"));
     setCentralWidget(view_);
     view_->setFocus();  // the keyboard works the table first
     connect(view_, &CNuvraView::statusTextRequested, this, &CMainFrame::SetStatusText);
     connect(view_, &CNuvraView::contextMenuRequested, this, &CMainFrame::ShowTableMenu);
-    view_->SetUpdateHook([this] { RefreshAnalysisWindows(); });
 
     CreateActions();
     CreateMenus();
@@ -61,7 +60,6 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
 CMainFrame::~CMainFrame() {
     SaveWindowState();
     if (previewPages_ != 0) settings_.SetInt("Settings", "PreviewPages", previewPages_);
-    view_->SetUpdateHook({});
     // The analysis windows are children of the frame and go with it.
 }
 

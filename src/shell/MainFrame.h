@@ -136,7 +136,6 @@ class CMainFrame : public QMainWindow {
     void ApplyRaceChoice();
     void ShowBand(QWidget* band, bool shown);
     void UpdateCaption();
-    void RefreshAnalysisWindows();
 
     CNuvraDoc& doc_;
     SettingsStore& settings_;

@@ -12,7 +12,8 @@
 
 #include "analysis/DlgBaseOdds.h"
 #include "analysis/DlgDevelopment.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
+#include "items/ColumnCatalog.h"
 #include "race/RaceChoice.h"
 #include "race/SortDlg.h"
 #include "settings/DataFileNames.h"
@@ -24,7 +25,6 @@
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
 #include "shell/SupportAddress.h"
-#include "table/ColumnCatalog.h"
 #include "table/DlgItemSelect.h"
 #include "table/NuvraView.h"
 
@@ -162,7 +162,7 @@ void CMainFrame::UpdateCommandStates() {
     const QComboBox* races = raceChoiceBar_->RaceList();
     CommandState state;
     state.dataLoaded = dataLoaded_;
-    state.oddsFileEnabled = doc_.fileEnabled[kOz];
+    state.oddsFileEnabled = doc_.Day().fileEnabled[kOz];
     state.raceShown = RaceShown();
     state.nextRaceEnabled = NextRaceEnabled(dataLoaded_, races->count(), races->currentIndex());
     state.previousRaceEnabled = PreviousRaceEnabled(dataLoaded_, races->currentIndex());
@@ -180,7 +180,7 @@ void CMainFrame::UpdateCommandStates() {
 
 bool CMainFrame::EditDataFiles() {
     if (!RunDataFileSheet(doc_, this, chooser_)) return false;
-    raceInfoShown_ = doc_.fileEnabled[kBa];
+    raceInfoShown_ = doc_.Day().fileEnabled[kBa];
     ShowBand(raceInfoBar_, raceInfoShown_);
     UpdateCommandStates();
     return true;
@@ -226,7 +226,7 @@ bool CMainFrame::OpenDay(const std::string& nativeRunnerPath) {
         read = LoadDayFromRunnerFile(doc_, AbsoluteNativePath(nativeRunnerPath));
         if (read) dataLoaded_ = true;
         // As after the settings sheet: the race-info band follows the programme file.
-        raceInfoShown_ = doc_.fileEnabled[kBa];
+        raceInfoShown_ = doc_.Day().fileEnabled[kBa];
         ShowBand(raceInfoBar_, raceInfoShown_);
         RefreshRaceChoice();
     }
@@ -252,7 +252,7 @@ void CMainFrame::ShowToolWindow(QPointer<QWidget>& window, QWidget* (CMainFrame:
 // The modeless windows are made at their first use and kept; closing one only hides it.
 QWidget* CMainFrame::CreateSortDialog() {
     // It offers the columns shown now, and keeps them.
-    auto* dialog = new CSortDlg(view_->ColumnItems(), this);
+    auto* dialog = new CSortDlg(doc_.ColumnItems(), this);
     connect(dialog, &CSortDlg::sortRequested, this,
             [this](const SortDescription& sort) { doc_.ApplySort(sort); });
     return dialog;
@@ -306,22 +306,11 @@ void CMainFrame::OnOdds() {
 }
 
 void CMainFrame::OnColumns() {
-    CDlgItemSelect dialog(view_->ColumnItems(), this);
+    CDlgItemSelect dialog(doc_.ColumnItems(), this);
     if (dialog.exec() != QDialog::Accepted || !dialog.Result()) return;
     const ItemSelectState::Result& chosen = *dialog.Result();
-    view_->SetColumnItems(chosen.columnItems);
-    view_->RefreshColumns();
+    doc_.SetColumnItems(chosen.columnItems);
     SaveColumnSet(settings_, chosen.chosenItems);
-}
-
-void CMainFrame::RefreshAnalysisWindows() {
-    // After every document update, development first, visible or not.
-    if (auto* development = qobject_cast<CDlgDevelopment*>(developmentWindow_.data()))
-        development->Refresh();
-    if (auto* odds = qobject_cast<CDlgBaseOdds*>(oddsWindow_.data())) {
-        BusyScope busy(*this, false);
-        odds->Refresh();
-    }
 }
 
 void CMainFrame::OnNextRace() {

@@ -10,7 +10,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/QtText.h"
 #include "shell/MainFrame.h"
 #include "table/CsvFile.h"
@@ -53,7 +53,7 @@ bool CMainFrame::PrintSheet(QPrinter& printer) {
     MapToTenthsOfMillimetre(painter, doc_);
     // Every shown column has its header cell; counting the columns rather than the cells of
     // the last screen drawing also serves a table that was never painted.
-    const std::vector<int>& columns = view_->ColumnItems();
+    const std::vector<int>& columns = doc_.ColumnItems();
     DrawRaceSheet(painter, doc_, columns, columns.size());
     return painter.end();
 }
@@ -105,7 +105,7 @@ void CMainFrame::OnPrinterSetup() {
 }
 
 bool CMainFrame::RaceShown() const {
-    return doc_.runnerDataLoaded && !doc_.entries.empty();
+    return doc_.Day().runnerDataLoaded && !doc_.Rows().empty();
 }
 
 std::optional<CsvTarget> CMainFrame::ChooseCsvTarget() {
@@ -127,7 +127,7 @@ void CMainFrame::OnCsvExport() {
     const std::optional<CsvTarget> target = ChooseCsvTarget();
     if (!target) return;
     QString error;
-    if (!SaveCsv(target->path, BuildTableCsv(doc_, view_->ColumnItems()), target->encoding, &error))
+    if (!SaveCsv(target->path, BuildTableCsv(doc_, doc_.ColumnItems()), target->encoding, &error))
         doc_.GetNotifier().Notify(
             ToSjisBytes(QStringLiteral("%1 に保存できませんでした。\n%2").arg(target->path, error)),
             NotifyIcon::Exclamation);

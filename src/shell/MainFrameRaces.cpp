@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <optional>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "shell/MainFrame.h"
@@ -49,11 +49,11 @@ void ShowText(QLineEdit* box, const std::string& sjis) {
 }  // namespace
 
 void CMainFrame::FillVenueList() {
-    FillList(raceChoiceBar_->VenueList(), VenueListOrder(doc_.venueNames));
+    FillList(raceChoiceBar_->VenueList(), VenueListOrder(doc_.Day().venueNames));
 }
 
 void CMainFrame::FillRaceList() {
-    FillList(raceChoiceBar_->RaceList(), RaceListOrder(doc_.raceLabels));
+    FillList(raceChoiceBar_->RaceList(), RaceListOrder(doc_.RaceLabels()));
 }
 
 void CMainFrame::RefreshRaceChoice() {
@@ -65,14 +65,14 @@ void CMainFrame::RefreshRaceChoice() {
 void CMainFrame::CheckVenueList() {
     const QComboBox* venues = raceChoiceBar_->VenueList();
     if (busy_ || !dataLoaded_ || venues->currentIndex() < 0) return;
-    if (SelectedTextIs(venues, doc_.selectedVenueText) || DropDownOpen(venues)) return;
+    if (SelectedTextIs(venues, doc_.SelectedVenueText()) || DropDownOpen(venues)) return;
     ApplyVenueChoice();
 }
 
 void CMainFrame::CheckRaceList() {
     const QComboBox* races = raceChoiceBar_->RaceList();
     if (busy_ || !dataLoaded_ || races->currentIndex() < 0) return;
-    if (SelectedTextIs(races, doc_.selectedRaceText) || DropDownOpen(races)) return;
+    if (SelectedTextIs(races, doc_.SelectedRaceText()) || DropDownOpen(races)) return;
     ApplyRaceChoice();
 }
 
@@ -81,14 +81,14 @@ void CMainFrame::ApplyVenueChoice() {
     // A new venue always starts at its first race, which the refilled list then shows.
     doc_.ChooseVenue(SelectedText(raceChoiceBar_->VenueList()));
     FillRaceList();
-    if (doc_.fileEnabled[kBa]) ShowRaceDescription();
+    if (doc_.Day().fileEnabled[kBa]) ShowRaceDescription();
     UpdateCaption();
 }
 
 void CMainFrame::ApplyRaceChoice() {
     BusyScope busy(*this, false);
     doc_.ChooseRace(SelectedText(raceChoiceBar_->RaceList()));
-    if (doc_.fileEnabled[kBa]) ShowRaceDescription();
+    if (doc_.Day().fileEnabled[kBa]) ShowRaceDescription();
     UpdateCaption();
 }
 

@@ -4,8 +4,8 @@
 #include <QStyle>
 #include <QWindow>
 
-#include "data/NuvraDoc.h"
 #include "data/SettingsStore.h"
+#include "document/NuvraDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/NamedObject.h"
 #include "shell/RaceChoiceBar.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/AppIdentity.h"
 #include "qt/FontSetup.h"
 #include "qt/Pictures.h"

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "data/NuvraDoc.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
-#include "table/ItemTable.h"
+#include "document/NuvraDoc.h"
+#include "items/ItemTable.h"
 
 namespace {
 
@@ -302,6 +302,6 @@ CellText FormatItem(const RunnerEntry& e, int item) {
 }
 
 CellText FormatItem(const CNuvraDoc& doc, int runnerIndex, int item) {
-    if (runnerIndex < 0 || static_cast<std::size_t>(runnerIndex) >= doc.entries.size()) return {};
-    return FormatItem(doc.entries[runnerIndex], item);
+    if (runnerIndex < 0 || static_cast<std::size_t>(runnerIndex) >= doc.Rows().size()) return {};
+    return FormatItem(doc.Rows()[runnerIndex], item);
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "table/Rgb.h"
+#include "data/Rgb.h"
 
 class CNuvraDoc;
 struct RunnerEntry;

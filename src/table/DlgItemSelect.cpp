@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "items/ItemTable.h"
 #include "qt/DialogUnits.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
-#include "table/ItemTable.h"
 
 namespace {
 

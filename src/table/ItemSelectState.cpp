@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "data/Sjis.h"
-#include "table/ColumnCatalog.h"
+#include "items/ColumnCatalog.h"
 
 namespace {
 

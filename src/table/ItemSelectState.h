@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "table/ColumnCatalog.h"
+#include "items/ColumnCatalog.h"
 
 // The list rules of the column dialog, without widgets: the shown and the available list (item
 // numbers, shown to the user by their long names), their selections, the entry that "選択>>"

@@ -12,12 +12,12 @@
 #include <QSvgRenderer>
 #include <algorithm>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
+#include "items/ColumnCatalog.h"
+#include "items/ItemTable.h"
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
 #include "table/CellFormat.h"
-#include "table/ColumnCatalog.h"
-#include "table/ItemTable.h"
 #include "table/PageMapping.h"
 
 namespace {
@@ -40,10 +40,9 @@ QCursor MakeSortCursor(const QString& resource, qreal dpr) {
 
 }  // namespace
 
-CNuvraView::CNuvraView(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
+CNuvraView::CNuvraView(CNuvraDoc& doc, QWidget* parent)
     : QAbstractScrollArea(parent),
       doc_(doc),
-      settings_(settings),
       tablePainter_(palette().color(QPalette::Active, QPalette::Button)) {
     InitPictureResources();
     setObjectName(QStringLiteral("raceTable"));
@@ -62,7 +61,6 @@ CNuvraView::CNuvraView(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     ascendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_ascending.svg"), dpr);
 
     setFocusPolicy(Qt::StrongFocus);
-    SetColumnItems(LoadColumnSet(settings_));
     doc_.AddView(this);
     UpdateScrollRange();
 }
@@ -71,35 +69,18 @@ CNuvraView::~CNuvraView() {
     doc_.RemoveView(this);
 }
 
-void CNuvraView::OnUpdate() {
+void CNuvraView::OnUpdate(DocChange change) {
+    if (change == DocChange::Columns) {
+        headerCells_.clear();
+        // Narrower columns would leave fragments of the old ones in the gaps.
+        backgroundCleared_ = false;
+    }
     redrawNeeded_ = true;
     viewport()->repaint();
-    if (updateHook_) updateHook_();
-}
-
-void CNuvraView::RefreshColumns() {
-    redrawNeeded_ = false;
-    // Narrower columns would leave fragments of the old ones in the gaps.
-    backgroundCleared_ = false;
-    doc_.UpdateAllViews();
-    viewport()->repaint();
-}
-
-const std::vector<int>& CNuvraView::ColumnItems() const {
-    return columnItems_;
 }
 
 std::vector<std::string> CNuvraView::DisplayList() const {
-    return ColumnHeadings(columnItems_);
-}
-
-void CNuvraView::SetColumnItems(const std::vector<int>& items) {
-    columnItems_ = items;
-    headerCells_.clear();
-}
-
-void CNuvraView::SetUpdateHook(std::function<void()> hook) {
-    updateHook_ = std::move(hook);
+    return ColumnHeadings(doc_.ColumnItems());
 }
 
 const QImage& CNuvraView::Picture() const {
@@ -187,7 +168,7 @@ void CNuvraView::showEvent(QShowEvent* event) {
 }
 
 void CNuvraView::DrawTable(QPainter& painter) {
-    headerCells_ = tablePainter_.Draw(painter, doc_, columnItems_);
+    headerCells_ = tablePainter_.Draw(painter, doc_, doc_.ColumnItems());
 }
 
 int CNuvraView::HeaderCellAt(const QPoint& pos) const {
@@ -215,7 +196,7 @@ void CNuvraView::mouseMoveEvent(QMouseEvent* event) {
             currentCursor_ = cursor;
         }
         const int j = HeaderCellAt(pos);
-        if (j >= 0) emit statusTextRequested(FromSjis(ItemLongName(columnItems_[j])));
+        if (j >= 0) emit statusTextRequested(FromSjis(ItemLongName(doc_.ColumnItems()[j])));
     } else {
         if (currentCursor_) {
             viewport()->unsetCursor();
@@ -227,7 +208,7 @@ void CNuvraView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CNuvraView::SortByColumn(int j) {
-    const int item = columnItems_[j];
+    const int item = doc_.ColumnItems()[j];
     // The sort redraws the table before the toggle flips.
     doc_.ApplySort(SortDescription::ByItem(item, sortDescending_));
     sortDescending_ = !sortDescending_;
@@ -280,9 +261,9 @@ QPoint CNuvraView::KeyboardMenuPoint() const {
 }
 
 void CNuvraView::MoveKeyColumn(int step) {
-    if (columnItems_.empty()) return;
-    keyColumn_ = std::clamp(keyColumn_ + step, 0, int(columnItems_.size()) - 1);
-    emit statusTextRequested(FromSjis(ItemLongName(columnItems_[keyColumn_])));
+    if (doc_.ColumnItems().empty()) return;
+    keyColumn_ = std::clamp(keyColumn_ + step, 0, int(doc_.ColumnItems().size()) - 1);
+    emit statusTextRequested(FromSjis(ItemLongName(doc_.ColumnItems()[keyColumn_])));
     // Scrolled sideways so that the heading is in sight.
     const QRect cell = KeyColumnRect();
     QScrollBar* h = horizontalScrollBar();
@@ -304,7 +285,8 @@ void CNuvraView::keyPressEvent(QKeyEvent* event) {
         MoveKeyColumn(key == Qt::Key_Left ? -1 : 1);
     } else if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
                mods == Qt::NoModifier) {
-        if (keyColumn_ >= 0 && keyColumn_ < int(columnItems_.size())) SortByColumn(keyColumn_);
+        if (keyColumn_ >= 0 && keyColumn_ < int(doc_.ColumnItems().size()))
+            SortByColumn(keyColumn_);
     } else if (key == Qt::Key_Home && mods == Qt::NoModifier) {
         horizontalScrollBar()->setValue(0);
         verticalScrollBar()->setValue(0);

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "data/DocView.h"
+#include "document/DocView.h"
 #include "table/TablePainter.h"
 
 class CNuvraDoc;
-class SettingsStore;
 class QPainter;
 
 // The race table: draws the page in 0.1 mm units into one off-screen picture and paints the
@@ -21,20 +20,15 @@ class QPainter;
 class CNuvraView : public QAbstractScrollArea, public DocView {
     Q_OBJECT
   public:
-    CNuvraView(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent = nullptr);
+    CNuvraView(CNuvraDoc& doc, QWidget* parent = nullptr);
     ~CNuvraView() override;
 
-    void OnUpdate() override;  // marks the picture stale and repaints at once
-    void RefreshColumns();     // after the column set changed
+    // Marks the picture stale and repaints at once; after a column change the whole page
+    // background is drawn again.
+    void OnUpdate(DocChange change) override;
 
-    // The shown columns (item numbers) and their headings (Shift-JIS), in display order.
-    const std::vector<int>& ColumnItems() const;
+    // The headings (Shift-JIS) of the document's columns, in display order.
     std::vector<std::string> DisplayList() const;
-    // Replaces the shown columns; the caller stores them and calls RefreshColumns.
-    void SetColumnItems(const std::vector<int>& items);
-
-    // Called after every update, for the analysis windows that follow the race.
-    void SetUpdateHook(std::function<void()> hook);
 
     // Draws the header and 18 rows with a painter already mapped to 0.1 mm units, and keeps
     // the header cells for the mouse.
@@ -81,11 +75,8 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     int HeaderCellAt(const QPoint& pos) const;
 
     CNuvraDoc& doc_;
-    SettingsStore& settings_;
-    std::vector<int> columnItems_;
     CTablePainter tablePainter_;  // keeps its laid-out texts from draw to draw
     std::vector<TableCell> headerCells_;
-    std::function<void()> updateHook_;
 
     QImage picture_;
     bool pictureCreated_ = false;

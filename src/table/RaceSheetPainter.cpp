@@ -10,16 +10,16 @@
 #include <string_view>
 #include <utility>
 
-#include "data/NuvraDoc.h"
+#include "data/Rgb.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
+#include "items/ItemTable.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
 #include "qt/RgbColour.h"
 #include "race/RaceTexts.h"
 #include "race/SortDescription.h"
 #include "table/CellFormat.h"
-#include "table/ItemTable.h"
-#include "table/Rgb.h"
 #include "table/VerticalText.h"
 
 namespace {
@@ -161,7 +161,7 @@ void DrawFileList(QPainter& p, const Fonts& f, const CNuvraDoc& doc) {
 
     // Labels are file names (native paths, UTF-8); an empty one draws nothing.
     auto label = [&](int type, int x, int y) {
-        TextAt(p, f.g30, x, y, FromUtf8(doc.DataFileLabel(type, true)));
+        TextAt(p, f.g30, x, y, FromUtf8(DataFileLabel(doc.Day(), type, true)));
     };
     label(1, 1280, 110);
     label(5, 1280, 160);
@@ -178,7 +178,7 @@ void DrawSortBlock(QPainter& p, const Fonts& f, const CNuvraDoc& doc) {
     static constexpr int kTops[3] = {2130, 2210, 2290};
     const QString none = Utf8("なし");
     for (int level = 0; level < 3; ++level) {
-        const int key = doc.sortItems[level];
+        const int key = doc.SortItems()[level];
         if (key == kNoSortItem || key < 0) {
             // A missing level ends the list: every level below it prints none too.
             for (int rest = level; rest < 3; ++rest) TextAt(p, f.g30, 1890, kTops[rest], none);
@@ -191,7 +191,7 @@ void DrawSortBlock(QPainter& p, const Fonts& f, const CNuvraDoc& doc) {
 void DrawProgramme(QPainter& p, const Fonts& f, const CNuvraDoc& doc) {
     int index = -1;
     if (!doc.FindRaceProgram(index)) return;
-    const RaceProgram& race = doc.programs[index];
+    const RaceProgram& race = doc.Day().programs[index];
     const std::string_view t = race.dateTimeText.view();
 
     TextCentred(p, f.g30, 1760, 371, 1980,
@@ -225,11 +225,11 @@ void DrawProgramme(QPainter& p, const Fonts& f, const CNuvraDoc& doc) {
 
 void DrawRunners(QPainter& p, const Fonts& f, const CNuvraDoc& doc,
                  const std::vector<int>& columnItems, std::size_t positions) {
-    if (!doc.runnerDataLoaded) return;
-    const int runners = static_cast<int>(std::min<std::size_t>(doc.entries.size(), kRunnerColumns));
+    if (!doc.Day().runnerDataLoaded) return;
+    const int runners = static_cast<int>(std::min<std::size_t>(doc.Rows().size(), kRunnerColumns));
     for (int i = 0; i < runners; ++i) {
         const int d = kColumnStep * i;
-        const RunnerEntry& entry = doc.entries[i];
+        const RunnerEntry& entry = doc.Rows()[i];
 
         const int bracket = entry.bracketNumber;
         Fill(p, 1632 - d, 301, 1719 - d, 349, ToQColor(BracketColour(bracket).fill));
@@ -295,10 +295,10 @@ void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& co
     Fill(p, 1810, 2050, 1980, 2110, Qt::black);
 
     p.setPen(Qt::white);
-    const std::string_view venue = doc.selectedVenueText;
+    const std::string_view venue = doc.SelectedVenueText();
     const std::string_view venueName = venue.size() > 4 ? venue.substr(venue.size() - 4) : venue;
     TextCentred(p, f.g40b, 1760, 308, 1980,
-                Sjis(venueName) + QLatin1Char(' ') + Sjis(doc.selectedRaceText));
+                Sjis(venueName) + QLatin1Char(' ') + Sjis(doc.SelectedRaceText()));
     TextCentred(p, f.g30, 1810, 2052, 1980, Utf8("ソート順序"));
     p.setPen(Qt::black);
 

@@ -3,7 +3,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/AppIdentity.h"
 #include "table/PageMapping.h"
 #include "table/RaceSheetPainter.h"

@@ -1,8 +1,8 @@
 #include "table/TableCsv.h"
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
+#include "items/ColumnCatalog.h"
 #include "table/CellFormat.h"
-#include "table/ColumnCatalog.h"
 
 // RFC 4180: quote a field holding a comma, a quote or a line break; double the quotes.
 // Works on Shift-JIS too: no trail byte of a double-byte character is below 0x40.
@@ -26,9 +26,9 @@ std::string TableHeader(const std::vector<int>& columnItems) {
 std::string TableRows(const CNuvraDoc& doc, const std::vector<int>& columnItems,
                       const std::string& lead) {
     std::string out;
-    for (std::size_t i = 0; i < doc.entries.size(); ++i) {
+    for (std::size_t i = 0; i < doc.Rows().size(); ++i) {
         out += lead;
-        const std::int16_t bracket = doc.entries[i].bracketNumber;
+        const std::int16_t bracket = doc.Rows()[i].bracketNumber;
         if (bracket != kMissing) out += std::to_string(bracket);
         for (int item : columnItems)
             out += "," + CsvField(FormatItem(doc, static_cast<int>(i), item).text);

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/NuvraDoc.h"
+#include "data/Rgb.h"
+#include "document/NuvraDoc.h"
+#include "items/ItemTable.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
 #include "qt/RgbColour.h"
 #include "table/CellFormat.h"
-#include "table/ItemTable.h"
-#include "table/Rgb.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ std::vector<TableCell> CTablePainter::Draw(QPainter& painter, const CNuvraDoc& d
 
     // Rows: as high as the header, black, filled only for the race's runners.
     const std::size_t filled =
-        doc.runnerDataLoaded ? std::min<std::size_t>(doc.entries.size(), kRowCount) : 0;
+        doc.Day().runnerDataLoaded ? std::min<std::size_t>(doc.Rows().size(), kRowCount) : 0;
     for (int i = 0; i < kRowCount; ++i) {
         for (std::size_t j = 0; j < headerCells.size(); ++j) {
             const TableCell& head = headerCells[j];
@@ -102,7 +102,7 @@ std::vector<TableCell> CTablePainter::Draw(QPainter& painter, const CNuvraDoc& d
                 const int r = (cell.right - cell.left) / 2 - kBracketMargin;
                 const int b = cell.bottom - kBracketMargin;
                 if (r <= l || b <= t) continue;
-                const BracketStyle style = BracketColour(doc.entries[i].bracketNumber);
+                const BracketStyle style = BracketColour(doc.Rows()[i].bracketNumber);
                 const QRect box(l, t, r - l, b - t);
                 painter.fillRect(box, ToQColor(style.fill));
                 if (style.whiteOutline) {

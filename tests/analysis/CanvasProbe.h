@@ -8,8 +8,8 @@
 #include <QString>
 
 #include "analysis/ToolWindow.h"
+#include "data/Rgb.h"
 #include "qt/FontSetup.h"
-#include "table/Rgb.h"
 
 // Reads a canvas in device-independent pixels, whatever its device-pixel ratio.
 struct CanvasProbe {

@@ -33,20 +33,20 @@ struct OddsFixture : DocFixture {
     }
     // Rows for horses 1..runners of the race, bracket = horse number.
     void SetRace(int runners) {
-        doc.entries.clear();
+        RowsOf(doc).clear();
         for (int k = 1; k <= runners; ++k) {
             RunnerEntry e;
             e.venueCode = kVenue;
             e.raceCode = kRace;
             e.horseNumber = static_cast<std::int16_t>(k * 10);
             e.bracketNumber = static_cast<std::int16_t>(k <= 8 ? k : 8);
-            doc.entries.push_back(e);
+            RowsOf(doc).push_back(e);
         }
     }
     // A race of `runners` with its record, loaded.
     RaceOdds Loaded(int runners) {
         SetRace(runners);
-        doc.baseOdds = {Record(runners * 10)};
+        doc.Day().baseOdds = {Record(runners * 10)};
         RaceOdds odds;
         LoadRaceOdds(doc, odds);
         return odds;

@@ -32,15 +32,15 @@ struct OddsWindow : OddsFixture {
     // `runners` rows and their odds record, with the OZ file on.
     void Race(int runners, int recordCount = -1) {
         SetRace(runners);
-        doc.baseOdds = {Record((recordCount < 0 ? runners : recordCount) * 10)};
-        doc.fileEnabled[kOz] = true;
-        doc.fileEnabled[kKya] = true;
+        doc.Day().baseOdds = {Record((recordCount < 0 ? runners : recordCount) * 10)};
+        doc.Day().fileEnabled[kOz] = true;
+        doc.Day().fileEnabled[kKya] = true;
     }
     // Puts the 5-byte piece `text` at piece k of the win text.
     void SetWinPiece(int k, const char* text) {
-        std::string win(doc.baseOdds[0].winOddsText.view());
+        std::string win(doc.Day().baseOdds[0].winOddsText.view());
         win.replace(5 * k, 5, text);
-        doc.baseOdds[0].winOddsText.Assign(win);
+        doc.Day().baseOdds[0].winOddsText.Assign(win);
     }
     CanvasProbe Canvas() const { return {window.Canvas()}; }
     QPushButton* Button(const char* name) const {
@@ -132,7 +132,7 @@ class TestDlgBaseOdds : public QObject {
         QVERIFY(f.window.Refresh());
         QCOMPARE(f.Button("quinellaHeading")->text(), heading);
         // No record for the next race: the heading keeps its text.
-        f.doc.baseOdds[0].raceCode = 1;
+        f.doc.Day().baseOdds[0].raceCode = 1;
         QVERIFY(!f.window.Refresh());
         QCOMPARE(f.Button("quinellaHeading")->text(), heading);
     }
@@ -174,7 +174,7 @@ class TestDlgBaseOdds : public QObject {
         OddsWindow f;
         f.Race(10);
         if (!piece.isEmpty()) f.SetWinPiece(horse - 1, piece.constData());
-        if (bracket) f.doc.entries[horse - 1].bracketNumber = static_cast<std::int16_t>(bracket);
+        if (bracket) RowsOf(f.doc)[horse - 1].bracketNumber = static_cast<std::int16_t>(bracket);
         QVERIFY(f.window.Refresh());
         CanvasProbe c = f.Canvas();
         const RowGeometry row = Row(horse, horse - 1, 1, 60);
@@ -302,7 +302,7 @@ class TestDlgBaseOdds : public QObject {
         // After a failed refresh as well.
         f.Race(10);
         QVERIFY(f.window.Refresh());
-        f.doc.baseOdds[0].quinellaOddsText.Assign(std::string(764, ' '));
+        f.doc.Day().baseOdds[0].quinellaOddsText.Assign(std::string(764, ' '));
         QVERIFY(!f.window.Refresh());
         f.window.NextAxis();
         QVERIFY(PanelsBlack(f.window.Canvas()));
@@ -326,7 +326,7 @@ class TestDlgBaseOdds : public QObject {
         for (int i = 0; i < 6; ++i) f.window.NextAxis();
         QCOMPARE(f.window.AxisHorse(), 7);
         // A sort: the same race in another order.
-        std::reverse(f.doc.entries.begin(), f.doc.entries.end());
+        std::reverse(RowsOf(f.doc).begin(), RowsOf(f.doc).end());
         QVERIFY(f.window.Refresh());
         QCOMPARE(f.window.AxisHorse(), 1);
     }
@@ -334,16 +334,16 @@ class TestDlgBaseOdds : public QObject {
     void noOddsShowsTheMessageOnceAndForgetsTheOdds() {
         OddsWindow f;
         f.Race(10);
-        f.doc.dataPaths[PathSlot::Oz] = "/day/OZ261219.txt";
-        f.doc.baseOdds[0].raceCode = 1;  // the race is not in the file
+        f.doc.Day().dataPaths[PathSlot::Oz] = "/day/OZ261219.txt";
+        f.doc.Day().baseOdds[0].raceCode = 1;  // the race is not in the file
         QVERIFY(!f.window.Refresh());
         QCOMPARE(f.notifier.messages, (std::vector<std::string>{NoOddsMessage()}));
         QCOMPARE(f.notifier.icons, (std::vector<NotifyIcon>{NotifyIcon::Error}));
-        QVERIFY(!f.doc.fileEnabled[kOz]);
-        QVERIFY(f.doc.baseOdds.empty());
-        QVERIFY(f.doc.dataPaths[PathSlot::Oz].empty());
+        QVERIFY(!f.doc.Day().fileEnabled[kOz]);
+        QVERIFY(f.doc.Day().baseOdds.empty());
+        QVERIFY(f.doc.Day().dataPaths[PathSlot::Oz].empty());
         // From then on refreshes fail silently, also for a race that has odds.
-        f.doc.baseOdds = {OddsFixture::Record(100)};
+        f.doc.Day().baseOdds = {OddsFixture::Record(100)};
         QVERIFY(!f.window.Refresh());
         QCOMPARE(f.notifier.messages.size(), std::size_t(1));
         QVERIFY(PanelsBlack(f.window.Canvas()));
@@ -361,15 +361,15 @@ class TestDlgBaseOdds : public QObject {
         QFETCH(int, damage);
         OddsWindow f;
         f.Race(10);
-        BaseOdds& r = f.doc.baseOdds[0];
-        if (damage == 0) f.doc.baseOdds.clear();
-        if (damage == 1) f.doc.entries.clear();
+        BaseOdds& r = f.doc.Day().baseOdds[0];
+        if (damage == 0) f.doc.Day().baseOdds.clear();
+        if (damage == 1) RowsOf(f.doc).clear();
         if (damage == 2) r.winOddsText.Assign(std::string(89, ' '));
         if (damage == 3) r.placeOddsText.Assign(std::string(89, ' '));
         if (damage == 4) r.quinellaOddsText.Assign(std::string(764, ' '));
         QVERIFY(!f.window.Refresh());
         QCOMPARE(f.notifier.messages.size(), std::size_t(1));
-        QVERIFY(!f.doc.fileEnabled[kOz]);
+        QVERIFY(!f.doc.Day().fileEnabled[kOz]);
         QVERIFY(PanelsBlack(f.window.Canvas()));
     }
 
@@ -377,7 +377,7 @@ class TestDlgBaseOdds : public QObject {
         OddsWindow f;
         f.Race(10);
         QVERIFY(f.window.Refresh());
-        f.doc.fileEnabled[kOz] = false;
+        f.doc.Day().fileEnabled[kOz] = false;
         QVERIFY(!f.window.Refresh());
         QVERIFY(f.notifier.messages.empty());
         QVERIFY(PanelsBlack(f.window.Canvas()));

@@ -32,16 +32,16 @@ struct DevelopmentWindow : DocFixture {
     CDlgDevelopment window{doc, &owner};
 
     void Race(const std::vector<Runner>& runners) {
-        doc.entries.clear();
+        RowsOf(doc).clear();
         for (const Runner& r : runners) {
             RunnerEntry e;
             e.horseNumber = static_cast<std::int16_t>(r.horse * 10);
             e.runningStyle = static_cast<std::int16_t>(r.style);
             e.bracketNumber = static_cast<std::int16_t>(r.bracket);
-            doc.entries.push_back(e);
+            RowsOf(doc).push_back(e);
         }
-        doc.fileEnabled[kKya] = true;
-        doc.titleText = Sjis("26年5回 東京3日- 11R");
+        doc.Day().fileEnabled[kKya] = true;
+        TitleTextOf(doc) = Sjis("26年5回 東京3日- 11R");
     }
     CanvasProbe Canvas() const { return {window.Canvas()}; }
 };
@@ -202,13 +202,13 @@ class TestDlgDevelopment : public QObject {
         f.window.Refresh();
         const QImage before = f.window.Canvas();
         const QString caption = f.window.windowTitle();
-        f.doc.titleText = Sjis("別のレース");
-        f.doc.fileEnabled[kKya] = false;
+        TitleTextOf(f.doc) = Sjis("別のレース");
+        f.doc.Day().fileEnabled[kKya] = false;
         f.window.Refresh();
         QCOMPARE(f.window.Canvas(), before);
         QCOMPARE(f.window.windowTitle(), caption);
-        f.doc.fileEnabled[kKya] = true;
-        f.doc.entries.clear();
+        f.doc.Day().fileEnabled[kKya] = true;
+        RowsOf(f.doc).clear();
         f.window.Refresh();
         QCOMPARE(f.window.Canvas(), before);
         QCOMPARE(f.window.windowTitle(), caption);

@@ -48,12 +48,12 @@ TEST_F(OddsCsvTest, HeadingFollowsTheRunnerCount) {
 
 TEST_F(OddsCsvTest, DamagedCountGivesHeaderOrEighteenHorses) {
     SetRace(9);
-    doc.baseOdds = {Record(-50)};
+    doc.Day().baseOdds = {Record(-50)};
     RaceOdds odds;
     ASSERT_EQ(LoadRaceOdds(doc, odds), OddsLoad::Loaded);
     EXPECT_EQ(OddsCsvRows(odds).size(), 1u);
 
-    doc.baseOdds = {Record(990)};
+    doc.Day().baseOdds = {Record(990)};
     ASSERT_EQ(LoadRaceOdds(doc, odds), OddsLoad::Loaded);
     const Rows rows = OddsCsvRows(odds);
     EXPECT_EQ(rows.size(), 1u + 36u + 153u);

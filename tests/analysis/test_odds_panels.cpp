@@ -60,18 +60,18 @@ TEST(LabelTest, TextColourAndBoxByBracket) {
 
 TEST_F(OddsPanelsTest, LabelTakesTheFirstRowOfTheHorse) {
     SetRace(4);
-    doc.entries[2].bracketNumber = 9;  // horse 3
-    RunnerEntry again = doc.entries[0];
+    RowsOf(doc)[2].bracketNumber = 9;  // horse 3
+    RunnerEntry again = RowsOf(doc)[0];
     again.bracketNumber = 5;
-    doc.entries.push_back(again);  // a second row of horse 1 is not looked at
-    EXPECT_EQ(LabelBracket(doc.entries, 1), 1);
-    EXPECT_EQ(LabelBracket(doc.entries, 3), 9);
-    const HorseLabel nine = LabelOf(doc.entries, 3);
+    RowsOf(doc).push_back(again);  // a second row of horse 1 is not looked at
+    EXPECT_EQ(LabelBracket(RowsOf(doc), 1), 1);
+    EXPECT_EQ(LabelBracket(RowsOf(doc), 3), 9);
+    const HorseLabel nine = LabelOf(RowsOf(doc), 3);
     EXPECT_EQ(nine.box, kMagenta);
     EXPECT_EQ(nine.textColour, kWhite);
     // A horse without a row is drawn as an out-of-range bracket.
-    EXPECT_EQ(LabelBracket(doc.entries, 7), kMissing);
-    const HorseLabel none = LabelOf(doc.entries, 7);
+    EXPECT_EQ(LabelBracket(RowsOf(doc), 7), kMissing);
+    const HorseLabel none = LabelOf(RowsOf(doc), 7);
     EXPECT_EQ(none.text, CircledNumber(7));
     EXPECT_EQ(none.box, kMagenta);
     EXPECT_EQ(none.textColour, kWhite);
@@ -81,8 +81,8 @@ TEST_F(OddsPanelsTest, WinAndPlaceRowsOnePerRunner) {
     RaceOdds odds = Loaded(9);
     odds.winOdds[3] = 0;        // a blank piece
     odds.placeOdds[8] = 10000;  // 1000.0
-    const std::vector<OddsRow> win = WinRows(odds, doc.entries);
-    const std::vector<OddsRow> place = PlaceRows(odds, doc.entries);
+    const std::vector<OddsRow> win = WinRows(odds, RowsOf(doc));
+    const std::vector<OddsRow> place = PlaceRows(odds, RowsOf(doc));
     ASSERT_EQ(win.size(), 9u);
     ASSERT_EQ(place.size(), 9u);
     for (int i = 0; i < 9; ++i) {
@@ -102,7 +102,7 @@ TEST_F(OddsPanelsTest, WinAndPlaceRowsOnePerRunner) {
 
 TEST_F(OddsPanelsTest, StandardFormListsThePartnersAboveTheAxis) {
     const RaceOdds odds = Loaded(10);
-    std::vector<OddsRow> rows = QuinellaRows(odds, doc.entries, kQuinellaStandard, 1);
+    std::vector<OddsRow> rows = QuinellaRows(odds, RowsOf(doc), kQuinellaStandard, 1);
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_TRUE(rows[0].axisBand);
     EXPECT_EQ(rows[0].horse, 1);
@@ -113,7 +113,7 @@ TEST_F(OddsPanelsTest, StandardFormListsThePartnersAboveTheAxis) {
         EXPECT_EQ(rows[k].odds, QuinellaIndex(1, 1 + k) * 10 + 10);
     }
     // The last axis shows its band and one partner.
-    rows = QuinellaRows(odds, doc.entries, kQuinellaStandard, 9);
+    rows = QuinellaRows(odds, RowsOf(doc), kQuinellaStandard, 9);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_TRUE(rows[0].axisBand);
     EXPECT_EQ(rows[0].label.text, CircledNumber(9));
@@ -126,7 +126,7 @@ TEST_F(OddsPanelsTest, AllFormWithAxisFiveOfTwelve) {
     const RaceOdds odds = Loaded(12);
     const std::vector<std::int16_t> partners = AxisPartnerOdds(odds, 5);
     ASSERT_EQ(partners.size(), 11u);
-    const std::vector<OddsRow> rows = QuinellaRows(odds, doc.entries, kQuinellaAll, 5);
+    const std::vector<OddsRow> rows = QuinellaRows(odds, RowsOf(doc), kQuinellaAll, 5);
     ASSERT_EQ(rows.size(), 12u);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
@@ -148,30 +148,30 @@ TEST_F(OddsPanelsTest, AllFormWithAxisFiveOfTwelve) {
 
 TEST_F(OddsPanelsTest, NothingLoadedOrNoSuchFormLeavesThePanelBlank) {
     const RaceOdds loaded = Loaded(10);
-    EXPECT_TRUE(QuinellaRows(loaded, doc.entries, 2, 1).empty());
-    EXPECT_TRUE(QuinellaRows(loaded, doc.entries, -1, 1).empty());
+    EXPECT_TRUE(QuinellaRows(loaded, RowsOf(doc), 2, 1).empty());
+    EXPECT_TRUE(QuinellaRows(loaded, RowsOf(doc), -1, 1).empty());
     // An axis that is no horse of the race (a stale or damaged value) draws nothing.
-    EXPECT_TRUE(QuinellaRows(loaded, doc.entries, kQuinellaStandard, 0).empty());
-    EXPECT_TRUE(QuinellaRows(loaded, doc.entries, kQuinellaAll, 11).empty());
+    EXPECT_TRUE(QuinellaRows(loaded, RowsOf(doc), kQuinellaStandard, 0).empty());
+    EXPECT_TRUE(QuinellaRows(loaded, RowsOf(doc), kQuinellaAll, 11).empty());
 
     RaceOdds none;  // before the first load, or after a failed one
     none.runnerCount = 10;
     for (int form : {kQuinellaStandard, kQuinellaAll}) {
-        EXPECT_TRUE(QuinellaRows(none, doc.entries, form, 1).empty());
-        EXPECT_TRUE(QuinellaRows(none, doc.entries, form, NextAxis(none, 1)).empty());
+        EXPECT_TRUE(QuinellaRows(none, RowsOf(doc), form, 1).empty());
+        EXPECT_TRUE(QuinellaRows(none, RowsOf(doc), form, NextAxis(none, 1)).empty());
     }
-    EXPECT_TRUE(WinRows(none, doc.entries).empty());
+    EXPECT_TRUE(WinRows(none, RowsOf(doc)).empty());
     EXPECT_TRUE(AxisPartnerOdds(none, 1).empty());
 }
 
 TEST_F(OddsPanelsTest, MoreThanEighteenRunnersDrawEighteen) {
     SetRace(18);
-    doc.baseOdds = {Record(250)};
+    doc.Day().baseOdds = {Record(250)};
     RaceOdds odds;
     ASSERT_EQ(LoadRaceOdds(doc, odds), OddsLoad::Loaded);
-    EXPECT_EQ(WinRows(odds, doc.entries).size(), 18u);
-    EXPECT_EQ(QuinellaRows(odds, doc.entries, kQuinellaAll, 18).size(), 18u);
-    const std::vector<OddsRow> last = QuinellaRows(odds, doc.entries, kQuinellaStandard, 17);
+    EXPECT_EQ(WinRows(odds, RowsOf(doc)).size(), 18u);
+    EXPECT_EQ(QuinellaRows(odds, RowsOf(doc), kQuinellaAll, 18).size(), 18u);
+    const std::vector<OddsRow> last = QuinellaRows(odds, RowsOf(doc), kQuinellaStandard, 17);
     ASSERT_EQ(last.size(), 2u);
     EXPECT_EQ(last[1].odds, 1530);  // pair 17-18, the last of the table
     EXPECT_EQ(PreviousAxis(odds, 1), 17);

@@ -15,7 +15,7 @@ TEST_F(RaceOddsTest, LoadCutsEveryTextIntoTenths) {
     other.raceCode = kRace + 1;
     BaseOdds second = Record(120);
     second.winOddsText.Assign(std::string(90, '9'));
-    doc.baseOdds = {other, Record(120), second};  // the first record of the race counts
+    doc.Day().baseOdds = {other, Record(120), second};  // the first record of the race counts
     RaceOdds odds;
     ASSERT_EQ(LoadRaceOdds(doc, odds), OddsLoad::Loaded);
     EXPECT_TRUE(odds.loaded);
@@ -36,7 +36,7 @@ TEST_F(RaceOddsTest, BlankPiecesAreZeroAndLoneNumbersAreTenths) {
     win.replace(5, 5, "   12");   // whole number
     win.replace(10, 5, "  abc");  // no number
     r.winOddsText.Assign(win);
-    doc.baseOdds = {r};
+    doc.Day().baseOdds = {r};
     RaceOdds odds;
     ASSERT_EQ(LoadRaceOdds(doc, odds), OddsLoad::Loaded);
     EXPECT_EQ(odds.winOdds[0], 0);
@@ -52,27 +52,29 @@ TEST_F(RaceOddsTest, EveryFailureLeavesNothingToDraw) {
         bool headingFollows;
     };
     const Case cases[] = {
-        {"no records", [](OddsFixture& f) { f.doc.baseOdds.clear(); }, OddsLoad::NoOddsRecords,
-         false},
-        {"no rows", [](OddsFixture& f) { f.doc.entries.clear(); }, OddsLoad::NoCurrentRace, false},
-        {"other race", [](OddsFixture& f) { f.doc.baseOdds[0].raceCode = kRace + 1; },
+        {"no records", [](OddsFixture& f) { f.doc.Day().baseOdds.clear(); },
+         OddsLoad::NoOddsRecords, false},
+        {"no rows", [](OddsFixture& f) { RowsOf(f.doc).clear(); }, OddsLoad::NoCurrentRace, false},
+        {"other race", [](OddsFixture& f) { f.doc.Day().baseOdds[0].raceCode = kRace + 1; },
          OddsLoad::NoRecordForRace, false},
         // The record's venue is compared as stored (x10); the plain code is another venue.
-        {"plain venue", [](OddsFixture& f) { f.doc.baseOdds[0].venueCode = kVenue / 10; },
+        {"plain venue", [](OddsFixture& f) { f.doc.Day().baseOdds[0].venueCode = kVenue / 10; },
          OddsLoad::NoRecordForRace, false},
         {"win 89 bytes",
-         [](OddsFixture& f) { f.doc.baseOdds[0].winOddsText.Assign(std::string(89, ' ')); },
+         [](OddsFixture& f) { f.doc.Day().baseOdds[0].winOddsText.Assign(std::string(89, ' ')); },
          OddsLoad::BadWinText, true},
-        {"place empty", [](OddsFixture& f) { f.doc.baseOdds[0].placeOddsText.Clear(); },
+        {"place empty", [](OddsFixture& f) { f.doc.Day().baseOdds[0].placeOddsText.Clear(); },
          OddsLoad::BadPlaceText, true},
         {"quinella 764 bytes",
-         [](OddsFixture& f) { f.doc.baseOdds[0].quinellaOddsText.Assign(std::string(764, ' ')); },
+         [](OddsFixture& f) {
+             f.doc.Day().baseOdds[0].quinellaOddsText.Assign(std::string(764, ' '));
+         },
          OddsLoad::BadQuinellaText, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetRace(9);
-        doc.baseOdds = {Record(90)};
+        doc.Day().baseOdds = {Record(90)};
         c.damage(*this);
         RaceOdds odds;
         odds.loaded = true;  // whatever was loaded before goes
@@ -98,7 +100,7 @@ TEST_F(RaceOddsTest, DamagedRunnerCountIsLimitedToTheTables) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         SetRace(9);
-        doc.baseOdds = {Record(c.stored)};
+        doc.Day().baseOdds = {Record(c.stored)};
         RaceOdds odds;
         ASSERT_EQ(LoadRaceOdds(doc, odds), OddsLoad::Loaded);
         EXPECT_EQ(odds.runnerCount, c.runnerCount);

@@ -20,7 +20,7 @@ struct StyleListsTest : ::testing::Test, DocFixture {
         e.runningStyle = static_cast<std::int16_t>(style);
         e.bracketNumber = static_cast<std::int16_t>(bracket);
         e.baseWinOdds = static_cast<std::int16_t>(winOdds);
-        doc.entries.push_back(e);
+        RowsOf(doc).push_back(e);
     }
     static std::vector<int> Horses(const std::vector<StyleBox>& row) {
         std::vector<int> h;
@@ -41,15 +41,15 @@ TEST(StyleRowTest, CodesGoToTheirRows) {
 }
 
 TEST_F(StyleListsTest, RowsKeepTheTableOrderAlsoAfterASort) {
-    doc.entries.clear();
-    doc.fileEnabled[kKya] = true;
+    RowsOf(doc).clear();
+    doc.Day().fileEnabled[kKya] = true;
     Add(7, 10, 4, 30);
     Add(3, 30, 2, 40);
     Add(2, 10, 1, 10);
     Add(5, 50, 3, 50);
     Add(9, kMissing, 5, 60);
     Add(12, 10, 8, 20);
-    StyleLists lists = BuildStyleLists(doc.entries);
+    StyleLists lists = BuildStyleLists(RowsOf(doc));
     EXPECT_EQ(Horses(lists[0]), (std::vector<int>{7, 2, 12}));
     EXPECT_EQ(Horses(lists[2]), (std::vector<int>{5}));  // 好位差し is the third row
     EXPECT_EQ(Horses(lists[3]), (std::vector<int>{3}));  // 差し the fourth
@@ -58,15 +58,15 @@ TEST_F(StyleListsTest, RowsKeepTheTableOrderAlsoAfterASort) {
     EXPECT_EQ(drawn, 5u);  // the missing style is in no row
 
     ASSERT_TRUE(doc.SortByItem(false, 2, false));  // base win odds, ascending
-    lists = BuildStyleLists(doc.entries);
+    lists = BuildStyleLists(RowsOf(doc));
     EXPECT_EQ(Horses(lists[0]), (std::vector<int>{2, 12, 7}));
     EXPECT_EQ(lists[0][2].bracket, 4);
 }
 
 TEST_F(StyleListsTest, ARowHoldsTwelveRunners) {
-    doc.entries.clear();
+    RowsOf(doc).clear();
     for (int h = 1; h <= 14; ++h) Add(h, 20);
-    const StyleLists lists = BuildStyleLists(doc.entries);
+    const StyleLists lists = BuildStyleLists(RowsOf(doc));
     ASSERT_EQ(lists[1].size(), 12u);
     EXPECT_EQ(lists[1].back().horse, 12);
     EXPECT_EQ(StyleSlotX(0), 86);
@@ -75,9 +75,9 @@ TEST_F(StyleListsTest, ARowHoldsTwelveRunners) {
 }
 
 TEST_F(StyleListsTest, MissingBracketDrawsAsBracketEightWithItsOwnNumber) {
-    doc.entries.clear();
+    RowsOf(doc).clear();
     Add(6, 40, kMissing);
-    const StyleLists lists = BuildStyleLists(doc.entries);
+    const StyleLists lists = BuildStyleLists(RowsOf(doc));
     ASSERT_EQ(lists[4].size(), 1u);
     const HorseLabel label = LabelForBracket(lists[4][0].horse, lists[4][0].bracket);
     EXPECT_EQ(label.text, CircledNumber(6));
@@ -86,16 +86,16 @@ TEST_F(StyleListsTest, MissingBracketDrawsAsBracketEightWithItsOwnNumber) {
 }
 
 TEST_F(StyleListsTest, RefreshNeedsTheRunnerFileAndRows) {
-    doc.entries.clear();
+    RowsOf(doc).clear();
     Add(1, 10);
-    doc.fileEnabled[kKya] = false;
+    doc.Day().fileEnabled[kKya] = false;
     EXPECT_FALSE(HasDevelopmentData(doc));
-    doc.fileEnabled[kKya] = true;
+    doc.Day().fileEnabled[kKya] = true;
     EXPECT_TRUE(HasDevelopmentData(doc));
-    doc.entries.clear();
+    RowsOf(doc).clear();
     EXPECT_FALSE(HasDevelopmentData(doc));
 
-    doc.titleText = Sjis("東京 11R");
+    TitleTextOf(doc) = Sjis("東京 11R");
     EXPECT_EQ(DevelopmentCaption(doc), Sjis("展開  東京 11R -"));
 }
 

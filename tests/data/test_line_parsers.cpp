@@ -55,10 +55,10 @@ std::string ExtendedRunnerLine() {
 
 TEST(ParseRunnerLine, BasicFormUnderVariant1) {
     DocFixture f;
-    f.doc.kyaVariant = 1;
+    f.doc.Day().kyaVariant = 1;
     f.doc.ParseRunnerLine(ExtendedRunnerLine());  // the extended part is ignored
-    ASSERT_EQ(f.doc.runners.size(), 1u);
-    const RunnerRecord& r = f.doc.runners[0];
+    ASSERT_EQ(f.doc.Day().runners.size(), 1u);
+    const RunnerRecord& r = f.doc.Day().runners[0];
     EXPECT_EQ(r.venueCode, 50);
     EXPECT_EQ(r.raceCode, 265311);
     EXPECT_EQ(r.horseNumber, 70);
@@ -98,16 +98,16 @@ TEST(ParseRunnerLine, BasicFormUnderVariant1) {
     EXPECT_TRUE(r.jockeyName.empty());
     EXPECT_TRUE(r.trainerName.empty());
     EXPECT_EQ(f.doc.ExtraTextsOf(r), nullptr);
-    EXPECT_TRUE(f.doc.runnerExtraTexts.empty());
-    EXPECT_EQ(f.doc.venueNames.at(5), Sjis("05:東京"));
+    EXPECT_TRUE(f.doc.Day().runnerExtraTexts.empty());
+    EXPECT_EQ(f.doc.Day().venueNames.at(5), Sjis("05:東京"));
 }
 
 TEST(ParseRunnerLine, ExtendedFormUnderVariant2) {
     DocFixture f;
-    f.doc.kyaVariant = 2;
+    f.doc.Day().kyaVariant = 2;
     f.doc.ParseRunnerLine(ExtendedRunnerLine());
     f.doc.ParseRunnerLine(BasicRunnerLine());  // no extended part: 0 and empty
-    const RunnerRecord& r = f.doc.runners[0];
+    const RunnerRecord& r = f.doc.Day().runners[0];
     EXPECT_EQ(r.idm, 523);
     EXPECT_EQ(r.blinker, 10);
     EXPECT_EQ(r.jockeyName, Sjis("山田太郎    "));
@@ -120,7 +120,7 @@ TEST(ParseRunnerLine, ExtendedFormUnderVariant2) {
     EXPECT_EQ(x->extraTexts16[0].view(), "A               ");
     EXPECT_EQ(x->extraTexts8[0].view(), "B       ");
     EXPECT_EQ(x->extraTexts8[4].view(), "ZZZZZZZZ");
-    const RunnerRecord& b = f.doc.runners[1];
+    const RunnerRecord& b = f.doc.Day().runners[1];
     EXPECT_EQ(b.blinker, 0);
     EXPECT_EQ(b.weightCarried, 0);
     EXPECT_TRUE(b.jockeyName.empty());
@@ -134,14 +134,14 @@ TEST(ParseRunnerLine, EveryLineGivesARecordAndRegistersItsVenue) {
     f.doc.ParseRunnerLine(" 6");
     f.doc.ParseRunnerLine("06");  // same record twice
     f.doc.ParseRunnerLine("06");
-    ASSERT_EQ(f.doc.runners.size(), 5u);
-    EXPECT_EQ(f.doc.runners[0].venueCode, 0);
-    EXPECT_EQ(f.doc.runners[0].idm, 0);
-    EXPECT_TRUE(f.doc.runners[0].horseName.empty());
-    EXPECT_EQ(f.doc.venueNames.size(), 3u);
-    EXPECT_EQ(f.doc.venueNames.at(0), "");
-    EXPECT_EQ(f.doc.venueNames.at(11), "");
-    EXPECT_EQ(f.doc.venueNames.at(6), Sjis("06:中山"));
+    ASSERT_EQ(f.doc.Day().runners.size(), 5u);
+    EXPECT_EQ(f.doc.Day().runners[0].venueCode, 0);
+    EXPECT_EQ(f.doc.Day().runners[0].idm, 0);
+    EXPECT_TRUE(f.doc.Day().runners[0].horseName.empty());
+    EXPECT_EQ(f.doc.Day().venueNames.size(), 3u);
+    EXPECT_EQ(f.doc.Day().venueNames.at(0), "");
+    EXPECT_EQ(f.doc.Day().venueNames.at(11), "");
+    EXPECT_EQ(f.doc.Day().venueNames.at(6), Sjis("06:中山"));
 }
 
 TEST(ParseInfoLines, JoAndTyLayouts) {
@@ -150,8 +150,8 @@ TEST(ParseInfoLines, JoAndTyLayouts) {
     jo = Put(jo, 0, " 5265311 3");
     jo = Put(jo, 54, "  2.5 12.0  0.5 -1.5  3.3    18.4BC");
     f.doc.ParseInfoLine(jo);
-    ASSERT_EQ(f.doc.infos.size(), 1u);
-    const InfoRecord& i = f.doc.infos[0];
+    ASSERT_EQ(f.doc.Day().infos.size(), 1u);
+    const InfoRecord& i = f.doc.Day().infos[0];
     EXPECT_EQ(i.venueCode, 50);  // a leading blank converts like a leading zero
     EXPECT_EQ(i.raceCode, 265311);
     EXPECT_EQ(i.horseNumber, 30);
@@ -169,8 +169,8 @@ TEST(ParseInfoLines, JoAndTyLayouts) {
     ty = Put(ty, 0, "0626531118 50.1  2.2  3.3  4.4  5.599999 66.61");
     f.doc.ParseLateInfoLine(ty);
     f.doc.ParseLateInfoLine(ty + " ");  // 79 bytes: skipped
-    ASSERT_EQ(f.doc.lateInfos.size(), 1u);
-    const LateInfoRecord& t = f.doc.lateInfos[0];
+    ASSERT_EQ(f.doc.Day().lateInfos.size(), 1u);
+    const LateInfoRecord& t = f.doc.Day().lateInfos[0];
     EXPECT_EQ(t.venueCode, 60);
     EXPECT_EQ(t.horseNumber, 180);
     EXPECT_EQ(t.idm, 501);
@@ -193,8 +193,8 @@ TEST(ParseBaseOddsLine, Exactly955Bytes) {
     f.doc.ParseBaseOddsLine(oz);
     f.doc.ParseBaseOddsLine(oz.substr(0, 954));
     f.doc.ParseBaseOddsLine(oz + " ");
-    ASSERT_EQ(f.doc.baseOdds.size(), 1u);
-    const BaseOdds& b = f.doc.baseOdds[0];
+    ASSERT_EQ(f.doc.Day().baseOdds.size(), 1u);
+    const BaseOdds& b = f.doc.Day().baseOdds[0];
     EXPECT_EQ(b.venueCode, 50);
     EXPECT_EQ(b.raceCode, 265311);
     EXPECT_EQ(b.runnerCount, 160);
@@ -213,7 +213,7 @@ TEST(ParseProgramLine, LayoutAndConditionMapping) {
     base = Put(base, 86, Sjis("第５回"));
     DocFixture f;
     f.doc.ParseProgramLine(base);
-    const RaceProgram& p = f.doc.programs[0];
+    const RaceProgram& p = f.doc.Day().programs[0];
     EXPECT_EQ(p.venueCode, 5);
     EXPECT_EQ(p.raceCode, 265311);
     EXPECT_EQ(p.dateTimeText, "202612191540");
@@ -239,13 +239,13 @@ TEST(ParseProgramLine, LayoutAndConditionMapping) {
     for (const auto& c : cases) {
         DocFixture g;
         g.doc.ParseProgramLine(Put(base, 29, c.text));
-        EXPECT_EQ(g.doc.programs[0].conditionCode, c.code) << c.text;
+        EXPECT_EQ(g.doc.Day().programs[0].conditionCode, c.code) << c.text;
     }
     DocFixture s;
     s.doc.ParseProgramLine(base.substr(0, 36));
-    EXPECT_TRUE(s.doc.programs[0].raceName.empty());
-    EXPECT_TRUE(s.doc.programs[0].tailText.empty());
-    EXPECT_EQ(s.doc.programs[0].gradeCode, 5);
+    EXPECT_TRUE(s.doc.Day().programs[0].raceName.empty());
+    EXPECT_TRUE(s.doc.Day().programs[0].tailText.empty());
+    EXPECT_EQ(s.doc.Day().programs[0].gradeCode, 5);
 }
 
 }  // namespace

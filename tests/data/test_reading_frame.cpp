@@ -39,11 +39,11 @@ TEST(ReadDataFile, SplitsLinesAtLfAndCrLf) {
     for (const auto& c : cases) {
         DocFixture f;
         ASSERT_TRUE(f.doc.ReadDataFile(dir.File("KYA.txt", c.content), kKya)) << c.name;
-        EXPECT_EQ(f.doc.runners.size(), c.lines) << c.name;
+        EXPECT_EQ(f.doc.Day().runners.size(), c.lines) << c.name;
     }
     DocFixture f;
     f.doc.ReadDataFile(dir.File("KYA.txt", "a\rb\n"), kKya);
-    EXPECT_EQ(f.doc.runners[0].raceCode, 0);
+    EXPECT_EQ(f.doc.Day().runners[0].raceCode, 0);
     EXPECT_TRUE(f.notifier.messages.empty());
 }
 
@@ -53,20 +53,20 @@ TEST(ReadDataFile, JoLinesMustBe89BytesWithoutTheLineEnd) {
     std::string content = JoLine(1) + "\r\n" + JoLine(2) + "\n" + JoLine(3) + " \r\n" +
                           JoLine(4).substr(0, 88) + "\r\n" + JoLine(5);
     ASSERT_TRUE(f.doc.ReadDataFile(dir.File("JO.txt", content), kJo));
-    ASSERT_EQ(f.doc.infos.size(), 3u);
-    EXPECT_EQ(f.doc.infos[0].horseNumber, 10);
-    EXPECT_EQ(f.doc.infos[1].horseNumber, 20);
-    EXPECT_EQ(f.doc.infos[2].horseNumber, 50);
+    ASSERT_EQ(f.doc.Day().infos.size(), 3u);
+    EXPECT_EQ(f.doc.Day().infos[0].horseNumber, 10);
+    EXPECT_EQ(f.doc.Day().infos[1].horseNumber, 20);
+    EXPECT_EQ(f.doc.Day().infos[2].horseNumber, 50);
 }
 
 TEST(ReadDataFile, EmptyFileEmptiesItsTypeAndSucceeds) {
     TempDir dir;
     DocFixture f;
     f.doc.ReadDataFile(dir.File("KYA.txt", "05\n06\n"), kKya);
-    ASSERT_EQ(f.doc.runners.size(), 2u);
+    ASSERT_EQ(f.doc.Day().runners.size(), 2u);
     EXPECT_TRUE(f.doc.ReadDataFile(dir.File("empty.txt", ""), kKya));
-    EXPECT_TRUE(f.doc.runners.empty());
-    EXPECT_TRUE(f.doc.venueNames.empty());
+    EXPECT_TRUE(f.doc.Day().runners.empty());
+    EXPECT_TRUE(f.doc.Day().venueNames.empty());
 }
 
 TEST(ReadDataFile, ZeaIsReadThroughAndDropped) {
@@ -74,7 +74,7 @@ TEST(ReadDataFile, ZeaIsReadThroughAndDropped) {
     DocFixture f;
     f.doc.ReadDataFile(dir.File("KYA.txt", "05\n"), kKya);
     EXPECT_TRUE(f.doc.ReadDataFile(dir.File("ZEA.txt", "05\n06\n"), kZea));
-    EXPECT_EQ(f.doc.runners.size(), 1u);
+    EXPECT_EQ(f.doc.Day().runners.size(), 1u);
 }
 
 // Failures that are found before anything is emptied keep the earlier records of the type.
@@ -116,7 +116,7 @@ TEST(ReadDataFile, RefusedFilesKeepEarlierRecords) {
         DocFixture f;
         f.doc.ReadDataFile(dir.File("KYA.txt", "05\n"), kKya);
         EXPECT_FALSE(f.doc.ReadDataFile(c.path, kKya)) << c.path;
-        EXPECT_EQ(f.doc.runners.size(), 1u) << c.path;
+        EXPECT_EQ(f.doc.Day().runners.size(), 1u) << c.path;
         ASSERT_EQ(f.notifier.messages.size(), 1u) << c.path;
         EXPECT_EQ(f.notifier.messages[0], FileErrorMessage(c.cause, c.path)) << c.path;
         EXPECT_EQ(f.notifier.icons[0], NotifyIcon::Exclamation);
@@ -141,11 +141,11 @@ TEST(ReadDataFile, TooManyLinesEmptyTheType) {
     f.doc.ReadDataFile(dir.File("KYA.txt", "05\n"), kKya);
     std::string many = dir.File("lines.txt", std::string(500001, '\n'));
     EXPECT_FALSE(f.doc.ReadDataFile(many, kKya));
-    EXPECT_TRUE(f.doc.runners.empty());
+    EXPECT_TRUE(f.doc.Day().runners.empty());
     ASSERT_EQ(f.notifier.messages.size(), 1u);
     EXPECT_EQ(f.notifier.messages[0], FileErrorMessage(FileErrorCause::TooLarge, many));
     EXPECT_TRUE(f.doc.ReadDataFile(dir.File("ok.txt", std::string(500000, '\n')), kKya));
-    EXPECT_EQ(f.doc.runners.size(), 500000u);
+    EXPECT_EQ(f.doc.Day().runners.size(), 500000u);
 }
 
 // A file written while it is read fails half-way, however it changed; a growing file is not
@@ -184,19 +184,19 @@ TEST(ReadDataFile, FileChangedWhileReadEmptiesTheType) {
         const std::string path = dir.File("KYA261219.txt", day);
         int calls = 0;
         std::size_t mostRead = 0;
-        f.doc.afterEachRead = [&](std::size_t bytesRead) {
+        AfterEachReadOf(f.doc) = [&](std::size_t bytesRead) {
             mostRead = bytesRead;
             c.change(path, bytesRead, calls++);
         };
         EXPECT_EQ(f.doc.ReadDataFile(path, kKya), c.loads) << c.name;
         EXPECT_LE(mostRead, day.size() + 64 * 1024) << c.name;
         if (c.loads) {
-            EXPECT_EQ(f.doc.runners.size(), 3000u) << c.name;
+            EXPECT_EQ(f.doc.Day().runners.size(), 3000u) << c.name;
             EXPECT_TRUE(f.notifier.messages.empty()) << c.name;
             continue;
         }
-        EXPECT_TRUE(f.doc.runners.empty()) << c.name;
-        EXPECT_TRUE(f.doc.venueNames.empty()) << c.name;
+        EXPECT_TRUE(f.doc.Day().runners.empty()) << c.name;
+        EXPECT_TRUE(f.doc.Day().venueNames.empty()) << c.name;
         ASSERT_EQ(f.notifier.messages.size(), 1u) << c.name;
         EXPECT_EQ(f.notifier.messages[0], FileErrorMessage(FileErrorCause::FileChanged, path));
         EXPECT_EQ(Utf8FromSjis(f.notifier.messages[0]),
@@ -210,10 +210,10 @@ TEST(ReadDataFile, LongLinesAcrossTheBuffer) {
     DocFixture f;
     std::string content = "05" + std::string(300000, 'x') + "\r\n06\r";
     ASSERT_TRUE(f.doc.ReadDataFile(dir.File("KYA.txt", content), kKya));
-    ASSERT_EQ(f.doc.runners.size(), 2u);
-    EXPECT_EQ(f.doc.runners[0].venueCode, 50);
-    EXPECT_EQ(f.doc.runners[0].horseName.view(), std::string(36, 'x'));
-    EXPECT_EQ(f.doc.runners[1].venueCode, 60);
+    ASSERT_EQ(f.doc.Day().runners.size(), 2u);
+    EXPECT_EQ(f.doc.Day().runners[0].venueCode, 50);
+    EXPECT_EQ(f.doc.Day().runners[0].horseName.view(), std::string(36, 'x'));
+    EXPECT_EQ(f.doc.Day().runners[1].venueCode, 60);
 
     // A JO line whose CR is the last byte of the eighth 64 KiB read and whose LF is the
     // first of the ninth: still 89 bytes.
@@ -221,7 +221,7 @@ TEST(ReadDataFile, LongLinesAcrossTheBuffer) {
     jo += JoLine(1) + "\r\n" + JoLine(2);
     ASSERT_EQ(jo.find('\r', 524196 + 2), 524287u);
     ASSERT_TRUE(f.doc.ReadDataFile(dir.File("JO.txt", jo), kJo));
-    EXPECT_EQ(f.doc.infos.size(), 2u);
+    EXPECT_EQ(f.doc.Day().infos.size(), 2u);
 }
 
 TEST(FileErrorMessage, NamesTheWholePathAndTheCause) {

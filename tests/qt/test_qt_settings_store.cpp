@@ -6,10 +6,10 @@
 
 #include "CoreTestSupport.h"
 #include "QtTestSupport.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
+#include "items/ColumnCatalog.h"
 #include "qt/QtSettingsStore.h"
 #include "settings/DataFileNames.h"
-#include "table/ColumnCatalog.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ void TestQtSettingsStore::documentPathsSurviveARestart() {
     RecordingNotifier notifier;
     CNuvraDoc doc(store, notifier);
     QVERIFY(doc.OnNewDocument());
-    QCOMPARE(doc.dataPaths[PathSlot::Kya], odd + "/KYA261219.txt");
-    QVERIFY(LoadDayFromRunnerFile(doc, doc.dataPaths[PathSlot::Kya]));
+    QCOMPARE(doc.Day().dataPaths[PathSlot::Kya], odd + "/KYA261219.txt");
+    QVERIFY(LoadDayFromRunnerFile(doc, doc.Day().dataPaths[PathSlot::Kya]));
     QCOMPARE(Messages(notifier), QStringList());
 }
 

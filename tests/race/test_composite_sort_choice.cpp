@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
+#include "items/ItemTable.h"
 #include "race/CompositeSortChoice.h"
-#include "table/ItemTable.h"
 
 namespace {
 
@@ -103,8 +103,8 @@ struct CompositeSortOnDoc : ::testing::Test {
     CountingView view;
     CompositeSortOnDoc() {
         f.doc.AddView(&view);
-        f.doc.fileEnabled[kKya] = true;
-        f.doc.entries.clear();
+        f.doc.Day().fileEnabled[kKya] = true;
+        RowsOf(f.doc).clear();
         const struct {
             char name;
             std::int16_t improvement, idm;
@@ -118,13 +118,13 @@ struct CompositeSortOnDoc : ::testing::Test {
             e.idm = r.idm;
             e.horseNumber = number;  // numbers fall from A to G
             number = static_cast<std::int16_t>(number - 10);
-            f.doc.entries.push_back(e);
+            RowsOf(f.doc).push_back(e);
         }
     }
     ~CompositeSortOnDoc() override { f.doc.RemoveView(&view); }
     std::string Order() const {
         std::string s;
-        for (const auto& e : f.doc.entries) s += e.horseName.str();
+        for (const auto& e : RowsOf(f.doc)) s += e.horseName.str();
         return s;
     }
     void Sort(const char* first, const char* second, const char* third,
@@ -137,10 +137,10 @@ struct CompositeSortOnDoc : ::testing::Test {
 };
 
 TEST_F(CompositeSortOnDoc, FirstLevelNoneChangesNothingButRedraws) {
-    f.doc.sortItems = {5, 6, 7};
+    SortItemsOf(f.doc) = {5, 6, 7};
     Sort("なし", "IDM(KYA)", "上昇度", {false, false, false});
     EXPECT_EQ(Order(), "ABCDEFG");
-    EXPECT_EQ(f.doc.sortItems, (std::array<std::int16_t, 3>{32767, 32767, 32767}));
+    EXPECT_EQ(SortItemsOf(f.doc), (std::array<std::int16_t, 3>{32767, 32767, 32767}));
     EXPECT_EQ(view.updates, 1);
 }
 
@@ -148,7 +148,7 @@ TEST_F(CompositeSortOnDoc, ThreeLevelsGroupThenOrderWithinGroups) {
     // Improvement high to low; within, IDM high to low; equal IDM by horse number ascending.
     Sort("上昇度", "IDM(KYA)", "馬番/枠", {false, false, true});
     EXPECT_EQ(Order(), "FDBGCEA");
-    EXPECT_EQ(f.doc.sortItems, (std::array<std::int16_t, 3>{11, 5, 0}));
+    EXPECT_EQ(SortItemsOf(f.doc), (std::array<std::int16_t, 3>{11, 5, 0}));
     EXPECT_EQ(view.updates, 1);  // one redraw, after all levels
     Sort("上昇度", "IDM(KYA)", "馬番/枠", {true, true, false});
     EXPECT_EQ(Order(), "AECGBDF");
@@ -157,9 +157,9 @@ TEST_F(CompositeSortOnDoc, ThreeLevelsGroupThenOrderWithinGroups) {
 TEST_F(CompositeSortOnDoc, FirstLevelAloneWhenTheThirdIsUnknown) {
     Sort("IDM(KYA)", "上昇度", "typed", {false, true, true});
     std::vector<int> idm;
-    for (const auto& e : f.doc.entries) idm.push_back(e.idm);
+    for (const auto& e : RowsOf(f.doc)) idm.push_back(e.idm);
     EXPECT_TRUE(std::is_sorted(idm.rbegin(), idm.rend()));
-    EXPECT_EQ(f.doc.sortItems, (std::array<std::int16_t, 3>{5, 32767, 32767}));
+    EXPECT_EQ(SortItemsOf(f.doc), (std::array<std::int16_t, 3>{5, 32767, 32767}));
 }
 
 // The "なし" levels still run the sort engine over each group of equal IDM; the order below was
@@ -167,7 +167,7 @@ TEST_F(CompositeSortOnDoc, FirstLevelAloneWhenTheThirdIsUnknown) {
 TEST_F(CompositeSortOnDoc, NoneLevelsBelowARealFirstLevel) {
     Sort("IDM(KYA)", "なし", "なし", {false, false, false});
     EXPECT_EQ(Order(), "CDBGEAF");
-    EXPECT_EQ(f.doc.sortItems, (std::array<std::int16_t, 3>{5, kSortLevelNone, kSortLevelNone}));
+    EXPECT_EQ(SortItemsOf(f.doc), (std::array<std::int16_t, 3>{5, kSortLevelNone, kSortLevelNone}));
 }
 
 TEST(CompositeSortChoice, EntriesAreFixedAtConstruction) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct Fixture : ::testing::Test, DocFixture {
 
     Fixture() {
         doc.AddView(&view);
-        doc.fileEnabled[kKya] = true;
+        doc.Day().fileEnabled[kKya] = true;
     }
     ~Fixture() override { doc.RemoveView(&view); }
 
@@ -26,7 +26,7 @@ struct Fixture : ::testing::Test, DocFixture {
             r.raceCode = raceCode;
             r.horseNumber = static_cast<std::int16_t>(k * 10);
             r.horseCode = venue * 100000 + raceCode % 100 * 100 + k;
-            doc.runners.push_back(r);
+            doc.Day().runners.push_back(r);
         }
     }
     void Choose(const char* venueUtf8, const char* race) {
@@ -36,7 +36,7 @@ struct Fixture : ::testing::Test, DocFixture {
     }
     std::vector<int> Brackets() const {
         std::vector<int> b;
-        for (const auto& e : doc.entries) b.push_back(e.bracketNumber);
+        for (const auto& e : RowsOf(doc)) b.push_back(e.bracketNumber);
         return b;
     }
 };
@@ -45,21 +45,21 @@ using RaceSelection = Fixture;
 
 TEST_F(RaceSelection, RefusesEmptySelectionAndKeepsRows) {
     AddRace(5, 991211, 8);
-    ASSERT_EQ(doc.entries.size(), 18u);  // the blank rows of a new document
+    ASSERT_EQ(RowsOf(doc).size(), 18u);  // the blank rows of a new document
     EXPECT_FALSE(doc.SelectRace());
     doc.ReadVenueChoice(Sjis("05:東京"));
     EXPECT_FALSE(doc.SelectRace());
-    EXPECT_EQ(doc.entries.size(), 18u);
+    EXPECT_EQ(RowsOf(doc).size(), 18u);
     EXPECT_EQ(view.updates, 0);
 }
 
 TEST_F(RaceSelection, ChoiceWithoutSelectedEntryKeepsText) {
     doc.ReadVenueChoice(Sjis("05:東京"));
     doc.ReadVenueChoice(std::nullopt);
-    EXPECT_EQ(doc.selectedVenueText, Sjis("05:東京"));
+    EXPECT_EQ(SelectedVenueTextOf(doc), Sjis("05:東京"));
     doc.ReadRaceChoice(std::string("03R"));
     doc.ReadRaceChoice(std::nullopt);
-    EXPECT_EQ(doc.selectedRaceText, "03R");
+    EXPECT_EQ(SelectedRaceTextOf(doc), "03R");
 }
 
 TEST_F(RaceSelection, RaceLabelsBelongToTheSelectedVenueOnly) {
@@ -69,12 +69,12 @@ TEST_F(RaceSelection, RaceLabelsBelongToTheSelectedVenueOnly) {
     AddRace(5, 991201, 2);  // a second run of the same race adds no label
     doc.ReadVenueChoice(Sjis("05:東京"));
     doc.BuildRaceLabels();
-    ASSERT_EQ(doc.raceLabels.size(), 2u);
-    EXPECT_EQ(doc.raceLabels.at("01R"), "01R");
-    EXPECT_EQ(doc.raceLabels.at("12R"), "12R");
+    ASSERT_EQ(RaceLabelsOf(doc).size(), 2u);
+    EXPECT_EQ(RaceLabelsOf(doc).at("01R"), "01R");
+    EXPECT_EQ(RaceLabelsOf(doc).at("12R"), "12R");
     doc.ReadVenueChoice(std::string());
     doc.BuildRaceLabels();
-    EXPECT_TRUE(doc.raceLabels.empty());
+    EXPECT_TRUE(RaceLabelsOf(doc).empty());
 }
 
 TEST_F(RaceSelection, TakesRowsOfVenueAndLabelInFileOrder) {
@@ -84,11 +84,11 @@ TEST_F(RaceSelection, TakesRowsOfVenueAndLabelInFileOrder) {
     AddRace(5, 981211, 2);  // another code with the same label belongs to the race too
     Choose("05:東京", "11R");
     ASSERT_TRUE(doc.SelectRace());
-    ASSERT_EQ(doc.entries.size(), 9u);
+    ASSERT_EQ(RowsOf(doc).size(), 9u);
     for (std::size_t i = 0; i < 7; ++i)
-        EXPECT_EQ(doc.entries[i].horseNumber, static_cast<int>(i + 1) * 10);
-    EXPECT_EQ(doc.entries[7].raceCode, 981211);
-    for (const auto& e : doc.entries) {
+        EXPECT_EQ(RowsOf(doc)[i].horseNumber, static_cast<int>(i + 1) * 10);
+    EXPECT_EQ(RowsOf(doc)[7].raceCode, 981211);
+    for (const auto& e : RowsOf(doc)) {
         EXPECT_EQ(e.venueCode, 50);
         EXPECT_EQ(e.winOddsJo, kMissing);
         EXPECT_EQ(e.idmTy, kMissing);
@@ -119,7 +119,7 @@ TEST_F(RaceSelection, BracketsFollowTheRunnerCount) {
         {30, std::vector<int>(30, m)},
     };
     for (const auto& c : cases) {
-        doc.runners.clear();
+        doc.Day().runners.clear();
         AddRace(5, 991211, c.runners);
         Choose("05:東京", "11R");
         ASSERT_TRUE(doc.SelectRace());
@@ -140,24 +140,24 @@ TEST_F(RaceSelection, TitleFromRaceCodeVenueAndLabel) {
         {"10:小倉", 14305, "05R", "01年4回 小倉3日- 05R"},
     };
     for (const auto& c : cases) {
-        doc.runners.clear();
+        doc.Day().runners.clear();
         AddRace(c.venue[1] - '0' + (c.venue[0] - '0') * 10, c.raceCode, 10);
         Choose(c.venue, c.race);
         ASSERT_TRUE(doc.SelectRace());
-        EXPECT_EQ(doc.titleText, Sjis(c.title));
+        EXPECT_EQ(TitleTextOf(doc), Sjis(c.title));
         EXPECT_EQ(doc.GetTitle(), Sjis(c.title));
     }
 }
 
 TEST_F(RaceSelection, TitleKeptWhenRunnerFileDisabled) {
-    doc.titleText = "before";
-    doc.fileEnabled[kKya] = false;
+    TitleTextOf(doc) = "before";
+    doc.Day().fileEnabled[kKya] = false;
     AddRace(5, 991211, 8);
     Choose("05:東京", "11R");
     ASSERT_TRUE(doc.SelectRace());
-    EXPECT_EQ(doc.titleText, "before");
+    EXPECT_EQ(TitleTextOf(doc), "before");
     EXPECT_EQ(doc.GetTitle(), "before");
-    EXPECT_EQ(doc.entries.back().bracketNumber, 8);  // brackets do not depend on the flag
+    EXPECT_EQ(RowsOf(doc).back().bracketNumber, 8);  // brackets do not depend on the flag
 }
 
 TEST_F(RaceSelection, FewerThanSixRowsShowListErrorAndKeepPreviousTitle) {
@@ -165,109 +165,111 @@ TEST_F(RaceSelection, FewerThanSixRowsShowListErrorAndKeepPreviousTitle) {
     AddRace(5, 991212, 5);
     Choose("05:東京", "11R");
     ASSERT_TRUE(doc.SelectRace());
-    const std::string previous = doc.titleText;
-    doc.sortItems = {5, 0, 0};
+    const std::string previous = TitleTextOf(doc);
+    SortItemsOf(doc) = {5, 0, 0};
 
-    doc.infos.push_back({50, 991212, 30, 42});
-    doc.fileEnabled[kJo] = true;
+    doc.Day().infos.push_back({50, 991212, 30, 42});
+    doc.Day().fileEnabled[kJo] = true;
     doc.ReadRaceChoice(std::string("12R"));
     ASSERT_TRUE(doc.SelectRace());
     ASSERT_EQ(notifier.messages, std::vector<std::string>{"ListError"});
     EXPECT_EQ(notifier.icons[0], NotifyIcon::Exclamation);
-    EXPECT_EQ(doc.entries.size(), 5u);
-    for (const auto& e : doc.entries) EXPECT_EQ(e.bracketNumber, kMissing);
-    EXPECT_EQ(doc.titleText, previous);
+    EXPECT_EQ(RowsOf(doc).size(), 5u);
+    for (const auto& e : RowsOf(doc)) EXPECT_EQ(e.bracketNumber, kMissing);
+    EXPECT_EQ(TitleTextOf(doc), previous);
     EXPECT_EQ(doc.GetTitle(), previous);
     // The rest of the selection still happens.
-    EXPECT_EQ(doc.entries[2].winOddsJo, 42);
-    EXPECT_EQ(doc.sortItems, (std::array<std::int16_t, 3>{kNoSortItem, kNoSortItem, kNoSortItem}));
+    EXPECT_EQ(RowsOf(doc)[2].winOddsJo, 42);
+    EXPECT_EQ(SortItemsOf(doc),
+              (std::array<std::int16_t, 3>{kNoSortItem, kNoSortItem, kNoSortItem}));
     EXPECT_EQ(view.updates, 2);
 }
 
 TEST_F(RaceSelection, MergesInformationThenLateInformationLaterRecordWins) {
     AddRace(5, 991211, 6);
     // Another race and another venue with the same horse number must not leak in.
-    doc.infos.push_back({50, 991210, 10, 111});
-    doc.infos.push_back({60, 991211, 10, 222});
-    doc.infos.push_back({50, 991211, 10, 10, 20, 30, 40, 50, 60, 70, 80, 90});
-    doc.infos.push_back({50, 991211, 30, 300});
-    doc.infos.push_back({50, 991211, 30, 333});   // same horse again: this one wins
-    doc.infos.push_back({50, 991211, 990, 999});  // no such runner
-    doc.lateInfos.push_back({50, 991211, 10, 1, 2, 3, 4, 5, 6, 7});
-    doc.lateInfos.push_back({50, 991211, 20, 8, 8, 8, 8, 8, 8, 8});
-    doc.lateInfos.push_back({50, 991211, 20, 9, 9, 9, 9, 9, 9, 9});
-    doc.fileEnabled[kJo] = doc.fileEnabled[kTy] = true;
+    doc.Day().infos.push_back({50, 991210, 10, 111});
+    doc.Day().infos.push_back({60, 991211, 10, 222});
+    doc.Day().infos.push_back({50, 991211, 10, 10, 20, 30, 40, 50, 60, 70, 80, 90});
+    doc.Day().infos.push_back({50, 991211, 30, 300});
+    doc.Day().infos.push_back({50, 991211, 30, 333});   // same horse again: this one wins
+    doc.Day().infos.push_back({50, 991211, 990, 999});  // no such runner
+    doc.Day().lateInfos.push_back({50, 991211, 10, 1, 2, 3, 4, 5, 6, 7});
+    doc.Day().lateInfos.push_back({50, 991211, 20, 8, 8, 8, 8, 8, 8, 8});
+    doc.Day().lateInfos.push_back({50, 991211, 20, 9, 9, 9, 9, 9, 9, 9});
+    doc.Day().fileEnabled[kJo] = doc.Day().fileEnabled[kTy] = true;
     Choose("05:東京", "11R");
     ASSERT_TRUE(doc.SelectRace());
 
-    const RunnerEntry& h1 = doc.entries[0];
+    const RunnerEntry& h1 = RowsOf(doc)[0];
     EXPECT_EQ(std::vector<int>({h1.winOddsJo, h1.placeOddsJo, h1.cidTraining, h1.cidStable,
                                 h1.cidRaw, h1.cid, h1.lsIndex, h1.lsRating, h1.em}),
               std::vector<int>({10, 20, 30, 40, 50, 60, 70, 80, 90}));
     EXPECT_EQ(std::vector<int>({h1.idmTy, h1.jockeyIndexTy, h1.infoIndexTy, h1.oddsIndexTy,
                                 h1.paddockIndexTy, h1.totalIndexTy, h1.equipmentChangeTy}),
               std::vector<int>({1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(doc.entries[1].winOddsJo, kMissing);  // late record only
-    EXPECT_EQ(doc.entries[1].idmTy, 9);
-    EXPECT_EQ(doc.entries[2].winOddsJo, 333);
-    EXPECT_EQ(doc.entries[2].idmTy, kMissing);  // information record only
-    EXPECT_EQ(doc.entries[5].winOddsJo, kMissing);
-    EXPECT_EQ(doc.entries[5].equipmentChangeTy, kMissing);
+    EXPECT_EQ(RowsOf(doc)[1].winOddsJo, kMissing);  // late record only
+    EXPECT_EQ(RowsOf(doc)[1].idmTy, 9);
+    EXPECT_EQ(RowsOf(doc)[2].winOddsJo, 333);
+    EXPECT_EQ(RowsOf(doc)[2].idmTy, kMissing);  // information record only
+    EXPECT_EQ(RowsOf(doc)[5].winOddsJo, kMissing);
+    EXPECT_EQ(RowsOf(doc)[5].equipmentChangeTy, kMissing);
 }
 
 TEST_F(RaceSelection, RowsSharingAHorseNumberAllTakeTheRecord) {
     AddRace(5, 991211, 6);
     AddRace(5, 981211, 6);  // another day's 11R: its horse numbers repeat
-    doc.infos.push_back({50, 981211, 20, 1});
-    doc.infos.push_back({50, 991211, 20, 2});
-    doc.lateInfos.push_back({50, 991211, 60, 5});
-    doc.lateInfos.push_back({50, 991211, 50, 6});
-    doc.fileEnabled[kJo] = doc.fileEnabled[kTy] = true;
+    doc.Day().infos.push_back({50, 981211, 20, 1});
+    doc.Day().infos.push_back({50, 991211, 20, 2});
+    doc.Day().lateInfos.push_back({50, 991211, 60, 5});
+    doc.Day().lateInfos.push_back({50, 991211, 50, 6});
+    doc.Day().fileEnabled[kJo] = doc.Day().fileEnabled[kTy] = true;
     Choose("05:東京", "11R");
     ASSERT_TRUE(doc.SelectRace());
-    ASSERT_EQ(doc.entries.size(), 12u);
-    for (int i : {1, 7}) EXPECT_EQ(doc.entries[i].winOddsJo, 2) << i;
-    for (int i : {5, 11}) EXPECT_EQ(doc.entries[i].idmTy, 5) << i;
-    for (int i : {4, 10}) EXPECT_EQ(doc.entries[i].idmTy, 6) << i;
+    ASSERT_EQ(RowsOf(doc).size(), 12u);
+    for (int i : {1, 7}) EXPECT_EQ(RowsOf(doc)[i].winOddsJo, 2) << i;
+    for (int i : {5, 11}) EXPECT_EQ(RowsOf(doc)[i].idmTy, 5) << i;
+    for (int i : {4, 10}) EXPECT_EQ(RowsOf(doc)[i].idmTy, 6) << i;
     for (int i : {0, 2, 3, 6, 8, 9}) {
-        EXPECT_EQ(doc.entries[i].winOddsJo, kMissing) << i;
-        EXPECT_EQ(doc.entries[i].idmTy, kMissing) << i;
+        EXPECT_EQ(RowsOf(doc)[i].winOddsJo, kMissing) << i;
+        EXPECT_EQ(RowsOf(doc)[i].idmTy, kMissing) << i;
     }
 }
 
 TEST_F(RaceSelection, NoMergeWhenTypeDisabledOrEmpty) {
     AddRace(5, 991211, 6);
-    doc.infos.push_back({50, 991211, 10, 100});
-    doc.lateInfos.push_back({50, 991211, 10, 200});
+    doc.Day().infos.push_back({50, 991211, 10, 100});
+    doc.Day().lateInfos.push_back({50, 991211, 10, 200});
     Choose("05:東京", "11R");
     ASSERT_TRUE(doc.SelectRace());  // both flags off
-    EXPECT_EQ(doc.entries[0].winOddsJo, kMissing);
-    EXPECT_EQ(doc.entries[0].idmTy, kMissing);
+    EXPECT_EQ(RowsOf(doc)[0].winOddsJo, kMissing);
+    EXPECT_EQ(RowsOf(doc)[0].idmTy, kMissing);
 
-    doc.fileEnabled[kJo] = doc.fileEnabled[kTy] = true;
-    doc.lateInfos.clear();
+    doc.Day().fileEnabled[kJo] = doc.Day().fileEnabled[kTy] = true;
+    doc.Day().lateInfos.clear();
     ASSERT_TRUE(doc.SelectRace());
-    EXPECT_EQ(doc.entries[0].winOddsJo, 100);
-    EXPECT_EQ(doc.entries[0].idmTy, kMissing);
+    EXPECT_EQ(RowsOf(doc)[0].winOddsJo, 100);
+    EXPECT_EQ(RowsOf(doc)[0].idmTy, kMissing);
 }
 
 TEST_F(RaceSelection, ResetsSortItems) {
     AddRace(5, 991211, 6);
-    doc.sortItems = {5, -32768, 3};
+    SortItemsOf(doc) = {5, -32768, 3};
     Choose("05:東京", "11R");
     ASSERT_TRUE(doc.SelectRace());
-    EXPECT_EQ(doc.sortItems, (std::array<std::int16_t, 3>{kNoSortItem, kNoSortItem, kNoSortItem}));
+    EXPECT_EQ(SortItemsOf(doc),
+              (std::array<std::int16_t, 3>{kNoSortItem, kNoSortItem, kNoSortItem}));
 }
 
 TEST_F(RaceSelection, EmptyRunnerDataKeepsTextsAndWarnsOnce) {
     AddRace(5, 991211, 6);
     Choose("05:東京", "11R");
     ASSERT_TRUE(doc.SelectRace());
-    doc.runners.clear();
+    doc.Day().runners.clear();
     doc.BuildRaceLabels();
-    EXPECT_TRUE(doc.raceLabels.empty());
+    EXPECT_TRUE(RaceLabelsOf(doc).empty());
     ASSERT_TRUE(doc.SelectRace());
-    EXPECT_TRUE(doc.entries.empty());
+    EXPECT_TRUE(RowsOf(doc).empty());
     EXPECT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(doc.GetCurrentRaceCode(), 2147483647);
 }
@@ -280,16 +282,16 @@ TEST_F(RaceSelection, ChooseVenueSelectsItsFirstRace) {
     AddRace(6, 991203, 9);
     AddRace(6, 991212, 10);
     EXPECT_TRUE(doc.ChooseVenue(Sjis("05:東京")));
-    EXPECT_EQ(doc.selectedRaceText, "01R");
-    EXPECT_EQ(doc.entries.size(), 7u);
+    EXPECT_EQ(SelectedRaceTextOf(doc), "01R");
+    EXPECT_EQ(RowsOf(doc).size(), 7u);
     EXPECT_TRUE(doc.ChooseRace(std::string("12R")));
-    EXPECT_EQ(doc.entries.size(), 8u);
+    EXPECT_EQ(RowsOf(doc).size(), 8u);
     EXPECT_TRUE(doc.ChooseVenue(Sjis("06:中山")));
-    EXPECT_EQ(doc.selectedRaceText, "03R");
-    EXPECT_EQ(doc.entries.size(), 9u);
+    EXPECT_EQ(SelectedRaceTextOf(doc), "03R");
+    EXPECT_EQ(RowsOf(doc).size(), 9u);
     EXPECT_EQ(view.updates, 3);
     EXPECT_TRUE(doc.ChooseVenue(std::nullopt));  // an empty list keeps the venue
-    EXPECT_EQ(doc.selectedVenueText, Sjis("06:中山"));
+    EXPECT_EQ(SelectedVenueTextOf(doc), Sjis("06:中山"));
     EXPECT_EQ(view.updates, 4);
 }
 
@@ -297,14 +299,14 @@ TEST_F(RaceSelection, ChooseRaceIgnoresNoneAndTheCurrentRace) {
     AddRace(5, 991201, 6);
     AddRace(5, 991202, 8);
     doc.ChooseVenue(Sjis("05:東京"));
-    doc.sortItems = {5, kNoSortItem, kNoSortItem};
+    SortItemsOf(doc) = {5, kNoSortItem, kNoSortItem};
     const int updates = view.updates;
     EXPECT_FALSE(doc.ChooseRace(std::string("01R")));
     EXPECT_FALSE(doc.ChooseRace(std::nullopt));
     EXPECT_EQ(view.updates, updates);
-    EXPECT_EQ(doc.sortItems[0], 5);  // the sort of the shown race stays
+    EXPECT_EQ(SortItemsOf(doc)[0], 5);  // the sort of the shown race stays
     EXPECT_TRUE(doc.ChooseRace(std::string("02R")));
-    EXPECT_EQ(doc.entries.size(), 8u);
+    EXPECT_EQ(RowsOf(doc).size(), 8u);
 }
 
 // A venue code outside 1..10 has an empty venue text: its race list is empty and the rows of
@@ -314,8 +316,8 @@ TEST_F(RaceSelection, ChoosingTheEmptyVenueKeepsTheRows) {
     AddRace(12, 991201, 9);
     doc.ChooseVenue(Sjis("05:東京"));
     EXPECT_FALSE(doc.ChooseVenue(std::string()));
-    EXPECT_TRUE(doc.raceLabels.empty());
-    EXPECT_EQ(doc.entries.size(), 6u);
+    EXPECT_TRUE(RaceLabelsOf(doc).empty());
+    EXPECT_EQ(RowsOf(doc).size(), 6u);
 }
 
 }  // namespace

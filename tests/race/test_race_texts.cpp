@@ -3,8 +3,8 @@
 #include <string>
 
 #include "CoreTestSupport.h"
-#include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
 #include "race/RaceTexts.h"
 
 namespace {
@@ -92,8 +92,8 @@ struct RaceTexts : ::testing::Test, DocFixture {
         p.tailText.Assign(Sjis("第１２回"));  // the field holds 8 bytes
         p.raceName.Assign(Sjis("天皇賞") + std::string(44, ' '));
         p.distance = 2000;
-        doc.programs.push_back(p);
-        return doc.programs.back();
+        doc.Day().programs.push_back(p);
+        return doc.Day().programs.back();
     }
     std::string Start(int index) {
         std::string out = "untouched";
@@ -179,13 +179,13 @@ TEST_F(RaceTexts, ComposersRefuseAnIndexWithoutRecord) {
 }
 
 TEST_F(RaceTexts, DataFileLabels) {
-    doc.dataPaths[PathSlot::Kya] = "/home/u/race/KYA990101.txt";
-    doc.dataPaths[PathSlot::Jo] = "/home/u/race/JO990101.txt";
-    doc.dataPaths[PathSlot::Ty] = "TY990101.txt";
-    doc.dataPaths[PathSlot::Oz] = "/d/OZ990101.txt";
-    doc.dataPaths[PathSlot::Ba] = "/d/BA990101.txt";
-    doc.dataPaths[PathSlot::Zea] = "/d/ZEA990101.txt";
-    doc.fileEnabled.fill(true);
+    doc.Day().dataPaths[PathSlot::Kya] = "/home/u/race/KYA990101.txt";
+    doc.Day().dataPaths[PathSlot::Jo] = "/home/u/race/JO990101.txt";
+    doc.Day().dataPaths[PathSlot::Ty] = "TY990101.txt";
+    doc.Day().dataPaths[PathSlot::Oz] = "/d/OZ990101.txt";
+    doc.Day().dataPaths[PathSlot::Ba] = "/d/BA990101.txt";
+    doc.Day().dataPaths[PathSlot::Zea] = "/d/ZEA990101.txt";
+    doc.Day().fileEnabled.fill(true);
     const struct {
         int type;
         const char* shortLabel;
@@ -199,19 +199,19 @@ TEST_F(RaceTexts, DataFileLabels) {
         {6, "ZEA990101.txt", "/d/ZEA990101.txt"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(doc.DataFileLabel(c.type, true), c.shortLabel);
-        EXPECT_EQ(doc.DataFileLabel(c.type, false), c.longLabel);
+        EXPECT_EQ(DataFileLabel(doc.Day(), c.type, true), c.shortLabel);
+        EXPECT_EQ(DataFileLabel(doc.Day(), c.type, false), c.longLabel);
     }
-    EXPECT_EQ(doc.DataFileLabel(0, false), "");
-    EXPECT_EQ(doc.DataFileLabel(7, true), "");
+    EXPECT_EQ(DataFileLabel(doc.Day(), 0, false), "");
+    EXPECT_EQ(DataFileLabel(doc.Day(), 7, true), "");
 
-    doc.fileEnabled[kOz] = false;
-    EXPECT_EQ(doc.DataFileLabel(4, false), "");
-    EXPECT_EQ(doc.DataFileLabel(5, false), "/d/BA990101.txt");
+    doc.Day().fileEnabled[kOz] = false;
+    EXPECT_EQ(DataFileLabel(doc.Day(), 4, false), "");
+    EXPECT_EQ(DataFileLabel(doc.Day(), 5, false), "/d/BA990101.txt");
 
     // A cut never starts inside a UTF-8 character of the path.
-    doc.dataPaths[PathSlot::Ba] = "/d/レース/BA.txt";  // 12 bytes back is inside "ー"
-    EXPECT_EQ(doc.DataFileLabel(5, true), "ス/BA.txt");
+    doc.Day().dataPaths[PathSlot::Ba] = "/d/レース/BA.txt";  // 12 bytes back is inside "ー"
+    EXPECT_EQ(DataFileLabel(doc.Day(), 5, true), "ス/BA.txt");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 
 namespace {
 
@@ -15,29 +15,29 @@ struct SortEngine : ::testing::Test, DocFixture {
 
     SortEngine() {
         doc.AddView(&view);
-        doc.fileEnabled[kKya] = true;
-        doc.entries.clear();
+        doc.Day().fileEnabled[kKya] = true;
+        RowsOf(doc).clear();
     }
     ~SortEngine() override { doc.RemoveView(&view); }
 
     RunnerEntry& Add(char name) {
         RunnerEntry e;
         e.horseName.Assign(std::string(1, name));
-        e.horseNumber = static_cast<std::int16_t>((doc.entries.size() + 1) * 10);
-        doc.entries.push_back(e);
-        return doc.entries.back();
+        e.horseNumber = static_cast<std::int16_t>((RowsOf(doc).size() + 1) * 10);
+        RowsOf(doc).push_back(e);
+        return RowsOf(doc).back();
     }
     void AddRows(const std::string& names) {
         for (char c : names) Add(c);
     }
     std::string Order() const {
         std::string s;
-        for (const auto& e : doc.entries) s += e.horseName.str();
+        for (const auto& e : RowsOf(doc)) s += e.horseName.str();
         return s;
     }
     std::vector<int> Keys(int item) const {
         std::vector<int> k;
-        for (int i = 0; i < static_cast<int>(doc.entries.size()); ++i)
+        for (int i = 0; i < static_cast<int>(RowsOf(doc).size()); ++i)
             k.push_back(doc.ItemSortKey(i, item));
         return k;
     }
@@ -47,20 +47,20 @@ struct SortEngine : ::testing::Test, DocFixture {
 // swapped pairwise from the ends, then each part again.
 TEST_F(SortEngine, EqualKeysComeOutInTheProcedureOrder) {
     for (bool descending : {false, true}) {
-        doc.entries.clear();
+        RowsOf(doc).clear();
         AddRows("ABCDE");
         EXPECT_TRUE(doc.SortByItem(descending, 1, false));  // horse name: no key, all equal
         EXPECT_EQ(Order(), "DECAB") << descending;
-        doc.entries.clear();
+        RowsOf(doc).clear();
         AddRows("ABCD");
         EXPECT_TRUE(doc.SortByItem(descending, 1, false));
         EXPECT_EQ(Order(), "CDAB");
     }
     // Sorting again from the same start order gives the same order.
-    doc.entries.clear();
+    RowsOf(doc).clear();
     AddRows("ABCDE");
     doc.SortByItem(false, 1, false);
-    doc.entries.clear();
+    RowsOf(doc).clear();
     AddRows("ABCDE");
     doc.SortByItem(false, 1, false);
     EXPECT_EQ(Order(), "DECAB");
@@ -69,13 +69,13 @@ TEST_F(SortEngine, EqualKeysComeOutInTheProcedureOrder) {
 TEST_F(SortEngine, TiesWithMixedKeys) {
     const std::int16_t idm[] = {2, 1, 2, 1, 2};
     AddRows("ABCDE");
-    for (int i = 0; i < 5; ++i) doc.entries[i].idm = idm[i];
+    for (int i = 0; i < 5; ++i) RowsOf(doc)[i].idm = idm[i];
     doc.SortByItem(false, 5, false);
     EXPECT_EQ(Order(), "DBEAC");
 
-    doc.entries.clear();
+    RowsOf(doc).clear();
     AddRows("ABCDE");
-    for (int i = 0; i < 5; ++i) doc.entries[i].idm = idm[i];
+    for (int i = 0; i < 5; ++i) RowsOf(doc)[i].idm = idm[i];
     doc.SortByItem(true, 5, false);
     EXPECT_EQ(Order(), "CEADB");
 }
@@ -83,7 +83,7 @@ TEST_F(SortEngine, TiesWithMixedKeys) {
 TEST_F(SortEngine, MissingValuesAreTheSmallestKey) {
     const std::int16_t idm[] = {300, kMissing, -100, kMissing, 200};
     AddRows("ABCDE");
-    for (int i = 0; i < 5; ++i) doc.entries[i].idm = idm[i];
+    for (int i = 0; i < 5; ++i) RowsOf(doc)[i].idm = idm[i];
     doc.SortByItem(false, 5, false);
     EXPECT_EQ(Keys(5), (std::vector<int>{-32768, -32768, -100, 200, 300}));
     doc.SortByItem(true, 5, false);
@@ -98,14 +98,14 @@ TEST_F(SortEngine, HorseNumbersBothWaysWithBracketsTravelling) {
     auto bracketOf = [](int horseNumber) { return (horseNumber / 10 - 1) / 2 + 1; };
     doc.SortByItem(true, 0, false);
     for (int i = 0; i < 18; ++i) {
-        EXPECT_EQ(doc.entries[i].horseNumber, (18 - i) * 10);
-        EXPECT_EQ(doc.entries[i].bracketNumber, bracketOf(doc.entries[i].horseNumber));
+        EXPECT_EQ(RowsOf(doc)[i].horseNumber, (18 - i) * 10);
+        EXPECT_EQ(RowsOf(doc)[i].bracketNumber, bracketOf(RowsOf(doc)[i].horseNumber));
     }
     doc.SortByItem(false, 0, false);
     for (int i = 0; i < 18; ++i) {
-        EXPECT_EQ(doc.entries[i].horseNumber, (i + 1) * 10);
-        EXPECT_EQ(doc.entries[i].horseName.str(), std::string(1, static_cast<char>('a' + i)));
-        EXPECT_EQ(doc.entries[i].bracketNumber, bracketOf(doc.entries[i].horseNumber));
+        EXPECT_EQ(RowsOf(doc)[i].horseNumber, (i + 1) * 10);
+        EXPECT_EQ(RowsOf(doc)[i].horseName.str(), std::string(1, static_cast<char>('a' + i)));
+        EXPECT_EQ(RowsOf(doc)[i].bracketNumber, bracketOf(RowsOf(doc)[i].horseNumber));
     }
 }
 
@@ -129,34 +129,34 @@ TEST_F(SortEngine, KeysOfItems) {
 
 TEST_F(SortEngine, SortByItemFlagRowCountAndRedraw) {
     AddRows("AB");
-    doc.entries[0].idm = 1;
-    doc.entries[1].idm = 2;
-    doc.sortItems = {7, 7, 7};
+    RowsOf(doc)[0].idm = 1;
+    RowsOf(doc)[1].idm = 2;
+    SortItemsOf(doc) = {7, 7, 7};
 
-    doc.fileEnabled[kKya] = false;
+    doc.Day().fileEnabled[kKya] = false;
     EXPECT_FALSE(doc.SortByItem(true, 5, true));
     EXPECT_EQ(Order(), "AB");
     EXPECT_EQ(view.updates, 0);
 
-    doc.fileEnabled[kKya] = true;
+    doc.Day().fileEnabled[kKya] = true;
     EXPECT_TRUE(doc.SortByItem(true, 5, false));
     EXPECT_EQ(Order(), "BA");
     EXPECT_EQ(view.updates, 0);
     EXPECT_TRUE(doc.SortByItem(false, 5, true));
     EXPECT_EQ(Order(), "AB");
     EXPECT_EQ(view.updates, 1);
-    EXPECT_EQ(doc.sortItems, (std::array<std::int16_t, 3>{7, 7, 7}));  // the caller's business
+    EXPECT_EQ(SortItemsOf(doc), (std::array<std::int16_t, 3>{7, 7, 7}));  // the caller's business
 
-    doc.entries.pop_back();
+    RowsOf(doc).pop_back();
     EXPECT_FALSE(doc.SortByItem(true, 5, true));
-    doc.entries.clear();
+    RowsOf(doc).clear();
     EXPECT_FALSE(doc.SortByItem(true, 5, true));
     EXPECT_EQ(view.updates, 1);
 }
 
 TEST_F(SortEngine, QuickSortRowsTouchesOnlyItsRange) {
     AddRows("ABCDEF");
-    for (int i = 0; i < 6; ++i) doc.entries[i].idm = static_cast<std::int16_t>(i);
+    for (int i = 0; i < 6; ++i) RowsOf(doc)[i].idm = static_cast<std::int16_t>(i);
     EXPECT_FALSE(doc.QuickSortRows(5, true, 3, 3));
     EXPECT_FALSE(doc.QuickSortRows(5, true, 4, 2));
     EXPECT_TRUE(doc.QuickSortRows(5, true, 1, 4));
@@ -168,7 +168,7 @@ TEST_F(SortEngine, QuickSortRowsTouchesOnlyItsRange) {
 TEST_F(SortEngine, CompositeSortsAdjacentGroups) {
     AddRows("ABCD");
     const std::int16_t rise[] = {10, 10, 20, 20}, idm[] = {1, 5, 3, 9};
-    for (int i = 0; i < 4; ++i) doc.entries[i].improvement = rise[i], doc.entries[i].idm = idm[i];
+    for (int i = 0; i < 4; ++i) RowsOf(doc)[i].improvement = rise[i], RowsOf(doc)[i].idm = idm[i];
     EXPECT_TRUE(doc.SortComposite(11, 5, true, 0, false, 0, 3));
     EXPECT_EQ(Order(), "BADC");
 }
@@ -182,7 +182,7 @@ TEST_F(SortEngine, CompositeByRiseThenIdmThenHorseNumber) {
                         {'d', 40, 20, 500}, {'e', 50, 10, 400}, {'f', 60, 30, 100},
                         {'g', 70, 20, 500}, {'h', 80, 10, 450}};
     for (int pass = 0; pass < 2; ++pass) {
-        doc.entries.clear();
+        RowsOf(doc).clear();
         for (const Row& r : rows) {
             RunnerEntry& e = Add(r.name);
             e.horseNumber = r.horse, e.improvement = r.rise, e.idm = r.idm;
@@ -204,24 +204,24 @@ TEST_F(SortEngine, CompositeRunsTheNoneLevelOnTies) {
     // decides how the third level's ties come out.
     AddRows("ABCDE");
     const std::int16_t third[] = {1, 1, 2, 2, 2};
-    for (int i = 0; i < 5; ++i) doc.entries[i].idm = third[i];
+    for (int i = 0; i < 5; ++i) RowsOf(doc)[i].idm = third[i];
     EXPECT_TRUE(doc.SortComposite(11, -32768, false, 5, false, 0, 4));
     EXPECT_EQ(Order(), "ABCDE");
     // Without the second pass the same third-level sort gives another order.
-    doc.entries.clear();
+    RowsOf(doc).clear();
     AddRows("ABCDE");
-    for (int i = 0; i < 5; ++i) doc.entries[i].idm = third[i];
+    for (int i = 0; i < 5; ++i) RowsOf(doc)[i].idm = third[i];
     doc.QuickSortRows(5, false, 0, 4);
     EXPECT_EQ(Order(), "BAEDC");
 }
 
 TEST_F(SortEngine, CompositeWithSingleRowGroupsSortsNothing) {
     AddRows("ABC");
-    for (int i = 0; i < 3; ++i) doc.entries[i].improvement = static_cast<std::int16_t>(10 * i);
+    for (int i = 0; i < 3; ++i) RowsOf(doc)[i].improvement = static_cast<std::int16_t>(10 * i);
     EXPECT_TRUE(doc.SortComposite(11, 1, false, 1, false, 0, 2));
     EXPECT_EQ(Order(), "ABC");
     EXPECT_TRUE(doc.SortComposite(11, 1, false, 1, false, 0, 50));  // past the rows
-    doc.entries.clear();
+    RowsOf(doc).clear();
     EXPECT_TRUE(doc.SortComposite(11, 5, true, 0, false, 0, -1));
 }
 
@@ -229,7 +229,7 @@ TEST_F(SortEngine, CompositeWithSingleRowGroupsSortsNothing) {
 struct SortItemsView : DocView {
     const CNuvraDoc* doc = nullptr;
     std::vector<std::array<std::int16_t, 3>> seen;
-    void OnUpdate() override { seen.push_back(doc->sortItems); }
+    void OnUpdate(DocChange) override { seen.push_back(doc->SortItems()); }
 };
 
 using Levels = std::array<std::int16_t, 3>;
@@ -239,51 +239,51 @@ TEST_F(SortEngine, ApplySortOfOneLevelIsAHeadingClick) {
     levels.doc = &doc;
     doc.AddView(&levels);
     AddRows("AB");
-    doc.entries[0].idm = 1;
-    doc.entries[1].idm = 2;
+    RowsOf(doc)[0].idm = 1;
+    RowsOf(doc)[1].idm = 2;
 
-    doc.fileEnabled[kKya] = false;
+    doc.Day().fileEnabled[kKya] = false;
     EXPECT_FALSE(doc.ApplySort(SortDescription::ByItem(5, true)));
     EXPECT_EQ(Order(), "AB");
     EXPECT_EQ(view.updates, 0);
-    EXPECT_EQ(doc.sortItems, (Levels{5, kNoSortItem, kNoSortItem}));
+    EXPECT_EQ(SortItemsOf(doc), (Levels{5, kNoSortItem, kNoSortItem}));
 
-    doc.fileEnabled[kKya] = true;
+    doc.Day().fileEnabled[kKya] = true;
     EXPECT_TRUE(doc.ApplySort(SortDescription::ByItem(5, true)));
     EXPECT_EQ(Order(), "BA");
     EXPECT_EQ(view.updates, 1);
     EXPECT_EQ(levels.seen, (std::vector<Levels>{{5, kNoSortItem, kNoSortItem}}));
 
-    doc.entries.pop_back();  // one row: nothing moves, nothing redraws
+    RowsOf(doc).pop_back();  // one row: nothing moves, nothing redraws
     EXPECT_FALSE(doc.ApplySort(SortDescription::ByItem(0, false)));
     EXPECT_EQ(view.updates, 1);
-    EXPECT_EQ(doc.sortItems, (Levels{0, kNoSortItem, kNoSortItem}));
+    EXPECT_EQ(SortItemsOf(doc), (Levels{0, kNoSortItem, kNoSortItem}));
     doc.RemoveView(&levels);
 }
 
 TEST_F(SortEngine, ApplySortOfThreeLevels) {
     AddRows("ABCD");
     const std::int16_t rise[] = {20, 10, 20, 10}, idm[] = {3, 1, 9, 5};
-    for (int i = 0; i < 4; ++i) doc.entries[i].improvement = rise[i], doc.entries[i].idm = idm[i];
+    for (int i = 0; i < 4; ++i) RowsOf(doc)[i].improvement = rise[i], RowsOf(doc)[i].idm = idm[i];
     SortDescription sort;
     sort.levels = {SortLevel{11, false}, SortLevel{5, true}, SortLevel{kSortLevelNone, true}};
     EXPECT_TRUE(doc.ApplySort(sort));
     EXPECT_EQ(Order(), "DBCA");
-    EXPECT_EQ(doc.sortItems, (Levels{11, 5, kSortLevelNone}));
+    EXPECT_EQ(SortItemsOf(doc), (Levels{11, 5, kSortLevelNone}));
     EXPECT_EQ(view.updates, 1);
 }
 
 // The dialog's first level at "なし": the order stays, the levels are cleared, the views redraw.
 TEST_F(SortEngine, ApplySortWithoutAFirstLevel) {
     AddRows("ABC");
-    for (int i = 0; i < 3; ++i) doc.entries[i].idm = static_cast<std::int16_t>(i);
-    doc.sortItems = {5, 0, 0};
+    for (int i = 0; i < 3; ++i) RowsOf(doc)[i].idm = static_cast<std::int16_t>(i);
+    SortItemsOf(doc) = {5, 0, 0};
     SortDescription sort;
     sort.levels[1] = {5, true};
     sort.levels[2] = {0, false};
     EXPECT_FALSE(doc.ApplySort(sort));
     EXPECT_EQ(Order(), "ABC");
-    EXPECT_EQ(doc.sortItems, (Levels{kNoSortItem, kNoSortItem, kNoSortItem}));
+    EXPECT_EQ(SortItemsOf(doc), (Levels{kNoSortItem, kNoSortItem, kNoSortItem}));
     EXPECT_EQ(view.updates, 1);
 }
 

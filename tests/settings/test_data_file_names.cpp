@@ -8,7 +8,7 @@
 #include <string>
 
 #include "CoreTestSupport.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "settings/DataFileNames.h"
 
 namespace fs = std::filesystem;
@@ -154,61 +154,62 @@ TEST(DataFileNames, SiblingSearchFillsPageOneAndWritesOddsZeaAndProgrammeAtOnce)
     const std::string oz = folder.File("OZ990101.txt", kOddsLine);
     folder.File("TY990102.txt", kLateLine);  // another day's: not taken
     NewDocFixture f;
-    f.doc.candidatePaths[PathSlot::Zea] = "old zea";
-    f.doc.candidatePaths[PathSlot::Ba] = "/old/BA990101.txt";
+    f.doc.Day().candidatePaths[PathSlot::Zea] = "old zea";
+    f.doc.Day().candidatePaths[PathSlot::Ba] = "/old/BA990101.txt";
 
     const auto found = DeriveSiblingPaths(f.doc, runner, "990101");
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->joPath, jo);
     EXPECT_EQ(found->tyPath, kNoSuchFile);
-    EXPECT_EQ(f.doc.dataPaths[PathSlot::Oz], oz);
-    EXPECT_EQ(f.doc.candidatePaths[PathSlot::Oz], oz);
-    EXPECT_EQ(f.doc.dataPaths[PathSlot::Zea], kNoSuchFile);
-    EXPECT_EQ(f.doc.dataPaths[PathSlot::Ba], kNoSuchFile);
-    EXPECT_EQ(f.doc.candidatePaths[PathSlot::Zea], "old zea");
-    EXPECT_EQ(f.doc.candidatePaths[PathSlot::Ba], "/old/BA990101.txt");
+    EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Oz], oz);
+    EXPECT_EQ(f.doc.Day().candidatePaths[PathSlot::Oz], oz);
+    EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Zea], kNoSuchFile);
+    EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Ba], kNoSuchFile);
+    EXPECT_EQ(f.doc.Day().candidatePaths[PathSlot::Zea], "old zea");
+    EXPECT_EQ(f.doc.Day().candidatePaths[PathSlot::Ba], "/old/BA990101.txt");
     // The search never touches the runner path nor page 1's candidates.
-    EXPECT_EQ(f.doc.candidatePaths[PathSlot::Jo], "");
+    EXPECT_EQ(f.doc.Day().candidatePaths[PathSlot::Jo], "");
 
-    const auto stored = f.doc.dataPaths;
+    const auto stored = f.doc.Day().dataPaths;
     EXPECT_FALSE(DeriveSiblingPaths(f.doc, runner, "").has_value());
-    EXPECT_EQ(f.doc.dataPaths, stored);
+    EXPECT_EQ(f.doc.Day().dataPaths, stored);
 }
 
 TEST(DataFileNames, ApplyCandidatePathsEnablesAcceptedAndClearsRefused) {
     NewDocFixture f;
     auto& doc = f.doc;
     for (FileType type : {kKya, kJo, kTy, kOz, kZea, kBa})
-        doc.dataPaths.ForType(type) = std::string("/old/") + TypePrefix(type) + ".txt";
-    doc.dataPaths[PathSlot::Kya] = "/old/KYA990101.txt";
-    doc.fileEnabled = {true, false, true, false, true, false};
-    doc.candidatePaths[PathSlot::Kya] = "/d/kya990101.txt";  // lower case: refused, path kept
-    doc.candidatePaths[PathSlot::Jo] = "/d/JO990101.txt";
-    doc.candidatePaths[PathSlot::Ty] = kNoSuchFile;
-    doc.candidatePaths[PathSlot::Zea] = kZeaUnderConstruction;
-    doc.candidatePaths[PathSlot::Oz] = "/d/OZ990101.txt";
-    doc.candidatePaths[PathSlot::Ba] = "/d/BA990101.txt";
+        doc.Day().dataPaths.ForType(type) = std::string("/old/") + TypePrefix(type) + ".txt";
+    doc.Day().dataPaths[PathSlot::Kya] = "/old/KYA990101.txt";
+    doc.Day().fileEnabled = {true, false, true, false, true, false};
+    doc.Day().candidatePaths[PathSlot::Kya] = "/d/kya990101.txt";  // lower case: refused, path kept
+    doc.Day().candidatePaths[PathSlot::Jo] = "/d/JO990101.txt";
+    doc.Day().candidatePaths[PathSlot::Ty] = kNoSuchFile;
+    doc.Day().candidatePaths[PathSlot::Zea] = kZeaUnderConstruction;
+    doc.Day().candidatePaths[PathSlot::Oz] = "/d/OZ990101.txt";
+    doc.Day().candidatePaths[PathSlot::Ba] = "/d/BA990101.txt";
 
     ApplyCandidatePaths(doc);
 
-    EXPECT_FALSE(doc.fileEnabled[kKya]);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Kya], "/old/KYA990101.txt");
-    EXPECT_TRUE(doc.fileEnabled[kJo]);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Jo], "/d/JO990101.txt");
-    EXPECT_FALSE(doc.fileEnabled[kTy]);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Ty], "");
+    EXPECT_FALSE(doc.Day().fileEnabled[kKya]);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Kya], "/old/KYA990101.txt");
+    EXPECT_TRUE(doc.Day().fileEnabled[kJo]);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Jo], "/d/JO990101.txt");
+    EXPECT_FALSE(doc.Day().fileEnabled[kTy]);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Ty], "");
     // Paths and flags have different orders: OZ is path 4 but flag 3, ZEA path 3 but flag 4.
-    EXPECT_TRUE(doc.fileEnabled[kOz]);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Oz], "/d/OZ990101.txt");
-    EXPECT_FALSE(doc.fileEnabled[kZea]);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Zea], "");
-    EXPECT_TRUE(doc.fileEnabled[kBa]);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Ba], "/d/BA990101.txt");
+    EXPECT_TRUE(doc.Day().fileEnabled[kOz]);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Oz], "/d/OZ990101.txt");
+    EXPECT_FALSE(doc.Day().fileEnabled[kZea]);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Zea], "");
+    EXPECT_TRUE(doc.Day().fileEnabled[kBa]);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Ba], "/d/BA990101.txt");
 
-    doc.candidatePaths[PathSlot::Kya] = "/d/KYZ990101.txt";  // typed: only two characters count
+    doc.Day().candidatePaths[PathSlot::Kya] =
+        "/d/KYZ990101.txt";  // typed: only two characters count
     ApplyCandidatePaths(doc);
-    EXPECT_TRUE(doc.fileEnabled[kKya]);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Kya], "/d/KYZ990101.txt");
+    EXPECT_TRUE(doc.Day().fileEnabled[kKya]);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Kya], "/d/KYZ990101.txt");
 }
 
 TEST(DataFileNames, LoadDayFromRunnerFileReadsTheFilesFoundBesideIt) {
@@ -220,25 +221,25 @@ TEST(DataFileNames, LoadDayFromRunnerFileReadsTheFilesFoundBesideIt) {
     folder.File("ZEA261219.txt", "unused\r\n");
     NewDocFixture f;
     auto& doc = f.doc;
-    const std::string oldTy = doc.dataPaths[PathSlot::Ty];
-    doc.lateInfos.emplace_back();  // an earlier day's: the missing TY file leaves it
+    const std::string oldTy = doc.Day().dataPaths[PathSlot::Ty];
+    doc.Day().lateInfos.emplace_back();  // an earlier day's: the missing TY file leaves it
 
     EXPECT_TRUE(LoadDayFromRunnerFile(doc, runner));
 
-    EXPECT_EQ(doc.kyaVariant, 2);
-    EXPECT_TRUE(doc.runnerDataLoaded);
-    EXPECT_EQ(doc.runners.size(), 2u);
-    EXPECT_EQ(doc.infos.size(), 2u);
-    EXPECT_EQ(doc.baseOdds.size(), 1u);
-    EXPECT_EQ(doc.programs.size(), 1u);
-    EXPECT_EQ(doc.lateInfos.size(), 1u);
+    EXPECT_EQ(doc.Day().kyaVariant, 2);
+    EXPECT_TRUE(doc.Day().runnerDataLoaded);
+    EXPECT_EQ(doc.Day().runners.size(), 2u);
+    EXPECT_EQ(doc.Day().infos.size(), 2u);
+    EXPECT_EQ(doc.Day().baseOdds.size(), 1u);
+    EXPECT_EQ(doc.Day().programs.size(), 1u);
+    EXPECT_EQ(doc.Day().lateInfos.size(), 1u);
     const std::array<bool, 6> enabled = {true, true, false, true, false, true};
-    EXPECT_EQ(doc.fileEnabled, enabled);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Kya], runner);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Jo], jo);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Ty], oldTy);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Oz], oz);
-    EXPECT_EQ(doc.dataPaths[PathSlot::Ba], ba);
+    EXPECT_EQ(doc.Day().fileEnabled, enabled);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Kya], runner);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Jo], jo);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Ty], oldTy);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Oz], oz);
+    EXPECT_EQ(doc.Day().dataPaths[PathSlot::Ba], ba);
     EXPECT_TRUE(f.notifier.messages.empty());
 }
 
@@ -246,14 +247,14 @@ TEST(DataFileNames, LoadDayFromRunnerFileVariantAndMissingRunner) {
     TempDir folder;
     const std::string runner = folder.File("KYA261219.txt", kRunnerLines);
     NewDocFixture f;
-    f.doc.kyaVariant = 2;
+    f.doc.Day().kyaVariant = 2;
     EXPECT_TRUE(LoadDayFromRunnerFile(f.doc, runner));
-    EXPECT_EQ(f.doc.kyaVariant, 1);
+    EXPECT_EQ(f.doc.Day().kyaVariant, 1);
     const std::array<bool, 6> onlyRunner = {true, false, false, false, false, false};
-    EXPECT_EQ(f.doc.fileEnabled, onlyRunner);
+    EXPECT_EQ(f.doc.Day().fileEnabled, onlyRunner);
 
     NewDocFixture g;
     EXPECT_FALSE(LoadDayFromRunnerFile(g.doc, folder.Path("KYA261220.txt")));
-    EXPECT_FALSE(g.doc.runnerDataLoaded);
+    EXPECT_FALSE(g.doc.Day().runnerDataLoaded);
     EXPECT_EQ(g.notifier.messages.size(), 1u);  // the file-error message of the reader
 }

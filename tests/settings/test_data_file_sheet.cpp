@@ -16,8 +16,8 @@
 
 #include "CoreTestSupport.h"
 #include "QtTestSupport.h"
-#include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "settings/DataFileNames.h"
@@ -63,10 +63,10 @@ QPushButton* ButtonNamed(QWidget* page, const char* name) {
     return page->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 QString Stored(const CNuvraDoc& doc, PathSlot index) {
-    return FromUtf8(doc.dataPaths[index]);
+    return FromUtf8(doc.Day().dataPaths[index]);
 }
 QString Candidate(const CNuvraDoc& doc, PathSlot index) {
-    return FromUtf8(doc.candidatePaths[index]);
+    return FromUtf8(doc.Day().candidatePaths[index]);
 }
 
 }  // namespace
@@ -177,7 +177,7 @@ void TestDataFileSheet::pagesAndTexts() {
 
 void TestDataFileSheet::placeholdersForEmptyPaths() {
     NewDocFixture f;
-    f.doc.dataPaths.fill(std::string());
+    f.doc.Day().dataPaths.fill(std::string());
     ScriptedChooser chooser;
     CDataFileSheet sheet(f.doc, &chooser);
     sheet.show();
@@ -211,7 +211,7 @@ void TestDataFileSheet::runnerFileFillsBothPages() {
     QFETCH(QString, oz);
     QFETCH(QString, ba);
     NewDocFixture f;
-    f.doc.kyaVariant = variant == 1 ? 2 : 1;
+    f.doc.Day().kyaVariant = variant == 1 ? 2 : 1;
     ScriptedChooser chooser;
     chooser.answers = {runner};
     CDataFileSheet sheet(f.doc, &chooser);
@@ -221,7 +221,7 @@ void TestDataFileSheet::runnerFileFillsBothPages() {
     QCOMPARE(EditNamed(sheet.Page1(), "kyaPath")->text(), runner);
     QCOMPARE(EditNamed(sheet.Page1(), "joPath")->text(), jo);
     QCOMPARE(EditNamed(sheet.Page1(), "tyPath")->text(), ty);
-    QCOMPARE(int(f.doc.kyaVariant), variant);
+    QCOMPARE(int(f.doc.Day().kyaVariant), variant);
     // The search writes the stored OZ, ZEA and BA paths at once; the ZEA name there is a folder.
     QCOMPARE(Stored(f.doc, PathSlot::Oz), oz);
     QCOMPARE(Stored(f.doc, PathSlot::Zea), kNoFile);
@@ -269,9 +269,9 @@ void TestDataFileSheet::browseChecks() {
     QFETCH(QString, message);
     QFETCH(bool, taken);
     NewDocFixture f;
-    f.doc.dataPaths[PathSlot::Kya] = ToUtf8(storedRunner);
-    const auto storedBefore = f.doc.dataPaths;
-    const int variantBefore = f.doc.kyaVariant;
+    f.doc.Day().dataPaths[PathSlot::Kya] = ToUtf8(storedRunner);
+    const auto storedBefore = f.doc.Day().dataPaths;
+    const int variantBefore = f.doc.Day().kyaVariant;
     ScriptedChooser chooser;
     chooser.answers = {chosen};
     CDataFileSheet sheet(f.doc, &chooser);
@@ -286,18 +286,18 @@ void TestDataFileSheet::browseChecks() {
 
     QCOMPARE(Messages(f.notifier), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(field->text(), taken ? chosen : before);
-    QCOMPARE(int(f.doc.kyaVariant), variantBefore);
+    QCOMPARE(int(f.doc.Day().kyaVariant), variantBefore);
     // Only page 2's browse buttons write a stored path at once.
     auto storedAfter = storedBefore;
     if (taken && page == sheet.Page2()) storedAfter[PathSlot::Oz] = ToUtf8(chosen);
-    QCOMPARE(f.doc.dataPaths == storedAfter, true);
+    QCOMPARE(f.doc.Day().dataPaths == storedAfter, true);
 }
 
 void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
     NewDocFixture f;
-    f.doc.fileEnabled = {true, true, true, false, false, false};
-    f.doc.dataPaths[PathSlot::Oz] = "/old/OZ990101.txt";
-    f.doc.dataPaths[PathSlot::Ba] = "/old/BA990101.txt";
+    f.doc.Day().fileEnabled = {true, true, true, false, false, false};
+    f.doc.Day().dataPaths[PathSlot::Oz] = "/old/OZ990101.txt";
+    f.doc.Day().dataPaths[PathSlot::Ba] = "/old/BA990101.txt";
     ScriptedChooser chooser;
     chooser.answers = {Day("KYB261219.txt"), Day("OZ261220.txt")};
     CDataFileSheet sheet(f.doc, &chooser);
@@ -309,7 +309,7 @@ void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
     sheet.reject();
 
     QCOMPARE(sheet.result(), int(QDialog::Rejected));
-    QCOMPARE(int(f.doc.kyaVariant), 2);
+    QCOMPARE(int(f.doc.Day().kyaVariant), 2);
     QCOMPARE(Stored(f.doc, PathSlot::Oz), Day("OZ261220.txt"));
     QCOMPARE(Stored(f.doc, PathSlot::Ba), Day("BA261219.txt"));
     QCOMPARE(Stored(f.doc, PathSlot::Zea), kNoFile);
@@ -321,7 +321,7 @@ void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
     QCOMPARE(Candidate(f.doc, PathSlot::Ba), QStringLiteral("/typed/BA261219.txt"));
     QCOMPARE(Candidate(f.doc, PathSlot::Zea), kNoFile);
     const std::array<bool, 6> enabled = {true, true, true, false, false, false};
-    QVERIFY(f.doc.fileEnabled == enabled);
+    QVERIFY(f.doc.Day().fileEnabled == enabled);
 }
 
 void TestDataFileSheet::typedTextOnPageTwoSurvivesRepaint() {
@@ -345,7 +345,7 @@ void TestDataFileSheet::typedTextOnPageTwoSurvivesRepaint() {
     QCoreApplication::sendEvent(&sheet, &activate);
     QCOMPARE(ba->text(), QStringLiteral("/typed/BA261219.txt"));
     // A stored path changed meanwhile shows up; the others keep their text.
-    f.doc.dataPaths[PathSlot::Oz] = "/other/OZ261219.txt";
+    f.doc.Day().dataPaths[PathSlot::Oz] = "/other/OZ261219.txt";
     QCoreApplication::sendEvent(&sheet, &activate);
     QCOMPARE(oz->text(), QStringLiteral("/other/OZ261219.txt"));
     QCOMPARE(ba->text(), QStringLiteral("/typed/BA261219.txt"));
@@ -371,7 +371,7 @@ void TestDataFileSheet::pageTwoNeverShownKeepsStoredPaths() {
     QFETCH(bool, ozEnabled);
     QFETCH(QString, ozStored);
     NewDocFixture f;
-    f.doc.dataPaths[PathSlot::Oz] = "/old/OZ990101.txt";
+    f.doc.Day().dataPaths[PathSlot::Oz] = "/old/OZ990101.txt";
     ScriptedChooser chooser;
     chooser.answers = {Lone("KYA990101.txt")};  // a day without an OZ file
     bool result = false;
@@ -384,10 +384,10 @@ void TestDataFileSheet::pageTwoNeverShownKeepsStoredPaths() {
     });
     result = RunDataFileSheet(f.doc, nullptr, &chooser);
     QVERIFY(result);
-    QCOMPARE(f.doc.fileEnabled[kOz], ozEnabled);
+    QCOMPARE(f.doc.Day().fileEnabled[kOz], ozEnabled);
     QCOMPARE(Stored(f.doc, PathSlot::Oz), ozStored);
-    QVERIFY(f.doc.fileEnabled[kKya]);
-    QVERIFY(!f.doc.fileEnabled[kJo]);  // "ﾌｧｲﾙがありません" fails the name test
+    QVERIFY(f.doc.Day().fileEnabled[kKya]);
+    QVERIFY(!f.doc.Day().fileEnabled[kJo]);  // "ﾌｧｲﾙがありません" fails the name test
     QCOMPARE(Stored(f.doc, PathSlot::Jo), QString());
 }
 
@@ -403,23 +403,23 @@ void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
     });
     QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
     const std::array<bool, 6> enabled = {true, true, true, true, false, true};
-    QVERIFY(f.doc.fileEnabled == enabled);
+    QVERIFY(f.doc.Day().fileEnabled == enabled);
     QCOMPARE(Stored(f.doc, PathSlot::Ba), Day("BA261219.txt"));
 
     QVERIFY(f.doc.LoadAll());
     QVERIFY(Messages(f.notifier).isEmpty());
-    const auto venues = VenueListOrder(f.doc.venueNames);
+    const auto venues = VenueListOrder(f.doc.Day().venueNames);
     QVERIFY(!venues.empty());
     QCOMPARE(FromSjis(venues.front()), QStringLiteral("05:東京"));
     f.doc.ReadVenueChoice(venues.front());
     f.doc.BuildRaceLabels();
-    const auto races = RaceListOrder(f.doc.raceLabels);
+    const auto races = RaceListOrder(RaceLabelsOf(f.doc));
     QVERIFY(!races.empty());
     f.doc.ReadRaceChoice(races.front());
     QVERIFY(f.doc.SelectRace());
-    QCOMPARE(f.doc.entries.size(), std::size_t(6));
-    QCOMPARE(f.doc.entries.front().raceCode, 261101);
-    QCOMPARE(f.doc.entries.front().winOddsJo, std::int16_t(35));  // merged from the JO file
+    QCOMPARE(RowsOf(f.doc).size(), std::size_t(6));
+    QCOMPARE(RowsOf(f.doc).front().raceCode, 261101);
+    QCOMPARE(RowsOf(f.doc).front().winOddsJo, std::int16_t(35));  // merged from the JO file
 }
 
 // A folder name that is not UTF-8: the dialog can only give it with U+FFFD, as Qt shows it;
@@ -452,12 +452,12 @@ void TestDataFileSheet::pathNotInUtf8KeptAsItsBytes() {
     QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
     QCOMPARE(shown, QFile::decodeName(QByteArray::fromStdString(runner)));
     QVERIFY(shown.contains(QChar::ReplacementCharacter));
-    QCOMPARE(f.doc.dataPaths[PathSlot::Kya], runner);
-    QCOMPARE(f.doc.dataPaths[PathSlot::Jo], folder + "/JO261219.txt");
-    QCOMPARE(f.doc.dataPaths[PathSlot::Ba], folder + "/BA261219.txt");
+    QCOMPARE(f.doc.Day().dataPaths[PathSlot::Kya], runner);
+    QCOMPARE(f.doc.Day().dataPaths[PathSlot::Jo], folder + "/JO261219.txt");
+    QCOMPARE(f.doc.Day().dataPaths[PathSlot::Ba], folder + "/BA261219.txt");
     QVERIFY(f.doc.LoadAll());
     QCOMPARE(Messages(f.notifier), QStringList());
-    QVERIFY(!f.doc.venueNames.empty());
+    QVERIFY(!f.doc.Day().venueNames.empty());
 
     // Opened again and closed with OK as shown, the paths stay the same bytes.
     std::filesystem::rename(odd.Path("z"), odd.Path("x\xFE"));
@@ -468,14 +468,14 @@ void TestDataFileSheet::pathNotInUtf8KeptAsItsBytes() {
         ButtonNamed(sheet, "okButton")->click();
     });
     QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
-    QCOMPARE(f.doc.dataPaths[PathSlot::Kya], runner);
-    QCOMPARE(f.doc.dataPaths[PathSlot::Ty], folder + "/TY261219.txt");
-    QCOMPARE(f.doc.dataPaths[PathSlot::Oz], folder + "/OZ261219.txt");
+    QCOMPARE(f.doc.Day().dataPaths[PathSlot::Kya], runner);
+    QCOMPARE(f.doc.Day().dataPaths[PathSlot::Ty], folder + "/TY261219.txt");
+    QCOMPARE(f.doc.Day().dataPaths[PathSlot::Oz], folder + "/OZ261219.txt");
 }
 
 void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {
     NewDocFixture f;
-    f.doc.dataPaths[PathSlot::Kya] = "/old/KYA990101.txt";
+    f.doc.Day().dataPaths[PathSlot::Kya] = "/old/KYA990101.txt";
     QTimer::singleShot(0, [&] {
         auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
         QVERIFY(sheet);
@@ -485,20 +485,20 @@ void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {
     });
     ScriptedChooser chooser;
     QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
-    QVERIFY(!f.doc.fileEnabled[kKya]);
+    QVERIFY(!f.doc.Day().fileEnabled[kKya]);
     QCOMPARE(Stored(f.doc, PathSlot::Kya), QStringLiteral("/old/KYA990101.txt"));
-    QVERIFY(f.doc.fileEnabled[kJo]);  // typed paths are taken without the browse checks
+    QVERIFY(f.doc.Day().fileEnabled[kJo]);  // typed paths are taken without the browse checks
     QCOMPARE(Stored(f.doc, PathSlot::Jo), QStringLiteral("/d/JO990101.txt"));
-    QVERIFY(!f.doc.fileEnabled[kZea]);  // "工事中" fails the name test
+    QVERIFY(!f.doc.Day().fileEnabled[kZea]);  // "工事中" fails the name test
 
     QTimer::singleShot(0, [] {
         auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
         QVERIFY(sheet);
         ButtonNamed(sheet, "cancelButton")->click();
     });
-    f.doc.fileEnabled[kKya] = true;
+    f.doc.Day().fileEnabled[kKya] = true;
     QVERIFY(!RunDataFileSheet(f.doc, nullptr, &chooser));
-    QVERIFY(f.doc.fileEnabled[kKya]);  // Cancel tests nothing
+    QVERIFY(f.doc.Day().fileEnabled[kKya]);  // Cancel tests nothing
 }
 
 void TestDataFileSheet::layoutFitsAndScreenshots() {

@@ -5,8 +5,9 @@
 #include <QString>
 #include <memory>
 
+#include "DocTestAccess.h"
 #include "QtTestSupport.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/QtSettingsStore.h"
 #include "shell/MainFrame.h"
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "QtTestSupport.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/QtSettingsStore.h"
 #include "shell/MainFrame.h"
 

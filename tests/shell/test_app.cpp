@@ -12,7 +12,7 @@
 
 #include "CoreTestSupport.h"
 #include "QtTestSupport.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/NuvraApp.h"
 #include "shell/SplashDlg.h"
@@ -35,7 +35,7 @@ class TestApp : public QObject {
         QCOMPARE(startMessages_, QStringList());
         QVERIFY(frame->DataLoaded());
         // The folder's name is not UTF-8: the document has the path's own bytes.
-        QCOMPARE(app_.Doc()->dataPaths[PathSlot::Kya], runner_);
+        QCOMPARE(app_.Doc()->Day().dataPaths[PathSlot::Kya], runner_);
         QVERIFY(frame->windowTitle().endsWith(QStringLiteral("- 01R - ケバリオ for Nuvra")));
         QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Tarnowe"));
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("ケバリオ"));

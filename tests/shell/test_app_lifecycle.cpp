@@ -16,7 +16,7 @@
 #include <csignal>
 #include <vector>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/QtSettingsStore.h"
 #include "shell/MainFrame.h"
 #include "shell/NuvraApp.h"

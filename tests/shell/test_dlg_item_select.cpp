@@ -13,13 +13,13 @@
 
 #include "FrameFixture.h"
 #include "QtTestSupport.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
+#include "items/ItemTable.h"
 #include "qt/FontSetup.h"
 #include "qt/QtSettingsStore.h"
 #include "qt/QtText.h"
 #include "shell/MainFrame.h"
 #include "table/DlgItemSelect.h"
-#include "table/ItemTable.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -28,7 +28,7 @@ const std::vector<int> kDefaultSet = {0, 1, 2, 3, 4, 5, 6, 11, 14, 17, 6, 7, 19,
 
 struct Frame : FrameFixture {
     Frame() { OpenSampleDay(); }
-    std::vector<int> Columns() const { return frame->View()->ColumnItems(); }
+    std::vector<int> Columns() const { return doc.ColumnItems(); }
 
     // Opens the dialog through the command and runs `act` on it while it is modal; whatever
     // `act` leaves open is cancelled, so a failed check cannot leave the test waiting.

@@ -32,8 +32,9 @@
 #include "CoreTestSupport.h"
 #include "FrameFixture.h"
 #include "QtTestSupport.h"
-#include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
+#include "items/ColumnCatalog.h"
 #include "qt/FontSetup.h"
 #include "qt/QtSettingsStore.h"
 #include "qt/QtText.h"
@@ -42,7 +43,6 @@
 #include "shell/MainFrame.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
-#include "table/ColumnCatalog.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -68,7 +68,7 @@ struct SmallDay {
 // Counts the document's update calls: a change applied twice shows here.
 struct UpdateCounter : DocView {
     int count = 0;
-    void OnUpdate() override { ++count; }
+    void OnUpdate(DocChange) override { ++count; }
 };
 
 // Triggers a command by name as the user would, then lets the idle pass apply its effects.
@@ -81,8 +81,8 @@ struct UpdateCounter : DocView {
 struct MainFrameFixture : FrameFixture {
     QComboBox* Venues() const { return frame->RaceChoiceBar()->VenueList(); }
     QComboBox* Races() const { return frame->RaceChoiceBar()->RaceList(); }
-    QString Venue() const { return FromSjis(doc.selectedVenueText); }
-    QString Race() const { return FromSjis(doc.selectedRaceText); }
+    QString Venue() const { return FromSjis(SelectedVenueTextOf(doc)); }
+    QString Race() const { return FromSjis(SelectedRaceTextOf(doc)); }
 };
 
 void StoreInt(const char* section, const char* name, int value) {
@@ -287,7 +287,7 @@ class TestMainFrame : public QObject {
         QCOMPARE(ItemTexts(f.Races()), QStringList({"01R", "02R", "03R"}));
         QCOMPARE(f.Venue(), QStringLiteral("05:東京"));
         QCOMPARE(f.Race(), QStringLiteral("01R"));
-        QCOMPARE(f.doc.entries.size(), std::size_t(6));
+        QCOMPARE(RowsOf(f.doc).size(), std::size_t(6));
         // A programme file was found beside the runner file: the race-info band shows.
         QVERIFY(f.frame->RaceInfoShown());
         QVERIFY(!f.frame->RaceInfoBar()->isHidden());
@@ -438,7 +438,7 @@ class TestMainFrame : public QObject {
         MainFrameFixture f;
         f.Venues()->addItem(QStringLiteral("05:東京"), QByteArray("05:"));
         f.frame->OnIdle();
-        QVERIFY(f.doc.selectedVenueText.empty());
+        QVERIFY(SelectedVenueTextOf(f.doc).empty());
     }
 
     void droppedRunnerFileOpensTheDay() {
@@ -465,7 +465,7 @@ class TestMainFrame : public QObject {
         QVERIFY(f.Venues()->count() > 0);
         QVERIFY(f.Races()->count() > 0);
         QCOMPARE(f.Races()->itemText(0), QStringLiteral("01R"));
-        QVERIFY(f.doc.entries.size() >= 6);
+        QVERIFY(RowsOf(f.doc).size() >= 6);
         QVERIFY(f.frame->windowTitle().contains(QStringLiteral("- 01R - ケバリオ for Nuvra")));
         QVERIFY(f.A(kIdPrint)->isEnabled());
         QVERIFY(f.notifier.messages.empty());
@@ -640,8 +640,8 @@ class TestMainFrame : public QObject {
         QVERIFY(f.frame->RaceInfoShown());
         // The sheet starts from the stored paths: a runner file that passes, a programme file
         // whose name does not.
-        f.doc.dataPaths[PathSlot::Kya] = ToUtf8(day.runnerPath);
-        f.doc.dataPaths[PathSlot::Ba] = ToUtf8(day.Path("ba261219.txt"));
+        f.doc.Day().dataPaths[PathSlot::Kya] = ToUtf8(day.runnerPath);
+        f.doc.Day().dataPaths[PathSlot::Ba] = ToUtf8(day.Path("ba261219.txt"));
         QTimer::singleShot(0, [] {
             QWidget* sheet = QApplication::activeModalWidget();
             QVERIFY(sheet);
@@ -650,8 +650,8 @@ class TestMainFrame : public QObject {
             ok->click();
         });
         QTRIGGER(f.frame.get(), "actionLoad");
-        QVERIFY(f.doc.fileEnabled[kKya]);
-        QVERIFY(!f.doc.fileEnabled[kBa]);
+        QVERIFY(f.doc.Day().fileEnabled[kKya]);
+        QVERIFY(!f.doc.Day().fileEnabled[kBa]);
         QVERIFY(!f.frame->RaceInfoShown());
         QVERIFY(f.frame->RaceInfoBar()->isHidden());
         QVERIFY(f.frame->DataLoaded());
@@ -669,7 +669,7 @@ class TestMainFrame : public QObject {
         });
         QVERIFY(!f.frame->EditDataFiles());
         QVERIFY(!f.frame->DataLoaded());
-        QVERIFY(!f.doc.fileEnabled[kKya]);
+        QVERIFY(!f.doc.Day().fileEnabled[kKya]);
     }
 
     void acceptDataFileIsTheNameTest() {
@@ -819,11 +819,11 @@ class TestMainFrame : public QObject {
         QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
         QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
         QCOMPARE(view->KeyColumn(), 2);
-        const int item = view->ColumnItems()[2];
+        const int item = f.doc.ColumnItems()[2];
         QCOMPARE(f.frame->statusBar()->currentMessage(), FromSjis(ItemLongName(item)));
         QVERIFY(view->SortsDescendingNext());
         QTest::keyClick(view, Qt::Key_Space);
-        QCOMPARE(f.doc.sortItems[0], std::int16_t(item));
+        QCOMPARE(SortItemsOf(f.doc)[0], std::int16_t(item));
         QVERIFY(!view->SortsDescendingNext());
         QTest::keyClick(view, Qt::Key_Return);
         QVERIFY(view->SortsDescendingNext());

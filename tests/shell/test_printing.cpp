@@ -25,15 +25,15 @@
 #include "FrameFixture.h"
 #include "data/FileTypes.h"
 #include "data/Notifier.h"
-#include "data/NuvraDoc.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
+#include "items/ColumnCatalog.h"
 #include "qt/FontSetup.h"
 #include "qt/QtSettingsStore.h"
 #include "qt/QtText.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
-#include "table/ColumnCatalog.h"
 #include "table/CsvFile.h"
 #include "table/NuvraView.h"
 #include "table/RaceSheetPainter.h"
@@ -176,15 +176,15 @@ struct Day {
     std::vector<int> columns = ParseColumnString(kDefaultColumnString);
 
     Day() {
-        doc.selectedVenueText = ToSjis(std::string_view("05:東京"));
-        doc.selectedRaceText = "11R";
+        SelectedVenueTextOf(doc) = ToSjis(std::string_view("05:東京"));
+        SelectedRaceTextOf(doc) = "11R";
     }
     void Race(int n) {
-        doc.entries.clear();
-        for (int k = 1; k <= n; ++k) doc.entries.push_back(Runner(k, (k + 1) / 2));
-        doc.runnerDataLoaded = true;
-        doc.fileEnabled[kKya] = true;
-        doc.dataPaths[PathSlot::Kya] = "/data/day/KYB261219.txt";
+        RowsOf(doc).clear();
+        for (int k = 1; k <= n; ++k) RowsOf(doc).push_back(Runner(k, (k + 1) / 2));
+        doc.Day().runnerDataLoaded = true;
+        doc.Day().fileEnabled[kKya] = true;
+        doc.Day().dataPaths[PathSlot::Kya] = "/data/day/KYB261219.txt";
     }
     RaceProgram& Programme() {
         RaceProgram p;
@@ -202,8 +202,8 @@ struct Day {
         p.gradeCode = 1;
         p.raceName.Assign(ToSjis(std::string_view("有馬記念")) + std::string(42, ' '));
         p.tailText.Assign(ToSjis(std::string_view("第５回")) + "  ");
-        doc.programs.push_back(p);
-        return doc.programs.back();
+        doc.Day().programs.push_back(p);
+        return doc.Day().programs.back();
     }
     void Draw(Recorder& r) {
         QPainter painter(&r);
@@ -534,8 +534,8 @@ void TestRaceSheet::sortBlock() {
     QFETCH(QStringList, printed);
     Day day;
     day.Race(5);
-    day.doc.sortItems = {static_cast<std::int16_t>(key1), static_cast<std::int16_t>(key2),
-                         static_cast<std::int16_t>(key3)};
+    SortItemsOf(day.doc) = {static_cast<std::int16_t>(key1), static_cast<std::int16_t>(key2),
+                            static_cast<std::int16_t>(key3)};
     Recorder r;
     day.Draw(r);
     const int tops[3] = {2130, 2210, 2290};
@@ -558,10 +558,10 @@ void TestRaceSheet::colouredCells() {
     Day day;
     day.Race(3);
     day.columns = {0, 1, 23, 18};
-    day.doc.entries[0].classCode = 130;    // 芝500万A, green-white: cut to 芝500
-    day.doc.entries[0].stableRating = 30;  // 現状維持, white: prints black
-    day.doc.entries[1].classCode = 270;    // ダ1600万Ａ, yellow: cut to ダ1600
-    day.doc.entries[1].stableRating = 10;  // 超強気, red
+    RowsOf(day.doc)[0].classCode = 130;    // 芝500万A, green-white: cut to 芝500
+    RowsOf(day.doc)[0].stableRating = 30;  // 現状維持, white: prints black
+    RowsOf(day.doc)[1].classCode = 270;    // ダ1600万Ａ, yellow: cut to ダ1600
+    RowsOf(day.doc)[1].stableRating = 10;  // 超強気, red
     Recorder r;
     day.Draw(r);
     auto cell = [&](int runner, int row) {
@@ -706,7 +706,7 @@ void TestRaceSheet::printToPdfFile() {
     // The first runner's name in the rightmost column. The printer's page starts at its
     // printable area, which a PDF does not have: the sheet stands at the page's corner.
     const QString name =
-        AsExtractedVertically(FromSjis(f.doc.entries.front().horseName.view()).trimmed());
+        AsExtractedVertically(FromSjis(RowsOf(f.doc).front().horseName.view()).trimmed());
     QCOMPARE(TextIn(PdfWords(dir.filePath("print.pdf"), 1), QRectF(1655, 455, 45, 690)), name);
     // The same printer (and its paper) serves the next command.
     QCOMPARE(&f.frame->Printer(), &printer);
@@ -752,7 +752,7 @@ void TestRaceSheet::csvMatchesTheHeadlessTable() {
     // Another race, sorted by a heading click: the file keeps the shown row order.
     f.frame->Action(kIdNextRace)->trigger();
     f.frame->OnIdle();
-    QCOMPARE(FromSjis(f.doc.selectedRaceText), QStringLiteral("02R"));
+    QCOMPARE(FromSjis(SelectedRaceTextOf(f.doc)), QStringLiteral("02R"));
     f.doc.SortByItem(false, 2, true);
     const QString path = dir.filePath("table.csv");
     f.frame->SetCsvTargetChooser([&] {
@@ -761,9 +761,8 @@ void TestRaceSheet::csvMatchesTheHeadlessTable() {
     f.frame->Action(kIdCsvExport)->trigger();
     QVERIFY(f.notifier.messages.empty());
 
-    const Run table =
-        Kebario({"--table", "05", "02R", "--columns", ColumnString(f.frame->View()->ColumnItems()),
-                 "--sort", "2a", kSample});
+    const Run table = Kebario({"--table", "05", "02R", "--columns",
+                               ColumnString(f.doc.ColumnItems()), "--sort", "2a", kSample});
     QCOMPARE(table.status, 0);
     QByteArray written = ReadAll(path);
     if (CsvEncoding(encoding) == CsvEncoding::Utf8WithBom) {

@@ -15,14 +15,14 @@
 
 #include "FrameFixture.h"
 #include "QtTestSupport.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
+#include "items/ItemTable.h"
 #include "qt/FontSetup.h"
 #include "qt/QtSettingsStore.h"
 #include "qt/QtText.h"
 #include "race/SortDlg.h"
 #include "shell/MainFrame.h"
 #include "table/DlgItemSelect.h"
-#include "table/ItemTable.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -37,7 +37,7 @@ struct Frame : FrameFixture {
     }
     std::vector<int> Column(int item) const {
         std::vector<int> values;
-        for (int row = 0; row < static_cast<int>(doc.entries.size()); ++row)
+        for (int row = 0; row < static_cast<int>(RowsOf(doc).size()); ++row)
             values.push_back(doc.ItemSortKey(row, item));
         return values;
     }
@@ -77,7 +77,7 @@ class TestSortDlg : public QObject {
         QVERIFY(!d->isModal());
         QCOMPARE(d->windowTitle(), QStringLiteral("複合ｿｰﾄ"));
         QStringList expected = {QStringLiteral("なし")};
-        const std::vector<int>& columns = f.frame->View()->ColumnItems();
+        const std::vector<int>& columns = f.doc.ColumnItems();
         for (std::size_t i = 2; i < columns.size(); ++i) expected << LongName(columns[i]);
         for (int level = 1; level <= 3; ++level) {
             QStringList texts;
@@ -104,7 +104,7 @@ class TestSortDlg : public QObject {
         QTest::keyClick(List(d, 1), Qt::Key_Return);
         const std::vector<int> idm = f.Column(5);
         QVERIFY(std::is_sorted(idm.rbegin(), idm.rend()));
-        QCOMPARE(f.doc.sortItems, (SortItems{5, -32768, -32768}));
+        QCOMPARE(SortItemsOf(f.doc), (SortItems{5, -32768, -32768}));
         QVERIFY(d->isVisible());  // Enter sorts; it does not close
     }
 
@@ -123,7 +123,7 @@ class TestSortDlg : public QObject {
         QTest::mouseClick(Tick(d, 3), Qt::LeftButton);
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("startSortButton")),
                           Qt::LeftButton);
-        QCOMPARE(f.doc.sortItems, (SortItems{11, 5, 2}));
+        QCOMPARE(SortItemsOf(f.doc), (SortItems{11, 5, 2}));
         const std::vector<int> rise = f.Column(11), idm = f.Column(5), odds = f.Column(2);
         for (std::size_t r = 1; r < rise.size(); ++r) {
             QVERIFY(rise[r - 1] >= rise[r]);
@@ -144,7 +144,7 @@ class TestSortDlg : public QObject {
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("startSortButton")),
                           Qt::LeftButton);
         QCOMPARE(f.Numbers(), before);
-        QCOMPARE(f.doc.sortItems, (SortItems{32767, 32767, 32767}));
+        QCOMPARE(SortItemsOf(f.doc), (SortItems{32767, 32767, 32767}));
     }
 
     void typedTextsThatMatchNothing() {
@@ -159,11 +159,11 @@ class TestSortDlg : public QObject {
         QTest::keyClicks(third, QStringLiteral("zz"));
         QTest::keyClick(third, Qt::Key_Return);
         QCOMPARE(List(d, 3)->count(), List(d, 1)->count());  // nothing typed joins the list
-        QCOMPARE(f.doc.sortItems, (SortItems{5, 32767, 32767}));
+        QCOMPARE(SortItemsOf(f.doc), (SortItems{5, 32767, 32767}));
         // An unknown first text counts as "なし".
         List(d, 1)->lineEdit()->setText(QStringLiteral("IDM"));
         QTest::keyClick(List(d, 1)->lineEdit(), Qt::Key_Return);
-        QCOMPARE(f.doc.sortItems, (SortItems{32767, 32767, 32767}));
+        QCOMPARE(SortItemsOf(f.doc), (SortItems{32767, 32767, 32767}));
     }
 
     void hiddenByOkEscAndCloseAndShownAgainAsLeft() {
@@ -208,7 +208,7 @@ class TestSortDlg : public QObject {
                               Qt::LeftButton);
         });
         QTRIGGER(f.frame.get(), "actionColumns");
-        QCOMPARE(f.frame->View()->ColumnItems().size(), 17u);
+        QCOMPARE(f.doc.ColumnItems().size(), 17u);
         QCOMPARE(f.Open(), d);
         QCOMPARE(List(d, 1)->count(), offered);
         QCOMPARE(List(d, 1)->findText(LongName(8)), -1);  // 人気指数 is shown now, not offered

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "data/NuvraDoc.h"
+#include "DocTestAccess.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
 
 // A temporary folder removed at the end of the test.
 class TempDir {
@@ -30,7 +31,7 @@ class TempDir {
 // A view that counts the document's update calls.
 struct CountingView : DocView {
     int updates = 0;
-    void OnUpdate() override { ++updates; }
+    void OnUpdate(DocChange) override { ++updates; }
 };
 
 // A document with an in-memory store and a recorded notifier, as constructed.

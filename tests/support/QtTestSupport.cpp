@@ -5,7 +5,7 @@
 #include <QSettings>
 #include <QWidget>
 
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 #include "qt/AppIdentity.h"
 #include "qt/QtText.h"
 

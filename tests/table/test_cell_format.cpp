@@ -5,8 +5,8 @@
 #include <string>
 
 #include "CoreTestSupport.h"
-#include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
 #include "table/CellFormat.h"
 
 namespace {
@@ -282,8 +282,8 @@ TEST(CellFormat, DocumentOverloadReadsTheCurrentRace) {
     MemorySettingsStore store;
     RecordingNotifier notifier;
     CNuvraDoc doc(store, notifier);
-    doc.entries.clear();
-    doc.entries.emplace_back().idm = 481;
+    RowsOf(doc).clear();
+    RowsOf(doc).emplace_back().idm = 481;
     EXPECT_EQ(FormatItem(doc, 0, 5).text, "48.1");
     for (int index : {-1, 1, 18}) {
         EXPECT_EQ(FormatItem(doc, index, 5).text, "");

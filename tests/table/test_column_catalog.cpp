@@ -7,7 +7,7 @@
 #include "CoreTestSupport.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
-#include "table/ColumnCatalog.h"
+#include "items/ColumnCatalog.h"
 
 namespace {
 

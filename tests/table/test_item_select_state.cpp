@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "table/ColumnCatalog.h"
+#include "items/ColumnCatalog.h"
 #include "table/ItemSelectState.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "CoreTestSupport.h"
 #include "data/Sjis.h"
-#include "table/ItemTable.h"
+#include "items/ItemTable.h"
 
 namespace {
 

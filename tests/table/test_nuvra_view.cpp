@@ -9,12 +9,12 @@
 #include "CoreTestSupport.h"
 #include "data/FileTypes.h"
 #include "data/Notifier.h"
-#include "data/NuvraDoc.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
+#include "items/ColumnCatalog.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
-#include "table/ColumnCatalog.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -37,13 +37,13 @@ std::int16_t OddsOf(int number) {
 struct Day : DocFixture {
     // A race of n runners, brackets 1, 2, 3, ... in order unless given.
     void Race(int n, std::vector<int> brackets = {}) {
-        doc.entries.clear();
+        RowsOf(doc).clear();
         for (int k = 1; k <= n; ++k) {
             const int bracket = k - 1 < static_cast<int>(brackets.size()) ? brackets[k - 1] : k;
-            doc.entries.push_back(TestRunner(k, bracket, OddsOf(k)));
+            RowsOf(doc).push_back(TestRunner(k, bracket, OddsOf(k)));
         }
-        doc.runnerDataLoaded = true;
-        doc.fileEnabled[kKya] = true;
+        doc.Day().runnerDataLoaded = true;
+        doc.Day().fileEnabled[kKya] = true;
     }
 };
 
@@ -116,8 +116,8 @@ void TestNuvraView::initTestCase() {
 
 void TestNuvraView::tableGeometry() {
     Day day;
-    CNuvraView view(day.doc, day.store);
-    QCOMPARE(view.ColumnItems().size(), std::size_t(17));
+    CNuvraView view(day.doc);
+    QCOMPARE(day.doc.ColumnItems().size(), std::size_t(17));
     const QImage image = DrawAtUnitScale(view);
     const QRgb header = view.palette().color(QPalette::Button).rgb();
     for (int x : kDefaultColumnStarts) {
@@ -156,8 +156,8 @@ void TestNuvraView::rowsOnlyForTheRaceRunners() {
     QFETCH(int, filledRows);
     Day day;
     day.Race(runners);
-    day.doc.runnerDataLoaded = loaded;
-    CNuvraView view(day.doc, day.store);
+    day.doc.Day().runnerDataLoaded = loaded;
+    CNuvraView view(day.doc);
     const QImage image = DrawAtUnitScale(view);
     for (int row = 0; row < 18; ++row) {
         // Horse name and win odds columns: text in a filled row, plain black otherwise.
@@ -190,8 +190,8 @@ void TestNuvraView::bracketBoxes() {
     QFETCH(QColor, fill);
     Day day;
     day.Race(8);
-    day.doc.entries[3].bracketNumber = static_cast<std::int16_t>(bracket);
-    CNuvraView view(day.doc, day.store);
+    RowsOf(day.doc)[3].bracketNumber = static_cast<std::int16_t>(bracket);
+    CNuvraView view(day.doc);
     const QImage image = DrawAtUnitScale(view);
     // Column 0 spans 3..87: the box is 8..37 across and 5 units inside the row.
     const int top = RowTop(3);
@@ -228,19 +228,20 @@ void TestNuvraView::cellAlignment() {
     QFETCH(int, position);
     QFETCH(QString, align);
     Day day;
-    if (!columns.isEmpty()) day.store.SetText("Top", "Key", columns.toStdString());
+    if (!columns.isEmpty()) day.doc.SetColumnItems(ParseColumnString(columns.toStdString()));
     day.Race(8);
-    for (auto& e : day.doc.entries) {
+    for (auto& e : RowsOf(day.doc)) {
         e.improvement = 10;  // a code with a short word
         e.classCode = 10;
     }
-    CNuvraView view(day.doc, day.store);
+    CNuvraView view(day.doc);
     const QImage image = DrawAtUnitScale(view);
     // Find the column's cell by walking the widths of the headings.
     int left = 3;
     for (int j = 0; j < position; ++j)
-        left += 20 * static_cast<int>(ItemHeading(view.ColumnItems()[j]).size()) + 4 + 5;
-    const int width = 20 * static_cast<int>(ItemHeading(view.ColumnItems()[position]).size()) + 4;
+        left += 20 * static_cast<int>(ItemHeading(day.doc.ColumnItems()[j]).size()) + 4 + 5;
+    const int width =
+        20 * static_cast<int>(ItemHeading(day.doc.ColumnItems()[position]).size()) + 4;
     QRect cell(left, RowTop(0), width, 40);
     if (position == 0) cell.setLeft(left + width / 2);  // leave the bracket box out
     const QRect ink = InkIn(image, cell);
@@ -262,10 +263,16 @@ void TestNuvraView::cellAlignment() {
 void TestNuvraView::screenPictureAndUpdateHook() {
     Day day;
     day.Race(8);
-    CNuvraView view(day.doc, day.store);
+    CNuvraView view(day.doc);
+    // A window that follows the race beside the table is told after it.
+    struct LaterView : DocView {
+        std::function<void()> told;
+        void OnUpdate(DocChange) override { told(); }
+        int UpdateOrder() const override { return 1; }
+    } later;
     int hookCalls = 0;
     bool freshAtHook = false;
-    view.SetUpdateHook([&] {
+    later.told = [&] {
         ++hookCalls;
         const QImage& picture = view.Picture();
         const QSize page = view.PageExtent();
@@ -275,8 +282,10 @@ void TestNuvraView::screenPictureAndUpdateHook() {
         const qreal dpr = picture.devicePixelRatio();
         freshAtHook = !picture.isNull() &&
                       picture.pixelColor(int(x * dpr), int(y * dpr)) == QColor(0, 0, 255);
-    });
+    };
+    day.doc.AddView(&later);
     ShowAndDraw(view, day.doc);
+    day.doc.RemoveView(&later);
     QCOMPARE(hookCalls, 1);
     QVERIFY(freshAtHook);
     const QImage& picture = view.Picture();
@@ -289,7 +298,7 @@ void TestNuvraView::screenPictureAndUpdateHook() {
 void TestNuvraView::narrowerColumnsLeaveNoTrace() {
     Day day;
     day.Race(8);
-    CNuvraView view(day.doc, day.store);
+    CNuvraView view(day.doc);
     ShowAndDraw(view, day.doc);
     const QSize page = view.PageExtent();
     const qreal dpr = view.Picture().devicePixelRatio();
@@ -299,8 +308,7 @@ void TestNuvraView::narrowerColumnsLeaveNoTrace() {
     };
     const QColor grey = view.palette().color(QPalette::Disabled, QPalette::Text);
     QCOMPARE(at(1000, RowTop(2) + 20), QColor(Qt::black));  // inside a cell of column 5
-    view.SetColumnItems({0, 1});
-    view.RefreshColumns();
+    day.doc.SetColumnItems({0, 1});
     QCOMPARE(at(1000, RowTop(2) + 20), grey);
     QCOMPARE(at(1000, 20), grey);
     QCOMPARE(at(300, RowTop(2) + 20), QColor(Qt::black));  // the horse name column stays
@@ -309,23 +317,23 @@ void TestNuvraView::narrowerColumnsLeaveNoTrace() {
 void TestNuvraView::headingClickSorts() {
     Day day;
     day.Race(8);
-    CNuvraView view(day.doc, day.store);
+    CNuvraView view(day.doc);
     ShowAndDraw(view, day.doc);
     // Column 2 (単勝ky) spans 581..705; click its middle.
     const QPoint heading = ClientPoint(view, 640, 0) + QPoint(0, 5);
     auto odds = [&] {
         std::vector<int> v;
-        for (const auto& e : day.doc.entries) v.push_back(e.baseWinOdds);
+        for (const auto& e : RowsOf(day.doc)) v.push_back(e.baseWinOdds);
         return v;
     };
     QVERIFY(view.SortsDescendingNext());
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, heading);
     std::vector<int> sorted = odds();
     QVERIFY(std::is_sorted(sorted.rbegin(), sorted.rend()));
-    QCOMPARE(day.doc.sortItems, (std::array<std::int16_t, 3>{2, kNoSortItem, kNoSortItem}));
+    QCOMPARE(SortItemsOf(day.doc), (std::array<std::int16_t, 3>{2, kNoSortItem, kNoSortItem}));
     QVERIFY(!view.SortsDescendingNext());
     // Horse 7 has the largest odds; the picture already shows its bracket box in row 0.
-    QCOMPARE(day.doc.entries[0].horseNumber, std::int16_t(70));
+    QCOMPARE(RowsOf(day.doc)[0].horseNumber, std::int16_t(70));
     const QImage& picture = view.Picture();
     const QSize page = view.PageExtent();
     const qreal dpr = picture.devicePixelRatio();
@@ -354,35 +362,35 @@ void TestNuvraView::clicksOutsideHeadingsDoNothing() {
     QFETCH(int, scrollY);
     Day day;
     day.Race(8);
-    CNuvraView view(day.doc, day.store);
+    CNuvraView view(day.doc);
     ShowAndDraw(view, day.doc);
     view.resize(600, 200);  // shorter than the page, so it scrolls
     view.verticalScrollBar()->setValue(scrollY);
     QCOMPARE(view.verticalScrollBar()->value(), scrollY);
-    const std::vector<RunnerEntry> before = day.doc.entries;
+    const std::vector<RunnerEntry> before = RowsOf(day.doc);
     const QPoint point(ClientPoint(view, lx, 0).x(), clientY);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
     QVERIFY(view.SortsDescendingNext());
-    QCOMPARE(day.doc.sortItems,
+    QCOMPARE(SortItemsOf(day.doc),
              (std::array<std::int16_t, 3>{kNoSortItem, kNoSortItem, kNoSortItem}));
     for (std::size_t i = 0; i < before.size(); ++i)
-        QCOMPARE(day.doc.entries[i].horseNumber, before[i].horseNumber);
+        QCOMPARE(RowsOf(day.doc)[i].horseNumber, before[i].horseNumber);
 }
 
 void TestNuvraView::clickBeforeDataFlipsToggle() {
     Day day;  // nothing loaded: the runner file is not enabled
-    CNuvraView view(day.doc, day.store);
+    CNuvraView view(day.doc);
     ShowAndDraw(view, day.doc);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
                       ClientPoint(view, 640, 0) + QPoint(0, 5));
     QVERIFY(!view.SortsDescendingNext());
-    QCOMPARE(day.doc.sortItems, (std::array<std::int16_t, 3>{2, kNoSortItem, kNoSortItem}));
+    QCOMPARE(SortItemsOf(day.doc), (std::array<std::int16_t, 3>{2, kNoSortItem, kNoSortItem}));
 }
 
 void TestNuvraView::statusTextAndCursor() {
     Day day;
     day.Race(8);
-    CNuvraView view(day.doc, day.store);
+    CNuvraView view(day.doc);
     ShowAndDraw(view, day.doc);
     QSignalSpy spy(&view, &CNuvraView::statusTextRequested);
     QWidget* client = view.viewport();
@@ -416,7 +424,7 @@ void TestNuvraView::statusTextAndCursor() {
 
 void TestNuvraView::rightButtonAsksForContextMenu() {
     Day day;
-    CNuvraView view(day.doc, day.store);
+    CNuvraView view(day.doc);
     ShowAndDraw(view, day.doc);
     QSignalSpy spy(&view, &CNuvraView::contextMenuRequested);
     const QPoint at(200, 100);

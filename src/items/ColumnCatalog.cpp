@@ -1,4 +1,4 @@
-#include "table/ColumnCatalog.h"
+#include "items/ColumnCatalog.h"
 
 #include "data/FieldConvert.h"
 #include "data/SettingsStore.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "data/FieldConvert.h"
-#include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
 #include "race/RaceChoice.h"
 
 namespace {
@@ -45,73 +45,89 @@ struct TitleWords {
 }  // namespace
 
 void CNuvraDoc::ReadVenueChoice(const std::optional<std::string>& selected) {
-    if (selected) selectedVenueText = *selected;
+    if (selected) selectedVenueText_ = *selected;
 }
 
 void CNuvraDoc::ReadRaceChoice(const std::optional<std::string>& selected) {
-    if (selected) selectedRaceText = *selected;
+    if (selected) selectedRaceText_ = *selected;
 }
 
 void CNuvraDoc::BuildRaceLabels() {
-    raceLabels.clear();
-    if (selectedVenueText.empty()) return;
-    const std::int16_t venue = VenueComparisonValue(selectedVenueText);
-    // A race's runners stand together in the file: look its label up once per run.
+    raceLabels_.clear();
+    if (selectedVenueText_.empty()) return;
+    const std::int16_t venue = VenueComparisonValue(selectedVenueText_);
+    // A race's day_.runners stand together in the file: look its label up once per run.
     bool any = false;
     std::int32_t previousCode = 0;
-    for (const RunnerRecord& r : runners) {
+    for (const RunnerRecord& r : day_.runners) {
         if (r.venueCode != venue || (any && r.raceCode == previousCode)) continue;
         any = true;
         previousCode = r.raceCode;
         std::string label = RaceLabel(r.raceCode);
-        if (!raceLabels.count(label)) raceLabels.emplace(label, label);
+        if (!raceLabels_.count(label)) raceLabels_.emplace(label, label);
     }
 }
 
 bool CNuvraDoc::SelectRace() {
-    if (selectedVenueText.empty() || selectedRaceText.empty()) return false;
-    const std::int16_t venue = VenueComparisonValue(selectedVenueText);
-
-    entries.clear();
-    for (const RunnerRecord& r : runners)
-        if (r.venueCode == venue && RaceLabelMatches(r.raceCode, selectedRaceText))
-            entries.emplace_back(r);
-
-    if (entries.size() >= 6) {
-        NumberBrackets(entries);
-        if (fileEnabled[kKya]) {
-            static const TitleWords words;
-            char s[16];
-            std::snprintf(s, sizeof s, "%06d", static_cast<int>(entries.front().raceCode));
-            const std::string_view venueText(selectedVenueText);
-            // The venue name: the two double-byte characters behind "05:".
-            const std::string_view venueName =
-                venueText.size() > 4 ? venueText.substr(venueText.size() - 4) : venueText;
-            std::string title(s, 2);
-            title += words.year;
-            title += s[2];
-            title += words.meeting;
-            title += venueName;
-            title += s[3];
-            title += words.day;
-            title += "- ";
-            title += selectedRaceText;
-            titleText = std::move(title);
-        }
+    if (selectedVenueText_.empty() || selectedRaceText_.empty()) return false;
+    const std::int16_t venue = VenueComparisonValue(selectedVenueText_);
+    CollectRows(venue);
+    if (entries_.size() >= 6) {
+        NumberBrackets(entries_);
+        ComposeTitle();
     } else {
         GetNotifier().Notify("ListError", NotifyIcon::Exclamation);
     }
-    SetTitle(titleText);
+    SetTitle(titleText_);
+    MergeInformation(venue);
+    sortItems_.fill(kNoSortItem);
+    UpdateAllViews();
+    return true;
+}
 
+// The rows: the runner records of the selected venue and race, in file order.
+void CNuvraDoc::CollectRows(std::int16_t venue) {
+    entries_.clear();
+    for (const RunnerRecord& r : day_.runners)
+        if (r.venueCode == venue && RaceLabelMatches(r.raceCode, selectedRaceText_))
+            entries_.emplace_back(r);
+}
+
+// "26年5回 東京3日- 11R" from the first row's race code and the selected texts; only a day
+// read from a runner file has a title.
+void CNuvraDoc::ComposeTitle() {
+    if (!day_.fileEnabled[kKya]) return;
+    static const TitleWords words;
+    char s[16];
+    std::snprintf(s, sizeof s, "%06d", static_cast<int>(entries_.front().raceCode));
+    const std::string_view venueText(selectedVenueText_);
+    // The venue name: the two double-byte characters behind "05:".
+    const std::string_view venueName =
+        venueText.size() > 4 ? venueText.substr(venueText.size() - 4) : venueText;
+    std::string title(s, 2);
+    title += words.year;
+    title += s[2];
+    title += words.meeting;
+    title += venueName;
+    title += s[3];
+    title += words.day;
+    title += "- ";
+    title += selectedRaceText_;
+    titleText_ = std::move(title);
+}
+
+// The information (JO) and just-before (TY) records of the race, merged into the rows.
+void CNuvraDoc::MergeInformation(std::int16_t venue) {
     // Every record of the race overwrites all rows of its horse number, so only the last one
     // of each horse counts. Finding it first keeps the merge linear when a label matches many
     // days' races of one file.
     std::vector<std::pair<std::int16_t, int>> rowsByHorse;
     std::vector<std::int16_t> horses;  // distinct horse numbers of the rows, ascending
-    if ((fileEnabled[kJo] && !infos.empty()) || (fileEnabled[kTy] && !lateInfos.empty())) {
-        rowsByHorse.reserve(entries.size());
-        for (int i = 0; i < static_cast<int>(entries.size()); ++i)
-            rowsByHorse.emplace_back(entries[i].horseNumber, i);
+    if ((day_.fileEnabled[kJo] && !day_.infos.empty()) ||
+        (day_.fileEnabled[kTy] && !day_.lateInfos.empty())) {
+        rowsByHorse.reserve(entries_.size());
+        for (int i = 0; i < static_cast<int>(entries_.size()); ++i)
+            rowsByHorse.emplace_back(entries_[i].horseNumber, i);
         std::sort(rowsByHorse.begin(), rowsByHorse.end());
         for (const auto& [horse, row] : rowsByHorse)
             if (horses.empty() || horses.back() != horse) horses.push_back(horse);
@@ -121,7 +137,7 @@ bool CNuvraDoc::SelectRace() {
         std::vector<int> last(horses.size(), -1);
         for (int r = 0; r < static_cast<int>(records.size()); ++r) {
             const auto& rec = records[r];
-            if (rec.venueCode != venue || !RaceLabelMatches(rec.raceCode, selectedRaceText))
+            if (rec.venueCode != venue || !RaceLabelMatches(rec.raceCode, selectedRaceText_))
                 continue;
             auto it = std::lower_bound(horses.begin(), horses.end(), rec.horseNumber);
             if (it != horses.end() && *it == rec.horseNumber) last[it - horses.begin()] = r;
@@ -132,12 +148,12 @@ bool CNuvraDoc::SelectRace() {
         std::size_t k = 0;
         for (const auto& [horse, row] : rowsByHorse) {
             while (horses[k] != horse) ++k;
-            if (last[k] >= 0) apply(entries[row], last[k]);
+            if (last[k] >= 0) apply(entries_[row], last[k]);
         }
     };
-    if (fileEnabled[kJo] && !infos.empty()) {
-        applyToRows(lastRecords(infos), [this](RunnerEntry& e, int r) {
-            const InfoRecord& rec = infos[r];
+    if (day_.fileEnabled[kJo] && !day_.infos.empty()) {
+        applyToRows(lastRecords(day_.infos), [this](RunnerEntry& e, int r) {
+            const InfoRecord& rec = day_.infos[r];
             e.winOddsJo = rec.winOddsJo;
             e.placeOddsJo = rec.placeOddsJo;
             e.cidTraining = rec.cidTraining;
@@ -149,9 +165,9 @@ bool CNuvraDoc::SelectRace() {
             e.em = rec.em;
         });
     }
-    if (fileEnabled[kTy] && !lateInfos.empty()) {
-        applyToRows(lastRecords(lateInfos), [this](RunnerEntry& e, int r) {
-            const LateInfoRecord& rec = lateInfos[r];
+    if (day_.fileEnabled[kTy] && !day_.lateInfos.empty()) {
+        applyToRows(lastRecords(day_.lateInfos), [this](RunnerEntry& e, int r) {
+            const LateInfoRecord& rec = day_.lateInfos[r];
             e.idmTy = rec.idm;
             e.jockeyIndexTy = rec.jockeyIndex;
             e.infoIndexTy = rec.infoIndex;
@@ -161,31 +177,27 @@ bool CNuvraDoc::SelectRace() {
             e.equipmentChangeTy = rec.equipmentChange;
         });
     }
-
-    sortItems.fill(kNoSortItem);
-    UpdateAllViews();
-    return true;
 }
 
 bool CNuvraDoc::ChooseVenue(const std::optional<std::string>& venue) {
     ReadVenueChoice(venue);
     BuildRaceLabels();
-    const std::vector<std::string> races = RaceListOrder(raceLabels);
+    const std::vector<std::string> races = RaceListOrder(raceLabels_);
     ReadRaceChoice(races.empty() ? std::nullopt : std::optional<std::string>(races.front()));
     return SelectRace();
 }
 
 bool CNuvraDoc::ChooseRace(const std::optional<std::string>& race) {
-    if (!race || *race == selectedRaceText) return false;
+    if (!race || *race == selectedRaceText_) return false;
     ReadRaceChoice(race);
     return SelectRace();
 }
 
 void CNuvraDoc::VisitRaces(
     const std::function<void(const std::string& venue, const std::string& race)>& visit) {
-    for (const std::string& venue : VenueListOrder(venueNames)) {
+    for (const std::string& venue : VenueListOrder(day_.venueNames)) {
         ChooseVenue(venue);
-        for (const std::string& race : RaceListOrder(raceLabels)) {
+        for (const std::string& race : RaceListOrder(raceLabels_)) {
             ChooseRace(race);
             visit(venue, race);
         }

@@ -9,18 +9,21 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/DocView.h"
 #include "data/FileError.h"
 #include "data/FileTypes.h"
 #include "data/Notifier.h"
+#include "data/RaceDay.h"
 #include "data/Records.h"
 #include "data/SettingsStore.h"
+#include "document/DocView.h"
 #include "race/SortDescription.h"
 
 struct LineSource;
+struct DocTestAccess;
 
-// The one document: every record of the race day, the rows of the selected race and the
-// data-file settings. Texts are Shift-JIS, paths native (UTF-8).
+// The document: the race day (plain data, see RaceDay) and what the user is looking at in it,
+// the selected race's rows, their sort and the views that show them. Texts are Shift-JIS,
+// paths native (UTF-8).
 class CNuvraDoc {
   public:
     CNuvraDoc(SettingsStore& settings, Notifier& notifier);
@@ -36,10 +39,19 @@ class CNuvraDoc {
     // which is when the main window sets its dataLoaded flag.
     bool LoadAll();
 
+    // --- The day ---
+    // The records, paths and file flags. The settings sheet and the runner-file loader set
+    // paths and flags through it; the records change only by reading.
+    const RaceDay& Day() const { return day_; }
+    RaceDay& Day() { return day_; }
+
     // --- Reading frame ---
     bool ReadDataFile(const std::string& path, int type);
     void ClearType(int type);
     void ParseLine(std::string_view line, int type);
+    // When set, only the lines of this venue (plain code) are parsed, for a run that shows one
+    // venue's races; every runner line still registers its venue, so the venue list is whole.
+    void SetVenueFilter(std::optional<int> venue) { venueFilter_ = venue; }
 
     // --- Line parsers ---
     void ParseRunnerLine(std::string_view line);
@@ -49,15 +61,16 @@ class CNuvraDoc {
     void ParseProgramLine(std::string_view line);
 
     // --- Lookups ---
-    std::pair<std::int32_t, std::int32_t> GetExtent() const { return {extent[0], extent[1]}; }
+    std::pair<std::int32_t, std::int32_t> GetExtent() const { return {extent_[0], extent_[1]}; }
     std::int32_t GetCurrentRaceCode() const;
     std::int16_t GetCurrentVenueCode() const;
     bool FindRaceProgram(int& index) const;
     void ForgetBaseOdds();
-    // The extra texts of a runner record, or null for a basic-form record.
-    const RunnerExtraTexts* ExtraTextsOf(const RunnerRecord& record) const;
+    const RunnerExtraTexts* ExtraTextsOf(const RunnerRecord& record) const {
+        return day_.ExtraTextsOf(record);
+    }
 
-    // --- Race index and selection (race/RaceSelection.cpp) ---
+    // --- Race index and selection ---
     // selected: the text of the list's selected entry, or none.
     void ReadVenueChoice(const std::optional<std::string>& selected);
     void ReadRaceChoice(const std::optional<std::string>& selected);
@@ -75,7 +88,15 @@ class CNuvraDoc {
     void VisitRaces(
         const std::function<void(const std::string& venue, const std::string& race)>& visit);
 
-    // --- Sort engine (race/SortEngine.cpp) ---
+    // The selected race: its rows in display order, the list texts that chose it, its title
+    // and the race labels of the selected venue (label -> label).
+    const std::vector<RunnerEntry>& Rows() const { return entries_; }
+    const std::string& SelectedVenueText() const { return selectedVenueText_; }
+    const std::string& SelectedRaceText() const { return selectedRaceText_; }
+    const std::string& TitleText() const { return titleText_; }
+    const std::unordered_map<std::string, std::string>& RaceLabels() const { return raceLabels_; }
+
+    // --- Sort engine ---
     bool SortByItem(bool descending, int item, bool redraw);
     bool SortComposite(int item1, int item2, bool descending2, int item3, bool descending3,
                        int first, int last);
@@ -87,58 +108,57 @@ class CNuvraDoc {
     // first level without an item sorts nothing, clears sortItems and redraws. Returns whether
     // a sort ran.
     bool ApplySort(const SortDescription& sort);
+    // The items of the sort last applied, first priority first (kNoSortItem where none).
+    const std::array<std::int16_t, 3>& SortItems() const { return sortItems_; }
 
-    // --- Race description texts (race/RaceTexts.cpp) ---
+    // --- Race description texts of the programme record at index ---
     bool ComposeStartLine(int index, std::string& out) const;
     bool ComposeCourseText(int index, std::string& out) const;
     bool ComposeConditionText(int index, std::string& out) const;
-    // Path bytes as stored (native), cut to the file name in the short form.
-    std::string DataFileLabel(int type, bool shortForm) const;
+
+    // --- The column set: the items of the shown columns, in display order ---
+    const std::vector<int>& ColumnItems() const { return columnItems_; }
+    // Replaces the column set and tells the views; an equal set changes nothing.
+    void SetColumnItems(const std::vector<int>& items);
 
     // --- Views and title ---
     void AddView(DocView* view);
     void RemoveView(DocView* view);
-    void UpdateAllViews();
-    void SetTitle(std::string_view sjisTitle) { title = std::string(sjisTitle); }
-    const std::string& GetTitle() const { return title; }
+    void UpdateAllViews(DocChange change = DocChange::Race);
+    void SetTitle(std::string_view sjisTitle) { title_ = std::string(sjisTitle); }
+    const std::string& GetTitle() const { return title_; }
 
     SettingsStore& Settings() { return settings_; }
     Notifier& GetNotifier() { return notifier_; }
 
-    // --- Members ---
-    DataPathList candidatePaths;  // KYA, JO, TY, ZEA, OZ, BA
-    DataPathList dataPaths;       // same order
-    bool runnerDataLoaded = false;
-    std::array<bool, 6> fileEnabled = {};  // KYA, JO, TY, OZ, ZEA, BA
-    std::string selectedVenueText;
-    std::string selectedRaceText;
-    std::string titleText;
-    std::int16_t kyaVariant = 1;
-    std::array<std::int16_t, 3> sortItems = {kNoSortItem, kNoSortItem, kNoSortItem};
-    std::vector<RunnerEntry> entries;
-    std::vector<RunnerRecord> runners;
-    std::vector<RunnerExtraTexts> runnerExtraTexts;  // of the extended-form records
-    std::vector<BaseOdds> baseOdds;
-    std::vector<InfoRecord> infos;
-    std::vector<LateInfoRecord> lateInfos;
-    std::vector<RaceProgram> programs;
-    std::unordered_map<int, std::string> venueNames;          // plain code -> "05:東京"
-    std::unordered_map<std::string, std::string> raceLabels;  // label -> label
-    std::int32_t extent[2] = {3000, 1200};
-    std::string title;  // the document title (caption)
-    // When set, only the lines of this venue (plain code) are parsed, for a run that shows one
-    // venue's races; every runner line still registers its venue, so the venue list is whole.
-    std::optional<int> venueFilter;
-    // Called after every read from a data file with the bytes read so far; lets a test change
-    // the file while it is read.
-    std::function<void(std::size_t bytesRead)> afterEachRead;
-
   private:
+    friend struct DocTestAccess;  // tests set up rows and selections directly
+
     void RegisterVenue(std::int16_t venueCode);
     // Hands every line of an open file to the parser of the type; None when all was read.
     FileErrorCause ReadLines(LineSource& source, int type, std::size_t fileSize);
     void Reserve(int type, std::size_t lines);
     void Trim(int type);
+    // The steps of SelectRace.
+    void CollectRows(std::int16_t venue);
+    void ComposeTitle();
+    void MergeInformation(std::int16_t venue);
+    const RaceProgram* ProgramAt(int index) const;
+
+    RaceDay day_;
+    std::string selectedVenueText_;
+    std::string selectedRaceText_;
+    std::string titleText_;
+    std::array<std::int16_t, 3> sortItems_ = {kNoSortItem, kNoSortItem, kNoSortItem};
+    std::vector<RunnerEntry> entries_;
+    std::unordered_map<std::string, std::string> raceLabels_;  // label -> label
+    std::vector<int> columnItems_;
+    std::int32_t extent_[2] = {3000, 1200};
+    std::string title_;  // the document title (caption)
+    std::optional<int> venueFilter_;
+    // Called after every read from a data file with the bytes read so far; lets a test change
+    // the file while it is read.
+    std::function<void(std::size_t bytesRead)> afterEachRead_;
 
     static constexpr int kNoVenue = 1 << 20;  // no 16-bit code divides to it
     int lastRegisteredVenue_ = kNoVenue;

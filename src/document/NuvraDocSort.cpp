@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "data/NuvraDoc.h"
-#include "table/ItemTable.h"
+#include "document/NuvraDoc.h"
+#include "items/ItemTable.h"
 
 namespace {
 
@@ -28,18 +28,18 @@ class RowKeys {
 }  // namespace
 
 std::int32_t CNuvraDoc::ItemSortKey(int row, int item) const {
-    return RowKeys(entries, item)(row);
+    return RowKeys(entries_, item)(row);
 }
 
 bool CNuvraDoc::QuickSortRows(int item, bool descending, int low, int high) {
     if (low >= high) return false;
-    const int count = static_cast<int>(entries.size());
+    const int count = static_cast<int>(entries_.size());
     if (low < 0) low = 0;
     if (high > count - 1) high = count - 1;
     // The order of equal keys is part of the result, so the partition is always this one. The
     // two parts are disjoint, so sorting the smaller one first and looping on the larger gives
     // the same rows as recursing on both in order, with a stack depth of log n.
-    const RowKeys key(entries, item);
+    const RowKeys key(entries_, item);
     while (low < high) {
         const std::int32_t p = key(low + (high - low) / 2);
         int i = low - 1, j = high + 1;
@@ -55,7 +55,7 @@ bool CNuvraDoc::QuickSortRows(int item, bool descending, int low, int high) {
             else
                 while (key(j) > p) --j;
             if (i >= j) break;
-            std::swap(entries[i], entries[j]);
+            std::swap(entries_[i], entries_[j]);
         }
         if (i - 1 - low < high - (j + 1)) {
             QuickSortRows(item, descending, low, i - 1);
@@ -69,8 +69,8 @@ bool CNuvraDoc::QuickSortRows(int item, bool descending, int low, int high) {
 }
 
 bool CNuvraDoc::SortByItem(bool descending, int item, bool redraw) {
-    if (!fileEnabled[kKya]) return false;
-    const bool sorted = QuickSortRows(item, descending, 0, static_cast<int>(entries.size()) - 1);
+    if (!day_.fileEnabled[kKya]) return false;
+    const bool sorted = QuickSortRows(item, descending, 0, static_cast<int>(entries_.size()) - 1);
     if (sorted && redraw) UpdateAllViews();
     return sorted;
 }
@@ -78,8 +78,8 @@ bool CNuvraDoc::SortByItem(bool descending, int item, bool redraw) {
 bool CNuvraDoc::SortComposite(int item1, int item2, bool descending2, int item3, bool descending3,
                               int first, int last) {
     if (first < 0) first = 0;
-    if (last > static_cast<int>(entries.size()) - 1) last = static_cast<int>(entries.size()) - 1;
-    const RowKeys keys1(entries, item1), keys2(entries, item2);
+    if (last > static_cast<int>(entries_.size()) - 1) last = static_cast<int>(entries_.size()) - 1;
+    const RowKeys keys1(entries_, item1), keys2(entries_, item2);
     bool result = true;
     int start = first;
     while (start <= last) {
@@ -105,13 +105,13 @@ bool CNuvraDoc::SortComposite(int item1, int item2, bool descending2, int item3,
 bool CNuvraDoc::ApplySort(const SortDescription& sort) {
     const SortLevel& first = sort.levels[0];
     if (first.item == kNoSortItem) {
-        sortItems.fill(kNoSortItem);
+        sortItems_.fill(kNoSortItem);
         UpdateAllViews();
         return false;
     }
     if (sort.IsSingle()) {
         const bool sorted = SortByItem(first.descending, first.item, false);
-        sortItems = {first.item, kNoSortItem, kNoSortItem};
+        sortItems_ = {first.item, kNoSortItem, kNoSortItem};
         if (sorted) UpdateAllViews();
         return sorted;
     }
@@ -119,8 +119,8 @@ bool CNuvraDoc::ApplySort(const SortDescription& sort) {
     const SortLevel& third = sort.levels[2];
     SortByItem(first.descending, first.item, false);
     SortComposite(first.item, second.item, second.descending, third.item, third.descending, 0,
-                  static_cast<int>(entries.size()) - 1);
-    sortItems = {first.item, second.item, third.item};
+                  static_cast<int>(entries_.size()) - 1);
+    sortItems_ = {first.item, second.item, third.item};
     UpdateAllViews();
     return true;
 }

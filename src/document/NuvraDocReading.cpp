@@ -9,7 +9,7 @@
 
 #include "data/FieldConvert.h"
 #include "data/FileError.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 
 // A race day's files are well under a megabyte and the largest of a hundred days is about
 // 20 MB. Anything larger is not a data file: refusing it keeps a mistaken choice (a video,
@@ -61,8 +61,8 @@ std::size_t SplitLines(std::string_view text, bool final, Deliver&& deliver) {
 // meanwhile is not followed.
 struct LineSource {
     LineSource(int fd, std::size_t expectedSize,
-               const std::function<void(std::size_t)>* afterEachRead)
-        : fd(fd), expectedSize(expectedSize), afterEachRead(afterEachRead) {}
+               const std::function<void(std::size_t)>* afterEachRead_)
+        : fd(fd), expectedSize(expectedSize), afterEachRead_(afterEachRead_) {}
 
     template <typename Deliver>
     bool ForEachLine(Deliver&& handOut) {
@@ -83,7 +83,7 @@ struct LineSource {
                 return false;
             }
             bytesRead += static_cast<std::size_t>(got);
-            if (afterEachRead && *afterEachRead) (*afterEachRead)(bytesRead);
+            if (afterEachRead_ && *afterEachRead_) (*afterEachRead_)(bytesRead);
             if (bytesRead > expectedSize) {
                 grew = true;
                 return true;
@@ -115,7 +115,7 @@ struct LineSource {
 
     int fd;
     std::size_t expectedSize;
-    const std::function<void(std::size_t)>* afterEachRead;
+    const std::function<void(std::size_t)>* afterEachRead_;
     int error = 0;
     bool stop = false;  // set by the consumer: no further line is wanted
     bool grew = false;  // more than expectedSize bytes were there to read
@@ -149,7 +149,7 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
     ClearType(type);
     if (info.st_size == 0) return true;
     const auto size = static_cast<std::size_t>(info.st_size);
-    LineSource source(file.get(), size, &afterEachRead);
+    LineSource source(file.get(), size, &afterEachRead_);
     FileErrorCause cause = ReadLines(source, type, size);
     // A file written while it was read holds a part of the old and of the new day: it is
     // refused as a whole, whether it grew or shrank.
@@ -164,7 +164,7 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
         ClearType(type);  // a file failing half-way leaves nothing of its type
         return fail(cause);
     }
-    if (!venueFilter) Trim(type);  // a filtered run parses a part and lasts a moment
+    if (!venueFilter_) Trim(type);  // a filtered run parses a part and lasts a moment
     return true;
 }
 
@@ -178,20 +178,20 @@ void TrimVector(Vector& v) {
 void CNuvraDoc::Trim(int type) {
     switch (type) {
         case kKya:
-            TrimVector(runners);
-            TrimVector(runnerExtraTexts);
+            TrimVector(day_.runners);
+            TrimVector(day_.runnerExtraTexts);
             break;
         case kJo:
-            TrimVector(infos);
+            TrimVector(day_.infos);
             break;
         case kTy:
-            TrimVector(lateInfos);
+            TrimVector(day_.lateInfos);
             break;
         case kOz:
-            TrimVector(baseOdds);
+            TrimVector(day_.baseOdds);
             break;
         case kBa:
-            TrimVector(programs);
+            TrimVector(day_.programs);
             break;
         default:
             break;
@@ -201,20 +201,21 @@ void CNuvraDoc::Trim(int type) {
 void CNuvraDoc::Reserve(int type, std::size_t lines) {
     switch (type) {
         case kKya:
-            runners.reserve(runners.size() + lines);
-            if (kyaVariant == 2) runnerExtraTexts.reserve(runnerExtraTexts.size() + lines);
+            day_.runners.reserve(day_.runners.size() + lines);
+            if (day_.kyaVariant == 2)
+                day_.runnerExtraTexts.reserve(day_.runnerExtraTexts.size() + lines);
             break;
         case kJo:
-            infos.reserve(infos.size() + lines);
+            day_.infos.reserve(day_.infos.size() + lines);
             break;
         case kTy:
-            lateInfos.reserve(lateInfos.size() + lines);
+            day_.lateInfos.reserve(day_.lateInfos.size() + lines);
             break;
         case kOz:
-            baseOdds.reserve(baseOdds.size() + lines);
+            day_.baseOdds.reserve(day_.baseOdds.size() + lines);
             break;
         case kBa:
-            programs.reserve(programs.size() + lines);
+            day_.programs.reserve(day_.programs.size() + lines);
             break;
         default:
             break;
@@ -224,22 +225,22 @@ void CNuvraDoc::Reserve(int type, std::size_t lines) {
 void CNuvraDoc::ClearType(int type) {
     switch (type) {
         case kKya:
-            runners.clear();
-            runnerExtraTexts.clear();
-            venueNames.clear();
+            day_.runners.clear();
+            day_.runnerExtraTexts.clear();
+            day_.venueNames.clear();
             lastRegisteredVenue_ = kNoVenue;
             break;
         case kJo:
-            infos.clear();
+            day_.infos.clear();
             break;
         case kTy:
-            lateInfos.clear();
+            day_.lateInfos.clear();
             break;
         case kOz:
-            baseOdds.clear();
+            day_.baseOdds.clear();
             break;
         case kBa:
-            programs.clear();
+            day_.programs.clear();
             break;
         default:
             break;
@@ -270,9 +271,9 @@ FileErrorCause CNuvraDoc::ReadLines(LineSource& source, int type, std::size_t fi
 }
 
 void CNuvraDoc::ParseLine(std::string_view line, int type) {
-    if (venueFilter) {
+    if (venueFilter_) {
         const std::int16_t field = ParseScaledField<2>(line, 0, type == kBa ? 1 : 10);
-        if ((type == kBa ? field : field / 10) != *venueFilter) {
+        if ((type == kBa ? field : field / 10) != *venueFilter_) {
             if (type == kKya) RegisterVenue(field);
             return;
         }

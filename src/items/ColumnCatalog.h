@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "table/ItemTable.h"
+#include "items/ItemTable.h"
 
 class SettingsStore;
 

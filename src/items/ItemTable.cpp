@@ -1,4 +1,4 @@
-#include "table/ItemTable.h"
+#include "items/ItemTable.h"
 
 #include <array>
 #include <unordered_map>

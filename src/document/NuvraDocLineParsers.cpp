@@ -1,5 +1,5 @@
 #include "data/FieldConvert.h"
-#include "data/NuvraDoc.h"
+#include "document/NuvraDoc.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Line {
 
 void CNuvraDoc::ParseRunnerLine(std::string_view text) {
     const Line l{text};
-    RunnerRecord& r = runners.emplace_back();
+    RunnerRecord& r = day_.runners.emplace_back();
     r.venueCode = l.Tenths<2>(0);
     RegisterVenue(r.venueCode);
     r.raceCode = l.Integer(2, 6);
@@ -57,15 +57,15 @@ void CNuvraDoc::ParseRunnerLine(std::string_view text) {
     r.hoofCode = l.Tenths<2>(163);
     r.heavyTrackCode = l.Tenths<1>(165);
     r.classCode = l.Tenths<2>(166);
-    if (kyaVariant == 2) {
+    if (day_.kyaVariant == 2) {
         r.blinker = l.Tenths<1>(170);
         r.jockeyName.Assign(l.Field(171, 12));
         r.weightCarried = l.Tenths<3>(183);
         r.apprenticeCode = l.Tenths<1>(186);
         r.trainerName.Assign(l.Field(187, 12));
         r.trainerBase.Assign(l.Field(199, 4));
-        r.extraTextsIndex = static_cast<std::int32_t>(runnerExtraTexts.size());
-        RunnerExtraTexts& x = runnerExtraTexts.emplace_back();
+        r.extraTextsIndex = static_cast<std::int32_t>(day_.runnerExtraTexts.size());
+        RunnerExtraTexts& x = day_.runnerExtraTexts.emplace_back();
         for (int k = 0; k < 5; ++k) x.extraTexts16[k].Assign(l.Field(203 + 16 * k, 16));
         for (int k = 0; k < 5; ++k) x.extraTexts8[k].Assign(l.Field(283 + 8 * k, 8));
     } else {
@@ -78,7 +78,7 @@ void CNuvraDoc::ParseRunnerLine(std::string_view text) {
 void CNuvraDoc::ParseInfoLine(std::string_view text) {
     if (text.size() != 89) return;
     const Line l{text};
-    InfoRecord& r = infos.emplace_back();
+    InfoRecord& r = day_.infos.emplace_back();
     r.venueCode = l.Tenths<2>(0);
     r.raceCode = l.Integer(2, 6);
     r.horseNumber = l.Tenths<2>(8);
@@ -96,7 +96,7 @@ void CNuvraDoc::ParseInfoLine(std::string_view text) {
 void CNuvraDoc::ParseLateInfoLine(std::string_view text) {
     if (text.size() != 78) return;
     const Line l{text};
-    LateInfoRecord& r = lateInfos.emplace_back();
+    LateInfoRecord& r = day_.lateInfos.emplace_back();
     r.venueCode = l.Tenths<2>(0);
     r.raceCode = l.Integer(2, 6);
     r.horseNumber = l.Tenths<2>(8);
@@ -112,7 +112,7 @@ void CNuvraDoc::ParseLateInfoLine(std::string_view text) {
 void CNuvraDoc::ParseBaseOddsLine(std::string_view text) {
     if (text.size() != 955) return;
     const Line l{text};
-    BaseOdds& r = baseOdds.emplace_back();
+    BaseOdds& r = day_.baseOdds.emplace_back();
     r.venueCode = l.Tenths<2>(0);
     r.raceCode = l.Integer(2, 6);
     r.runnerCount = l.Tenths<2>(8);
@@ -123,7 +123,7 @@ void CNuvraDoc::ParseBaseOddsLine(std::string_view text) {
 
 void CNuvraDoc::ParseProgramLine(std::string_view text) {
     const Line l{text};
-    RaceProgram& r = programs.emplace_back();
+    RaceProgram& r = day_.programs.emplace_back();
     r.venueCode = l.Plain<2>(0);
     r.raceCode = l.Integer(2, 6);
     r.dateTimeText.Assign(l.Field(8, 12));

@@ -1,0 +1,14 @@
+#pragma once
+
+// What changed in the document: the race, its order or its data, or only the column set.
+enum class DocChange { Race, Columns };
+
+// A view of the document: told whenever the race, its order, its data or the columns change.
+class DocView {
+  public:
+    virtual ~DocView() = default;
+    virtual void OnUpdate(DocChange change) = 0;
+    // Views are told in this order (lowest first): the race table, then the windows that
+    // follow the race beside it.
+    virtual int UpdateOrder() const { return 0; }
+};
