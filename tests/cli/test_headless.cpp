@@ -316,7 +316,9 @@ TEST_F(HeadlessTest, SampleDay) {
         ASSERT_EQ(one.status, 0) << one.err;
         auto rows = Lines(one.out);
         ASSERT_EQ(rows.size(), runners + 1) << venue << race;
-        if (next == 1) EXPECT_EQ(allRows[0], "開催場所,レース番号," + rows[0]);
+        if (next == 1) {
+            EXPECT_EQ(allRows[0], "開催場所,レース番号," + rows[0]);
+        }
         for (std::size_t i = 1; i < rows.size(); ++i, ++next) {
             ASSERT_LT(next, allRows.size());
             EXPECT_EQ(allRows[next], venue + "," + race + "," + rows[i]);
