@@ -2,42 +2,11 @@
 
 #include <algorithm>
 
+#include "cli/HeadlessCommand.h"
+#include "items/ColumnCatalog.h"
 #include "items/ItemTable.h"
 
 namespace {
-
-// What a command word takes right behind it; those words are its own whatever they look
-// like (a damaged file can give a race label "-3R").
-enum class RaceWords { None, VenueRace, VenueRaceOrAll };
-
-struct CommandSpec {
-    std::string_view word;
-    Command command;
-    bool outPath;         // an OUT word first
-    RaceWords raceWords;  // then VENUE RACE, or --all where allowed
-    bool tableOptions;    // takes --columns and --sort
-    const char* needs;    // the message when its words are missing
-};
-
-// One entry per headless command.
-constexpr CommandSpec kCommands[] = {
-    {"--races", Command::Races, false, RaceWords::None, false, "--races needs RUNNERFILE"},
-    {"--table", Command::Table, false, RaceWords::VenueRaceOrAll, true,
-     "--table needs VENUE RACE (or --all) and RUNNERFILE"},
-    {"--odds", Command::Odds, false, RaceWords::VenueRace, false,
-     "--odds needs VENUE RACE RUNNERFILE"},
-    {"--sheet", Command::Sheet, true, RaceWords::VenueRaceOrAll, true,
-     "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE"},
-};
-
-// A column set holds at most this many items.
-constexpr std::size_t kMaxColumnItems = 17;
-
-const CommandSpec* FindCommand(std::string_view word) {
-    for (const CommandSpec& spec : kCommands)
-        if (spec.word == word) return &spec;
-    return nullptr;
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -46,10 +15,10 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 // "--table" or "--table and --sheet": the commands that take --columns and --sort.
 std::string TableOptionCommands() {
     std::string words;
-    for (const CommandSpec& spec : kCommands) {
-        if (!spec.tableOptions) continue;
+    for (const HeadlessCommand* command : HeadlessCommands()) {
+        if (!command->tableOptions) continue;
         if (!words.empty()) words += " and ";
-        words += spec.word;
+        words += command->word;
     }
     return words;
 }
@@ -76,6 +45,134 @@ std::vector<std::string_view> SplitAtCommas(std::string_view text) {
     }
 }
 
+// Reads the words one by one, then checks what they add up to. The first fault is kept; a
+// later --help still answers.
+class CommandLineParser {
+  public:
+    explicit CommandLineParser(const std::vector<std::string>& args) : args_(args) {}
+
+    ParsedCommandLine Parse() {
+        line_.windowArgs.push_back(args_.empty() ? std::string("kebario") : args_[0]);
+        for (i_ = 1; i_ < args_.size(); ++i_) ReadWord(args_[i_]);
+        if (answer_) {
+            line_.command = answer_->id;
+            return {std::move(line_), {}};
+        }
+        if (command_)
+            CheckCommand();
+        else
+            CheckWindow();
+        return {std::move(line_), std::move(error_)};
+    }
+
+  private:
+    void Fail(std::string message) {
+        if (error_.empty()) error_ = std::move(message) + " (see --help)";
+    }
+
+    // The next word, whatever it looks like.
+    bool Take(std::string& into) {
+        if (i_ + 1 >= args_.size()) return false;
+        into = args_[++i_];
+        return true;
+    }
+
+    void ReadWord(const std::string& word) {
+        if (endOfOptions_) {
+            positional_.push_back(word);
+            line_.windowArgs.push_back(StartsWith(word, "-") ? "./" + word : word);
+            return;
+        }
+        if (word == "--") {
+            endOfOptions_ = true;
+            return;
+        }
+        line_.windowArgs.push_back(word);
+        if (const HeadlessCommand* command = FindHeadlessCommand(word)) {
+            if (!command->answersAlone)
+                ReadCommandWords(*command);
+            else if (!answer_ || answer_->id != Command::Help)  // --help answers before the rest
+                answer_ = command;
+        } else if (word == "--columns" || word == "--sort") {
+            ReadOptionValue(word);
+        } else if (word == "--all") {
+            Fail("--all stands for VENUE RACE behind " + TableOptionCommands());
+        } else if (StartsWith(word, "--")) {
+            Fail("unknown option: " + word);
+        } else if (word.size() > 1 && word[0] == '-') {
+            if (dashWord_.empty()) dashWord_ = word;
+        } else {
+            positional_.push_back(word);
+        }
+    }
+
+    // OUT, then VENUE RACE or --all, as the command takes them.
+    void ReadCommandWords(const HeadlessCommand& command) {
+        if (command_)
+            Fail(std::string(command_->word) + " and " + command.word + " exclude each other");
+        command_ = &command;
+        bool complete = !command.outPath || Take(line_.outPath);
+        if (complete && command.raceWords == RaceWords::VenueRaceOrAll && i_ + 1 < args_.size() &&
+            args_[i_ + 1] == "--all") {
+            line_.allRaces = true;
+            ++i_;
+        } else if (complete && command.raceWords != RaceWords::None) {
+            complete = Take(line_.venue) && Take(line_.race);
+        }
+        if (!complete) Fail(command.needs);
+    }
+
+    void ReadOptionValue(const std::string& option) {
+        std::optional<std::string>& slot = option == "--columns" ? columnsText_ : sortText_;
+        std::string value;
+        if (!Take(value))
+            Fail(option + " needs a value");
+        else if (slot)
+            Fail(option + " is given more than once");
+        else
+            slot = std::move(value);
+    }
+
+    // The window: single-dash words and the words after them belong to the toolkit
+    // (-platform offscreen), so the positional words are not counted here.
+    void CheckWindow() {
+        if (columnsText_ || sortText_)
+            Fail("--columns and --sort belong to " + TableOptionCommands());
+    }
+
+    void CheckCommand() {
+        line_.command = command_->id;
+        if (!dashWord_.empty()) Fail("unknown option: " + dashWord_);
+        if ((columnsText_ || sortText_) && !command_->tableOptions)
+            Fail("--columns and --sort belong to " + TableOptionCommands());
+        if (positional_.size() != 1)
+            Fail(command_->needs);
+        else
+            line_.runnerFile = positional_.front();
+        if (columnsText_) {
+            std::vector<int> items;
+            const std::string message = ParseColumnList(*columnsText_, items);
+            if (!message.empty()) Fail(message);
+            line_.columns = std::move(items);
+        }
+        if (sortText_) {
+            const std::string message = ParseSortKeys(*sortText_, line_.sortKeys);
+            if (!message.empty()) Fail(message);
+        }
+    }
+
+    const std::vector<std::string>& args_;
+    std::size_t i_ = 0;
+    CommandLine line_;
+    std::string error_;
+    const HeadlessCommand* command_ = nullptr;  // the command that reads a day
+    const HeadlessCommand* answer_ = nullptr;   // --help or --version
+    bool endOfOptions_ = false;
+    std::optional<std::string> columnsText_, sortText_;
+    std::vector<std::string> positional_;
+    std::string dashWord_;  // the first single-dash word: the window toolkit's, or a fault
+};
+
 }  // namespace
 
 std::string ParseColumnList(std::string_view text, std::vector<int>& items) {
@@ -91,13 +188,13 @@ std::string ParseColumnList(std::string_view text, std::vector<int>& items) {
         if (item < 0) return "--columns: \"" + std::string(token) + "\" is not an item number 0-55";
         items.push_back(item);
     }
-    if (items.size() > kMaxColumnItems)
+    if (items.size() > kMaxColumnCount)
         return "--columns: " + std::to_string(items.size()) + " items, at most " +
-               std::to_string(kMaxColumnItems);
+               std::to_string(kMaxColumnCount);
     return {};
 }
 
-std::string ParseSortKeys(std::string_view text, std::vector<SortKey>& keys) {
+std::string ParseSortKeys(std::string_view text, std::vector<SortLevel>& keys) {
     keys.clear();
     const std::vector<std::string_view> tokens = SplitAtCommas(text);
     for (std::string_view token : tokens) {
@@ -108,7 +205,7 @@ std::string ParseSortKeys(std::string_view text, std::vector<SortKey>& keys) {
         }
         const int item = token.size() <= 2 ? ItemNumber(token) : -1;
         if (item < 0) break;
-        keys.push_back({item, descending});
+        keys.push_back({static_cast<std::int16_t>(item), descending});
     }
     if (keys.size() == tokens.size() && keys.size() <= 3) return {};
     keys.clear();
@@ -117,107 +214,5 @@ std::string ParseSortKeys(std::string_view text, std::vector<SortKey>& keys) {
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    ParsedCommandLine parsed;
-    CommandLine& line = parsed.line;
-    std::string error;  // the first fault; a later --help still answers
-    auto fail = [&error](std::string message) {
-        if (error.empty()) error = std::move(message) + " (see --help)";
-    };
-
-    const CommandSpec* command = nullptr;
-    bool help = false, version = false, endOfOptions = false;
-    std::optional<std::string> columnsText, sortText;
-    std::vector<std::string> positional;
-    std::string dashWord;  // the first single-dash word: the window toolkit's, or a fault
-
-    line.windowArgs.push_back(args.empty() ? std::string("kebario") : args[0]);
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (endOfOptions) {
-            positional.push_back(word);
-            line.windowArgs.push_back(StartsWith(word, "-") ? "./" + word : word);
-            continue;
-        }
-        if (word == "--") {
-            endOfOptions = true;
-            continue;
-        }
-        line.windowArgs.push_back(word);
-        // The next word, whatever it looks like.
-        auto take = [&](std::string& into) {
-            if (i + 1 >= args.size()) return false;
-            into = args[++i];
-            return true;
-        };
-
-        if (const CommandSpec* spec = FindCommand(word)) {
-            if (command)
-                fail(std::string(command->word) + " and " + std::string(spec->word) +
-                     " exclude each other");
-            command = spec;
-            bool complete = !spec->outPath || take(line.outPath);
-            if (complete && spec->raceWords == RaceWords::VenueRaceOrAll && i + 1 < args.size() &&
-                args[i + 1] == "--all") {
-                line.allRaces = true;
-                ++i;
-            } else if (complete && spec->raceWords != RaceWords::None) {
-                complete = take(line.venue) && take(line.race);
-            }
-            if (!complete) fail(spec->needs);
-        } else if (word == "--columns" || word == "--sort") {
-            std::optional<std::string>& slot = word == "--columns" ? columnsText : sortText;
-            std::string value;
-            if (!take(value))
-                fail(word + " needs a value");
-            else if (slot)
-                fail(word + " is given more than once");
-            else
-                slot = std::move(value);
-        } else if (word == "--help" || word == "-h") {
-            help = true;
-        } else if (word == "--version") {
-            version = true;
-        } else if (word == "--all") {
-            fail("--all stands for VENUE RACE behind " + TableOptionCommands());
-        } else if (StartsWith(word, "--")) {
-            fail("unknown option: " + word);
-        } else if (word.size() > 1 && word[0] == '-') {
-            if (dashWord.empty()) dashWord = word;
-        } else {
-            positional.push_back(word);
-        }
-    }
-
-    if (help || version) {
-        line.command = help ? Command::Help : Command::Version;
-        return parsed;
-    }
-    if (!command) {
-        // The window: single-dash words and the words after them belong to the toolkit
-        // (-platform offscreen), so the positional words are not counted here.
-        if (columnsText || sortText)
-            fail("--columns and --sort belong to " + TableOptionCommands());
-        parsed.error = error;
-        return parsed;
-    }
-    line.command = command->command;
-    if (!dashWord.empty()) fail("unknown option: " + dashWord);
-    if ((columnsText || sortText) && !command->tableOptions)
-        fail("--columns and --sort belong to " + TableOptionCommands());
-    if (positional.size() != 1)
-        fail(command->needs);
-    else
-        line.runnerFile = positional.front();
-    if (columnsText) {
-        std::vector<int> items;
-        const std::string message = ParseColumnList(*columnsText, items);
-        if (!message.empty()) fail(message);
-        line.columns = std::move(items);
-    }
-    if (sortText) {
-        const std::string message = ParseSortKeys(*sortText, line.sortKeys);
-        if (!message.empty()) fail(message);
-    }
-    parsed.error = error;
-    return parsed;
+    return CommandLineParser(args).Parse();
 }

@@ -5,17 +5,11 @@
 #include <string_view>
 #include <vector>
 
-// What a command line asks for. Each headless command is one entry of the command table in
-// CommandLine.cpp and one function in Headless.cpp.
+#include "race/SortDescription.h"
+
+// What a command line asks for. Each command but the window is one file of src/cli, listed
+// in the command table (HeadlessCommand.h).
 enum class Command { Window, Help, Version, Races, Table, Odds, Sheet };
-
-// One key of --sort: an item number and its direction.
-struct SortKey {
-    int item;
-    bool descending;
-
-    friend bool operator==(const SortKey&, const SortKey&) = default;
-};
 
 struct CommandLine {
     Command command = Command::Window;
@@ -26,7 +20,7 @@ struct CommandLine {
     std::string race;
     std::string runnerFile;
     std::optional<std::vector<int>> columns;  // --columns, checked: items 0..55, at most 17
-    std::vector<SortKey> sortKeys;            // --sort, checked; empty: the file's order
+    std::vector<SortLevel> sortKeys;          // --sort, checked; empty: the file's order
     // For the window toolkit (program name first): the words before "--" as given, those
     // after it made unmistakable for options ("-3R" becomes "./-3R").
     std::vector<std::string> windowArgs;
@@ -47,4 +41,4 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string ParseColumnList(std::string_view text, std::vector<int>& items);
 // The value of --sort: one to three item numbers, each optionally followed by a (ascending)
 // or d (descending, the default), separated by commas. Returns a message or "".
-std::string ParseSortKeys(std::string_view text, std::vector<SortKey>& keys);
+std::string ParseSortKeys(std::string_view text, std::vector<SortLevel>& keys);

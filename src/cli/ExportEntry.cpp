@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/SheetJob.h"
+#include "document/NuvraDoc.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
 #include "table/SheetPdf.h"
@@ -24,9 +25,13 @@ extern "C" __attribute__((visibility("default"))) int KebarioWriteSheets(const S
         return 1;
     };
     if (!pdf.Open()) return fail();
-    for (std::size_t page = 0; page < job.pages; ++page) {
-        job.selectPage(page);
-        pdf.AddPage(*job.doc, job.columns, job.columns.size());
+    CNuvraDoc& doc = *job.doc;
+    for (const SheetRace& race : job.races) {
+        // As the race lists choose: the venue first when another is selected.
+        if (race.venue != doc.SelectedVenueText()) doc.ChooseVenue(race.venue);
+        doc.ChooseRace(race.race);
+        if (job.sort) doc.ApplySort(*job.sort);
+        pdf.AddPage(doc, job.columns, job.columns.size());
     }
     if (!pdf.Commit()) return fail();
     return 0;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "cli/Headless.h"
+#include "cli/HeadlessCommand.h"
 #include "cli/Module.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "data/Records.h"
-#include "table/CellFormat.h"
+#include "items/CodeTexts.h"
 
 // The display items: numbers 0 to 55 naming the table's columns. Every rule that depends on
 // the item (texts, alignment, sort key, cell form) is one entry of the item table, so the

@@ -51,7 +51,9 @@ TEST(CommandLine, WordsBehindACommandAreItsOwn) {
         EXPECT_EQ(p.line.venue, c.venue) << c.line;
         EXPECT_EQ(p.line.race, c.race) << c.line;
         EXPECT_EQ(p.line.allRaces, c.all) << c.line;
-        if (c.command != Command::Help) EXPECT_EQ(p.line.runnerFile, c.runnerFile) << c.line;
+        if (c.command != Command::Help) {
+            EXPECT_EQ(p.line.runnerFile, c.runnerFile) << c.line;
+        }
     }
 }
 
@@ -147,7 +149,7 @@ TEST(CommandLine, ColumnLists) {
 TEST(CommandLine, SortKeys) {
     struct Case {
         const char* text;
-        std::vector<SortKey> keys;  // empty: refused
+        std::vector<SortLevel> keys;  // empty: refused
     } cases[] = {
         {"5", {{5, true}}},
         {"5a", {{5, false}}},
@@ -161,7 +163,7 @@ TEST(CommandLine, SortKeys) {
         {"005", {}},
     };
     for (const Case& c : cases) {
-        std::vector<SortKey> keys;
+        std::vector<SortLevel> keys;
         EXPECT_EQ(ParseSortKeys(c.text, keys).empty(), !c.keys.empty()) << c.text;
         EXPECT_EQ(keys, c.keys) << c.text;
     }

@@ -243,6 +243,30 @@ TEST_F(HeadlessTest, TableAllKeepsAShortRaceAndNamesIt) {
         EXPECT_EQ(rows[6 + i], "05:東京,02R," + singleRows[i]);
 }
 
+// With --all every race is one page, and a short race's message comes once, when its page is
+// drawn, though it is the first race of its venue.
+TEST_F(HeadlessTest, SheetAllNamesAShortRaceOnce) {
+    std::string kya;
+    for (int h = 1; h <= 6; ++h) kya += RunnerLine("265301", h, "X", " 40.0");
+    for (int h = 1; h <= 4; ++h) kya += Put(RunnerLine("265401", h, "X", " 40.0"), 0, "06");
+    const std::string day = Write("KYA261219.txt", kya);
+    const std::string pdf = dir_.Path("day.pdf");
+    Result r = Run("--sheet '" + pdf + "' --all " + day);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    std::size_t messages = 0;
+    for (std::size_t p = 0; (p = r.err.find("ListError", p)) != std::string::npos; ++p) ++messages;
+    EXPECT_EQ(messages, 1u) << r.err;
+    EXPECT_NE(r.err.find("06:中山 01R: ListError\n"), std::string::npos) << r.err;
+    std::ifstream in(pdf, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::size_t pages = 0;
+    for (std::size_t p = 0; (p = bytes.str().find("/Type /Page", p)) != std::string::npos; ++p)
+        if (bytes.str().compare(p, 12, "/Type /Pages") != 0) ++pages;
+    EXPECT_EQ(pages, 2u);
+}
+
 TEST_F(HeadlessTest, Version) {
     Result r = Run("--version");
     EXPECT_EQ(r.status, 0);
@@ -316,7 +340,9 @@ TEST_F(HeadlessTest, SampleDay) {
         ASSERT_EQ(one.status, 0) << one.err;
         auto rows = Lines(one.out);
         ASSERT_EQ(rows.size(), runners + 1) << venue << race;
-        if (next == 1) EXPECT_EQ(allRows[0], "開催場所,レース番号," + rows[0]);
+        if (next == 1) {
+            EXPECT_EQ(allRows[0], "開催場所,レース番号," + rows[0]);
+        }
         for (std::size_t i = 1; i < rows.size(); ++i, ++next) {
             ASSERT_LT(next, allRows.size());
             EXPECT_EQ(allRows[next], venue + "," + race + "," + rows[i]);

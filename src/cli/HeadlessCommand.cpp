@@ -1,0 +1,29 @@
+#include "cli/HeadlessCommand.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const HeadlessCommand* kCommands[] = {
+    &kRacesCommand, &kTableCommand, &kOddsCommand, &kSheetCommand, &kVersionCommand, &kHelpCommand,
+};
+
+}  // namespace
+
+std::span<const HeadlessCommand* const> HeadlessCommands() {
+    return kCommands;
+}
+
+const HeadlessCommand* FindHeadlessCommand(std::string_view word) {
+    for (const HeadlessCommand* command : kCommands)
+        if (word == command->word || (command->shortWord && word == command->shortWord))
+            return command;
+    return nullptr;
+}
+
+int RunHeadless(const CommandLine& line) {
+    for (const HeadlessCommand* command : kCommands)
+        if (command->id == line.command) return command->run(line);
+    std::fprintf(stderr, "kebario: no headless command\n");
+    return kUsageError;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "cli/CommandLine.h"
+
+// What a command takes right behind its word; those words are its own whatever they look
+// like (a damaged file can give a race label "-3R").
+enum class RaceWords { None, VenueRace, VenueRaceOrAll };
+
+// One command of the command line besides the window: how its words are read, its lines of
+// the help, and what it does. Each is defined in its own file (RacesCommand.cpp ...).
+struct HeadlessCommand {
+    Command id;
+    const char* word;                // "--races"
+    const char* shortWord;           // "-h", or null
+    bool answersAlone;               // --help, --version: the other words are not looked at
+    bool outPath;                    // an OUT word first
+    RaceWords raceWords;             // then VENUE RACE, or --all where allowed
+    bool tableOptions;               // takes --columns and --sort
+    const char* needs;               // the message when its words are missing
+    const char* usage;               // its lines of --help, Japanese and English
+    int (*run)(const CommandLine&);  // returns the exit status
+};
+
+extern const HeadlessCommand kRacesCommand;
+extern const HeadlessCommand kTableCommand;
+extern const HeadlessCommand kOddsCommand;
+extern const HeadlessCommand kSheetCommand;
+extern const HeadlessCommand kVersionCommand;
+extern const HeadlessCommand kHelpCommand;
+
+// Every command, in the order of --help.
+std::span<const HeadlessCommand* const> HeadlessCommands();
+
+// The command of that word ("--races", "-h"), or null.
+const HeadlessCommand* FindHeadlessCommand(std::string_view word);
+
+// Runs a headless command (every command but the window) and returns the exit status.
+int RunHeadless(const CommandLine& line);

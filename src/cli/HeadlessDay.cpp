@@ -1,0 +1,98 @@
+#include "cli/HeadlessDay.h"
+
+#include <cstdio>
+
+#include "cli/CommandLine.h"
+#include "data/Sjis.h"
+#include "qt/QtText.h"
+#include "race/RaceChoice.h"
+#include "settings/DataFileNames.h"
+#include "items/ColumnCatalog.h"
+
+namespace {
+
+// The venue entry a VENUE argument names: its two-digit code or its whole text.
+std::optional<std::string> FindVenue(const CNuvraDoc& doc, std::string_view arg) {
+    const std::string sjis = ToSjis(arg);
+    for (const std::string& venue : VenueListOrder(doc.Day().venueNames)) {
+        if (venue.empty()) continue;
+        if (venue == sjis) return venue;
+        if (arg.size() <= 2 && !arg.empty()) {
+            std::string code = arg.size() == 1 ? "0" + std::string(arg) : std::string(arg);
+            if (venue.compare(0, 2, code) == 0) return venue;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FindRace(const CNuvraDoc& doc, std::string_view arg) {
+    std::string label(arg);
+    if (!label.empty() && (label.back() == 'r')) label.back() = 'R';
+    if (!label.empty() && label.back() != 'R') label += 'R';
+    for (const std::string& candidate : {label, label.size() == 2 ? "0" + label : label})
+        if (doc.RaceLabels().count(candidate)) return candidate;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) {
+    doc.OnNewDocument();
+    doc.SetVenueFilter(venueFilter);
+    if (!LoadDayFromRunnerFile(doc, line.runnerFile)) {
+        FailUsage("cannot read the runner file " + line.runnerFile);
+        return false;
+    }
+    notifier.NameRacesOf(&doc);
+    return true;
+}
+
+bool HeadlessDay::SelectNamedRace(const CommandLine& line) {
+    std::optional<std::string> venue = FindVenue(doc, line.venue);
+    if (!venue) {
+        FailUsage("unknown venue: " + line.venue);
+        return false;
+    }
+    notifier.Mute(true);
+    doc.ChooseVenue(*venue);
+    notifier.Mute(false);
+    std::optional<std::string> race = FindRace(doc, line.race);
+    if (!race) {
+        FailUsage(ToUtf8(FromSjis(*venue)) + " " + line.race + ": unknown race");
+        return false;
+    }
+    if (*race == doc.SelectedRaceText())
+        doc.SelectRace();
+    else
+        doc.ChooseRace(*race);
+    return true;
+}
+
+std::vector<int> HeadlessDay::Columns(const CommandLine& line) {
+    return line.columns ? *line.columns : LoadColumnSet(store);
+}
+
+std::optional<int> VenueFilterOf(std::string_view venue) {
+    if (venue.empty() || venue[0] < '0' || venue[0] > '9') return std::nullopt;
+    int code = venue[0] - '0';
+    if (venue.size() > 1 && venue[1] >= '0' && venue[1] <= '9') code = code * 10 + (venue[1] - '0');
+    return code;
+}
+
+SortDescription DescribeSort(const std::vector<SortLevel>& keys) {
+    if (keys.size() == 1) return SortDescription::ByItem(keys[0].item, keys[0].descending);
+    SortDescription sort;
+    for (std::size_t k = 0; k < sort.levels.size(); ++k)
+        sort.levels[k] = k < keys.size() ? keys[k] : SortLevel{kSortLevelNone, true};
+    return sort;
+}
+
+void PrintUtf8(std::string_view sjis) {
+    std::string utf8 = ToUtf8(FromSjis(sjis));
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
+int FailUsage(const std::string& message) {
+    std::fprintf(stderr, "kebario: %s\n", message.c_str());
+    return kUsageError;
+}

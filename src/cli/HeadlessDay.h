@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/StderrNotifier.h"
+#include "document/NuvraDoc.h"
+#include "qt/QtSettingsStore.h"
+#include "race/SortDescription.h"
+
+struct CommandLine;
+
+// What the headless commands share: the day named on the command line, read with the user's
+// settings (read only: a headless run never writes them), and the naming of its races.
+struct HeadlessDay {
+    QtSettingsStore store{true};
+    StderrNotifier notifier;
+    CNuvraDoc doc{store, notifier};
+
+    // Reads the runner file and the day's files beside it; venueFilter as CNuvraDoc has it.
+    // False, with a message, when the runner file cannot be read.
+    bool Load(const CommandLine& line, std::optional<int> venueFilter);
+    // Selects the race that VENUE and RACE name, or says which is unknown. Only the named
+    // race's messages are shown, not those of the venue's first race that choosing the venue
+    // selects.
+    bool SelectNamedRace(const CommandLine& line);
+    // --columns, or the stored column set.
+    std::vector<int> Columns(const CommandLine& line);
+};
+
+// A table shows one venue's races: the other venues' lines need not be parsed. The venue is
+// checked against the venue list after the load.
+std::optional<int> VenueFilterOf(std::string_view venue);
+
+// --sort as a sort: one key sorts as a heading click does, more as the composite sort dialog
+// does, a missing third level counting as none.
+SortDescription DescribeSort(const std::vector<SortLevel>& keys);
+
+// Shift-JIS output (CSV, lists) written to standard output as UTF-8.
+void PrintUtf8(std::string_view sjis);
+
+// "kebario: message" on standard error; returns kUsageError.
+int FailUsage(const std::string& message);

@@ -1,0 +1,63 @@
+// --odds: a race's base odds as CSV.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/OddsCsv.h"
+#include "analysis/RaceOdds.h"
+#include "cli/HeadlessCommand.h"
+#include "cli/HeadlessDay.h"
+#include "qt/QtText.h"
+#include "settings/DataFileNames.h"
+#include "table/TableCsv.h"
+
+namespace {
+
+// The race's odds as the odds window finds them. Exit 1 when the day has no odds file or the
+// race no usable odds record.
+int RunOdds(const CommandLine& line) {
+    HeadlessDay day;
+    if (!day.Load(line, VenueFilterOf(line.venue))) return kUsageError;
+    CNuvraDoc& doc = day.doc;
+    if (!day.SelectNamedRace(line)) return kUsageError;
+    if (!doc.Day().fileEnabled[kOz]) {
+        const std::string date = DateFromRunnerPath(line.runnerFile);
+        const std::string oz =
+            date.empty() ? std::string() : DeriveSiblingPath(line.runnerFile, "OZ", date);
+        std::fprintf(stderr, "kebario: no odds file %s beside the runner file\n",
+                     oz.empty() ? "(OZ)" : FileName(oz).c_str());
+        return 1;
+    }
+    RaceOdds odds;
+    if (LoadRaceOdds(doc, odds) != OddsLoad::Loaded) {
+        const std::string message = ToUtf8(FromSjis(NoOddsMessage()));
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 1;
+    }
+    std::string out;
+    for (const std::vector<std::string>& row : OddsCsvRows(odds)) {
+        for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + CsvField(row[i]);
+        out += "\n";
+    }
+    PrintUtf8(out);
+    return 0;
+}
+
+}  // namespace
+
+extern const HeadlessCommand kOddsCommand = {
+    .id = Command::Odds,
+    .word = "--odds",
+    .shortWord = nullptr,
+    .answersAlone = false,
+    .outPath = false,
+    .raceWords = RaceWords::VenueRace,
+    .tableOptions = false,
+    .needs = "--odds needs VENUE RACE RUNNERFILE",
+    .usage =
+        "  kebario --odds VENUE RACE RUNNERFILE\n"
+        "      レースの基準ｵｯｽﾞ (単勝, 複勝, 馬連/枠連) を CSV で出力します。OZ ﾌｧｲﾙが必要です。\n"
+        "      Prints the race's base odds (win, place, quinella) as CSV, from the OZ file\n"
+        "      beside the runner file.\n",
+    .run = RunOdds,
+};

@@ -1,0 +1,69 @@
+// --sheet: race sheets as a PDF, drawn by the export module (Qt Gui), loaded only for this
+// command so that the other commands start without it.
+#include <string>
+#include <vector>
+
+#include "cli/HeadlessCommand.h"
+#include "cli/HeadlessDay.h"
+#include "cli/Module.h"
+#include "cli/SheetJob.h"
+
+namespace {
+
+// The races the command line names: the one of VENUE RACE, selected, or with --all every race
+// of the day in the order of the lists. The races' messages are shown when the module draws
+// them, so the walk that lists them is quiet.
+bool NamedRaces(HeadlessDay& day, const CommandLine& line, std::vector<SheetRace>& races) {
+    CNuvraDoc& doc = day.doc;
+    if (!line.allRaces) {
+        if (!day.SelectNamedRace(line)) return false;
+        races.push_back({doc.SelectedVenueText(), doc.SelectedRaceText()});
+        return true;
+    }
+    day.notifier.Mute(true);
+    doc.VisitRaces([&](const std::string& venue, const std::string& race) {
+        races.push_back({venue, race});
+    });
+    day.notifier.Mute(false);
+    return true;
+}
+
+int RunSheet(const CommandLine& line) {
+    HeadlessDay day;
+    if (!day.Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
+        return kUsageError;
+    SheetJob job;
+    if (!NamedRaces(day, line, job.races)) return kUsageError;
+    auto entry = reinterpret_cast<SheetEntry>(LoadModuleEntry(kSheetModule, kSheetEntry, "export"));
+    if (!entry) return 1;
+    job.doc = &day.doc;
+    job.outPath = line.outPath;
+    job.columns = day.Columns(line);
+    if (!line.sortKeys.empty()) job.sort = DescribeSort(line.sortKeys);
+    return entry(job);
+}
+
+}  // namespace
+
+extern const HeadlessCommand kSheetCommand = {
+    .id = Command::Sheet,
+    .word = "--sheet",
+    .shortWord = nullptr,
+    .answersAlone = false,
+    .outPath = true,
+    .raceWords = RaceWords::VenueRaceOrAll,
+    .tableOptions = true,
+    .needs = "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE",
+    // The note on VENUE and RACE closes the commands that take them.
+    .usage =
+        "  kebario --sheet OUT.pdf (VENUE RACE | --all) [--columns LIST] [--sort KEYS] "
+        "RUNNERFILE\n"
+        "      レースの出馬表 (ケバリオ新聞) を PDF で保存します。--all で全レースを一頁ずつ\n"
+        "      (レース選択の順)。--columns と --sort は --table と同じ。\n"
+        "      Writes the race sheet as a PDF, or with --all one page per race of the day in\n"
+        "      the order of the race lists; --columns and --sort as for --table. OUT.pdf is\n"
+        "      replaced only when the whole file was written.\n"
+        "      VENUE と RACE は見た目に関わらずその値です (-3R もレース)。\n"
+        "      VENUE and RACE are taken whatever they look like (-3R is a race).\n",
+    .run = RunSheet,
+};

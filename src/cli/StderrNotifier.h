@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+#include "data/Notifier.h"
+
+class CNuvraDoc;
+
+// The message boxes of a headless run: one UTF-8 line each on standard error. Once the day
+// is loaded, a message names the race it is about ("05:東京 3R: ListError").
+class StderrNotifier : public Notifier {
+  public:
+    void NameRacesOf(const CNuvraDoc* doc) { doc_ = doc; }
+    void Mute(bool mute) { muted_ = mute; }
+
+    void Notify(std::string_view sjisText, NotifyIcon) override;
+
+  private:
+    const CNuvraDoc* doc_ = nullptr;
+    bool muted_ = false;
+};

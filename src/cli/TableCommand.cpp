@@ -1,0 +1,73 @@
+// --table: a race's table, or every race's, as CSV.
+#include <string>
+#include <vector>
+
+#include "cli/HeadlessCommand.h"
+#include "cli/HeadlessDay.h"
+#include "data/Sjis.h"
+#include "table/TableCsv.h"
+
+namespace {
+
+// Every race as --table prints it, in the order of --races. A race that raises a message
+// (fewer than six runners) keeps its rows, as --table prints them, and the message names it.
+std::string AllRacesTable(CNuvraDoc& doc, const std::vector<int>& items,
+                          const std::vector<SortLevel>& sortKeys) {
+    static const std::string kLeadHeading = ToSjis(u8"開催場所,レース番号,");
+    std::string out = kLeadHeading + TableHeader(items);
+    doc.VisitRaces([&](const std::string& venue, const std::string& race) {
+        if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
+        out += TableRows(doc, items, CsvField(venue) + "," + CsvField(race) + ",");
+    });
+    return out;
+}
+
+int RunTable(const CommandLine& line) {
+    HeadlessDay day;
+    if (!day.Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
+        return kUsageError;
+    CNuvraDoc& doc = day.doc;
+    const std::vector<int> items = day.Columns(line);
+    if (line.allRaces) {
+        PrintUtf8(AllRacesTable(doc, items, line.sortKeys));
+        return 0;
+    }
+    if (!day.SelectNamedRace(line)) return kUsageError;
+    if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
+    PrintUtf8(BuildTableCsv(doc, items));
+    return 0;
+}
+
+}  // namespace
+
+extern const HeadlessCommand kTableCommand = {
+    .id = Command::Table,
+    .word = "--table",
+    .shortWord = nullptr,
+    .answersAlone = false,
+    .outPath = false,
+    .raceWords = RaceWords::VenueRaceOrAll,
+    .tableOptions = true,
+    .needs = "--table needs VENUE RACE (or --all) and RUNNERFILE",
+    .usage =
+        "  kebario --table VENUE RACE [--columns LIST] [--sort KEYS] RUNNERFILE\n"
+        "      レースの表を CSV で出力します。VENUE は 05 または 05:東京、RACE は 11R。\n"
+        "      Prints the race's table as CSV. VENUE is a code (05) or a venue text (05:東京),\n"
+        "      RACE a race label (11R).\n"
+        "  kebario --table --all [--columns LIST] [--sort KEYS] RUNNERFILE\n"
+        "      全レースの表を一つの CSV で出力します (--races の順、見出しは一行)。各行の前に\n"
+        "      開催場所 (05:東京) とレース番号 (11R) が付きます。\n"
+        "      Prints every race of the day as one CSV, in the order of --races, under one\n"
+        "      header row; each row is led by 開催場所 (05:東京) and レース番号 (11R).\n"
+        "      --columns LIST  表示項目の番号 0-55 をカンマで区切って 17 個まで (例 0,1,5,2)。\n"
+        "                      空なら 0-16。省略時は保存された設定。\n"
+        "                      Up to 17 item numbers 0-55 separated by commas (0,1,5,2); an\n"
+        "                      empty list means 0-16; default: the stored set.\n"
+        "      --sort KEYS     並べ替え: 項目番号 + a (昇順) / d "
+        "(降順、既定)。二つか三つをカンマで\n"
+        "                      区切ると複合ソート (足りない段は「なし」)。\n"
+        "                      Sort by an item number followed by a (ascending) or d\n"
+        "                      (descending, the default); two or three keys separated by commas\n"
+        "                      sort as the composite sort does, missing levels counting as none.\n",
+    .run = RunTable,
+};

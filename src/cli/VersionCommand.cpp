@@ -1,0 +1,30 @@
+// --version: the program's name and version.
+#include <cstdio>
+
+#include "cli/HeadlessCommand.h"
+#include "qt/AppIdentity.h"
+#include "qt/QtText.h"
+
+namespace {
+
+int RunVersion(const CommandLine&) {
+    std::printf("%s (kebario) %s\n", ToUtf8(ApplicationName()).c_str(), kAppVersion);
+    return 0;
+}
+
+}  // namespace
+
+extern const HeadlessCommand kVersionCommand = {
+    .id = Command::Version,
+    .word = "--version",
+    .shortWord = nullptr,
+    .answersAlone = true,
+    .outPath = false,
+    .raceWords = RaceWords::None,
+    .tableOptions = false,
+    .needs = nullptr,
+    .usage =
+        "  kebario --version\n"
+        "      名前と版を表示します。 Shows the program's name and version.\n",
+    .run = RunVersion,
+};
