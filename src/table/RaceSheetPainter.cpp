@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "data/FixedText.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
 #include "qt/FontSetup.h"
@@ -99,10 +100,6 @@ void Box(QPainter& p, int l, int t, int r, int b) {
 // Right and bottom edges excluded, as a filled rectangle always is here.
 void Fill(QPainter& p, int l, int t, int r, int b, const QColor& colour) {
     p.fillRect(QRect(l, t, r - l, b - t), colour);
-}
-
-std::string_view UpToBlank(std::string_view field) {
-    return field.substr(0, field.find(' '));
 }
 
 std::string_view Bytes(std::string_view text, std::size_t from, std::size_t count) {
