@@ -26,7 +26,7 @@ extern "C" __attribute__((visibility("default"))) int KebarioWriteSheets(const S
     if (!pdf.Open()) return fail();
     for (std::size_t page = 0; page < job.pages; ++page) {
         job.selectPage(page);
-        pdf.AddPage(*job.doc, job.columns, job.columns.size());
+        pdf.AddPage(*job.doc, job.columns);
     }
     if (!pdf.Commit()) return fail();
     return 0;

@@ -254,8 +254,7 @@ void DrawRunners(QPainter& p, const Fonts& f, const CNuvraDoc& doc,
 
 }  // namespace
 
-void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& columnItems,
-                   std::size_t headerCells) {
+void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& columnItems) {
     p.save();
     const Fonts f;
     QPen heavy(Qt::black, kHeavyPenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
@@ -264,7 +263,7 @@ void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& co
     p.setBackgroundMode(Qt::TransparentMode);
     // Display positions 0 .. positions-1 take part; position 1 is the name, 2..16 the rows.
     const std::size_t positions =
-        std::min({headerCells, columnItems.size(), static_cast<std::size_t>(2 + kItemRows)});
+        std::min(columnItems.size(), static_cast<std::size_t>(2 + kItemRows));
 
     DrawFrame(p, heavy, light);
     p.setPen(Qt::black);
