@@ -36,7 +36,7 @@ void BM_SheetInto300DpiImage(benchmark::State& state) {
     for (auto _ : state) {
         QPainter painter(&page);
         MapToTenthsOfMillimetre(painter, gDay->doc);
-        DrawRaceSheet(painter, gDay->doc, columns, columns.size());
+        DrawRaceSheet(painter, gDay->doc, columns);
     }
 }
 BENCHMARK(BM_SheetInto300DpiImage)->Unit(benchmark::kMillisecond);

@@ -576,9 +576,8 @@ struct DayPlan {
     Date date;
 };
 
-Race PlanRace(Rng& rng, const Venue& venue, const DayPlan& day, int meetingIndex, int number,
-              int runners, bool mainGraded, std::vector<std::string>& specialNames,
-              std::vector<std::string>& stakesNames) {
+// Where and when the race is run: its code, number, field size, direction, date and time.
+Race RaceFrame(const Venue& venue, const DayPlan& day, int meetingIndex, int number, int runners) {
     Race race;
     race.venue = venue.code;
     const int year = 26 + meetingIndex / 81;
@@ -590,9 +589,12 @@ Race PlanRace(Rng& rng, const Venue& venue, const DayPlan& day, int meetingIndex
     race.direction = venue.direction;
     race.date = day.date;
     race.startMinute = kStartMinutes[static_cast<std::size_t>(number - 1)] + venue.minuteOffset;
+    return race;
+}
 
-    // The programme of a card, cheap races first and the main race 11th.
-    switch (number) {
+// The programme of a card, cheap races first and the main race 11th.
+void PlanCategoryAndLevel(Rng& rng, const Venue& venue, bool mainGraded, Race& race) {
+    switch (race.number) {
         case 1:
         case 2:
         case 3:
@@ -637,7 +639,10 @@ Race PlanRace(Rng& rng, const Venue& venue, const DayPlan& day, int meetingIndex
             race.level = rng.Chance(50) ? k500 : k900;
             break;
     }
+}
 
+// Surface, distance and course side, as the venue has them.
+void PlanCourse(Rng& rng, const Venue& venue, Race& race) {
     if (race.category == 20) {
         race.surface = 3;
         race.distance = rng.Pick(venue.steeple);
@@ -650,8 +655,10 @@ Race PlanRace(Rng& rng, const Venue& venue, const DayPlan& day, int meetingIndex
         } while (race.category == 11 && race.distance > 2000);
     }
     race.courseSide = race.surface == 1 && rng.Chance(30) ? 2 : 1;
+}
 
-    // Entry markings.
+// Entry markings and the weight rule.
+void PlanConditions(Rng& rng, Race& race) {
     race.symbol = race.category == 11 ? (rng.Chance(40) ? 1 : 0)
                                       : (race.level >= kOpen && rng.Chance(50) ? 5 : 1);
     race.sexRestriction = race.category != 20 && rng.Chance(12) ? 2 : 0;
@@ -664,17 +671,20 @@ Race PlanRace(Rng& rng, const Venue& venue, const DayPlan& day, int meetingIndex
         race.weightRule = 4;
     else if (race.level >= kOpen)
         race.weightRule = rng.Chance(50) ? 1 : 2;
-    else if (number >= 9)
+    else if (race.number >= 9)
         race.weightRule = rng.Chance(40) ? 1 : rng.Chance(50) ? 2 : 4;
     else
         race.weightRule = race.category == 11 ? 3 : 4;
+}
 
-    // Names: the 9th and 10th are specials, the 11th a stakes race; the rest go unnamed.
-    if (number == 9 || number == 10) {
+// Names: the 9th and 10th are specials, the 11th a stakes race; the rest go unnamed.
+void NameRace(Rng& rng, bool mainGraded, std::vector<std::string>& specialNames,
+              std::vector<std::string>& stakesNames, Race& race) {
+    if (race.number == 9 || race.number == 10) {
         race.name = specialNames.back();
         specialNames.pop_back();
         race.grade = 5;
-    } else if (number == 11) {
+    } else if (race.number == 11) {
         if (race.level == k1600) {
             race.name = specialNames.back();
             specialNames.pop_back();
@@ -690,6 +700,16 @@ Race PlanRace(Rng& rng, const Venue& venue, const DayPlan& day, int meetingIndex
             }
         }
     }
+}
+
+Race PlanRace(Rng& rng, const Venue& venue, const DayPlan& day, int meetingIndex, int number,
+              int runners, bool mainGraded, std::vector<std::string>& specialNames,
+              std::vector<std::string>& stakesNames) {
+    Race race = RaceFrame(venue, day, meetingIndex, number, runners);
+    PlanCategoryAndLevel(rng, venue, mainGraded, race);
+    PlanCourse(rng, venue, race);
+    PlanConditions(rng, race);
+    NameRace(rng, mainGraded, specialNames, stakesNames, race);
     return race;
 }
 
@@ -782,110 +802,132 @@ std::string RaceKey(const Race& race) {
     return Zero(race.venue, 2) + Zero(race.raceCode, 6);
 }
 
-void WriteRunnerLines(Rng& rng, const Race& race, std::vector<Runner>& field, Output& out) {
+// Columns 0-88: the key, the horse and its indexes.
+void PutIndexes(Rng& rng, const Race& race, const Runner& r, FixedLine& line) {
+    const std::string key = RaceKey(race) + Zero(r.number, 2);
+    line.Put(0, key);
+    line.Put(10, Zero(r.horseCode, 8));
+    line.Put(18, Pad(r.name, 36));
+    line.Put(54, Dec1(r.idm, 5));
+    line.Put(59, Dec1(r.jockeyIndex, 5));
+    line.Put(64, Dec1(r.infoIndex, 5));
+    // Columns 69-83 carry three further indexes that this program does not read.
+    std::string unread = Dec1(r.idm + rng.Range(-30, 30), 5);
+    unread += Dec1(rng.Range(-50, 80), 5);
+    unread += Dec1(rng.Range(0, 200), 5);
+    line.Put(69, unread);
+    line.Put(84, Dec1(r.totalIndex, 5));
+}
+
+// Columns 89-108: running style, aptitude, improvement, rotation and the base odds.
+void PutForecast(Rng& rng, const Race& race, const Runner& r, FixedLine& line) {
+    line.Put(89, Int(1 + rng.Weighted(std::array<int, 6>{10, 30, 25, 15, 10, 10}), 1));
+    int aptitude = race.distance <= 1400   ? 1
+                   : race.distance <= 1600 ? 5
+                   : race.distance <= 2400 ? 2
+                                           : 3;
+    if (rng.Chance(30)) aptitude = std::array<int, 4>{1, 2, 3, 5}[rng.Below(4)];
+    line.Put(90, Int(aptitude, 1));
+    line.Put(91, Int(1 + rng.Weighted(std::array<int, 5>{5, 20, 45, 20, 10}), 1));
+    // Rotation: blank for a horse on its first run.
+    const bool debut =
+        race.level == kNewcomer || (race.level == kMaiden && race.category == 11 && rng.Chance(15));
+    int rotation = 1 + rng.Weighted(std::array<int, 8>{4, 30, 20, 14, 10, 8, 6, 3});
+    if (rotation >= 7) rotation = rng.Range(7, 20);
+    if (rotation == 1 && rng.Chance(10)) rotation = 0;
+    line.Put(92, debut ? Blanks(3) : Int(rotation, 3));
+    line.Put(95, Dec1(r.winOdds, 5));
+    line.Put(100, Int(r.winRank, 2));
+    line.Put(102, Dec1(r.placeOdds, 5));
+    line.Put(107, Int(r.placeRank, 2));
+}
+
+// Columns 109-138: the mark counts; now and then a runner has no information, or one count is
+// lost.
+void PutMarkCounts(Rng& rng, const std::array<int, 5>& special, const std::array<int, 5>& overall,
+                   FixedLine& line) {
+    const bool noMarks = rng.Chance(3);
+    for (std::size_t m = 0; m < 5; ++m) {
+        const bool lost = noMarks || rng.Chance(1);
+        line.Put(109 + 3 * m, lost ? Blanks(3) : Int(special[m], 3));
+    }
+    for (std::size_t m = 0; m < 5; ++m) {
+        const bool lost = noMarks || rng.Chance(1);
+        line.Put(124 + 3 * m, lost ? Blanks(3) : Int(overall[m], 3));
+    }
+}
+
+// Columns 139-167: popularity, training and stable figures, jockey, surge, hoof, heavy track and
+// class.
+void PutRatings(Rng& rng, const Runner& r, const std::array<int, 3>& classes, FixedLine& line) {
+    const double share = 8.0 / r.winOdds;  // the win probability
+    line.Put(139,
+             Int(Clamp(Round(1000.0 * Exp(0.8 * Log(share))) + rng.Range(0, 20), 0, 99999), 5));
+    line.Put(144, Dec1(Clamp(Round(450 + r.ability * 60 + rng.Gauss() * 50), 0, 999), 5));
+    line.Put(149, Dec1(Clamp(Round(450 + r.ability * 40 + rng.Gauss() * 60), 0, 999), 5));
+    line.Put(154, Int(1 + rng.Weighted(std::array<int, 5>{8, 25, 45, 15, 7}), 1));
+    line.Put(155, Int(1 + rng.Weighted(std::array<int, 4>{10, 35, 45, 10}), 1));
+    line.Put(156, Dec1(Clamp(Round(1800.0 / (r.winOdds / 10.0 + 1.5) + r.jockey->skill * 2 +
+                                   rng.Gauss() * 30),
+                             0, 999),
+                       4));
+    line.Put(160,
+             rng.Chance(3)
+                 ? Blanks(3)
+                 : Int(Clamp(Round(20 + Log(r.winOdds / 10.0) * 12 + rng.Gauss() * 10), 0, 99), 3));
+    line.Put(163,
+             Zero(1 + rng.Weighted(std::array<int, 12>{4, 5, 4, 2, 3, 5, 4, 2, 12, 20, 14, 6}), 2));
+    line.Put(165, Int(1 + rng.Weighted(std::array<int, 3>{25, 50, 25}), 1));
+    int cls = classes[static_cast<std::size_t>(rng.Weighted(std::array<int, 3>{30, 40, 30}))];
+    line.Put(166, Zero(cls, 2));
+}
+
+// Columns 168-202, the start of the extended part: blinkers, jockey, weight carried, trainer.
+void PutExtendedPart(Rng& rng, const Race& race, const Runner& r, FixedLine& line) {
     const Texts& t = T();
+    line.Put(168, Zero(rng.Range(0, 99), 2));
+    const int blinker = rng.Weighted(std::array<int, 4>{85, 3, 3, 9});
+    line.Put(170, blinker == 0 ? Blanks(1) : Int(blinker, 1));
+    line.Put(171, Pad(r.jockey->name, 12));
+    line.Put(183, Int(WeightCarried(rng, race, r), 3));
+    line.Put(186, r.jockey->apprentice == 0 ? Blanks(1) : Int(r.jockey->apprentice, 1));
+    line.Put(187, Pad(r.trainer->name, 12));
+    line.Put(199, r.trainer->east ? t.miho : t.ritto);
+}
+
+// Columns 203-322: pedigree, owner, breeder and the horse's particulars (kept by the reader,
+// never shown).
+void PutPedigree(Rng& rng, const Runner& r, FixedLine& line) {
+    const Texts& t = T();
+    line.Put(203, Pad(KatakanaName(rng, 3, 7), 16));
+    line.Put(219, Pad(KatakanaName(rng, 3, 7), 16));
+    line.Put(235, Pad(KatakanaName(rng, 3, 7), 16));
+    std::string owner = SceneryName(rng);
+    owner += rng.Pick(t.ownerTail);
+    line.Put(251, Pad(owner, 16));
+    std::string breeder = SceneryName(rng);
+    breeder += rng.Pick(t.breederTail);
+    line.Put(267, Pad(breeder, 16));
+    line.Put(283, Pad(rng.Pick(t.coat), 8));
+    line.Put(291, Pad(t.sex[static_cast<std::size_t>(r.sex)], 8));
+    line.Put(299, Pad(t.ageText[static_cast<std::size_t>(r.age - 2)], 8));
+    line.Put(307, Pad(rng.Pick(t.birthplace), 8));
+    line.Put(315, Pad(Int(rng.Range(400, 540), 3) + t.kg, 8));
+}
+
+void WriteRunnerLines(Rng& rng, const Race& race, std::vector<Runner>& field, Output& out) {
     const auto special = MarkCounts(rng, field, 6);
     const auto overall = MarkCounts(rng, field, 12);
     const std::array<int, 3> classes = ClassCodes(race.level, race.surface);
-    const int n = static_cast<int>(field.size());
-
-    for (int i = 0; i < n; ++i) {
-        const Runner& r = field[static_cast<std::size_t>(i)];
-        const std::string key = RaceKey(race) + Zero(r.number, 2);
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const Runner& r = field[i];
         FixedLine line(323);
-        line.Put(0, key);
-        line.Put(10, Zero(r.horseCode, 8));
-        line.Put(18, Pad(r.name, 36));
-        line.Put(54, Dec1(r.idm, 5));
-        line.Put(59, Dec1(r.jockeyIndex, 5));
-        line.Put(64, Dec1(r.infoIndex, 5));
-        // Columns 69-83 carry three further indexes that this program does not read.
-        std::string unread = Dec1(r.idm + rng.Range(-30, 30), 5);
-        unread += Dec1(rng.Range(-50, 80), 5);
-        unread += Dec1(rng.Range(0, 200), 5);
-        line.Put(69, unread);
-        line.Put(84, Dec1(r.totalIndex, 5));
-        line.Put(89, Int(1 + rng.Weighted(std::array<int, 6>{10, 30, 25, 15, 10, 10}), 1));
-        int aptitude = race.distance <= 1400   ? 1
-                       : race.distance <= 1600 ? 5
-                       : race.distance <= 2400 ? 2
-                                               : 3;
-        if (rng.Chance(30)) aptitude = std::array<int, 4>{1, 2, 3, 5}[rng.Below(4)];
-        line.Put(90, Int(aptitude, 1));
-        line.Put(91, Int(1 + rng.Weighted(std::array<int, 5>{5, 20, 45, 20, 10}), 1));
-        // Rotation: blank for a horse on its first run.
-        const bool debut = race.level == kNewcomer ||
-                           (race.level == kMaiden && race.category == 11 && rng.Chance(15));
-        int rotation = 1 + rng.Weighted(std::array<int, 8>{4, 30, 20, 14, 10, 8, 6, 3});
-        if (rotation >= 7) rotation = rng.Range(7, 20);
-        if (rotation == 1 && rng.Chance(10)) rotation = 0;
-        line.Put(92, debut ? Blanks(3) : Int(rotation, 3));
-        line.Put(95, Dec1(r.winOdds, 5));
-        line.Put(100, Int(r.winRank, 2));
-        line.Put(102, Dec1(r.placeOdds, 5));
-        line.Put(107, Int(r.placeRank, 2));
-        // Mark counts; now and then a runner has no information, or one count is lost.
-        const bool noMarks = rng.Chance(3);
-        for (int m = 0; m < 5; ++m) {
-            const bool lost = noMarks || rng.Chance(1);
-            line.Put(
-                109 + 3 * m,
-                lost ? Blanks(3)
-                     : Int(special[static_cast<std::size_t>(i)][static_cast<std::size_t>(m)], 3));
-        }
-        for (int m = 0; m < 5; ++m) {
-            const bool lost = noMarks || rng.Chance(1);
-            line.Put(
-                124 + 3 * m,
-                lost ? Blanks(3)
-                     : Int(overall[static_cast<std::size_t>(i)][static_cast<std::size_t>(m)], 3));
-        }
-        const double share = 8.0 / r.winOdds;  // the win probability
-        line.Put(139,
-                 Int(Clamp(Round(1000.0 * Exp(0.8 * Log(share))) + rng.Range(0, 20), 0, 99999), 5));
-        line.Put(144, Dec1(Clamp(Round(450 + r.ability * 60 + rng.Gauss() * 50), 0, 999), 5));
-        line.Put(149, Dec1(Clamp(Round(450 + r.ability * 40 + rng.Gauss() * 60), 0, 999), 5));
-        line.Put(154, Int(1 + rng.Weighted(std::array<int, 5>{8, 25, 45, 15, 7}), 1));
-        line.Put(155, Int(1 + rng.Weighted(std::array<int, 4>{10, 35, 45, 10}), 1));
-        line.Put(156, Dec1(Clamp(Round(1800.0 / (r.winOdds / 10.0 + 1.5) + r.jockey->skill * 2 +
-                                       rng.Gauss() * 30),
-                                 0, 999),
-                           4));
-        line.Put(
-            160,
-            rng.Chance(3)
-                ? Blanks(3)
-                : Int(Clamp(Round(20 + Log(r.winOdds / 10.0) * 12 + rng.Gauss() * 10), 0, 99), 3));
-        line.Put(
-            163,
-            Zero(1 + rng.Weighted(std::array<int, 12>{4, 5, 4, 2, 3, 5, 4, 2, 12, 20, 14, 6}), 2));
-        line.Put(165, Int(1 + rng.Weighted(std::array<int, 3>{25, 50, 25}), 1));
-        int cls = classes[static_cast<std::size_t>(rng.Weighted(std::array<int, 3>{30, 40, 30}))];
-        line.Put(166, Zero(cls, 2));
-        // The extended part.
-        line.Put(168, Zero(rng.Range(0, 99), 2));
-        const int blinker = rng.Weighted(std::array<int, 4>{85, 3, 3, 9});
-        line.Put(170, blinker == 0 ? Blanks(1) : Int(blinker, 1));
-        line.Put(171, Pad(r.jockey->name, 12));
-        line.Put(183, Int(WeightCarried(rng, race, r), 3));
-        line.Put(186, r.jockey->apprentice == 0 ? Blanks(1) : Int(r.jockey->apprentice, 1));
-        line.Put(187, Pad(r.trainer->name, 12));
-        line.Put(199, r.trainer->east ? t.miho : t.ritto);
-        // Pedigree, owner and breeder (kept by the reader, never shown).
-        line.Put(203, Pad(KatakanaName(rng, 3, 7), 16));
-        line.Put(219, Pad(KatakanaName(rng, 3, 7), 16));
-        line.Put(235, Pad(KatakanaName(rng, 3, 7), 16));
-        std::string owner = SceneryName(rng);
-        owner += rng.Pick(t.ownerTail);
-        line.Put(251, Pad(owner, 16));
-        std::string breeder = SceneryName(rng);
-        breeder += rng.Pick(t.breederTail);
-        line.Put(267, Pad(breeder, 16));
-        line.Put(283, Pad(rng.Pick(t.coat), 8));
-        line.Put(291, Pad(t.sex[static_cast<std::size_t>(r.sex)], 8));
-        line.Put(299, Pad(t.ageText[static_cast<std::size_t>(r.age - 2)], 8));
-        line.Put(307, Pad(rng.Pick(t.birthplace), 8));
-        line.Put(315, Pad(Int(rng.Range(400, 540), 3) + t.kg, 8));
+        PutIndexes(rng, race, r, line);
+        PutForecast(rng, race, r, line);
+        PutMarkCounts(rng, special[i], overall[i], line);
+        PutRatings(rng, r, classes, line);
+        PutExtendedPart(rng, race, r, line);
+        PutPedigree(rng, r, line);
 
         std::string kyb;
         line.AppendTo(kyb);

@@ -31,7 +31,7 @@ extern "C" __attribute__((visibility("default"))) int KebarioWriteSheets(const S
         if (race.venue != doc.SelectedVenueText()) doc.ChooseVenue(race.venue);
         doc.ChooseRace(race.race);
         if (job.sort) doc.ApplySort(*job.sort);
-        pdf.AddPage(doc, job.columns, job.columns.size());
+        pdf.AddPage(doc, job.columns);
     }
     if (!pdf.Commit()) return fail();
     return 0;

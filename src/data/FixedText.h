@@ -30,3 +30,9 @@ struct FixedText {
     operator std::string_view() const { return view(); }
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
 };
+
+// A field's text up to its first ASCII blank. A trail byte of Shift-JIS is never 0x20, so a
+// byte search is safe.
+inline std::string_view UpToBlank(std::string_view field) {
+    return field.substr(0, field.find(' '));
+}

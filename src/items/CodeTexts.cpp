@@ -1,41 +1,15 @@
 #include "items/CodeTexts.h"
 
-#include <string_view>
-#include <vector>
-
-#include "data/Sjis.h"
+#include "data/CodeTable.h"
 
 namespace {
 
-struct CodeText {
-    int code;
-    const char* text;
-    Rgb colour;
-};
+using CodeText = CodeTable<Rgb>::Source;
 
-// A code table converted once to Shift-JIS.
-class CodeTable {
-  public:
-    template <std::size_t N>
-    explicit CodeTable(const CodeText (&rows)[N]) {
-        rows_.reserve(N);
-        for (const auto& r : rows)
-            rows_.push_back({r.code, ToSjis(std::string_view(r.text)), r.colour});
-    }
-    CellText Find(int code) const {
-        for (const auto& r : rows_)
-            if (r.code == code) return {r.text, r.colour};
-        return {};
-    }
-
-  private:
-    struct Row {
-        int code;
-        std::string text;
-        Rgb colour;
-    };
-    std::vector<Row> rows_;
-};
+CellText Cell(const CodeTable<Rgb>& table, int code) {
+    const CodeTable<Rgb>::Row* row = table.Find(code);
+    return row ? CellText{row->text, row->extra} : CellText{};
+}
 
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kGrey192{192, 192, 192};
@@ -150,48 +124,48 @@ constexpr CodeText kEquipment[] = {
 }  // namespace
 
 CellText RiseText(int code) {
-    static const CodeTable table(kRise);
-    return table.Find(code);
+    static const CodeTable<Rgb> table(kRise);
+    return Cell(table, code);
 }
 CellText RunningStyleText(int code) {
-    static const CodeTable table(kRunningStyle);
-    return table.Find(code);
+    static const CodeTable<Rgb> table(kRunningStyle);
+    return Cell(table, code);
 }
 CellText DistanceAptitudeText(int code) {
-    static const CodeTable table(kDistanceAptitude);
-    return table.Find(code);
+    static const CodeTable<Rgb> table(kDistanceAptitude);
+    return Cell(table, code);
 }
 CellText ArrowText(int code) {
-    static const CodeTable table(kArrow);
-    return table.Find(code);
+    static const CodeTable<Rgb> table(kArrow);
+    return Cell(table, code);
 }
 CellText StableRatingText(int code) {
-    static const CodeTable table(kStableRating);
-    return table.Find(code);
+    static const CodeTable<Rgb> table(kStableRating);
+    return Cell(table, code);
 }
 CellText HoofText(int code) {
-    static const CodeTable table(kHoof);
-    return table.Find(code);
+    static const CodeTable<Rgb> table(kHoof);
+    return Cell(table, code);
 }
 CellText HeavyTrackText(int code) {
-    static const CodeTable table(kHeavyTrack);
-    CellText cell = table.Find(code);
+    static const CodeTable<Rgb> table(kHeavyTrack);
+    CellText cell = Cell(table, code);
     if (cell.text.empty()) cell = {"---", kWhite};
     return cell;
 }
 CellText ClassText(int code) {
-    static const CodeTable table(kClass);
-    return table.Find(code);
+    static const CodeTable<Rgb> table(kClass);
+    return Cell(table, code);
 }
 CellText BlinkerText(int code) {
-    static const CodeTable table(kBlinker);
-    return table.Find(code);
+    static const CodeTable<Rgb> table(kBlinker);
+    return Cell(table, code);
 }
 CellText ApprenticeText(int code) {
-    static const CodeTable table(kApprentice);
-    return table.Find(code);
+    static const CodeTable<Rgb> table(kApprentice);
+    return Cell(table, code);
 }
 CellText EquipmentText(int code) {
-    static const CodeTable table(kEquipment);
-    return table.Find(code);
+    static const CodeTable<Rgb> table(kEquipment);
+    return Cell(table, code);
 }

@@ -4,8 +4,8 @@
 #include <QFontMetrics>
 #include <QRect>
 
-// The one dialog-unit conversion of the bars, the about box and the data-file pages, measured
-// in the dialog's font as the desktop does: a horizontal unit is a quarter of the average Latin
+// Dialog units, as the bars, the about box and the data-file pages are laid out in, measured in
+// the dialog's font as the desktop does: a horizontal unit is a quarter of the average Latin
 // character width, a vertical one an eighth of the font's (integer) height; each value rounds
 // to the nearest pixel.
 struct DialogBaseUnits {

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// The one place where the Qt layer turns the core's Shift-JIS texts into QString and back.
+// The conversions between the core's Shift-JIS texts and QString; no other file of the Qt
+// layer converts them.
 QString FromSjis(std::string_view sjis);
 std::string ToSjisBytes(const QString& text);
 // Settings texts are UTF-8.

@@ -10,7 +10,7 @@ class CDlgLoadProp2;
 class QTabWidget;
 class QWidget;
 
-// The one step a test may replace: choosing an existing file to open.
+// Choosing an existing file to open: the step of the sheet that a test may replace.
 class FileChooser {
   public:
     virtual ~FileChooser() = default;

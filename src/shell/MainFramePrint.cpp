@@ -51,10 +51,7 @@ bool CMainFrame::PrintSheet(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     MapToTenthsOfMillimetre(painter, doc_);
-    // Every shown column has its header cell; counting the columns rather than the cells of
-    // the last screen drawing also serves a table that was never painted.
-    const std::vector<int>& columns = doc_.ColumnItems();
-    DrawRaceSheet(painter, doc_, columns, columns.size());
+    DrawRaceSheet(painter, doc_, doc_.ColumnItems());
     return painter.end();
 }
 

@@ -25,6 +25,30 @@ void SelectRow(QListWidget* list, int row) {
         list->setCurrentRow(row);
 }
 
+QLabel* NewLabel(QWidget* parent, const QString& text, const QRect& box) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(box);
+    return l;
+}
+
+QListWidget* NewList(QWidget* parent, const char* name, const QRect& box) {
+    auto* l = new QListWidget(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(box);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return l;
+}
+
+QPushButton* NewButton(QWidget* parent, const QString& text, const char* name, const QRect& box) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(box);
+    b->setAutoDefault(false);
+    return b;
+}
+
 }  // namespace
 
 CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* parent)
@@ -38,36 +62,24 @@ CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* par
     const DialogUnitScale du(dialogFont);
     setFixedSize(du(0, 0, 215, 199).size());
 
-    auto label = [&](const QString& text, const QRect& box) {
-        auto* l = new QLabel(text, this);
-        l->setGeometry(box);
-        return l;
-    };
-    auto list = [&](const char* name, const QRect& box) {
-        auto* l = new QListWidget(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(box);
-        l->setSelectionMode(QAbstractItemView::SingleSelection);
-        l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        return l;
-    };
-    auto button = [&](const QString& text, const char* name, const QRect& box) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(box);
-        b->setAutoDefault(false);
-        return b;
-    };
+    CreateControls(du);
+    OrderTabs();
+    for (int item : state_.Available()) availableList_->addItem(FromSjis(ItemLongName(item)));
+    ConnectLists();
+    ConnectButtons();
+    Mirror();
+}
 
-    label(QStringLiteral("選択可能な項目"), du(11, 6, 48, 8));
-    availableList_ = list("availableList", du(7, 17, 82, 126));
-    addButton_ = button(QStringLiteral("選択>>"), "addButton", du(92, 42, 32, 19));
-    removeButton_ = button(QStringLiteral("解除<<"), "removeButton", du(92, 76, 32, 19));
-    removeAllButton_ = button(QStringLiteral("全て解除"), "removeAllButton", du(92, 108, 32, 19));
-    label(QStringLiteral("表示する項目"), du(128, 6, 41, 8));
-    shownList_ = list("shownList", du(126, 17, 82, 125));
-    helpText_ = label(QString(), du(7, 149, 201, 26));
+void CDlgItemSelect::CreateControls(const DialogUnitScale& du) {
+    NewLabel(this, QStringLiteral("選択可能な項目"), du(11, 6, 48, 8));
+    availableList_ = NewList(this, "availableList", du(7, 17, 82, 126));
+    addButton_ = NewButton(this, QStringLiteral("選択>>"), "addButton", du(92, 42, 32, 19));
+    removeButton_ = NewButton(this, QStringLiteral("解除<<"), "removeButton", du(92, 76, 32, 19));
+    removeAllButton_ =
+        NewButton(this, QStringLiteral("全て解除"), "removeAllButton", du(92, 108, 32, 19));
+    NewLabel(this, QStringLiteral("表示する項目"), du(128, 6, 41, 8));
+    shownList_ = NewList(this, "shownList", du(126, 17, 82, 125));
+    helpText_ = NewLabel(this, QString(), du(7, 149, 201, 26));
     helpText_->setObjectName(QStringLiteral("helpText"));
     helpText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     helpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -75,21 +87,24 @@ CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* par
     // Three lines fill the box; the frame's default indent would push the third out of it.
     helpText_->setIndent(0);
     helpText_->setContentsMargins(2, 0, 2, 0);
-    okButton_ = button(QStringLiteral("OK"), "okButton", du(30, 178, 50, 14));
+    okButton_ = NewButton(this, QStringLiteral("OK"), "okButton", du(30, 178, 50, 14));
     okButton_->setDefault(true);
-    QPushButton* cancel = button(QStringLiteral("ｷｬﾝｾﾙ"), "cancelButton", du(87, 178, 50, 14));
-    QPushButton* restore =
-        button(QStringLiteral("標準に戻す"), "restoreButton", du(147, 178, 50, 14));
-    upButton_ = button(QStringLiteral("↑"), "upButton", du(177, 4, 11, 12));
-    downButton_ = button(QStringLiteral("↓"), "downButton", du(192, 4, 11, 12));
+    cancelButton_ = NewButton(this, QStringLiteral("ｷｬﾝｾﾙ"), "cancelButton", du(87, 178, 50, 14));
+    restoreButton_ =
+        NewButton(this, QStringLiteral("標準に戻す"), "restoreButton", du(147, 178, 50, 14));
+    upButton_ = NewButton(this, QStringLiteral("↑"), "upButton", du(177, 4, 11, 12));
+    downButton_ = NewButton(this, QStringLiteral("↓"), "downButton", du(192, 4, 11, 12));
+}
 
-    // Tab order as the controls stand from left to right, then the bottom row.
-    QWidget* order[] = {availableList_, addButton_, removeButton_, removeAllButton_, shownList_,
-                        okButton_,      cancel,     restore,       upButton_,        downButton_};
+// As the controls stand from left to right, then the bottom row.
+void CDlgItemSelect::OrderTabs() {
+    QWidget* order[] = {availableList_, addButton_, removeButton_, removeAllButton_,
+                        shownList_,     okButton_,  cancelButton_, restoreButton_,
+                        upButton_,      downButton_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
 
-    for (int item : state_.Available()) availableList_->addItem(FromSjis(ItemLongName(item)));
-
+void CDlgItemSelect::ConnectLists() {
     // A click on the entry that is already selected must pick it again (the shown list may
     // have changed since), so clicks count as well as changes of the selection.
     // Selections, not the current row: a list that takes the focus makes its first row current
@@ -110,22 +125,22 @@ CDlgItemSelect::CDlgItemSelect(const std::vector<int>& columnItems, QWidget* par
             [=, this](QListWidgetItem* item) { selectShown(shownList_->row(item)); });
     connect(shownList_, &QListWidget::itemDoubleClicked, this,
             [this] { Apply([&] { state_.RemoveSelected(); }); });
+}
 
+void CDlgItemSelect::ConnectButtons() {
     connect(addButton_, &QPushButton::clicked, this,
             [this] { Apply([&] { state_.AddPending(); }); });
     connect(removeButton_, &QPushButton::clicked, this,
             [this] { Apply([&] { state_.RemoveSelected(); }); });
     connect(removeAllButton_, &QPushButton::clicked, this,
             [this] { Apply([&] { state_.RemoveAll(); }); });
-    connect(restore, &QPushButton::clicked, this,
+    connect(restoreButton_, &QPushButton::clicked, this,
             [this] { Apply([&] { state_.RestoreStandard(); }); });
     connect(upButton_, &QPushButton::clicked, this, [this] { Apply([&] { state_.MoveUp(); }); });
     connect(downButton_, &QPushButton::clicked, this,
             [this] { Apply([&] { state_.MoveDown(); }); });
     connect(okButton_, &QPushButton::clicked, this, &CDlgItemSelect::Confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    Mirror();
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 template <typename Handler>

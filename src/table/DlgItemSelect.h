@@ -6,6 +6,7 @@
 
 #include "table/ItemSelectState.h"
 
+class DialogUnitScale;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -22,6 +23,12 @@ class CDlgItemSelect : public QDialog {
     const std::optional<ItemSelectState::Result>& Result() const { return result_; }
 
   private:
+    // The constructor's steps.
+    void CreateControls(const DialogUnitScale& du);
+    void OrderTabs();
+    void ConnectLists();
+    void ConnectButtons();
+
     // Runs one of the state's handlers and mirrors the state into the widgets.
     template <typename Handler>
     void Apply(Handler&& handler);
@@ -39,4 +46,6 @@ class CDlgItemSelect : public QDialog {
     QPushButton* removeAllButton_ = nullptr;
     QPushButton* upButton_ = nullptr;
     QPushButton* downButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* restoreButton_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "data/FixedText.h"
 #include "data/Rgb.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
@@ -99,10 +100,6 @@ void Box(QPainter& p, int l, int t, int r, int b) {
 // Right and bottom edges excluded, as a filled rectangle always is here.
 void Fill(QPainter& p, int l, int t, int r, int b, const QColor& colour) {
     p.fillRect(QRect(l, t, r - l, b - t), colour);
-}
-
-std::string_view UpToBlank(std::string_view field) {
-    return field.substr(0, field.find(' '));
 }
 
 std::string_view Bytes(std::string_view text, std::size_t from, std::size_t count) {
@@ -257,8 +254,7 @@ void DrawRunners(QPainter& p, const Fonts& f, const CNuvraDoc& doc,
 
 }  // namespace
 
-void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& columnItems,
-                   std::size_t headerCells) {
+void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& columnItems) {
     p.save();
     const Fonts f;
     QPen heavy(Qt::black, kHeavyPenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
@@ -267,7 +263,7 @@ void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& co
     p.setBackgroundMode(Qt::TransparentMode);
     // Display positions 0 .. positions-1 take part; position 1 is the name, 2..16 the rows.
     const std::size_t positions =
-        std::min({headerCells, columnItems.size(), static_cast<std::size_t>(2 + kItemRows)});
+        std::min(columnItems.size(), static_cast<std::size_t>(2 + kItemRows));
 
     DrawFrame(p, heavy, light);
     p.setPen(Qt::black);

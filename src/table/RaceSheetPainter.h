@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 class CNuvraDoc;
@@ -10,10 +9,9 @@ class QPainter;
 // (0.1 mm units) with a painter that is already mapped so. The printed page, the print preview
 // and the PDF export all draw it through this function. It only reads the document.
 //
-// columnItems: the shown columns (item numbers) in display order; headerCells: how many header
-// cells the table drew last (the number of shown columns), which bounds the item rows.
-void DrawRaceSheet(QPainter& painter, const CNuvraDoc& doc, const std::vector<int>& columnItems,
-                   std::size_t headerCells);
+// columnItems: the shown columns (item numbers) in display order. Every shown column has its
+// header cell, so their count bounds the item rows, whether or not the table was drawn.
+void DrawRaceSheet(QPainter& painter, const CNuvraDoc& doc, const std::vector<int>& columnItems);
 
 // The area the sheet covers, in 0.1 mm: everything lies between x = 100 and 1980 and between
 // y = 50 and 2750, so a portrait page of 198 x 275 mm holds it.

@@ -35,8 +35,7 @@ bool SheetPdf::Open() {
     return true;
 }
 
-void SheetPdf::AddPage(const CNuvraDoc& doc, const std::vector<int>& columnItems,
-                       std::size_t headerCells) {
+void SheetPdf::AddPage(const CNuvraDoc& doc, const std::vector<int>& columnItems) {
     if (!writer_) return;
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(writer_.get());
@@ -45,7 +44,7 @@ void SheetPdf::AddPage(const CNuvraDoc& doc, const std::vector<int>& columnItems
     }
     painter_->save();
     MapToTenthsOfMillimetre(*painter_, doc);
-    DrawRaceSheet(*painter_, doc, columnItems, headerCells);
+    DrawRaceSheet(*painter_, doc, columnItems);
     painter_->restore();
     ++pages_;
 }

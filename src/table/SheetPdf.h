@@ -4,7 +4,6 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QString>
-#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -21,8 +20,7 @@ class SheetPdf {
     // False when the file cannot be made; Error() says why.
     bool Open();
     // Draws the current race's sheet on a new page.
-    void AddPage(const CNuvraDoc& doc, const std::vector<int>& columnItems,
-                 std::size_t headerCells);
+    void AddPage(const CNuvraDoc& doc, const std::vector<int>& columnItems);
     // Finishes the document and puts it in place; false with Error() when that failed.
     bool Commit();
     QString Error() const { return error_; }

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/Rgb.h"
 #include "document/NuvraDoc.h"
-#include "items/ItemTable.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
 #include "qt/RgbColour.h"
 #include "table/CellFormat.h"
+#include "items/ItemTable.h"
+#include "data/Rgb.h"
 
 namespace {
 
@@ -25,6 +25,27 @@ constexpr int kRowGap = 8;          // between two rows
 constexpr int kRowCount = 18;       // rows drawn whatever the race's size
 constexpr int kBracketMargin = 5;   // the bracket box's inset in column 0
 constexpr std::size_t kTextCacheLimit = 4096;
+
+// The bracket's box in column 0: the left half of the cell, less the margins.
+void DrawBracketBox(QPainter& painter, const TableCell& cell, int bracket) {
+    const int l = cell.left + kBracketMargin;
+    const int t = cell.top + kBracketMargin;
+    const int r = (cell.right - cell.left) / 2 - kBracketMargin;
+    const int b = cell.bottom - kBracketMargin;
+    if (r <= l || b <= t) return;
+    const BracketStyle style = BracketColour(bracket);
+    const QRect box(l, t, r - l, b - t);
+    painter.fillRect(box, ToQColor(style.fill));
+    if (style.whiteOutline) {
+        // A one-pixel frame inside the box, whatever the mapping.
+        const QTransform map = painter.combinedTransform();
+        const qreal px = map.m11() != 0 ? 1.0 / map.m11() : 0;
+        const qreal py = map.m22() != 0 ? 1.0 / map.m22() : 0;
+        painter.setPen(QPen(Qt::white, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(l, t, r - l - px, b - t - py));
+    }
+}
 
 }  // namespace
 
@@ -50,26 +71,11 @@ std::vector<TableCell> CTablePainter::Draw(QPainter& painter, const CNuvraDoc& d
     painter.setFont(font);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetricsF metrics(font, painter.device());
-    const int h = kFontHeight;
-
-    // Header: each cell as wide as its heading plus the padding, the heading centred.
-    std::vector<TableCell> headerCells;
-    headerCells.reserve(columns.size());
-    const QColor black(Qt::black);
-    painter.setPen(black);
-    int x = kFirstColumnX;
-    for (int item : columns) {
-        const LaidOutText& heading = LaidOut(ItemHeading(item), metrics);
-        const int w = qRound(heading.width);
-        const TableCell cell{x, 0, x + w + kHeadingPadding, h};
-        painter.fillRect(QRect(cell.left, cell.top, cell.right - cell.left, h), headerColour_);
-        const int textX = cell.left + (cell.right - cell.left - w) / 2;
-        painter.drawStaticText(QPointF(textX, cell.top), heading.text);
-        headerCells.push_back(cell);
-        x = cell.right + kColumnGap;
-    }
+    const std::vector<TableCell> headerCells = DrawHeader(painter, columns, metrics);
 
     // Rows: as high as the header, black, filled only for the race's runners.
+    const int h = kFontHeight;
+    const QColor black(Qt::black);
     const std::size_t filled =
         doc.Day().runnerDataLoaded ? std::min<std::size_t>(doc.Rows().size(), kRowCount) : 0;
     for (int i = 0; i < kRowCount; ++i) {
@@ -77,46 +83,49 @@ std::vector<TableCell> CTablePainter::Draw(QPainter& painter, const CNuvraDoc& d
             const TableCell& head = headerCells[j];
             const int rowTop = head.bottom + kFirstRowGap + i * (h + kRowGap);
             const TableCell cell{head.left, rowTop, head.right, rowTop + h};
-            const QRect area(cell.left, cell.top, cell.right - cell.left, h);
-            painter.fillRect(area, black);
+            painter.fillRect(QRect(cell.left, cell.top, cell.right - cell.left, h), black);
             if (static_cast<std::size_t>(i) >= filled) continue;
-
-            const int item = columns[j];
-            const CellText formatted = FormatItem(doc, i, item);
-            if (!formatted.text.empty()) {
-                const LaidOutText& text = LaidOut(formatted.text, metrics);
-                qreal textX = cell.left;
-                const ItemAlign align = CellAlignment(j, item);
-                if (align != ItemAlign::Left) {
-                    const qreal room = cell.right - cell.left - text.width;
-                    textX += align == ItemAlign::Right ? room : std::floor(room / 2);
-                }
-                painter.setPen(ToQColor(formatted.colour));
-                // Top-aligned and unclipped: a long text runs over its neighbours.
-                painter.drawStaticText(QPointF(textX, cell.top), text.text);
-            }
-            if (j == 0) {
-                // The box fills the left half of the cell, less the margins.
-                const int l = cell.left + kBracketMargin;
-                const int t = cell.top + kBracketMargin;
-                const int r = (cell.right - cell.left) / 2 - kBracketMargin;
-                const int b = cell.bottom - kBracketMargin;
-                if (r <= l || b <= t) continue;
-                const BracketStyle style = BracketColour(doc.Rows()[i].bracketNumber);
-                const QRect box(l, t, r - l, b - t);
-                painter.fillRect(box, ToQColor(style.fill));
-                if (style.whiteOutline) {
-                    // A one-pixel frame inside the box, whatever the mapping.
-                    const QTransform map = painter.combinedTransform();
-                    const qreal px = map.m11() != 0 ? 1.0 / map.m11() : 0;
-                    const qreal py = map.m22() != 0 ? 1.0 / map.m22() : 0;
-                    painter.setPen(QPen(Qt::white, 0));
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawRect(QRectF(l, t, r - l - px, b - t - py));
-                }
-            }
+            DrawCellText(painter, cell, FormatItem(doc, i, columns[j]),
+                         CellAlignment(j, columns[j]), metrics);
+            if (j == 0) DrawBracketBox(painter, cell, doc.Rows()[i].bracketNumber);
         }
     }
     painter.restore();
     return headerCells;
+}
+
+// Each cell as wide as its heading plus the padding, the heading centred.
+std::vector<TableCell> CTablePainter::DrawHeader(QPainter& painter, const std::vector<int>& columns,
+                                                 const QFontMetricsF& metrics) {
+    std::vector<TableCell> headerCells;
+    headerCells.reserve(columns.size());
+    painter.setPen(QColor(Qt::black));
+    int x = kFirstColumnX;
+    for (int item : columns) {
+        const LaidOutText& heading = LaidOut(ItemHeading(item), metrics);
+        const int w = qRound(heading.width);
+        const TableCell cell{x, 0, x + w + kHeadingPadding, kFontHeight};
+        painter.fillRect(QRect(cell.left, cell.top, cell.right - cell.left, kFontHeight),
+                         headerColour_);
+        const int textX = cell.left + (cell.right - cell.left - w) / 2;
+        painter.drawStaticText(QPointF(textX, cell.top), heading.text);
+        headerCells.push_back(cell);
+        x = cell.right + kColumnGap;
+    }
+    return headerCells;
+}
+
+void CTablePainter::DrawCellText(QPainter& painter, const TableCell& cell,
+                                 const CellText& formatted, ItemAlign align,
+                                 const QFontMetricsF& metrics) {
+    if (formatted.text.empty()) return;
+    const LaidOutText& text = LaidOut(formatted.text, metrics);
+    qreal textX = cell.left;
+    if (align != ItemAlign::Left) {
+        const qreal room = cell.right - cell.left - text.width;
+        textX += align == ItemAlign::Right ? room : std::floor(room / 2);
+    }
+    painter.setPen(ToQColor(formatted.colour));
+    // Top-aligned and unclipped: a long text runs over its neighbours.
+    painter.drawStaticText(QPointF(textX, cell.top), text.text);
 }

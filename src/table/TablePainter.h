@@ -2,11 +2,14 @@
 
 #include <QColor>
 #include <QStaticText>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class CNuvraDoc;
+struct CellText;
+enum class ItemAlign : std::uint8_t;
 class QFontMetricsF;
 class QPainter;
 
@@ -34,6 +37,12 @@ class CTablePainter {
         qreal width = 0;  // advance in the table font, logical units
     };
     const LaidOutText& LaidOut(const std::string& sjis, const QFontMetricsF& metrics);
+
+    // Draw's steps.
+    std::vector<TableCell> DrawHeader(QPainter& painter, const std::vector<int>& columns,
+                                      const QFontMetricsF& metrics);
+    void DrawCellText(QPainter& painter, const TableCell& cell, const CellText& formatted,
+                      ItemAlign align, const QFontMetricsF& metrics);
 
     QColor headerColour_;
     std::unordered_map<std::string, LaidOutText> textCache_;

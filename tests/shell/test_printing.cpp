@@ -207,7 +207,7 @@ struct Day {
     }
     void Draw(Recorder& r) {
         QPainter painter(&r);
-        DrawRaceSheet(painter, doc, columns, columns.size());
+        DrawRaceSheet(painter, doc, columns);
     }
 };
 
@@ -590,11 +590,12 @@ void TestRaceSheet::longDisplayList() {
     QCOMPARE(last.size(), std::size_t(1));
     QCOMPARE(last[0].text, FromSjis(ItemHeading(16)));
     QVERIFY(r.TextsIn(QRectF(121, 1170 + 80 * 15, 1689, 100)).empty());  // beside "Memo..."
-    // The header-cell count bounds the rows as well.
+    // A short list bounds the rows as well: four columns give two rows.
+    const std::vector<int> four(day.columns.begin(), day.columns.begin() + 4);
     Recorder fewer;
     {
         QPainter painter(&fewer);
-        DrawRaceSheet(painter, day.doc, day.columns, 4);
+        DrawRaceSheet(painter, day.doc, four);
     }
     QVERIFY(fewer.TextsIn(QRectF(100, 1170 + 80 * 2, 1710, 1000)).empty());
     QCOMPARE(fewer.TextsIn(QRectF(1720, 1170 + 80, 90, 40)).size(), std::size_t(1));
@@ -608,7 +609,7 @@ void TestRaceSheet::pdfKeepsTheText() {
     const QString path = dir.filePath("sheet.pdf");
     SheetPdf pdf(path);
     QVERIFY(pdf.Open());
-    pdf.AddPage(day.doc, day.columns, day.columns.size());
+    pdf.AddPage(day.doc, day.columns);
     QVERIFY(pdf.Commit());
     QCOMPARE(PdfPages(path), 1);
     const QString text = PdfText(path);

@@ -1,0 +1,3 @@
+#include "data/CodeTable.h"
+
+template class CodeTable<NoExtra>;
