@@ -9,11 +9,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "shell/CommandIds.h"
+
 class CNuvraDoc;
-struct Command;
 class CNuvraView;
 class CRaceChoiceBar;
 class CRaceInfoBar;
@@ -41,8 +43,8 @@ class CMainFrame : public QMainWindow {
     CNuvraView* View() const { return view_; }
     CRaceChoiceBar* RaceChoiceBar() const { return raceChoiceBar_; }
     CRaceInfoBar* RaceInfoBar() const { return raceInfoBar_; }
-    QMenu* TableContextMenu() const { return tableMenu_; }
-    QMenu* OddsContextMenu() const { return oddsMenu_; }
+    QMenu* TableContextMenu() const { return Menu(Place::TableMenu); }
+    QMenu* OddsContextMenu() const { return Menu(Place::OddsMenu); }
 
     bool DataLoaded() const { return dataLoaded_; }
     bool RaceChoiceShown() const { return raceChoiceShown_; }
@@ -54,7 +56,6 @@ class CMainFrame : public QMainWindow {
 
     // The data-file settings sheet; true when it ended with OK.
     bool EditDataFiles();
-    bool AcceptDataFile(const std::string& path, std::string_view typeCode) const;
     // Tests answer the sheet's file dialogs through this; null uses the desktop's dialog.
     void SetFileChooser(FileChooser* chooser) { chooser_ = chooser; }
 
@@ -97,11 +98,17 @@ class CMainFrame : public QMainWindow {
     // Construction.
     void CreateActions();
     QAction* MakeAction(const Command& command);
+    static const MenuSpec& MenuOf(Place place);
+    QMenu* MakeMenu(const MenuSpec& spec, QWidget* parent);
+    QMenu* Menu(Place place) const;
+    // Puts the commands, submenus and captions of a place into a menu, bar or window.
+    void FillPlace(QWidget* target, Place place);
     void CreateMenus();
     void CreateBars();
     void RestoreWindowState();
 
-    // Commands.
+    // The commands' handlers; their rows are in Commands().
+    friend std::span<const Command> Commands();
     void OnLoad();
     void OnDataSettings();
     void OnNewDocument();
@@ -117,8 +124,13 @@ class CMainFrame : public QMainWindow {
     void OnColumns();
     void OnNextRace();
     void OnPreviousRace();
+    void OnExit();
+    void OnToggleToolBar();
+    void OnToggleStatusBar();
     void OnToggleRaceChoice();
     void OnToggleRaceInfo();
+    void OnQuinellaStandard();
+    void OnQuinellaAll();
     void OnQuinellaForm(std::int16_t form);
     void OnHomePage();
     void OnHelp();
@@ -146,8 +158,7 @@ class CMainFrame : public QMainWindow {
     CRaceChoiceBar* raceChoiceBar_ = nullptr;
     CRaceInfoBar* raceInfoBar_ = nullptr;
     QLabel* readyLabel_ = nullptr;
-    QMenu* tableMenu_ = nullptr;
-    QMenu* oddsMenu_ = nullptr;
+    std::map<Place, QMenu*> menus_;  // the menu bar's menus and the shared context menus
     std::map<int, QAction*> actions_;
     std::unique_ptr<QPrinter> printer_;  // made when first needed: it asks the print system
     int previewPages_ = 0;               // "Settings"/"PreviewPages"; written at exit when not 0

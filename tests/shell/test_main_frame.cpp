@@ -673,10 +673,9 @@ class TestMainFrame : public QObject {
     }
 
     void acceptDataFileIsTheNameTest() {
-        MainFrameFixture f;
-        QVERIFY(f.frame->AcceptDataFile("/d/KYB261219.txt", "KYA"));
-        QVERIFY(!f.frame->AcceptDataFile("/d/kya990101.txt", "KYA"));
-        QVERIFY(!f.frame->AcceptDataFile("", "BA"));
+        QVERIFY(AcceptDataFile("/d/KYB261219.txt", "KYA"));
+        QVERIFY(!AcceptDataFile("/d/kya990101.txt", "KYA"));
+        QVERIFY(!AcceptDataFile("", "BA"));
     }
 
     void statusTextIgnoresEmptyText() {
