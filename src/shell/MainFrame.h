@@ -5,21 +5,19 @@
 #include <QPrinter>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
+#include "qt/FileDialogs.h"
 #include "shell/CommandIds.h"
 
 class CNuvraDoc;
 class CNuvraView;
 class CRaceChoiceBar;
 class CRaceInfoBar;
-class FileChooser;
 class QAction;
 class QLabel;
 class QMenu;
@@ -54,10 +52,12 @@ class CMainFrame : public QMainWindow {
     // Shows text in the status bar's message pane; an empty text changes nothing.
     void SetStatusText(const QString& text);
 
-    // The data-file settings sheet; true when it ended with OK.
+    // The data-file settings sheet, its answer applied to the document; true when it ended
+    // with OK.
     bool EditDataFiles();
-    // Tests answer the sheet's file dialogs through this; null uses the desktop's dialog.
-    void SetFileChooser(FileChooser* chooser) { chooser_ = chooser; }
+    // Tests answer the file dialogs (the settings pages', the CSV export's) through this; null
+    // uses the desktop's dialogs.
+    void SetFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs ? dialogs : &desktopDialogs_; }
 
     // Printing. The printer (and its paper) is made on first use and kept for the session.
     QPrinter& Printer();
@@ -65,10 +65,6 @@ class CMainFrame : public QMainWindow {
     bool PrintSheet(QPrinter& printer);
     // The page count of print preview: 0 until the user picks one or two pages there.
     int PreviewPages() const { return previewPages_; }
-    // Tests answer the CSV save dialog through this; unset uses the desktop's dialog.
-    void SetCsvTargetChooser(std::function<std::optional<CsvTarget>()> chooser) {
-        csvTargetChooser_ = std::move(chooser);
-    }
 
     // Reads a day from its runner file (command line, a dropped file); true when the runner
     // file was read. The path is the file system's bytes, or a shown path.
@@ -152,7 +148,8 @@ class CMainFrame : public QMainWindow {
 
     CNuvraDoc& doc_;
     SettingsStore& settings_;
-    FileChooser* chooser_ = nullptr;
+    FileDialogs desktopDialogs_;
+    FileDialogs* dialogs_ = &desktopDialogs_;
     CNuvraView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     CRaceChoiceBar* raceChoiceBar_ = nullptr;
@@ -162,7 +159,6 @@ class CMainFrame : public QMainWindow {
     std::map<int, QAction*> actions_;
     std::unique_ptr<QPrinter> printer_;  // made when first needed: it asks the print system
     int previewPages_ = 0;               // "Settings"/"PreviewPages"; written at exit when not 0
-    std::function<std::optional<CsvTarget>()> csvTargetChooser_;
     std::string captionTitle_;
     bool captionShown_ = false;
     // Set while a load or a race change runs: their message boxes spin the event loop, and the

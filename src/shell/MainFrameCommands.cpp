@@ -434,7 +434,9 @@ void CMainFrame::UpdateCommandStates() {
 }
 
 bool CMainFrame::EditDataFiles() {
-    if (!RunDataFileSheet(doc_, this, chooser_)) return false;
+    const std::optional<CDataFileSheet::Answer> answer =
+        CDataFileSheet::Ask(this, DataFileSetupOf(doc_), doc_.GetNotifier(), *dialogs_);
+    if (!answer || !ApplyDataFileAnswer(doc_, *answer)) return false;
     raceInfoShown_ = doc_.fileEnabled[kBa];
     ShowBand(raceInfoBar_, raceInfoShown_);
     UpdateCommandStates();
@@ -548,12 +550,12 @@ void CMainFrame::OnOdds() {
 }
 
 void CMainFrame::OnColumns() {
-    CDlgItemSelect dialog(view_->ColumnItems(), this);
-    if (dialog.exec() != QDialog::Accepted || !dialog.Result()) return;
-    const ItemSelectState::Result& chosen = *dialog.Result();
-    view_->SetColumnItems(chosen.columnItems);
+    const std::optional<CDlgItemSelect::Answer> chosen =
+        CDlgItemSelect::Ask(this, view_->ColumnItems());
+    if (!chosen) return;
+    view_->SetColumnItems(chosen->columnItems);
     view_->RefreshColumns();
-    SaveColumnSet(settings_, chosen.chosenItems);
+    SaveColumnSet(settings_, chosen->chosenItems);
 }
 
 void CMainFrame::RefreshAnalysisWindows() {

@@ -34,6 +34,7 @@
 #include "QtTestSupport.h"
 #include "data/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "qt/FileDialogs.h"
 #include "qt/FontSetup.h"
 #include "qt/QtSettingsStore.h"
 #include "qt/QtText.h"
@@ -110,6 +111,16 @@ QStringList MenuTexts(const QMenu* menu) {
 }
 
 }  // namespace
+
+// Answers every open-file dialog with one file and counts the questions.
+struct OpenAnswer : FileDialogs {
+    QString path;
+    int asked = 0;
+    QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override {
+        ++asked;
+        return path;
+    }
+};
 
 // Takes the addresses the program hands to the desktop.
 class UrlCatcher : public QObject {
@@ -658,6 +669,26 @@ class TestMainFrame : public QObject {
         QCOMPARE(f.Race(), QStringLiteral("01R"));
         f.frame->OnIdle();
         QVERIFY(!f.A(kIdRaceInfoBar)->isChecked());
+    }
+
+    void settingsSheetBrowsesThroughTheWindowsFileDialogs() {
+        SmallDay day;
+        MainFrameFixture f;
+        OpenAnswer dialogs;
+        dialogs.path = day.runnerPath;
+        f.frame->SetFileDialogs(&dialogs);
+        QTimer::singleShot(0, [] {
+            QWidget* sheet = QApplication::activeModalWidget();
+            QVERIFY(sheet);
+            sheet->findChild<QPushButton*>(QStringLiteral("browseKya"))->click();
+            sheet->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        QTRIGGER(f.frame.get(), "actionLoad");
+        QCOMPARE(dialogs.asked, 1);
+        QVERIFY(f.frame->DataLoaded());
+        QCOMPARE(f.Race(), QStringLiteral("01R"));
+        // The programme file was found beside the chosen runner file.
+        QVERIFY(f.frame->RaceInfoShown());
     }
 
     void cancelledSheetChangesNothing() {
