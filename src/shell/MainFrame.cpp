@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "data/NuvraDoc.h"
