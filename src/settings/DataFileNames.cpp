@@ -92,7 +92,19 @@ int VariantFromRunnerName(std::string_view fileName, int current) {
     return current;
 }
 
-std::optional<SiblingSearch> DeriveSiblingPaths(CNuvraDoc& doc, std::string_view kyaPath,
+DataFileSetup DataFileSetupOf(const CNuvraDoc& doc) {
+    return {doc.Day().dataPaths, doc.Day().candidatePaths, doc.Day().kyaVariant};
+}
+
+bool ApplyDataFileAnswer(CNuvraDoc& doc, const DataFileAnswer& answer) {
+    doc.Day().dataPaths = answer.kept.dataPaths;
+    doc.Day().candidatePaths = answer.kept.candidatePaths;
+    doc.Day().kyaVariant = answer.kept.kyaVariant;
+    if (answer.accepted) ApplyCandidatePaths(doc);
+    return answer.accepted;
+}
+
+std::optional<SiblingSearch> DeriveSiblingPaths(DataFileSetup& setup, std::string_view kyaPath,
                                                 std::string_view runnerFileDate) {
     if (runnerFileDate.empty()) return std::nullopt;
     SiblingSearch found;
@@ -109,10 +121,10 @@ std::optional<SiblingSearch> DeriveSiblingPaths(CNuvraDoc& doc, std::string_view
                 break;
             default:
                 if (exists) {
-                    doc.Day().candidatePaths[slot] = p;
-                    doc.Day().dataPaths[slot] = p;
+                    setup.candidatePaths[slot] = p;
+                    setup.dataPaths[slot] = p;
                 } else {
-                    doc.Day().dataPaths[slot] = kNoSuchFile;
+                    setup.dataPaths[slot] = kNoSuchFile;
                 }
                 break;
         }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "data/FileTypes.h"
 
 class CNuvraDoc;
 
@@ -55,10 +58,32 @@ struct SiblingSearch {
     std::string tyPath;
 };
 
-// The search beside the runner file. It writes at once into the document: for OZ, ZEA and BA a
+// What the settings sheet works on, taken from the document and given back to it: the stored
+// paths, the candidate paths and the runner-file variant.
+struct DataFileSetup {
+    DataPathList dataPaths;
+    DataPathList candidatePaths;
+    std::int16_t kyaVariant = 1;
+    friend bool operator==(const DataFileSetup&, const DataFileSetup&) = default;
+};
+
+DataFileSetup DataFileSetupOf(const CNuvraDoc& doc);
+
+// The settings sheet's answer. Some of its steps take effect at once, whatever the sheet's end,
+// so a cancelled sheet answers too: with the setup to keep.
+struct DataFileAnswer {
+    bool accepted = false;  // OK; otherwise Cancel
+    DataFileSetup kept;
+};
+
+// Gives the document the answer's setup; on OK the candidates then become stored paths and
+// enabled flags (ApplyCandidatePaths). True on OK.
+bool ApplyDataFileAnswer(CNuvraDoc& doc, const DataFileAnswer& answer);
+
+// The search beside the runner file. It writes at once into the setup: for OZ, ZEA and BA a
 // found file becomes both the stored and the candidate path; a missing one puts kNoSuchFile into
 // the stored path and leaves the candidate. Nothing is searched (nullopt) when the date is empty.
-std::optional<SiblingSearch> DeriveSiblingPaths(CNuvraDoc& doc, std::string_view kyaPath,
+std::optional<SiblingSearch> DeriveSiblingPaths(DataFileSetup& setup, std::string_view kyaPath,
                                                 std::string_view runnerFileDate);
 
 // On OK of the settings sheet: each candidate path in the order KYA, JO, TY, OZ, ZEA, BA is

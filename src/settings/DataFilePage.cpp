@@ -5,12 +5,13 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "data/Notifier.h"
 #include "data/Sjis.h"
-#include "document/NuvraDoc.h"
 #include "qt/DialogUnits.h"
+#include "qt/FileDialogs.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
-#include "settings/DataFileSheet.h"
+#include "settings/DataFileNames.h"
 
 const char* const kWrongFileText = "正しいﾌｧｲﾙを選択して下さい。";
 const char* const kOtherDayText = "KYAﾃﾞｰﾀとの日付が異なります";
@@ -32,9 +33,9 @@ QSize CDataFilePage::PageSize(const QFont& font) {
     return DialogUnitScale(font)(0, 0, kPageWidthDlu, kPageHeightDlu).size();
 }
 
-CDataFilePage::CDataFilePage(CNuvraDoc& doc, FileChooser& chooser,
+CDataFilePage::CDataFilePage(DataFileSetup& setup, Notifier& notifier, FileDialogs& dialogs,
                              const std::array<DataFileRow, 3>& rows, QWidget* parent)
-    : QWidget(parent), doc_(doc), chooser_(chooser), rows_(rows) {
+    : QWidget(parent), setup_(setup), notifier_(notifier), dialogs_(dialogs), rows_(rows) {
     setFont(DialogFont());
     const DialogUnitScale px(font());
     for (int i = 0; i < 3; ++i) {
@@ -61,7 +62,7 @@ CDataFilePage::CDataFilePage(CNuvraDoc& doc, FileChooser& chooser,
 
 std::string CDataFilePage::BrowseFile(int row) {
     const QString chosen =
-        chooser_.ChooseOpenFile(this, QString::fromUtf8(rows_[row].dialogTitle),
+        dialogs_.ChooseOpenFile(this, QString::fromUtf8(rows_[row].dialogTitle),
                                 QString::fromUtf8(rows_[row].dialogFilter), edits_[row]->text());
     return chosen.isEmpty() ? std::string() : NativeFromPath(chosen);
 }
@@ -78,5 +79,5 @@ std::string CDataFilePage::PathOf(int row) const {
 }
 
 void CDataFilePage::Warn(const char* utf8Text) {
-    doc_.GetNotifier().Notify(ToSjis(std::string_view(utf8Text)), NotifyIcon::Exclamation);
+    notifier_.Notify(ToSjis(std::string_view(utf8Text)), NotifyIcon::Exclamation);
 }

@@ -5,8 +5,9 @@
 #include <array>
 #include <string>
 
-class CNuvraDoc;
-class FileChooser;
+struct DataFileSetup;
+class FileDialogs;
+class Notifier;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +25,8 @@ struct DataFileRow {
     const char* dialogFilter;  // Qt form: "text (pattern);;text (pattern)"
 };
 
-// What the two data-file pages share: three rows, the file dialog and the warnings.
+// What the two data-file pages share: three rows, the file dialog and the warnings. The pages
+// work on the sheet's setup, never on the document.
 class CDataFilePage : public QWidget {
     Q_OBJECT
   public:
@@ -34,8 +36,8 @@ class CDataFilePage : public QWidget {
     static QSize PageSize(const QFont& font);
 
   protected:
-    CDataFilePage(CNuvraDoc& doc, FileChooser& chooser, const std::array<DataFileRow, 3>& rows,
-                  QWidget* parent);
+    CDataFilePage(DataFileSetup& setup, Notifier& notifier, FileDialogs& dialogs,
+                  const std::array<DataFileRow, 3>& rows, QWidget* parent);
     // Runs the row's file dialog with the edit's text as initial file: the chosen path's bytes,
     // empty when cancelled.
     std::string BrowseFile(int row);
@@ -44,13 +46,14 @@ class CDataFilePage : public QWidget {
     // The row's path: the bytes last shown while the edit still shows them, else the edit's
     // text as a path. A byte that is not UTF-8 cannot come back from the shown text.
     std::string PathOf(int row) const;
-    // A warning box with the program's caption, through the document's notifier (UTF-8 text).
+    // A warning box with the program's caption, through the notifier (UTF-8 text).
     void Warn(const char* utf8Text);
 
-    CNuvraDoc& doc_;
+    DataFileSetup& setup_;
 
   private:
-    FileChooser& chooser_;
+    Notifier& notifier_;
+    FileDialogs& dialogs_;
     const std::array<DataFileRow, 3>& rows_;
     std::array<QLineEdit*, 3> edits_{};
     std::array<QPushButton*, 3> buttons_{};

@@ -6,19 +6,23 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "document/NuvraDoc.h"
 #include "qt/FontSetup.h"
-#include "settings/DataFileNames.h"
-#include "settings/DialogFileChooser.h"
 #include "settings/DlgLoadProp1.h"
 #include "settings/DlgLoadProp2.h"
 
-CDataFileSheet::CDataFileSheet(CNuvraDoc& doc, FileChooser* chooser, QWidget* parent)
-    : QDialog(parent), doc_(doc), chooser_(chooser) {
-    if (!chooser_) {
-        ownChooser_ = std::make_unique<DialogFileChooser>();
-        chooser_ = ownChooser_.get();
-    }
+std::optional<CDataFileSheet::Answer> CDataFileSheet::Ask(QWidget* parent,
+                                                          const DataFileSetup& current,
+                                                          Notifier& notifier,
+                                                          FileDialogs& dialogs) {
+    CDataFileSheet sheet(current, notifier, dialogs, parent);
+    const bool accepted = sheet.exec() == QDialog::Accepted;
+    if (!accepted && sheet.setup_ == current) return std::nullopt;
+    return Answer{accepted, sheet.setup_};
+}
+
+CDataFileSheet::CDataFileSheet(const DataFileSetup& current, Notifier& notifier,
+                               FileDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), setup_(current), notifier_(notifier), dialogs_(dialogs) {
     setObjectName(QStringLiteral("dataFileSheet"));
     setWindowTitle(QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙの設定"));
     setFont(DialogFont());
@@ -26,11 +30,11 @@ CDataFileSheet::CDataFileSheet(CNuvraDoc& doc, FileChooser* chooser, QWidget* pa
 
     // Page 2 starts from the stored paths even if it is never shown.
     for (PathSlot slot : {PathSlot::Oz, PathSlot::Zea, PathSlot::Ba})
-        doc_.Day().candidatePaths[slot] = doc_.Day().dataPaths[slot];
+        setup_.candidatePaths[slot] = setup_.dataPaths[slot];
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
-    page1_ = new CDlgLoadProp1(doc_, *chooser_);
+    page1_ = new CDlgLoadProp1(setup_, notifier_, dialogs_);
     tabs_->addTab(page1_, QStringLiteral("ﾌｧｲﾙ設定１"));
     page2Holder_ = new QWidget;
     page2Holder_->setMinimumSize(CDataFilePage::PageSize(font()));
@@ -57,7 +61,7 @@ CDataFileSheet::~CDataFileSheet() = default;
 
 void CDataFileSheet::OnTabChosen(int index) {
     if (index != 1 || page2_) return;
-    page2_ = new CDlgLoadProp2(doc_, *chooser_, page2Holder_);
+    page2_ = new CDlgLoadProp2(setup_, notifier_, dialogs_, page2Holder_);
     page2Holder_->layout()->addWidget(page2_);
     page2_->show();
 }
@@ -65,7 +69,7 @@ void CDataFileSheet::OnTabChosen(int index) {
 bool CDataFileSheet::event(QEvent* event) {
     // Back from a file dialog or another window: show what changed in the stored paths.
     if (event->type() == QEvent::WindowActivate && page2_ && page2_->isVisible())
-        page2_->ReloadChangedFromDocument();
+        page2_->ReloadChangedStoredPaths();
     return QDialog::event(event);
 }
 
@@ -76,11 +80,4 @@ void CDataFileSheet::done(int result) {
         if (page2_) page2_->WriteBack();
     }
     QDialog::done(result);
-}
-
-bool RunDataFileSheet(CNuvraDoc& doc, QWidget* parent, FileChooser* chooser) {
-    CDataFileSheet sheet(doc, chooser, parent);
-    if (sheet.exec() != QDialog::Accepted) return false;
-    ApplyCandidatePaths(doc);
-    return true;
 }

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "document/NuvraDoc.h"
 #include "qt/QtText.h"
 #include "settings/DataFileNames.h"
 
@@ -28,14 +27,15 @@ void CDlgLoadProp1::ShowStored(int row, const std::string& stored) {
         SetPath(row, stored);
 }
 
-CDlgLoadProp1::CDlgLoadProp1(CNuvraDoc& doc, FileChooser& chooser, QWidget* parent)
-    : CDataFilePage(doc, chooser, kRows, parent) {
+CDlgLoadProp1::CDlgLoadProp1(DataFileSetup& setup, Notifier& notifier, FileDialogs& dialogs,
+                             QWidget* parent)
+    : CDataFilePage(setup, notifier, dialogs, kRows, parent) {
     setObjectName(QStringLiteral("CDlgLoadProp1"));
-    const std::string& kya = doc.Day().dataPaths[PathSlot::Kya];
+    const std::string& kya = setup.dataPaths[PathSlot::Kya];
     ShowStored(kKyaRow, kya);
     if (!kya.empty()) runnerFileDate_ = DateFromRunnerPath(kya);
-    ShowStored(kJoRow, doc.Day().dataPaths[PathSlot::Jo]);
-    ShowStored(kTyRow, doc.Day().dataPaths[PathSlot::Ty]);
+    ShowStored(kJoRow, setup.dataPaths[PathSlot::Jo]);
+    ShowStored(kTyRow, setup.dataPaths[PathSlot::Ty]);
 
     connect(Button(kKyaRow), &QPushButton::clicked, this, &CDlgLoadProp1::BrowseRunnerFile);
     connect(Button(kJoRow), &QPushButton::clicked, this, [this] { BrowseDayFile(kJoRow, "JO"); });
@@ -43,9 +43,9 @@ CDlgLoadProp1::CDlgLoadProp1(CNuvraDoc& doc, FileChooser& chooser, QWidget* pare
 }
 
 void CDlgLoadProp1::WriteBack() {
-    doc_.Day().candidatePaths[PathSlot::Kya] = PathOf(kKyaRow);
-    doc_.Day().candidatePaths[PathSlot::Jo] = PathOf(kJoRow);
-    doc_.Day().candidatePaths[PathSlot::Ty] = PathOf(kTyRow);
+    setup_.candidatePaths[PathSlot::Kya] = PathOf(kKyaRow);
+    setup_.candidatePaths[PathSlot::Jo] = PathOf(kJoRow);
+    setup_.candidatePaths[PathSlot::Ty] = PathOf(kTyRow);
 }
 
 void CDlgLoadProp1::BrowseRunnerFile() {
@@ -56,12 +56,11 @@ void CDlgLoadProp1::BrowseRunnerFile() {
         Warn(kWrongFileText);
         return;
     }
-    // The variant goes to the document at once, whatever the sheet's end.
-    doc_.Day().kyaVariant =
-        static_cast<std::int16_t>(VariantFromRunnerName(name, doc_.Day().kyaVariant));
+    // The variant is kept at once, whatever the sheet's end.
+    setup_.kyaVariant = static_cast<std::int16_t>(VariantFromRunnerName(name, setup_.kyaVariant));
     SetPath(kKyaRow, path);
     runnerFileDate_ = DateFromRunnerPath(path);
-    if (auto found = DeriveSiblingPaths(doc_, path, runnerFileDate_)) {
+    if (auto found = DeriveSiblingPaths(setup_, path, runnerFileDate_)) {
         SetPath(kJoRow, found->joPath);
         SetPath(kTyRow, found->tyPath);
     }

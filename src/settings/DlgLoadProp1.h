@@ -11,7 +11,8 @@ class CDlgLoadProp1 : public CDataFilePage {
   public:
     enum Row { kKyaRow = 0, kJoRow = 1, kTyRow = 2 };
 
-    CDlgLoadProp1(CNuvraDoc& doc, FileChooser& chooser, QWidget* parent = nullptr);
+    CDlgLoadProp1(DataFileSetup& setup, Notifier& notifier, FileDialogs& dialogs,
+                  QWidget* parent = nullptr);
 
     // When the sheet closes: the three edits become the candidate paths of KYA, JO and TY.
     void WriteBack();

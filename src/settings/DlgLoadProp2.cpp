@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "document/NuvraDoc.h"
 #include "qt/QtText.h"
 #include "settings/DataFileNames.h"
 
@@ -23,14 +22,15 @@ constexpr PathSlot kPathOfRow[3] = {PathSlot::Oz, PathSlot::Zea, PathSlot::Ba};
 
 }  // namespace
 
-CDlgLoadProp2::CDlgLoadProp2(CNuvraDoc& doc, FileChooser& chooser, QWidget* parent)
-    : CDataFilePage(doc, chooser, kRows, parent) {
+CDlgLoadProp2::CDlgLoadProp2(DataFileSetup& setup, Notifier& notifier, FileDialogs& dialogs,
+                             QWidget* parent)
+    : CDataFilePage(setup, notifier, dialogs, kRows, parent) {
     setObjectName(QStringLiteral("CDlgLoadProp2"));
     // The sheet hands this page the stored paths as they are; placeholders come with the
     // first showing.
     Edit(kZeaRow)->setText(QString::fromUtf8(kZeaUnderConstruction));
     for (int row = 0; row < 3; ++row) {
-        loaded_[row] = doc.Day().dataPaths[kPathOfRow[row]];
+        loaded_[row] = setup.dataPaths[kPathOfRow[row]];
         SetPath(row, loaded_[row]);
     }
     // The previous-run file cannot be chosen here.
@@ -46,7 +46,7 @@ CDlgLoadProp2::CDlgLoadProp2(CNuvraDoc& doc, FileChooser& chooser, QWidget* pare
 }
 
 void CDlgLoadProp2::LoadRow(int row) {
-    const std::string& stored = doc_.Day().dataPaths[kPathOfRow[row]];
+    const std::string& stored = setup_.dataPaths[kPathOfRow[row]];
     loaded_[row] = stored;
     if (!stored.empty())
         SetPath(row, stored);
@@ -55,22 +55,22 @@ void CDlgLoadProp2::LoadRow(int row) {
             QString::fromUtf8(row == kZeaRow ? kZeaUnavailable : kChooseFileKudasai2));
 }
 
-void CDlgLoadProp2::ReloadFromDocument() {
+void CDlgLoadProp2::ReloadStoredPaths() {
     for (int row = 0; row < 3; ++row) LoadRow(row);
 }
 
-void CDlgLoadProp2::ReloadChangedFromDocument() {
+void CDlgLoadProp2::ReloadChangedStoredPaths() {
     for (int row = 0; row < 3; ++row)
-        if (doc_.Day().dataPaths[kPathOfRow[row]] != loaded_[row]) LoadRow(row);
+        if (setup_.dataPaths[kPathOfRow[row]] != loaded_[row]) LoadRow(row);
 }
 
 void CDlgLoadProp2::WriteBack() {
-    for (int row = 0; row < 3; ++row) doc_.Day().candidatePaths[kPathOfRow[row]] = PathOf(row);
+    for (int row = 0; row < 3; ++row) setup_.candidatePaths[kPathOfRow[row]] = PathOf(row);
 }
 
 void CDlgLoadProp2::showEvent(QShowEvent* event) {
     // Shown again after page 1: its search may have written new stored paths.
-    ReloadFromDocument();
+    ReloadStoredPaths();
     CDataFilePage::showEvent(event);
 }
 
@@ -82,7 +82,7 @@ void CDlgLoadProp2::BrowseStoredFile(int row, const char* prefix) {
         return;
     }
     // No date test here: an odds or programme file of another day is taken.
-    doc_.Day().dataPaths[kPathOfRow[row]] = path;
+    setup_.dataPaths[kPathOfRow[row]] = path;
     loaded_[row] = path;
     SetPath(row, path);
 }

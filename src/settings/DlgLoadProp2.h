@@ -6,20 +6,21 @@
 #include "settings/DataFilePage.h"
 
 // Page "ﾌｧｲﾙ設定２": the base-odds file OZ, the previous-run file ZEA (not in use, its row
-// disabled) and the race-programme file BA. Its edits show the document's stored paths, which
+// disabled) and the race-programme file BA. Its edits show the setup's stored paths, which
 // page 1's search may have changed while this page was hidden.
 class CDlgLoadProp2 : public CDataFilePage {
     Q_OBJECT
   public:
     enum Row { kOzRow = 0, kZeaRow = 1, kBaRow = 2 };
 
-    CDlgLoadProp2(CNuvraDoc& doc, FileChooser& chooser, QWidget* parent = nullptr);
+    CDlgLoadProp2(DataFileSetup& setup, Notifier& notifier, FileDialogs& dialogs,
+                  QWidget* parent = nullptr);
 
     // Every edit from the stored paths (placeholders for empty ones).
-    void ReloadFromDocument();
+    void ReloadStoredPaths();
     // Only the edits whose stored path changed since they were last loaded, so that text typed
     // into the others stays.
-    void ReloadChangedFromDocument();
+    void ReloadChangedStoredPaths();
     // When the sheet closes: the three edits become the candidate paths of OZ, ZEA and BA.
     void WriteBack();
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+class CMainFrame;
+
 // Command numbers: the program's own are 32771 to 32794, the framework's standard ones 57600 on.
 enum CommandId : int {
     kIdCsvExport = 32771,
@@ -46,8 +48,35 @@ struct CommandState {
 
 using CommandRule = bool (*)(const CommandState&);
 
-// One command of the main window: its action's object name, texts (UTF-8), icon and key, and
-// its rules. A null enable rule means always enabled; a tick rule makes the action checkable.
+// The places a command can appear in: the menu bar's menus and their submenus, the tool bar,
+// the context menus, and the window itself (a key without an entry).
+enum class Place : std::uint8_t {
+    None,
+    MenuBar,
+    FileMenu,
+    AnalysisMenu,
+    SettingsMenu,
+    ViewMenu,
+    QuinellaFormMenu,  // in the view menu
+    HelpMenu,
+    ToolBar,
+    TableMenu,
+    DevelopmentMenu,
+    OddsMenu,
+    OddsQuinellaFormMenu,  // in the odds menu
+    Window,
+};
+
+// A command's entry in one place. The position's tens digit is its group, the units its order
+// in the group: entries go in ascending position, with a separator where the group changes.
+struct Placement {
+    Place place = Place::None;
+    std::uint8_t position = 0;
+};
+
+// One command of the main window: its action's object name, texts (UTF-8), icon and key, its
+// handler, its rules and its places. A null enable rule means always enabled; a tick rule makes
+// the action checkable.
 struct Command {
     CommandId id;
     const char* objectName;
@@ -56,11 +85,33 @@ struct Command {
     const char* tooltip;   // null: the home page address, which comes from the settings
     const char* icon;      // :/icons/<icon>.svg, or null
     const char* shortcut;  // a key in portable text ("Ctrl+P"), or null
+    void (CMainFrame::*run)();
     CommandRule enabled;
     CommandRule ticked;
+    Placement at[4];
 };
 
-// Every command, in menu order; the main window makes one action of each.
+// A menu the commands are placed in: its title (none for a context menu), object name, and
+// where it sits itself (the menu bar, or an entry of another menu).
+struct MenuSpec {
+    Place place;
+    const char* title;
+    const char* objectName;
+    Placement at;
+};
+
+// An entry that only names something (disabled, no command), such as the table menu's list
+// captions.
+struct CaptionEntry {
+    const char* text;
+    const char* objectName;
+    Placement at;
+};
+
+// Every command, in the order the main window makes their actions.
 std::span<const Command> Commands();
 // The command of `id`, or null.
 const Command* FindCommand(int id);
+// The menus, parents before their submenus; and the captions.
+std::span<const MenuSpec> Menus();
+std::span<const CaptionEntry> Captions();

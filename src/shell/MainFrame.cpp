@@ -12,6 +12,9 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "document/NuvraDoc.h"
 #include "qt/AppIdentity.h"
@@ -81,124 +84,74 @@ QAction* CMainFrame::MakeAction(const Command& command) {
         action->setShortcut(
             QKeySequence(QLatin1String(command.shortcut), QKeySequence::PortableText));
     action->setCheckable(command.ticked != nullptr);
+    connect(action, &QAction::triggered, this, command.run);
     actions_[command.id] = action;
     return action;
 }
 
 void CMainFrame::CreateActions() {
     for (const Command& command : Commands()) MakeAction(command);
-    const std::pair<CommandId, void (CMainFrame::*)()> handlers[] = {
-        {kIdLoad, &CMainFrame::OnLoad},
-        {kIdCsvExport, &CMainFrame::OnCsvExport},
-        {kIdPrintPreview, &CMainFrame::OnPrintPreview},
-        {kIdPrinterSetup, &CMainFrame::OnPrinterSetup},
-        {kIdPrint, &CMainFrame::OnPrint},
-        {kIdCompositeSort, &CMainFrame::OnCompositeSort},
-        {kIdOdds, &CMainFrame::OnOdds},
-        {kIdDevelopment, &CMainFrame::OnDevelopment},
-        {kIdColumns, &CMainFrame::OnColumns},
-        {kIdDataSettings, &CMainFrame::OnDataSettings},
-        {kIdRaceChoiceBar, &CMainFrame::OnToggleRaceChoice},
-        {kIdRaceInfoBar, &CMainFrame::OnToggleRaceInfo},
-        {kIdHomePage, &CMainFrame::OnHomePage},
-        {kIdHelp, &CMainFrame::OnHelp},
-        {kIdAbout, &CMainFrame::OnAbout},
-        {kIdNextRace, &CMainFrame::OnNextRace},
-        {kIdPreviousRace, &CMainFrame::OnPreviousRace},
-        {kIdNewDocument, &CMainFrame::OnNewDocument},
+}
+
+QMenu* CMainFrame::MakeMenu(const MenuSpec& spec, QWidget* parent) {
+    auto* menu = spec.title ? new QMenu(QString::fromUtf8(spec.title), parent) : new QMenu(parent);
+    menu->setObjectName(QString::fromLatin1(spec.objectName));
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    return menu;
+}
+
+QMenu* CMainFrame::Menu(Place place) const {
+    auto it = menus_.find(place);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::FillPlace(QWidget* target, Place place) {
+    struct Entry {
+        int position;
+        QAction* action;
     };
-    for (auto [id, handler] : handlers) connect(Action(id), &QAction::triggered, this, handler);
-    connect(Action(kIdExit), &QAction::triggered, this, &QWidget::close);
-    connect(Action(kIdToolBar), &QAction::triggered, this, [this] {
-        toolBar_->setHidden(!toolBar_->isHidden());
-        UpdateCommandStates();
-    });
-    connect(Action(kIdStatusBar), &QAction::triggered, this, [this] {
-        statusBar()->setHidden(!statusBar()->isHidden());
-        UpdateCommandStates();
-    });
-    connect(Action(kIdQuinellaStandard), &QAction::triggered, this, [this] { OnQuinellaForm(0); });
-    connect(Action(kIdQuinellaAll), &QAction::triggered, this, [this] { OnQuinellaForm(1); });
-    // New document is reached by its key only, so the window itself carries it.
-    addAction(Action(kIdNewDocument));
+    std::vector<Entry> entries;
+    for (const Command& command : Commands())
+        for (const Placement& at : command.at)
+            if (at.place == place) entries.push_back({at.position, Action(command.id)});
+    for (const MenuSpec& spec : Menus())
+        if (spec.at.place == place)
+            entries.push_back({spec.at.position, Menu(spec.place)->menuAction()});
+    for (const CaptionEntry& caption : Captions()) {
+        if (caption.at.place != place) continue;
+        auto* action = new QAction(QString::fromUtf8(caption.text), target);
+        action->setObjectName(QString::fromLatin1(caption.objectName));
+        action->setEnabled(false);
+        entries.push_back({caption.at.position, action});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.position < b.position; });
+    int group = -1;
+    for (const Entry& entry : entries) {
+        if (group >= 0 && entry.position / 10 != group) {
+            auto* separator = new QAction(target);
+            separator->setSeparator(true);
+            target->addAction(separator);
+        }
+        group = entry.position / 10;
+        target->addAction(entry.action);
+    }
 }
 
 void CMainFrame::CreateMenus() {
-    auto menu = [this](const QString& title, const char* name) {
-        QMenu* m = menuBar()->addMenu(title);
-        m->setObjectName(QString::fromLatin1(name));
-        connect(m, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-        return m;
-    };
     menuBar()->setObjectName(QStringLiteral("menuBar"));
-    QMenu* file = menu(QStringLiteral("ﾌｧｲﾙ(&F)"), "fileMenu");
-    file->addAction(Action(kIdLoad));
-    file->addAction(Action(kIdCsvExport));
-    file->addSeparator();
-    file->addAction(Action(kIdPrintPreview));
-    file->addAction(Action(kIdPrinterSetup));
-    file->addAction(Action(kIdPrint));
-    file->addSeparator();
-    file->addAction(Action(kIdExit));
-
-    QMenu* analysis = menu(QStringLiteral("分析"), "analysisMenu");
-    analysis->addAction(Action(kIdCompositeSort));
-    analysis->addAction(Action(kIdOdds));
-    analysis->addAction(Action(kIdDevelopment));
-    analysis->addSeparator();
-    analysis->addAction(Action(kIdColumns));
-
-    menu(QStringLiteral("設定"), "settingsMenu")->addAction(Action(kIdDataSettings));
-
-    QMenu* show = menu(QStringLiteral("表示(&V)"), "viewMenu");
-    show->addAction(Action(kIdToolBar));
-    show->addAction(Action(kIdRaceChoiceBar));
-    show->addAction(Action(kIdRaceInfoBar));
-    show->addAction(Action(kIdStatusBar));
-    show->addSeparator();
-    QMenu* form = show->addMenu(QStringLiteral("ｵｯｽﾞ表示形式"));
-    form->setObjectName(QStringLiteral("quinellaFormMenu"));
-    connect(form, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-    form->addAction(Action(kIdQuinellaStandard));
-    form->addAction(Action(kIdQuinellaAll));
-
-    QMenu* help = menu(QStringLiteral("ﾍﾙﾌﾟ(&H)"), "helpMenu");
-    help->addAction(Action(kIdHomePage));
-    help->addSeparator();
-    help->addAction(Action(kIdHelp));
-    help->addAction(Action(kIdAbout));
-
-    // The table's context menu shares the commands; its first two entries only name the lists.
-    tableMenu_ = new QMenu(this);
-    tableMenu_->setObjectName(QStringLiteral("tableContextMenu"));
-    connect(tableMenu_, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-    for (auto [text, name] :
-         {std::pair{"開催場所", "actionVenueCaption"}, std::pair{"ﾚｰｽ番号", "actionRaceCaption"}}) {
-        QAction* caption = tableMenu_->addAction(QString::fromUtf8(text));
-        caption->setObjectName(QString::fromLatin1(name));
-        caption->setEnabled(false);
+    // The development window's menu is made with that window.
+    for (const MenuSpec& spec : Menus()) {
+        if (spec.place == Place::DevelopmentMenu) continue;
+        QWidget* parent = spec.at.place == Place::MenuBar ? menuBar()
+                          : spec.at.place == Place::None  ? static_cast<QWidget*>(this)
+                                                          : Menu(spec.at.place);
+        menus_[spec.place] = MakeMenu(spec, parent);
     }
-    tableMenu_->addAction(Action(kIdNextRace));
-    tableMenu_->addAction(Action(kIdPreviousRace));
-    tableMenu_->addSeparator();
-    tableMenu_->addAction(Action(kIdCompositeSort));
-    tableMenu_->addSeparator();
-    tableMenu_->addAction(Action(kIdOdds));
-    tableMenu_->addAction(Action(kIdDevelopment));
-    tableMenu_->addSeparator();
-    tableMenu_->addAction(Action(kIdColumns));
-
-    // The odds window's context menu, for that window to show.
-    oddsMenu_ = new QMenu(this);
-    oddsMenu_->setObjectName(QStringLiteral("oddsContextMenu"));
-    connect(oddsMenu_, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-    oddsMenu_->addAction(Action(kIdNextRace));
-    oddsMenu_->addAction(Action(kIdPreviousRace));
-    oddsMenu_->addSeparator();
-    QMenu* oddsForm = oddsMenu_->addMenu(QStringLiteral("ｵｯｽﾞ表示形式"));
-    oddsForm->setObjectName(QStringLiteral("oddsQuinellaFormMenu"));
-    oddsForm->addAction(Action(kIdQuinellaStandard));
-    oddsForm->addAction(Action(kIdQuinellaAll));
+    FillPlace(menuBar(), Place::MenuBar);
+    for (const MenuSpec& spec : Menus())
+        if (QMenu* menu = Menu(spec.place)) FillPlace(menu, spec.place);
+    FillPlace(this, Place::Window);
 }
 
 void CMainFrame::CreateBars() {
@@ -209,14 +162,7 @@ void CMainFrame::CreateBars() {
     toolBar_->setFloatable(false);
     toolBar_->setAllowedAreas(Qt::TopToolBarArea);
     toolBar_->setMinimumHeight(20);
-    for (int id : std::initializer_list<int>{
-             kIdLoad, 0, kIdPrint, kIdPrintPreview, 0, kIdCompositeSort, kIdDevelopment, kIdOdds,
-             kIdColumns, 0, kIdPreviousRace, kIdNextRace, 0, kIdHelp, kIdHomePage}) {
-        if (id == 0)
-            toolBar_->addSeparator();
-        else
-            toolBar_->addAction(Action(id));
-    }
+    FillPlace(toolBar_, Place::ToolBar);
     addToolBar(Qt::TopToolBarArea, toolBar_);
 
     // Each band in a row of its own.
@@ -236,6 +182,12 @@ void CMainFrame::CreateBars() {
     readyLabel_ = new QLabel(QStringLiteral("ﾚﾃﾞｨ"), this);
     readyLabel_->setObjectName(QStringLiteral("readyLabel"));
     statusBar()->addWidget(readyLabel_, 1);
+}
+
+const MenuSpec& CMainFrame::MenuOf(Place place) {
+    for (const MenuSpec& spec : Menus())
+        if (spec.place == place) return spec;
+    std::abort();  // every place with commands has its menu row
 }
 
 QMenu* CMainFrame::createPopupMenu() {

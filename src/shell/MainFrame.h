@@ -5,19 +5,19 @@
 #include <QPrinter>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <string_view>
+
+#include "qt/FileDialogs.h"
+#include "shell/CommandIds.h"
 
 class CNuvraDoc;
-struct Command;
 class CNuvraView;
 class CRaceChoiceBar;
 class CRaceInfoBar;
-class FileChooser;
 class QAction;
 class QLabel;
 class QMenu;
@@ -41,8 +41,8 @@ class CMainFrame : public QMainWindow {
     CNuvraView* View() const { return view_; }
     CRaceChoiceBar* RaceChoiceBar() const { return raceChoiceBar_; }
     CRaceInfoBar* RaceInfoBar() const { return raceInfoBar_; }
-    QMenu* TableContextMenu() const { return tableMenu_; }
-    QMenu* OddsContextMenu() const { return oddsMenu_; }
+    QMenu* TableContextMenu() const { return Menu(Place::TableMenu); }
+    QMenu* OddsContextMenu() const { return Menu(Place::OddsMenu); }
 
     bool DataLoaded() const { return dataLoaded_; }
     bool RaceChoiceShown() const { return raceChoiceShown_; }
@@ -52,11 +52,12 @@ class CMainFrame : public QMainWindow {
     // Shows text in the status bar's message pane; an empty text changes nothing.
     void SetStatusText(const QString& text);
 
-    // The data-file settings sheet; true when it ended with OK.
+    // The data-file settings sheet, its answer applied to the document; true when it ended
+    // with OK.
     bool EditDataFiles();
-    bool AcceptDataFile(const std::string& path, std::string_view typeCode) const;
-    // Tests answer the sheet's file dialogs through this; null uses the desktop's dialog.
-    void SetFileChooser(FileChooser* chooser) { chooser_ = chooser; }
+    // Tests answer the file dialogs (the settings pages', the CSV export's) through this; null
+    // uses the desktop's dialogs.
+    void SetFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs ? dialogs : &desktopDialogs_; }
 
     // Printing. The printer (and its paper) is made on first use and kept for the session.
     QPrinter& Printer();
@@ -64,10 +65,6 @@ class CMainFrame : public QMainWindow {
     bool PrintSheet(QPrinter& printer);
     // The page count of print preview: 0 until the user picks one or two pages there.
     int PreviewPages() const { return previewPages_; }
-    // Tests answer the CSV save dialog through this; unset uses the desktop's dialog.
-    void SetCsvTargetChooser(std::function<std::optional<CsvTarget>()> chooser) {
-        csvTargetChooser_ = std::move(chooser);
-    }
 
     // Reads a day from its runner file (command line, a dropped file); true when the runner
     // file was read. The path is the file system's bytes, or a shown path.
@@ -97,11 +94,17 @@ class CMainFrame : public QMainWindow {
     // Construction.
     void CreateActions();
     QAction* MakeAction(const Command& command);
+    static const MenuSpec& MenuOf(Place place);
+    QMenu* MakeMenu(const MenuSpec& spec, QWidget* parent);
+    QMenu* Menu(Place place) const;
+    // Puts the commands, submenus and captions of a place into a menu, bar or window.
+    void FillPlace(QWidget* target, Place place);
     void CreateMenus();
     void CreateBars();
     void RestoreWindowState();
 
-    // Commands.
+    // The commands' handlers; their rows are in Commands().
+    friend std::span<const Command> Commands();
     void OnLoad();
     void OnDataSettings();
     void OnNewDocument();
@@ -117,8 +120,13 @@ class CMainFrame : public QMainWindow {
     void OnColumns();
     void OnNextRace();
     void OnPreviousRace();
+    void OnExit();
+    void OnToggleToolBar();
+    void OnToggleStatusBar();
     void OnToggleRaceChoice();
     void OnToggleRaceInfo();
+    void OnQuinellaStandard();
+    void OnQuinellaAll();
     void OnQuinellaForm(std::int16_t form);
     void OnHomePage();
     void OnHelp();
@@ -139,18 +147,17 @@ class CMainFrame : public QMainWindow {
 
     CNuvraDoc& doc_;
     SettingsStore& settings_;
-    FileChooser* chooser_ = nullptr;
+    FileDialogs desktopDialogs_;
+    FileDialogs* dialogs_ = &desktopDialogs_;
     CNuvraView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     CRaceChoiceBar* raceChoiceBar_ = nullptr;
     CRaceInfoBar* raceInfoBar_ = nullptr;
     QLabel* readyLabel_ = nullptr;
-    QMenu* tableMenu_ = nullptr;
-    QMenu* oddsMenu_ = nullptr;
+    std::map<Place, QMenu*> menus_;  // the menu bar's menus and the shared context menus
     std::map<int, QAction*> actions_;
     std::unique_ptr<QPrinter> printer_;  // made when first needed: it asks the print system
     int previewPages_ = 0;               // "Settings"/"PreviewPages"; written at exit when not 0
-    std::function<std::optional<CsvTarget>()> csvTargetChooser_;
     std::string captionTitle_;
     bool captionShown_ = false;
     // Set while a load or a race change runs: their message boxes spin the event loop, and the

@@ -13,7 +13,6 @@
 #include "analysis/DlgBaseOdds.h"
 #include "analysis/DlgDevelopment.h"
 #include "document/NuvraDoc.h"
-#include "items/ColumnCatalog.h"
 #include "race/RaceChoice.h"
 #include "race/SortDlg.h"
 #include "settings/DataFileNames.h"
@@ -25,6 +24,7 @@
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
 #include "shell/SupportAddress.h"
+#include "items/ColumnCatalog.h"
 #include "table/DlgItemSelect.h"
 #include "table/NuvraView.h"
 
@@ -68,56 +68,307 @@ bool QuinellaAll(const CommandState& s) {
     return s.quinellaForm == 1;
 }
 
-// New document has no menu entry, only its key. Open and save are not offered: the document
-// keeps nothing in a file, and saving would only write an empty one.
-constexpr Command kCommands[] = {
-    // id, object name, text, prompt, tooltip, icon, shortcut, enabled, ticked
-    {kIdLoad, "actionLoad", "Nuvraﾃﾞｰﾀの読みこみ...", "Nuvraﾃﾞｰﾀﾌｧｲﾙをﾛｰﾄﾞします", "ﾃﾞｰﾀﾛｰﾄﾞ",
-     "load", nullptr, nullptr, nullptr},
-    {kIdCsvExport, "actionCsvExport", "CSV形式で保存...", "CSV形式でﾃﾞｰﾀﾌｧｲﾙを出力します",
-     "CSV出力", nullptr, nullptr, RaceShown, nullptr},
-    {kIdPrintPreview, "actionPrintPreview", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "印刷ｲﾒｰｼﾞを表示", "印刷ﾌﾟﾚﾋﾞｭｰ",
-     "preview", nullptr, Loaded, nullptr},
-    {kIdPrinterSetup, "actionPrinterSetup", "ﾌﾟﾘﾝﾀ設定...", "ﾌﾟﾘﾝﾀ/印刷ｵﾌﾟｼｮﾝの変更", "印刷設定",
-     nullptr, nullptr, nullptr, nullptr},
-    {kIdPrint, "actionPrint", "印刷(&P)...", "作業中のﾌｧｲﾙを印刷", "印刷", "print", "Ctrl+P",
-     Loaded, nullptr},
-    {kIdExit, "actionExit", "ケバリオの終了(&X)", "ケバリオを終了します", "終了", nullptr, nullptr,
-     nullptr, nullptr},
-    {kIdCompositeSort, "actionCompositeSort", "複合ｿｰﾄ...", "ﾃﾞｰﾀの並びかえを行います", "並び替え",
-     "sort", nullptr, Loaded, nullptr},
-    {kIdOdds, "actionOdds", "オッズ表示...", "オッズの表示", "オッズ", "odds", nullptr, OddsFile,
-     nullptr},
-    {kIdDevelopment, "actionDevelopment", "展開表示...", "蹄ｺｰﾄﾞからの展開を表示します", "展開",
-     "development", nullptr, Loaded, nullptr},
-    {kIdColumns, "actionColumns", "項目変更...", "分析項目の設定をします", "項目変更", "columns",
-     nullptr, nullptr, nullptr},
-    {kIdDataSettings, "actionDataSettings", "Nuvraﾃﾞｰﾀﾌｧｲﾙ設定...",
-     "Nuvraﾃﾞｰﾀの読みこみ先を指定します", "ﾃﾞｰﾀﾌｧｲﾙ設定", nullptr, nullptr, nullptr, nullptr},
-    {kIdToolBar, "actionToolBar", "ﾂｰﾙ ﾊﾞｰ(&T)", "ﾂｰﾙ ﾊﾞｰの 表示/非表示", "ﾂｰﾙ ﾊﾞｰの表示切り替え",
-     nullptr, nullptr, nullptr, ToolBarShown},
-    {kIdRaceChoiceBar, "actionRaceChoiceBar", "ﾚｰｽ選択ﾊﾞｰ", "ﾚｰｽ選択の 表示/非表示",
-     "ﾚｰｽ選択の表示切り替え", nullptr, nullptr, nullptr, RaceChoiceShown},
-    {kIdRaceInfoBar, "actionRaceInfoBar", "ﾚｰｽ情報ﾊﾞｰ", "ﾚｰｽ情報の 表示/非表示",
-     "ﾚｰｽ情報の表示切り替え", nullptr, nullptr, nullptr, RaceInfoShown},
-    {kIdStatusBar, "actionStatusBar", "ｽﾃｰﾀｽ ﾊﾞｰ(&S)", "ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示",
-     "ｽﾃｰﾀｽ ﾊﾞｰの表示切り替え", nullptr, nullptr, nullptr, StatusBarShown},
-    {kIdQuinellaStandard, "actionQuinellaStandard", "標準", "連勝ｵｯｽﾞ表示を標準にします",
-     "標準表示", nullptr, nullptr, QuinellaFormKnown, QuinellaStandard},
-    {kIdQuinellaAll, "actionQuinellaAll", "全て表示",
-     "連勝ｵｯｽﾞ表示形式を軸馬番基準で全て表示します", "全て表示", nullptr, nullptr,
-     QuinellaFormKnown, QuinellaAll},
-    {kIdHomePage, "actionHomePage", "NuvraのHPへ", "NuvraのHPを開きます", nullptr, "home", nullptr,
-     nullptr, nullptr},
-    {kIdHelp, "actionHelp", "ﾍﾙﾌﾟ", "ﾍﾙﾌﾟの参照", "ﾍﾙﾌﾟ", "help", "F1", nullptr, nullptr},
-    {kIdAbout, "actionAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)...", "ケバリオのﾊﾞｰｼﾞｮﾝ情報を表示します",
-     "ﾊﾞｰｼﾞｮﾝ情報", nullptr, nullptr, nullptr, nullptr},
-    {kIdNextRace, "actionNextRace", "次のレース", "次のレースデータを表示します", "次のレース",
-     "next", nullptr, NextRace, nullptr},
-    {kIdPreviousRace, "actionPreviousRace", "前のレース", "前のレースデータを表示します",
-     "前のレース", "previous", nullptr, PreviousRace, nullptr},
-    {kIdNewDocument, "actionNewDocument", "新規作成", "", "", nullptr, "Ctrl+N", nullptr, nullptr},
+// Short names for the places in the rows below.
+constexpr Place kFile = Place::FileMenu;
+constexpr Place kAnalysis = Place::AnalysisMenu;
+constexpr Place kSettings = Place::SettingsMenu;
+constexpr Place kView = Place::ViewMenu;
+constexpr Place kForm = Place::QuinellaFormMenu;
+constexpr Place kHelp = Place::HelpMenu;
+constexpr Place kBar = Place::ToolBar;
+constexpr Place kTable = Place::TableMenu;
+constexpr Place kDevelopment = Place::DevelopmentMenu;
+constexpr Place kOdds = Place::OddsMenu;
+constexpr Place kOddsForm = Place::OddsQuinellaFormMenu;
+
+constexpr MenuSpec kMenus[] = {
+    {kFile, "ﾌｧｲﾙ(&F)", "fileMenu", {Place::MenuBar, 1}},
+    {kAnalysis, "分析", "analysisMenu", {Place::MenuBar, 2}},
+    {kSettings, "設定", "settingsMenu", {Place::MenuBar, 3}},
+    {kView, "表示(&V)", "viewMenu", {Place::MenuBar, 4}},
+    {kForm, "ｵｯｽﾞ表示形式", "quinellaFormMenu", {kView, 21}},
+    {kHelp, "ﾍﾙﾌﾟ(&H)", "helpMenu", {Place::MenuBar, 5}},
+    // The table's context menu shares the commands; the development window's is the same
+    // without the two list captions; the odds window's is for that window to show.
+    {kTable, nullptr, "tableContextMenu", {}},
+    {kDevelopment, nullptr, "developmentContextMenu", {}},
+    {kOdds, nullptr, "oddsContextMenu", {}},
+    {kOddsForm, "ｵｯｽﾞ表示形式", "oddsQuinellaFormMenu", {kOdds, 21}},
 };
+
+constexpr CaptionEntry kCaptions[] = {
+    {"開催場所", "actionVenueCaption", {kTable, 11}},
+    {"ﾚｰｽ番号", "actionRaceCaption", {kTable, 12}},
+};
+
+}  // namespace
+
+// New document has no menu entry, only its key, so the window itself carries it. Open and save
+// are not offered: the document keeps nothing in a file, and saving would only write an empty
+// one.
+std::span<const Command> Commands() {
+    using F = CMainFrame;
+    static constexpr Command kCommands[] = {
+        // id, object name, text, prompt, tooltip, icon, shortcut, handler, enabled, ticked,
+        // places
+        {kIdLoad,
+         "actionLoad",
+         "Nuvraﾃﾞｰﾀの読みこみ...",
+         "Nuvraﾃﾞｰﾀﾌｧｲﾙをﾛｰﾄﾞします",
+         "ﾃﾞｰﾀﾛｰﾄﾞ",
+         "load",
+         nullptr,
+         &F::OnLoad,
+         nullptr,
+         nullptr,
+         {{kFile, 11}, {kBar, 11}}},
+        {kIdCsvExport,
+         "actionCsvExport",
+         "CSV形式で保存...",
+         "CSV形式でﾃﾞｰﾀﾌｧｲﾙを出力します",
+         "CSV出力",
+         nullptr,
+         nullptr,
+         &F::OnCsvExport,
+         RaceShown,
+         nullptr,
+         {{kFile, 12}}},
+        {kIdPrintPreview,
+         "actionPrintPreview",
+         "印刷ﾌﾟﾚﾋﾞｭｰ(&V)",
+         "印刷ｲﾒｰｼﾞを表示",
+         "印刷ﾌﾟﾚﾋﾞｭｰ",
+         "preview",
+         nullptr,
+         &F::OnPrintPreview,
+         Loaded,
+         nullptr,
+         {{kFile, 21}, {kBar, 22}}},
+        {kIdPrinterSetup,
+         "actionPrinterSetup",
+         "ﾌﾟﾘﾝﾀ設定...",
+         "ﾌﾟﾘﾝﾀ/印刷ｵﾌﾟｼｮﾝの変更",
+         "印刷設定",
+         nullptr,
+         nullptr,
+         &F::OnPrinterSetup,
+         nullptr,
+         nullptr,
+         {{kFile, 22}}},
+        {kIdPrint,
+         "actionPrint",
+         "印刷(&P)...",
+         "作業中のﾌｧｲﾙを印刷",
+         "印刷",
+         "print",
+         "Ctrl+P",
+         &F::OnPrint,
+         Loaded,
+         nullptr,
+         {{kFile, 23}, {kBar, 21}}},
+        {kIdExit,
+         "actionExit",
+         "ケバリオの終了(&X)",
+         "ケバリオを終了します",
+         "終了",
+         nullptr,
+         nullptr,
+         &F::OnExit,
+         nullptr,
+         nullptr,
+         {{kFile, 31}}},
+        {kIdCompositeSort,
+         "actionCompositeSort",
+         "複合ｿｰﾄ...",
+         "ﾃﾞｰﾀの並びかえを行います",
+         "並び替え",
+         "sort",
+         nullptr,
+         &F::OnCompositeSort,
+         Loaded,
+         nullptr,
+         {{kAnalysis, 11}, {kBar, 31}, {kTable, 21}, {kDevelopment, 21}}},
+        {kIdOdds,
+         "actionOdds",
+         "オッズ表示...",
+         "オッズの表示",
+         "オッズ",
+         "odds",
+         nullptr,
+         &F::OnOdds,
+         OddsFile,
+         nullptr,
+         {{kAnalysis, 12}, {kBar, 33}, {kTable, 31}, {kDevelopment, 31}}},
+        {kIdDevelopment,
+         "actionDevelopment",
+         "展開表示...",
+         "蹄ｺｰﾄﾞからの展開を表示します",
+         "展開",
+         "development",
+         nullptr,
+         &F::OnDevelopment,
+         Loaded,
+         nullptr,
+         {{kAnalysis, 13}, {kBar, 32}, {kTable, 32}, {kDevelopment, 32}}},
+        {kIdColumns,
+         "actionColumns",
+         "項目変更...",
+         "分析項目の設定をします",
+         "項目変更",
+         "columns",
+         nullptr,
+         &F::OnColumns,
+         nullptr,
+         nullptr,
+         {{kAnalysis, 21}, {kBar, 34}, {kTable, 41}, {kDevelopment, 41}}},
+        {kIdDataSettings,
+         "actionDataSettings",
+         "Nuvraﾃﾞｰﾀﾌｧｲﾙ設定...",
+         "Nuvraﾃﾞｰﾀの読みこみ先を指定します",
+         "ﾃﾞｰﾀﾌｧｲﾙ設定",
+         nullptr,
+         nullptr,
+         &F::OnDataSettings,
+         nullptr,
+         nullptr,
+         {{kSettings, 11}}},
+        {kIdToolBar,
+         "actionToolBar",
+         "ﾂｰﾙ ﾊﾞｰ(&T)",
+         "ﾂｰﾙ ﾊﾞｰの 表示/非表示",
+         "ﾂｰﾙ ﾊﾞｰの表示切り替え",
+         nullptr,
+         nullptr,
+         &F::OnToggleToolBar,
+         nullptr,
+         ToolBarShown,
+         {{kView, 11}}},
+        {kIdRaceChoiceBar,
+         "actionRaceChoiceBar",
+         "ﾚｰｽ選択ﾊﾞｰ",
+         "ﾚｰｽ選択の 表示/非表示",
+         "ﾚｰｽ選択の表示切り替え",
+         nullptr,
+         nullptr,
+         &F::OnToggleRaceChoice,
+         nullptr,
+         RaceChoiceShown,
+         {{kView, 12}}},
+        {kIdRaceInfoBar,
+         "actionRaceInfoBar",
+         "ﾚｰｽ情報ﾊﾞｰ",
+         "ﾚｰｽ情報の 表示/非表示",
+         "ﾚｰｽ情報の表示切り替え",
+         nullptr,
+         nullptr,
+         &F::OnToggleRaceInfo,
+         nullptr,
+         RaceInfoShown,
+         {{kView, 13}}},
+        {kIdStatusBar,
+         "actionStatusBar",
+         "ｽﾃｰﾀｽ ﾊﾞｰ(&S)",
+         "ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示",
+         "ｽﾃｰﾀｽ ﾊﾞｰの表示切り替え",
+         nullptr,
+         nullptr,
+         &F::OnToggleStatusBar,
+         nullptr,
+         StatusBarShown,
+         {{kView, 14}}},
+        {kIdQuinellaStandard,
+         "actionQuinellaStandard",
+         "標準",
+         "連勝ｵｯｽﾞ表示を標準にします",
+         "標準表示",
+         nullptr,
+         nullptr,
+         &F::OnQuinellaStandard,
+         QuinellaFormKnown,
+         QuinellaStandard,
+         {{kForm, 11}, {kOddsForm, 11}}},
+        {kIdQuinellaAll,
+         "actionQuinellaAll",
+         "全て表示",
+         "連勝ｵｯｽﾞ表示形式を軸馬番基準で全て表示します",
+         "全て表示",
+         nullptr,
+         nullptr,
+         &F::OnQuinellaAll,
+         QuinellaFormKnown,
+         QuinellaAll,
+         {{kForm, 12}, {kOddsForm, 12}}},
+        {kIdHomePage,
+         "actionHomePage",
+         "NuvraのHPへ",
+         "NuvraのHPを開きます",
+         nullptr,
+         "home",
+         nullptr,
+         &F::OnHomePage,
+         nullptr,
+         nullptr,
+         {{kHelp, 11}, {kBar, 52}}},
+        {kIdHelp,
+         "actionHelp",
+         "ﾍﾙﾌﾟ",
+         "ﾍﾙﾌﾟの参照",
+         "ﾍﾙﾌﾟ",
+         "help",
+         "F1",
+         &F::OnHelp,
+         nullptr,
+         nullptr,
+         {{kHelp, 21}, {kBar, 51}}},
+        {kIdAbout,
+         "actionAbout",
+         "ﾊﾞｰｼﾞｮﾝ情報(&A)...",
+         "ケバリオのﾊﾞｰｼﾞｮﾝ情報を表示します",
+         "ﾊﾞｰｼﾞｮﾝ情報",
+         nullptr,
+         nullptr,
+         &F::OnAbout,
+         nullptr,
+         nullptr,
+         {{kHelp, 22}}},
+        {kIdNextRace,
+         "actionNextRace",
+         "次のレース",
+         "次のレースデータを表示します",
+         "次のレース",
+         "next",
+         nullptr,
+         &F::OnNextRace,
+         NextRace,
+         nullptr,
+         {{kBar, 42}, {kTable, 13}, {kDevelopment, 11}, {kOdds, 11}}},
+        {kIdPreviousRace,
+         "actionPreviousRace",
+         "前のレース",
+         "前のレースデータを表示します",
+         "前のレース",
+         "previous",
+         nullptr,
+         &F::OnPreviousRace,
+         PreviousRace,
+         nullptr,
+         {{kBar, 41}, {kTable, 14}, {kDevelopment, 12}, {kOdds, 12}}},
+        {kIdNewDocument,
+         "actionNewDocument",
+         "新規作成",
+         "",
+         "",
+         nullptr,
+         "Ctrl+N",
+         &F::OnNewDocument,
+         nullptr,
+         nullptr,
+         {{Place::Window, 1}}},
+    };
+    return kCommands;
+}
+
+namespace {
 
 // Only a real change touches the action: an unchanged state must not wake the event loop.
 void SetEnabled(QAction* action, bool enabled) {
@@ -129,14 +380,18 @@ void SetTicked(QAction* action, bool ticked) {
 
 }  // namespace
 
-std::span<const Command> Commands() {
-    return kCommands;
-}
-
 const Command* FindCommand(int id) {
-    for (const Command& c : kCommands)
+    for (const Command& c : Commands())
         if (c.id == id) return &c;
     return nullptr;
+}
+
+std::span<const MenuSpec> Menus() {
+    return kMenus;
+}
+
+std::span<const CaptionEntry> Captions() {
+    return kCaptions;
 }
 
 CMainFrame::BusyScope::BusyScope(CMainFrame& f, bool wait)
@@ -179,15 +434,13 @@ void CMainFrame::UpdateCommandStates() {
 }
 
 bool CMainFrame::EditDataFiles() {
-    if (!RunDataFileSheet(doc_, this, chooser_)) return false;
+    const std::optional<CDataFileSheet::Answer> answer =
+        CDataFileSheet::Ask(this, DataFileSetupOf(doc_), doc_.GetNotifier(), *dialogs_);
+    if (!answer || !ApplyDataFileAnswer(doc_, *answer)) return false;
     raceInfoShown_ = doc_.Day().fileEnabled[kBa];
     ShowBand(raceInfoBar_, raceInfoShown_);
     UpdateCommandStates();
     return true;
-}
-
-bool CMainFrame::AcceptDataFile(const std::string& path, std::string_view typeCode) const {
-    return ::AcceptDataFile(path, typeCode);
 }
 
 void CMainFrame::OnLoad() {
@@ -259,23 +512,14 @@ QWidget* CMainFrame::CreateSortDialog() {
 }
 QWidget* CMainFrame::CreateDevelopmentWindow() {
     auto* window = new CDlgDevelopment(doc_, this);
-    // The table's context menu without the two list captions.
-    auto* menu = new QMenu(window);
-    menu->setObjectName(QStringLiteral("developmentContextMenu"));
-    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-    for (int id : std::initializer_list<int>{kIdNextRace, kIdPreviousRace, 0, kIdCompositeSort, 0,
-                                             kIdOdds, kIdDevelopment, 0, kIdColumns}) {
-        if (id == 0)
-            menu->addSeparator();
-        else
-            menu->addAction(Action(id));
-    }
+    QMenu* menu = MakeMenu(MenuOf(Place::DevelopmentMenu), window);
+    FillPlace(menu, Place::DevelopmentMenu);
     window->SetContextMenu(menu);
     return window;
 }
 QWidget* CMainFrame::CreateOddsWindow() {
     auto* window = new CDlgBaseOdds(doc_, this);
-    window->SetContextMenu(oddsMenu_);
+    window->SetContextMenu(Menu(Place::OddsMenu));
     return window;
 }
 
@@ -306,11 +550,11 @@ void CMainFrame::OnOdds() {
 }
 
 void CMainFrame::OnColumns() {
-    CDlgItemSelect dialog(doc_.ColumnItems(), this);
-    if (dialog.exec() != QDialog::Accepted || !dialog.Result()) return;
-    const ItemSelectState::Result& chosen = *dialog.Result();
-    doc_.SetColumnItems(chosen.columnItems);
-    SaveColumnSet(settings_, chosen.chosenItems);
+    const std::optional<CDlgItemSelect::Answer> chosen =
+        CDlgItemSelect::Ask(this, doc_.ColumnItems());
+    if (!chosen) return;
+    doc_.SetColumnItems(chosen->columnItems);
+    SaveColumnSet(settings_, chosen->chosenItems);
 }
 
 void CMainFrame::OnNextRace() {
@@ -328,6 +572,16 @@ void CMainFrame::OnPreviousRace() {
 
 void CMainFrame::ShowBand(QWidget* band, bool shown) {
     band->setHidden(!shown);
+}
+
+void CMainFrame::OnToggleToolBar() {
+    toolBar_->setHidden(!toolBar_->isHidden());
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnToggleStatusBar() {
+    statusBar()->setHidden(!statusBar()->isHidden());
+    UpdateCommandStates();
 }
 
 void CMainFrame::OnToggleRaceChoice() {
@@ -351,6 +605,18 @@ void CMainFrame::OnQuinellaForm(std::int16_t form) {
     UpdateCommandStates();
 }
 
+void CMainFrame::OnQuinellaStandard() {
+    OnQuinellaForm(0);
+}
+
+void CMainFrame::OnQuinellaAll() {
+    OnQuinellaForm(1);
+}
+
+void CMainFrame::OnExit() {
+    close();
+}
+
 void CMainFrame::OnHomePage() {
     QDesktopServices::openUrl(QUrl(SupportAddress(settings_)));
 }
@@ -366,7 +632,8 @@ void CMainFrame::OnAbout() {
 
 void CMainFrame::ShowTableMenu(const QPoint& globalPos) {
     // The menu key may come as a key and as a context-menu event: one menu.
-    if (tableMenu_->isVisible()) return;
+    QMenu* menu = Menu(Place::TableMenu);
+    if (menu->isVisible()) return;
     UpdateCommandStates();
-    tableMenu_->popup(globalPos);
+    menu->popup(globalPos);
 }

@@ -1,6 +1,5 @@
 // The commands that take a race out of the program: print, print preview, printer set-up and
 // the CSV export.
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -106,17 +105,13 @@ bool CMainFrame::RaceShown() const {
 }
 
 std::optional<CsvTarget> CMainFrame::ChooseCsvTarget() {
-    if (csvTargetChooser_) return csvTargetChooser_();
-    QFileDialog dialog(this, QStringLiteral("CSV形式で保存"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({kCsvUtf8Filter, kCsvSjisFilter});
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(QStringLiteral("race.csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const CsvEncoding encoding = dialog.selectedNameFilter() == kCsvSjisFilter
-                                     ? CsvEncoding::ShiftJis
-                                     : CsvEncoding::Utf8WithBom;
-    return CsvTarget{dialog.selectedFiles().front(), encoding};
+    const std::optional<SaveChoice> choice = dialogs_->ChooseSaveFile(
+        this, QStringLiteral("CSV形式で保存"), {kCsvUtf8Filter, kCsvSjisFilter},
+        QStringLiteral("csv"), QStringLiteral("race.csv"));
+    if (!choice) return {};
+    const CsvEncoding encoding =
+        choice->nameFilter == kCsvSjisFilter ? CsvEncoding::ShiftJis : CsvEncoding::Utf8WithBom;
+    return CsvTarget{choice->path, encoding};
 }
 
 void CMainFrame::OnCsvExport() {

@@ -177,6 +177,13 @@ void CDlgItemSelect::Mirror() {
     helpText_->setText(FromSjis(state_.HelpText()));
 }
 
+std::optional<CDlgItemSelect::Answer> CDlgItemSelect::Ask(QWidget* parent,
+                                                          const std::vector<int>& columnItems) {
+    CDlgItemSelect dialog(columnItems, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.result_;
+}
+
 void CDlgItemSelect::Confirm() {
     result_ = state_.Confirm();
     if (result_) accept();  // an empty list confirms nothing; the dialog stays open

@@ -12,15 +12,17 @@ class QListWidget;
 class QPushButton;
 
 // "表示項目の選択": the user orders up to 15 items behind the two fixed columns. The dialog
-// only collects the choice; whoever opened it applies Result() after it was accepted.
+// only collects the choice; whoever opened it applies the answer.
 class CDlgItemSelect : public QDialog {
     Q_OBJECT
   public:
-    // columnItems: the view's column set as it stands.
-    explicit CDlgItemSelect(const std::vector<int>& columnItems, QWidget* parent = nullptr);
+    using Answer = ItemSelectState::Result;
 
-    // Set once OK accepted a non-empty list.
-    const std::optional<ItemSelectState::Result>& Result() const { return result_; }
+    // Runs the dialog modally over the view's column set as it stands; the choice once OK
+    // accepted a non-empty list, nullopt when cancelled.
+    static std::optional<Answer> Ask(QWidget* parent, const std::vector<int>& columnItems);
+
+    explicit CDlgItemSelect(const std::vector<int>& columnItems, QWidget* parent = nullptr);
 
   private:
     // The constructor's steps.
@@ -36,7 +38,7 @@ class CDlgItemSelect : public QDialog {
     void Confirm();
 
     ItemSelectState state_;
-    std::optional<ItemSelectState::Result> result_;
+    std::optional<Answer> result_;
     QListWidget* availableList_ = nullptr;
     QListWidget* shownList_ = nullptr;
     QLabel* helpText_ = nullptr;

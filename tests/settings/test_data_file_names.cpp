@@ -153,26 +153,26 @@ TEST(DataFileNames, SiblingSearchFillsPageOneAndWritesOddsZeaAndProgrammeAtOnce)
     const std::string jo = folder.File("JO990101.txt", kInfoLine);
     const std::string oz = folder.File("OZ990101.txt", kOddsLine);
     folder.File("TY990102.txt", kLateLine);  // another day's: not taken
-    NewDocFixture f;
-    f.doc.Day().candidatePaths[PathSlot::Zea] = "old zea";
-    f.doc.Day().candidatePaths[PathSlot::Ba] = "/old/BA990101.txt";
+    DataFileSetup setup;
+    setup.candidatePaths[PathSlot::Zea] = "old zea";
+    setup.candidatePaths[PathSlot::Ba] = "/old/BA990101.txt";
 
-    const auto found = DeriveSiblingPaths(f.doc, runner, "990101");
+    const auto found = DeriveSiblingPaths(setup, runner, "990101");
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->joPath, jo);
     EXPECT_EQ(found->tyPath, kNoSuchFile);
-    EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Oz], oz);
-    EXPECT_EQ(f.doc.Day().candidatePaths[PathSlot::Oz], oz);
-    EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Zea], kNoSuchFile);
-    EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Ba], kNoSuchFile);
-    EXPECT_EQ(f.doc.Day().candidatePaths[PathSlot::Zea], "old zea");
-    EXPECT_EQ(f.doc.Day().candidatePaths[PathSlot::Ba], "/old/BA990101.txt");
+    EXPECT_EQ(setup.dataPaths[PathSlot::Oz], oz);
+    EXPECT_EQ(setup.candidatePaths[PathSlot::Oz], oz);
+    EXPECT_EQ(setup.dataPaths[PathSlot::Zea], kNoSuchFile);
+    EXPECT_EQ(setup.dataPaths[PathSlot::Ba], kNoSuchFile);
+    EXPECT_EQ(setup.candidatePaths[PathSlot::Zea], "old zea");
+    EXPECT_EQ(setup.candidatePaths[PathSlot::Ba], "/old/BA990101.txt");
     // The search never touches the runner path nor page 1's candidates.
-    EXPECT_EQ(f.doc.Day().candidatePaths[PathSlot::Jo], "");
+    EXPECT_EQ(setup.candidatePaths[PathSlot::Jo], "");
 
-    const auto stored = f.doc.Day().dataPaths;
-    EXPECT_FALSE(DeriveSiblingPaths(f.doc, runner, "").has_value());
-    EXPECT_EQ(f.doc.Day().dataPaths, stored);
+    const auto stored = setup.dataPaths;
+    EXPECT_FALSE(DeriveSiblingPaths(setup, runner, "").has_value());
+    EXPECT_EQ(setup.dataPaths, stored);
 }
 
 TEST(DataFileNames, ApplyCandidatePathsEnablesAcceptedAndClearsRefused) {
@@ -205,8 +205,7 @@ TEST(DataFileNames, ApplyCandidatePathsEnablesAcceptedAndClearsRefused) {
     EXPECT_TRUE(doc.Day().fileEnabled[kBa]);
     EXPECT_EQ(doc.Day().dataPaths[PathSlot::Ba], "/d/BA990101.txt");
 
-    doc.Day().candidatePaths[PathSlot::Kya] =
-        "/d/KYZ990101.txt";  // typed: only two characters count
+    doc.Day().candidatePaths[PathSlot::Kya] = "/d/KYZ990101.txt";  // typed: only two characters count
     ApplyCandidatePaths(doc);
     EXPECT_TRUE(doc.Day().fileEnabled[kKya]);
     EXPECT_EQ(doc.Day().dataPaths[PathSlot::Kya], "/d/KYZ990101.txt");
@@ -257,4 +256,27 @@ TEST(DataFileNames, LoadDayFromRunnerFileVariantAndMissingRunner) {
     EXPECT_FALSE(LoadDayFromRunnerFile(g.doc, folder.Path("KYA261220.txt")));
     EXPECT_FALSE(g.doc.Day().runnerDataLoaded);
     EXPECT_EQ(g.notifier.messages.size(), 1u);  // the file-error message of the reader
+}
+
+TEST(DataFileNames, ApplyDataFileAnswerKeepsTheSetupOnCancelAndAppliesItOnOk) {
+    for (bool accepted : {false, true}) {
+        NewDocFixture f;
+        f.doc.Day().dataPaths[PathSlot::Jo] = "/old/JO990101.txt";
+        f.doc.Day().fileEnabled = {};
+        DataFileAnswer answer{accepted, DataFileSetupOf(f.doc)};
+        answer.kept.kyaVariant = 2;
+        answer.kept.dataPaths[PathSlot::Oz] = "/d/OZ990101.txt";  // written at once by a page
+        answer.kept.candidatePaths[PathSlot::Oz] = "";
+        answer.kept.candidatePaths[PathSlot::Jo] = "/d/JO990101.txt";
+
+        EXPECT_EQ(ApplyDataFileAnswer(f.doc, answer), accepted);
+
+        EXPECT_EQ(f.doc.Day().kyaVariant, 2) << accepted;
+        EXPECT_EQ(f.doc.Day().candidatePaths, answer.kept.candidatePaths) << accepted;
+        EXPECT_EQ(f.doc.Day().fileEnabled[kJo], accepted);
+        EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Jo],
+                  accepted ? "/d/JO990101.txt" : "/old/JO990101.txt");
+        // On OK the empty candidate clears what was written at once; Cancel keeps it.
+        EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Oz], accepted ? "" : "/d/OZ990101.txt");
+    }
 }

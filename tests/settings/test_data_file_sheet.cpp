@@ -2,7 +2,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,20 +15,20 @@
 
 #include "CoreTestSupport.h"
 #include "QtTestSupport.h"
-#include "data/Sjis.h"
 #include "document/NuvraDoc.h"
+#include "data/Sjis.h"
+#include "qt/FileDialogs.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "settings/DataFileNames.h"
 #include "settings/DataFileSheet.h"
-#include "settings/DialogFileChooser.h"
 #include "settings/DlgLoadProp1.h"
 #include "settings/DlgLoadProp2.h"
 
 namespace {
 
 // Answers the file dialogs from a queue and remembers how each was asked.
-class ScriptedChooser : public FileChooser {
+class ScriptedChooser : public FileDialogs {
   public:
     struct Call {
         QString title, filter, initialFile;
@@ -65,8 +64,18 @@ QPushButton* ButtonNamed(QWidget* page, const char* name) {
 QString Stored(const CNuvraDoc& doc, PathSlot index) {
     return FromUtf8(doc.Day().dataPaths[index]);
 }
+QString Stored(const DataFileSetup& setup, PathSlot index) {
+    return FromUtf8(setup.dataPaths[index]);
+}
 QString Candidate(const CNuvraDoc& doc, PathSlot index) {
     return FromUtf8(doc.Day().candidatePaths[index]);
+}
+
+// The sheet as the main window runs it: asked from the document's setup, the answer applied
+// to the document. True on OK.
+bool RunSheet(NewDocFixture& f, FileDialogs& dialogs) {
+    const auto answer = CDataFileSheet::Ask(nullptr, DataFileSetupOf(f.doc), f.notifier, dialogs);
+    return answer && ApplyDataFileAnswer(f.doc, *answer);
 }
 
 }  // namespace
@@ -83,6 +92,7 @@ class TestDataFileSheet : public QObject {
     void browseChecks_data();
     void browseChecks();
     void cancelKeepsWhatWasWrittenAtOnce();
+    void untouchedCancelAnswersNothing();
     void typedTextOnPageTwoSurvivesRepaint();
     void pageTwoNeverShownKeepsStoredPaths_data();
     void pageTwoNeverShownKeepsStoredPaths();
@@ -90,7 +100,6 @@ class TestDataFileSheet : public QObject {
     void lowerCaseRunnerRefusedAtOk();
     void pathNotInUtf8KeptAsItsBytes();
     void layoutFitsAndScreenshots();
-    void desktopChooserAsksForAnExistingFile();
 
   private:
     QString Day(const QString& name) const { return QPath(day_.Path(name.toStdString())); }
@@ -118,7 +127,7 @@ void TestDataFileSheet::initTestCase() {
 void TestDataFileSheet::pagesAndTexts() {
     NewDocFixture f;
     ScriptedChooser chooser;
-    CDataFileSheet sheet(f.doc, &chooser);
+    CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     QCOMPARE(sheet.windowTitle(), QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙの設定"));
     QCOMPARE(sheet.Tabs()->count(), 2);
     QCOMPARE(sheet.Tabs()->tabText(0), QStringLiteral("ﾌｧｲﾙ設定１"));
@@ -179,7 +188,7 @@ void TestDataFileSheet::placeholdersForEmptyPaths() {
     NewDocFixture f;
     f.doc.Day().dataPaths.fill(std::string());
     ScriptedChooser chooser;
-    CDataFileSheet sheet(f.doc, &chooser);
+    CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     sheet.show();
     for (const char* name : {"kyaPath", "joPath", "tyPath"})
         QCOMPARE(EditNamed(sheet.Page1(), name)->text(), QStringLiteral("ﾌｧｲﾙを選択してください"));
@@ -214,18 +223,18 @@ void TestDataFileSheet::runnerFileFillsBothPages() {
     f.doc.Day().kyaVariant = variant == 1 ? 2 : 1;
     ScriptedChooser chooser;
     chooser.answers = {runner};
-    CDataFileSheet sheet(f.doc, &chooser);
+    CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     sheet.show();
     ButtonNamed(sheet.Page1(), "browseKya")->click();
 
     QCOMPARE(EditNamed(sheet.Page1(), "kyaPath")->text(), runner);
     QCOMPARE(EditNamed(sheet.Page1(), "joPath")->text(), jo);
     QCOMPARE(EditNamed(sheet.Page1(), "tyPath")->text(), ty);
-    QCOMPARE(int(f.doc.Day().kyaVariant), variant);
+    QCOMPARE(int(sheet.Setup().kyaVariant), variant);
     // The search writes the stored OZ, ZEA and BA paths at once; the ZEA name there is a folder.
-    QCOMPARE(Stored(f.doc, PathSlot::Oz), oz);
-    QCOMPARE(Stored(f.doc, PathSlot::Zea), kNoFile);
-    QCOMPARE(Stored(f.doc, PathSlot::Ba), ba);
+    QCOMPARE(Stored(sheet.Setup(), PathSlot::Oz), oz);
+    QCOMPARE(Stored(sheet.Setup(), PathSlot::Zea), kNoFile);
+    QCOMPARE(Stored(sheet.Setup(), PathSlot::Ba), ba);
 
     sheet.Tabs()->setCurrentIndex(1);
     QCOMPARE(EditNamed(sheet.Page2(), "ozPath")->text(), oz);
@@ -274,7 +283,7 @@ void TestDataFileSheet::browseChecks() {
     const int variantBefore = f.doc.Day().kyaVariant;
     ScriptedChooser chooser;
     chooser.answers = {chosen};
-    CDataFileSheet sheet(f.doc, &chooser);
+    CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     sheet.show();
     sheet.Tabs()->setCurrentIndex(1);
     QWidget* page = sheet.Page1();
@@ -286,11 +295,11 @@ void TestDataFileSheet::browseChecks() {
 
     QCOMPARE(Messages(f.notifier), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(field->text(), taken ? chosen : before);
-    QCOMPARE(int(f.doc.Day().kyaVariant), variantBefore);
+    QCOMPARE(int(sheet.Setup().kyaVariant), variantBefore);
     // Only page 2's browse buttons write a stored path at once.
     auto storedAfter = storedBefore;
     if (taken && page == sheet.Page2()) storedAfter[PathSlot::Oz] = ToUtf8(chosen);
-    QCOMPARE(f.doc.Day().dataPaths == storedAfter, true);
+    QCOMPARE(sheet.Setup().dataPaths == storedAfter, true);
 }
 
 void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
@@ -300,15 +309,20 @@ void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
     f.doc.Day().dataPaths[PathSlot::Ba] = "/old/BA990101.txt";
     ScriptedChooser chooser;
     chooser.answers = {Day("KYB261219.txt"), Day("OZ261220.txt")};
-    CDataFileSheet sheet(f.doc, &chooser);
-    sheet.show();
-    ButtonNamed(sheet.Page1(), "browseKya")->click();
-    sheet.Tabs()->setCurrentIndex(1);
-    ButtonNamed(sheet.Page2(), "browseOz")->click();
-    EditNamed(sheet.Page2(), "baPath")->setText(QStringLiteral("/typed/BA261219.txt"));
-    sheet.reject();
-
-    QCOMPARE(sheet.result(), int(QDialog::Rejected));
+    QTimer::singleShot(0, [] {
+        auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        ButtonNamed(sheet->Page1(), "browseKya")->click();
+        sheet->Tabs()->setCurrentIndex(1);
+        ButtonNamed(sheet->Page2(), "browseOz")->click();
+        EditNamed(sheet->Page2(), "baPath")->setText(QStringLiteral("/typed/BA261219.txt"));
+        sheet->reject();
+    });
+    const auto answer = CDataFileSheet::Ask(nullptr, DataFileSetupOf(f.doc), f.notifier, chooser);
+    // Cancelled, with what the browse steps wrote at once to keep; the main window keeps it.
+    QVERIFY(answer);
+    QVERIFY(!answer->accepted);
+    QVERIFY(!ApplyDataFileAnswer(f.doc, *answer));
     QCOMPARE(int(f.doc.Day().kyaVariant), 2);
     QCOMPARE(Stored(f.doc, PathSlot::Oz), Day("OZ261220.txt"));
     QCOMPARE(Stored(f.doc, PathSlot::Ba), Day("BA261219.txt"));
@@ -324,11 +338,36 @@ void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
     QVERIFY(f.doc.Day().fileEnabled == enabled);
 }
 
+void TestDataFileSheet::untouchedCancelAnswersNothing() {
+    NewDocFixture f;
+    f.doc.Day().dataPaths[PathSlot::Kya] = ToUtf8(Day("KYB261219.txt"));
+    ScriptedChooser chooser;
+    auto cancelSoon = [] {
+        QTimer::singleShot(0, [] {
+            QWidget* sheet = QApplication::activeModalWidget();
+            QVERIFY(sheet);
+            ButtonNamed(sheet, "cancelButton")->click();
+        });
+    };
+    // The first closing hands the shown paths over as candidates: something to keep.
+    cancelSoon();
+    const auto first = CDataFileSheet::Ask(nullptr, DataFileSetupOf(f.doc), f.notifier, chooser);
+    QVERIFY(first);
+    QVERIFY(!first->accepted);
+    QCOMPARE(Candidate(f.doc, PathSlot::Kya), QString());
+    QVERIFY(!ApplyDataFileAnswer(f.doc, *first));
+    QCOMPARE(Candidate(f.doc, PathSlot::Kya), Day("KYB261219.txt"));
+    // Opened again and cancelled untouched, it has nothing to say.
+    cancelSoon();
+    QVERIFY(!CDataFileSheet::Ask(nullptr, DataFileSetupOf(f.doc), f.notifier, chooser));
+    QVERIFY(chooser.calls.empty());
+}
+
 void TestDataFileSheet::typedTextOnPageTwoSurvivesRepaint() {
     NewDocFixture f;
     ScriptedChooser chooser;
     chooser.answers = {Day("KYB261219.txt")};
-    CDataFileSheet sheet(f.doc, &chooser);
+    CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     sheet.Tabs()->setCurrentIndex(1);
@@ -345,7 +384,7 @@ void TestDataFileSheet::typedTextOnPageTwoSurvivesRepaint() {
     QCoreApplication::sendEvent(&sheet, &activate);
     QCOMPARE(ba->text(), QStringLiteral("/typed/BA261219.txt"));
     // A stored path changed meanwhile shows up; the others keep their text.
-    f.doc.Day().dataPaths[PathSlot::Oz] = "/other/OZ261219.txt";
+    sheet.Setup().dataPaths[PathSlot::Oz] = "/other/OZ261219.txt";
     QCoreApplication::sendEvent(&sheet, &activate);
     QCOMPARE(oz->text(), QStringLiteral("/other/OZ261219.txt"));
     QCOMPARE(ba->text(), QStringLiteral("/typed/BA261219.txt"));
@@ -382,7 +421,7 @@ void TestDataFileSheet::pageTwoNeverShownKeepsStoredPaths() {
         if (showPageTwo) sheet->Tabs()->setCurrentIndex(1);
         ButtonNamed(sheet, "okButton")->click();
     });
-    result = RunDataFileSheet(f.doc, nullptr, &chooser);
+    result = RunSheet(f, chooser);
     QVERIFY(result);
     QCOMPARE(f.doc.Day().fileEnabled[kOz], ozEnabled);
     QCOMPARE(Stored(f.doc, PathSlot::Oz), ozStored);
@@ -401,7 +440,7 @@ void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
         ButtonNamed(sheet->Page1(), "browseKya")->click();
         ButtonNamed(sheet, "okButton")->click();
     });
-    QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
+    QVERIFY(RunSheet(f, chooser));
     const std::array<bool, 6> enabled = {true, true, true, true, false, true};
     QVERIFY(f.doc.Day().fileEnabled == enabled);
     QCOMPARE(Stored(f.doc, PathSlot::Ba), Day("BA261219.txt"));
@@ -449,7 +488,7 @@ void TestDataFileSheet::pathNotInUtf8KeptAsItsBytes() {
         sheet->Tabs()->setCurrentIndex(1);
         ButtonNamed(sheet, "okButton")->click();
     });
-    QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
+    QVERIFY(RunSheet(f, chooser));
     QCOMPARE(shown, QFile::decodeName(QByteArray::fromStdString(runner)));
     QVERIFY(shown.contains(QChar::ReplacementCharacter));
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Kya], runner);
@@ -467,7 +506,7 @@ void TestDataFileSheet::pathNotInUtf8KeptAsItsBytes() {
         sheet->Tabs()->setCurrentIndex(1);
         ButtonNamed(sheet, "okButton")->click();
     });
-    QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
+    QVERIFY(RunSheet(f, chooser));
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Kya], runner);
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Ty], folder + "/TY261219.txt");
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Oz], folder + "/OZ261219.txt");
@@ -484,7 +523,7 @@ void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {
         ButtonNamed(sheet, "okButton")->click();
     });
     ScriptedChooser chooser;
-    QVERIFY(RunDataFileSheet(f.doc, nullptr, &chooser));
+    QVERIFY(RunSheet(f, chooser));
     QVERIFY(!f.doc.Day().fileEnabled[kKya]);
     QCOMPARE(Stored(f.doc, PathSlot::Kya), QStringLiteral("/old/KYA990101.txt"));
     QVERIFY(f.doc.Day().fileEnabled[kJo]);  // typed paths are taken without the browse checks
@@ -497,7 +536,7 @@ void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {
         ButtonNamed(sheet, "cancelButton")->click();
     });
     f.doc.Day().fileEnabled[kKya] = true;
-    QVERIFY(!RunDataFileSheet(f.doc, nullptr, &chooser));
+    QVERIFY(!RunSheet(f, chooser));
     QVERIFY(f.doc.Day().fileEnabled[kKya]);  // Cancel tests nothing
 }
 
@@ -507,7 +546,7 @@ void TestDataFileSheet::layoutFitsAndScreenshots() {
     if (sample.isEmpty()) sample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
     ScriptedChooser chooser;
     chooser.answers = {QFile::exists(sample) ? sample : Day("KYB261219.txt")};
-    CDataFileSheet sheet(f.doc, &chooser);
+    CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     sheet.show();
     sheet.Tabs()->setCurrentIndex(1);
     sheet.Tabs()->setCurrentIndex(0);
@@ -537,33 +576,6 @@ void TestDataFileSheet::layoutFitsAndScreenshots() {
                              qPrintable(a->objectName() + " / " + b->objectName()));
         }
     }
-}
-
-void TestDataFileSheet::desktopChooserAsksForAnExistingFile() {
-    QString title;
-    QStringList filters;
-    bool existingOnly = false, readOnly = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        title = dialog->windowTitle();
-        filters = dialog->nameFilters();
-        existingOnly = dialog->fileMode() == QFileDialog::ExistingFile;
-        readOnly = dialog->testOption(QFileDialog::ReadOnly);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    DialogFileChooser chooser;
-    const QString chosen =
-        chooser.ChooseOpenFile(nullptr, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"),
-                               QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;"
-                                              "競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"),
-                               Day("KYB261219.txt"));
-    QCOMPARE(title, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"));
-    QCOMPARE(filters.size(), 2);
-    QVERIFY(existingOnly);
-    QVERIFY(readOnly);
-    // The field's path starts the dialog in its folder with its file chosen.
-    QCOMPARE(chosen, Day("KYB261219.txt"));
 }
 
 QTEST_MAIN(TestDataFileSheet)

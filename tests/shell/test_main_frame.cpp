@@ -32,9 +32,9 @@
 #include "CoreTestSupport.h"
 #include "FrameFixture.h"
 #include "QtTestSupport.h"
-#include "data/Sjis.h"
 #include "document/NuvraDoc.h"
-#include "items/ColumnCatalog.h"
+#include "data/Sjis.h"
+#include "qt/FileDialogs.h"
 #include "qt/FontSetup.h"
 #include "qt/QtSettingsStore.h"
 #include "qt/QtText.h"
@@ -43,6 +43,7 @@
 #include "shell/MainFrame.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
+#include "items/ColumnCatalog.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -110,6 +111,16 @@ QStringList MenuTexts(const QMenu* menu) {
 }
 
 }  // namespace
+
+// Answers every open-file dialog with one file and counts the questions.
+struct OpenAnswer : FileDialogs {
+    QString path;
+    int asked = 0;
+    QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override {
+        ++asked;
+        return path;
+    }
+};
 
 // Takes the addresses the program hands to the desktop.
 class UrlCatcher : public QObject {
@@ -660,6 +671,26 @@ class TestMainFrame : public QObject {
         QVERIFY(!f.A(kIdRaceInfoBar)->isChecked());
     }
 
+    void settingsSheetBrowsesThroughTheWindowsFileDialogs() {
+        SmallDay day;
+        MainFrameFixture f;
+        OpenAnswer dialogs;
+        dialogs.path = day.runnerPath;
+        f.frame->SetFileDialogs(&dialogs);
+        QTimer::singleShot(0, [] {
+            QWidget* sheet = QApplication::activeModalWidget();
+            QVERIFY(sheet);
+            sheet->findChild<QPushButton*>(QStringLiteral("browseKya"))->click();
+            sheet->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        QTRIGGER(f.frame.get(), "actionLoad");
+        QCOMPARE(dialogs.asked, 1);
+        QVERIFY(f.frame->DataLoaded());
+        QCOMPARE(f.Race(), QStringLiteral("01R"));
+        // The programme file was found beside the chosen runner file.
+        QVERIFY(f.frame->RaceInfoShown());
+    }
+
     void cancelledSheetChangesNothing() {
         MainFrameFixture f;
         QTimer::singleShot(0, [] {
@@ -673,10 +704,9 @@ class TestMainFrame : public QObject {
     }
 
     void acceptDataFileIsTheNameTest() {
-        MainFrameFixture f;
-        QVERIFY(f.frame->AcceptDataFile("/d/KYB261219.txt", "KYA"));
-        QVERIFY(!f.frame->AcceptDataFile("/d/kya990101.txt", "KYA"));
-        QVERIFY(!f.frame->AcceptDataFile("", "BA"));
+        QVERIFY(AcceptDataFile("/d/KYB261219.txt", "KYA"));
+        QVERIFY(!AcceptDataFile("/d/kya990101.txt", "KYA"));
+        QVERIFY(!AcceptDataFile("", "BA"));
     }
 
     void statusTextIgnoresEmptyText() {

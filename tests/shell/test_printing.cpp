@@ -25,15 +25,16 @@
 #include "FrameFixture.h"
 #include "data/FileTypes.h"
 #include "data/Notifier.h"
+#include "document/NuvraDoc.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
-#include "document/NuvraDoc.h"
-#include "items/ColumnCatalog.h"
+#include "qt/FileDialogs.h"
 #include "qt/FontSetup.h"
 #include "qt/QtSettingsStore.h"
 #include "qt/QtText.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
+#include "items/ColumnCatalog.h"
 #include "table/CsvFile.h"
 #include "table/NuvraView.h"
 #include "table/RaceSheetPainter.h"
@@ -330,6 +331,23 @@ struct Frame : SettingsCleared, FrameFixture {
     }
 };
 
+// Answers the save dialog with a path and the offered file type at `filter`, and keeps how it
+// was asked.
+struct SaveAnswer : FileDialogs {
+    QString path;
+    int filter = 0;
+    QString title, suffix, initialFile;
+    QStringList filters;
+    std::optional<SaveChoice> ChooseSaveFile(QWidget*, const QString& t, const QStringList& f,
+                                             const QString& s, const QString& i) override {
+        title = t;
+        filters = f;
+        suffix = s;
+        initialFile = i;
+        return SaveChoice{path, f.value(filter)};
+    }
+};
+
 }  // namespace
 
 class TestRaceSheet : public QObject {
@@ -535,7 +553,7 @@ void TestRaceSheet::sortBlock() {
     Day day;
     day.Race(5);
     SortItemsOf(day.doc) = {static_cast<std::int16_t>(key1), static_cast<std::int16_t>(key2),
-                            static_cast<std::int16_t>(key3)};
+                         static_cast<std::int16_t>(key3)};
     Recorder r;
     day.Draw(r);
     const int tops[3] = {2130, 2210, 2290};
@@ -756,14 +774,21 @@ void TestRaceSheet::csvMatchesTheHeadlessTable() {
     QCOMPARE(FromSjis(SelectedRaceTextOf(f.doc)), QStringLiteral("02R"));
     f.doc.SortByItem(false, 2, true);
     const QString path = dir.filePath("table.csv");
-    f.frame->SetCsvTargetChooser([&] {
-        return std::optional<CsvTarget>({path, CsvEncoding(encoding)});
-    });
+    SaveAnswer answer;
+    answer.path = path;
+    answer.filter = CsvEncoding(encoding) == CsvEncoding::ShiftJis ? 1 : 0;
+    f.frame->SetFileDialogs(&answer);
     f.frame->Action(kIdCsvExport)->trigger();
     QVERIFY(f.notifier.messages.empty());
+    QCOMPARE(answer.title, QStringLiteral("CSV形式で保存"));
+    QCOMPARE(answer.filters, QStringList({QStringLiteral("CSV UTF-8 (BOM付き) (*.csv)"),
+                                          QStringLiteral("CSV Shift-JIS (*.csv)")}));
+    QCOMPARE(answer.suffix, QStringLiteral("csv"));
+    QCOMPARE(answer.initialFile, QStringLiteral("race.csv"));
 
-    const Run table = Kebario({"--table", "05", "02R", "--columns",
-                               ColumnString(f.doc.ColumnItems()), "--sort", "2a", kSample});
+    const Run table =
+        Kebario({"--table", "05", "02R", "--columns", ColumnString(f.doc.ColumnItems()),
+                 "--sort", "2a", kSample});
     QCOMPARE(table.status, 0);
     QByteArray written = ReadAll(path);
     if (CsvEncoding(encoding) == CsvEncoding::Utf8WithBom) {
@@ -783,11 +808,12 @@ void TestRaceSheet::csvErrorsLeaveNothing() {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("folder");
     Frame f;
+    SaveAnswer answer;
+    answer.filter = 1;  // Shift-JIS
+    f.frame->SetFileDialogs(&answer);
     for (const QString& target : {dir.filePath("missing/table.csv"), dir.filePath("folder")}) {
         f.notifier.messages.clear();
-        f.frame->SetCsvTargetChooser([&] {
-            return std::optional<CsvTarget>({target, CsvEncoding::ShiftJis});
-        });
+        answer.path = target;
         f.frame->Action(kIdCsvExport)->trigger();
         QCOMPARE(f.notifier.messages.size(), std::size_t(1));
         QVERIFY(FromSjis(f.notifier.messages[0]).contains(target));
