@@ -7,6 +7,7 @@
 //   byte 0: bit 0 the runner-file form (extended when set), bits 1 to 3 the three keys'
 //           directions (descending when set)
 //   bytes 1 to 3: the sort keys' items (modulo 56; 56 makes the second or third key "none")
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -70,13 +71,8 @@ void WriteRaceTexts(const CNuvraDoc& doc) {
     Utf8FromSjis(text);
 }
 
-struct SortKey {
-    int item;
-    bool descending;
-};
-
 // As a heading click sorts, then as the composite sort dialog does.
-void SortAndWrite(CNuvraDoc& doc, const SortKey (&keys)[3]) {
+void SortAndWrite(CNuvraDoc& doc, const std::array<SortLevel, 3>& keys) {
     const std::size_t runners = doc.Rows().size();
     doc.SortByItem(keys[0].descending, keys[0].item, true);
     if (doc.Rows().size() != runners) std::abort();
@@ -119,11 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const FileType kTypes[5] = {kKya, kJo, kTy, kOz, kBa};
     if (size < 4) return 0;
     const std::uint8_t flags = data[0];
-    SortKey keys[3];
+    std::array<SortLevel, 3> keys;
     for (int k = 0; k < 3; ++k) {
         int item = data[1 + k] % (kItemCount + 1);
         if (item == kItemCount) item = k == 0 ? 0 : kSortLevelNone;
-        keys[k] = {item, (flags >> (1 + k) & 1) != 0};
+        keys[k] = {static_cast<std::int16_t>(item), (flags >> (1 + k) & 1) != 0};
     }
 
     std::string_view rest = AsText(data + 4, size - 4);

@@ -30,7 +30,8 @@ struct CsvTarget {
     CsvEncoding encoding;
 };
 
-// The one top-level window: menus, bars, the race table, every command and its rules.
+// The main window: menus, bars, the race table, and the handlers of the commands that its
+// command rows (CommandIds.h) list.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
   public:

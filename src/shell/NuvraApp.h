@@ -19,7 +19,7 @@ class SignalHandler;
 // Starts the windowed program; argv may name a runner file to open.
 int RunApplication(int argc, char** argv);
 
-// The application: settings root, the one document, main window and view, and the splash.
+// The application: the settings root, the document, the main window and the splash.
 class CNuvraApp : public QApplication {
     Q_OBJECT
   public:
