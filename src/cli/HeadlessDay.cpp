@@ -7,7 +7,6 @@
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "settings/DataFileNames.h"
-#include "items/ColumnCatalog.h"
 
 namespace {
 
@@ -38,6 +37,8 @@ std::optional<std::string> FindRace(const CNuvraDoc& doc, std::string_view arg) 
 
 bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) {
     doc.OnNewDocument();
+    // The document holds the stored column set; --columns stands in for it in this run.
+    if (line.columns) doc.SetColumnItems(*line.columns);
     doc.SetVenueFilter(venueFilter);
     if (!LoadDayFromRunnerFile(doc, line.runnerFile)) {
         FailUsage("cannot read the runner file " + line.runnerFile);
@@ -66,10 +67,6 @@ bool HeadlessDay::SelectNamedRace(const CommandLine& line) {
     else
         doc.ChooseRace(*race);
     return true;
-}
-
-std::vector<int> HeadlessDay::Columns(const CommandLine& line) {
-    return line.columns ? *line.columns : LoadColumnSet(store);
 }
 
 std::optional<int> VenueFilterOf(std::string_view venue) {

@@ -26,8 +26,6 @@ struct HeadlessDay {
     // race's messages are shown, not those of the venue's first race that choosing the venue
     // selects.
     bool SelectNamedRace(const CommandLine& line);
-    // --columns, or the stored column set.
-    std::vector<int> Columns(const CommandLine& line);
 };
 
 // A table shows one venue's races: the other venues' lines need not be parsed. The venue is

@@ -38,7 +38,7 @@ int RunSheet(const CommandLine& line) {
     if (!entry) return 1;
     job.doc = &day.doc;
     job.outPath = line.outPath;
-    job.columns = day.Columns(line);
+    job.columns = day.doc.ColumnItems();
     if (!line.sortKeys.empty()) job.sort = DescribeSort(line.sortKeys);
     return entry(job);
 }

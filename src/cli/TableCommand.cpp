@@ -27,7 +27,7 @@ int RunTable(const CommandLine& line) {
     if (!day.Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
         return kUsageError;
     CNuvraDoc& doc = day.doc;
-    const std::vector<int> items = day.Columns(line);
+    const std::vector<int>& items = day.doc.ColumnItems();
     if (line.allRaces) {
         PrintUtf8(AllRacesTable(doc, items, line.sortKeys));
         return 0;
