@@ -13,15 +13,15 @@ enum class RaceWords { None, VenueRace, VenueRaceOrAll };
 // the help, and what it does. Each is defined in its own file (RacesCommand.cpp ...).
 struct HeadlessCommand {
     Command id;
-    const char* word;                // "--races"
-    const char* shortWord;           // "-h", or null
-    bool answersAlone;               // --help, --version: the other words are not looked at
-    bool outPath;                    // an OUT word first
-    RaceWords raceWords;             // then VENUE RACE, or --all where allowed
-    bool tableOptions;               // takes --columns and --sort
-    const char* needs;               // the message when its words are missing
-    const char* usage;               // its lines of --help, Japanese and English
-    int (*run)(const CommandLine&);  // returns the exit status
+    const char* word;                       // "--races"
+    const char* shortWord = nullptr;        // "-h", or null
+    bool answersAlone = false;              // --help, --version: the other words are not looked at
+    bool outPath = false;                   // an OUT word first
+    RaceWords raceWords = RaceWords::None;  // then VENUE RACE, or --all where allowed
+    bool tableOptions = false;              // takes --columns and --sort
+    const char* needs = nullptr;            // the message when its words are missing
+    const char* usage = nullptr;            // its lines of --help, Japanese and English
+    int (*run)(const CommandLine&) = nullptr;  // returns the exit status
 };
 
 extern const HeadlessCommand kRacesCommand;

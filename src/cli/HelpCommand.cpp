@@ -39,10 +39,6 @@ extern const HeadlessCommand kHelpCommand = {
     .word = "--help",
     .shortWord = "-h",
     .answersAlone = true,
-    .outPath = false,
-    .raceWords = RaceWords::None,
-    .tableOptions = false,
-    .needs = nullptr,
     .usage =
         "  kebario --help\n"
         "      この説明を表示します。 Shows this help.\n",

@@ -48,11 +48,7 @@ int RunOdds(const CommandLine& line) {
 extern const HeadlessCommand kOddsCommand = {
     .id = Command::Odds,
     .word = "--odds",
-    .shortWord = nullptr,
-    .answersAlone = false,
-    .outPath = false,
     .raceWords = RaceWords::VenueRace,
-    .tableOptions = false,
     .needs = "--odds needs VENUE RACE RUNNERFILE",
     .usage =
         "  kebario --odds VENUE RACE RUNNERFILE\n"

@@ -34,11 +34,6 @@ int RunRaces(const CommandLine& line) {
 extern const HeadlessCommand kRacesCommand = {
     .id = Command::Races,
     .word = "--races",
-    .shortWord = nullptr,
-    .answersAlone = false,
-    .outPath = false,
-    .raceWords = RaceWords::None,
-    .tableOptions = false,
     .needs = "--races needs RUNNERFILE",
     .usage =
         "  kebario --races RUNNERFILE\n"

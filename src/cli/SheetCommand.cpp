@@ -48,8 +48,6 @@ int RunSheet(const CommandLine& line) {
 extern const HeadlessCommand kSheetCommand = {
     .id = Command::Sheet,
     .word = "--sheet",
-    .shortWord = nullptr,
-    .answersAlone = false,
     .outPath = true,
     .raceWords = RaceWords::VenueRaceOrAll,
     .tableOptions = true,

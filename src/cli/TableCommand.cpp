@@ -43,9 +43,6 @@ int RunTable(const CommandLine& line) {
 extern const HeadlessCommand kTableCommand = {
     .id = Command::Table,
     .word = "--table",
-    .shortWord = nullptr,
-    .answersAlone = false,
-    .outPath = false,
     .raceWords = RaceWords::VenueRaceOrAll,
     .tableOptions = true,
     .needs = "--table needs VENUE RACE (or --all) and RUNNERFILE",

@@ -17,12 +17,7 @@ int RunVersion(const CommandLine&) {
 extern const HeadlessCommand kVersionCommand = {
     .id = Command::Version,
     .word = "--version",
-    .shortWord = nullptr,
     .answersAlone = true,
-    .outPath = false,
-    .raceWords = RaceWords::None,
-    .tableOptions = false,
-    .needs = nullptr,
     .usage =
         "  kebario --version\n"
         "      名前と版を表示します。 Shows the program's name and version.\n",
