@@ -1,4 +1,5 @@
-// Saves pictures of the column dialog and the composite sort dialog over the main window,
+// Saves pictures of the column dialog and the composite sort dialog over the main window, of
+// the data-file settings sheet,
 // and of the table after each, for a look by eye:
 //   dialog_screenshots RUNNERFILE OUTDIR
 // Under a virtual X server the pictures of the screen show the dialogs where they open; the
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -112,6 +114,21 @@ int main(int argc, char** argv) {
     sort->findChild<QPushButton*>(QStringLiteral("okButton"))->click();  // hides it
     Settle();
     SavePicture(Scene(frame, nullptr), out, "sort_table_after");
+    // The data-file settings sheet, each page, then cancelled.
+    QTimer::singleShot(0, [&] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        if (!sheet) return;
+        Settle();
+        SavePicture(sheet->grab(), out, "settings_sheet_page1");
+        if (auto* tabs = sheet->findChild<QTabWidget*>()) {
+            tabs->setCurrentIndex(1);
+            Settle();
+            SavePicture(sheet->grab(), out, "settings_sheet_page2");
+        }
+        sheet->close();
+    });
+    TriggerAction(&frame, "actionDataSettings");
+    Settle();
     std::printf("messages: %zu\n", notifier.messages.size());
     return 0;
 }
