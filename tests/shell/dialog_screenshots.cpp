@@ -1,6 +1,5 @@
-// Saves pictures of the column dialog and the composite sort dialog over the main window, of
-// the data-file settings sheet,
-// and of the table after each, for a look by eye:
+// Saves pictures of the column dialog and the composite sort dialog over the main window, and
+// of the table after each, then of the data-file settings sheet, for a look by eye:
 //   dialog_screenshots RUNNERFILE OUTDIR
 // Under a virtual X server the pictures of the screen show the dialogs where they open; the
 // settings store is a temporary folder.
