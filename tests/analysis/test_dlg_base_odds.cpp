@@ -418,15 +418,6 @@ class TestDlgBaseOdds : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    TestSettingsFolder settings;
-    QApplication app(argc, argv);
-    int status = 0;
-    {
-        TestDlgBaseOdds window;
-        status |= QTest::qExec(&window, argc, argv);
-    }
-    return status;
-}
+KEBARIO_QTEST_MAIN(TestDlgBaseOdds)
 
 #include "test_dlg_base_odds.moc"

@@ -246,15 +246,6 @@ class TestDlgDevelopment : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    TestSettingsFolder settings;
-    QApplication app(argc, argv);
-    int status = 0;
-    {
-        TestDlgDevelopment window;
-        status |= QTest::qExec(&window, argc, argv);
-    }
-    return status;
-}
+KEBARIO_QTEST_MAIN(TestDlgDevelopment)
 
 #include "test_dlg_development.moc"

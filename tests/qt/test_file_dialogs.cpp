@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "QtTestSupport.h"
 #include "qt/FileDialogs.h"
 
 // The desktop's dialogs behind the seam, each asked as its caller asks and then accepted.
@@ -85,5 +86,5 @@ class TestFileDialogs : public QObject {
     }
 };
 
-QTEST_MAIN(TestFileDialogs)
+KEBARIO_QTEST_MAIN(TestFileDialogs)
 #include "test_file_dialogs.moc"

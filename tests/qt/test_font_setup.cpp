@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QtTest>
 
+#include "QtTestSupport.h"
 #include "qt/FontSetup.h"
 
 class TestFontSetup : public QObject {
@@ -43,5 +44,5 @@ void TestFontSetup::theWindowsNamesStillReachTheSameFaces() {
         QCOMPARE(QFontInfo(QFont(QString::fromUtf8(windows))).family(), QString::fromUtf8(face));
 }
 
-QTEST_MAIN(TestFontSetup)
+KEBARIO_QTEST_MAIN(TestFontSetup)
 #include "test_font_setup.moc"

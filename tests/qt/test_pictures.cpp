@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QtTest>
 
+#include "QtTestSupport.h"
 #include "qt/Pictures.h"
 
 namespace {
@@ -83,5 +84,5 @@ void TestPictures::unreadableResourceGivesNullIcon() {
     QVERIFY(SvgIcon(QStringLiteral(":/icons/no-such.svg"), kSize).isNull());
 }
 
-QTEST_MAIN(TestPictures)
+KEBARIO_QTEST_MAIN(TestPictures)
 #include "test_pictures.moc"

@@ -114,11 +114,6 @@ void TestQtSettingsStore::handWrittenColumnSet() {
     QCOMPARE(QList<int>(loaded.begin(), loaded.end()), items);
 }
 
-int main(int argc, char** argv) {
-    TestSettingsFolder settings;
-    QCoreApplication app(argc, argv);
-    TestQtSettingsStore test;
-    return QTest::qExec(&test, argc, argv);
-}
+KEBARIO_QTEST_CORE_MAIN(TestQtSettingsStore)
 
 #include "test_qt_settings_store.moc"

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "CoreTestSupport.h"
+#include "QtTestSupport.h"
 #include "qt/QtText.h"
 
 class TestQtText : public QObject {
@@ -59,5 +60,5 @@ void TestQtText::droppedFileUrlKeepsItsBytes() {
              std::string("/d/競馬/KYA.txt"));
 }
 
-QTEST_GUILESS_MAIN(TestQtText)
+KEBARIO_QTEST_CORE_MAIN(TestQtText)
 #include "test_qt_text.moc"

@@ -15,8 +15,8 @@
 
 #include "CoreTestSupport.h"
 #include "QtTestSupport.h"
-#include "document/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
 #include "qt/FileDialogs.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
@@ -578,5 +578,5 @@ void TestDataFileSheet::layoutFitsAndScreenshots() {
     }
 }
 
-QTEST_MAIN(TestDataFileSheet)
+KEBARIO_QTEST_MAIN(TestDataFileSheet)
 #include "test_data_file_sheet.moc"

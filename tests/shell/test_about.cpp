@@ -37,12 +37,6 @@ class TestAbout : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    TestSettingsFolder settings;
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    TestAbout test;
-    return QTest::qExec(&test, argc, argv);
-}
+KEBARIO_QTEST_MAIN(TestAbout)
 
 #include "test_about.moc"

@@ -227,19 +227,6 @@ class TestDevelopmentCommand : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    TestSettingsFolder settings;
-    QApplication app(argc, argv);
-    int status = 0;
-    {
-        TestBaseOddsCommands odds;
-        status |= QTest::qExec(&odds, argc, argv);
-    }
-    {
-        TestDevelopmentCommand development;
-        status |= QTest::qExec(&development, argc, argv);
-    }
-    return status;
-}
+KEBARIO_QTEST_MAIN(TestBaseOddsCommands, TestDevelopmentCommand)
 
 #include "test_analysis_commands.moc"

@@ -80,6 +80,7 @@ class TestApp : public QObject {
     QStringList startMessages_;
 };
 
+// Its own main: the application under test is the program's own, started on a day it writes.
 int main(int argc, char** argv) {
     TestSettingsFolder settings;
     // A day of one race with six runners stands in when the bundled sample is missing. The day

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <vector>
 
+#include "QtTestSupport.h"
 #include "document/NuvraDoc.h"
 #include "qt/QtSettingsStore.h"
 #include "shell/MainFrame.h"
@@ -251,10 +252,6 @@ class TestAppLifecycle : public QObject {
     void cleanup() { QVERIFY(!QCoreApplication::instance()); }
 };
 
-int main(int argc, char** argv) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    TestAppLifecycle test;
-    return QTest::qExec(&test, argc, argv);
-}
+// Each case makes and ends its own application.
+KEBARIO_QTEST_APPLESS_MAIN(TestAppLifecycle)
 #include "test_app_lifecycle.moc"

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "QtTestSupport.h"
 #include "shell/HelpManual.h"
 #include "shell/QtTranslations.h"
 
@@ -160,5 +161,5 @@ class TestDesktop : public QObject {
     }
 };
 
-QTEST_MAIN(TestDesktop)
+KEBARIO_QTEST_MAIN(TestDesktop)
 #include "test_desktop.moc"

@@ -32,8 +32,9 @@
 #include "CoreTestSupport.h"
 #include "FrameFixture.h"
 #include "QtTestSupport.h"
-#include "document/NuvraDoc.h"
 #include "data/Sjis.h"
+#include "document/NuvraDoc.h"
+#include "items/ColumnCatalog.h"
 #include "qt/FileDialogs.h"
 #include "qt/FontSetup.h"
 #include "qt/QtSettingsStore.h"
@@ -43,7 +44,6 @@
 #include "shell/MainFrame.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
-#include "items/ColumnCatalog.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -863,13 +863,6 @@ class TestMainFrame : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    // The settings store must point at a temporary folder before anything reads it.
-    TestSettingsFolder settings;
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    TestMainFrame test;
-    return QTest::qExec(&test, argc, argv);
-}
+KEBARIO_QTEST_MAIN(TestMainFrame)
 
 #include "test_main_frame.moc"

@@ -21,12 +21,6 @@ class TestSplash : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    TestSettingsFolder settings;
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    TestSplash test;
-    return QTest::qExec(&test, argc, argv);
-}
+KEBARIO_QTEST_MAIN(TestSplash)
 
 #include "test_splash.moc"

@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <climits>
 
+#include "QtTestSupport.h"
 #include "shell/WindowPlacement.h"
 
 Q_DECLARE_METATYPE(StoredPlacement)
@@ -67,5 +68,6 @@ class TestWindowPlacement : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(TestWindowPlacement)
+// Rectangles only: no application.
+KEBARIO_QTEST_APPLESS_MAIN(TestWindowPlacement)
 #include "test_window_placement.moc"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CoreTestSupport.h"
+#include "QtTestSupport.h"
 #include "data/FileTypes.h"
 #include "data/Notifier.h"
 #include "data/SettingsStore.h"
@@ -433,5 +434,5 @@ void TestNuvraView::rightButtonAsksForContextMenu() {
     QCOMPARE(spy.first().at(0).toPoint(), view.viewport()->mapToGlobal(at));
 }
 
-QTEST_MAIN(TestNuvraView)
+KEBARIO_QTEST_MAIN(TestNuvraView)
 #include "test_nuvra_view.moc"

@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <QtTest>
 
+#include "QtTestSupport.h"
 #include "qt/FontSetup.h"
 #include "table/VerticalText.h"
 
@@ -135,5 +136,5 @@ void TestVerticalText::emptyText() {
     QCOMPARE(vertical.LayOut(QString()).height, 0.0);
 }
 
-QTEST_MAIN(TestVerticalText)
+KEBARIO_QTEST_MAIN(TestVerticalText)
 #include "test_vertical_text.moc"

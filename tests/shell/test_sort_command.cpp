@@ -1,5 +1,5 @@
-// The composite sort dialog, opened from the main window on the sample day and driven by
-// keys and clicks; what counts is the order of the table's rows and the recorded sortItems.
+// The composite sort dialog as the main window keeps it: made at the first use of its command,
+// hidden and shown again, its sort applied to the table's rows.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -64,38 +64,10 @@ QString LongName(int item) {
 
 }  // namespace
 
-class TestSortDlg : public QObject {
+class TestSortCommand : public QObject {
     Q_OBJECT
   private slots:
     void init() { ClearSettings(); }
-
-    void offersTheShownColumnsAndOpensWithOneLevel() {
-        Frame f;
-        CSortDlg* d = f.Open();
-        QVERIFY(d);
-        QVERIFY(d->isVisible());
-        QVERIFY(!d->isModal());
-        QCOMPARE(d->windowTitle(), QStringLiteral("複合ｿｰﾄ"));
-        QStringList expected = {QStringLiteral("なし")};
-        const std::vector<int>& columns = f.doc.ColumnItems();
-        for (std::size_t i = 2; i < columns.size(); ++i) expected << LongName(columns[i]);
-        for (int level = 1; level <= 3; ++level) {
-            QStringList texts;
-            for (int i = 0; i < List(d, level)->count(); ++i) texts << List(d, level)->itemText(i);
-            QCOMPARE(texts, expected);
-            QCOMPARE(List(d, level)->currentText(), QStringLiteral("なし"));
-            QCOMPARE(List(d, level)->isEnabled(), level == 1);
-            QCOMPARE(Tick(d, level)->isEnabled(), level == 1);
-            QVERIFY(!Tick(d, level)->isChecked());
-        }
-        // Choosing "なし" in the first list still opens the second level.
-        List(d, 1)->setFocus();
-        QTest::keyClick(List(d, 1), Qt::Key_Down);
-        QTest::keyClick(List(d, 1), Qt::Key_Up);
-        QVERIFY(List(d, 2)->isEnabled());
-        QVERIFY(Tick(d, 2)->isEnabled());
-        QVERIFY(!List(d, 3)->isEnabled());
-    }
 
     void oneLevelByKeysThenEnter() {
         Frame f;
@@ -106,64 +78,6 @@ class TestSortDlg : public QObject {
         QVERIFY(std::is_sorted(idm.rbegin(), idm.rend()));
         QCOMPARE(SortItemsOf(f.doc), (SortItems{5, -32768, -32768}));
         QVERIFY(d->isVisible());  // Enter sorts; it does not close
-    }
-
-    void codeEntriesTickTheirLevelAndThreeLevelsSort() {
-        Frame f;
-        CSortDlg* d = f.Open();
-        ChooseByKeys(List(d, 1), LongName(17));  // 矢印ｺｰﾄﾞ ticks 昇順
-        QVERIFY(Tick(d, 1)->isChecked());
-        ChooseByKeys(List(d, 1), LongName(11));  // 上昇度 leaves the tick
-        QVERIFY(Tick(d, 1)->isChecked());
-        QTest::mouseClick(Tick(d, 1), Qt::LeftButton);  // by hand: descending
-        QVERIFY(!Tick(d, 1)->isChecked());
-        ChooseByKeys(List(d, 2), LongName(5));
-        QVERIFY(!Tick(d, 2)->isChecked());
-        ChooseByKeys(List(d, 3), LongName(2));  // 基準単勝ｵｯｽﾞ(KYA)
-        QTest::mouseClick(Tick(d, 3), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("startSortButton")),
-                          Qt::LeftButton);
-        QCOMPARE(SortItemsOf(f.doc), (SortItems{11, 5, 2}));
-        const std::vector<int> rise = f.Column(11), idm = f.Column(5), odds = f.Column(2);
-        for (std::size_t r = 1; r < rise.size(); ++r) {
-            QVERIFY(rise[r - 1] >= rise[r]);
-            if (rise[r - 1] != rise[r]) continue;
-            QVERIFY(idm[r - 1] >= idm[r]);
-            if (idm[r - 1] == idm[r]) QVERIFY(odds[r - 1] <= odds[r]);
-        }
-    }
-
-    void firstLevelNoneChangesNothing() {
-        Frame f;
-        CSortDlg* d = f.Open();
-        ChooseByKeys(List(d, 1), LongName(5));
-        ChooseByKeys(List(d, 2), LongName(2));
-        ChooseByKeys(List(d, 3), LongName(3));
-        ChooseByKeys(List(d, 1), QStringLiteral("なし"));
-        const std::vector<int> before = f.Numbers();
-        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("startSortButton")),
-                          Qt::LeftButton);
-        QCOMPARE(f.Numbers(), before);
-        QCOMPARE(SortItemsOf(f.doc), (SortItems{32767, 32767, 32767}));
-    }
-
-    void typedTextsThatMatchNothing() {
-        Frame f;
-        CSortDlg* d = f.Open();
-        ChooseByKeys(List(d, 1), LongName(5));
-        ChooseByKeys(List(d, 2), LongName(2));
-        // An unknown third text stops levels 2 and 3; Enter in the field sorts.
-        QLineEdit* third = List(d, 3)->lineEdit();
-        third->setFocus();
-        third->selectAll();
-        QTest::keyClicks(third, QStringLiteral("zz"));
-        QTest::keyClick(third, Qt::Key_Return);
-        QCOMPARE(List(d, 3)->count(), List(d, 1)->count());  // nothing typed joins the list
-        QCOMPARE(SortItemsOf(f.doc), (SortItems{5, 32767, 32767}));
-        // An unknown first text counts as "なし".
-        List(d, 1)->lineEdit()->setText(QStringLiteral("IDM"));
-        QTest::keyClick(List(d, 1)->lineEdit(), Qt::Key_Return);
-        QCOMPARE(SortItemsOf(f.doc), (SortItems{32767, 32767, 32767}));
     }
 
     void hiddenByOkEscAndCloseAndShownAgainAsLeft() {
@@ -216,12 +130,6 @@ class TestSortDlg : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    TestSettingsFolder settings;
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    TestSortDlg test;
-    return QTest::qExec(&test, argc, argv);
-}
+KEBARIO_QTEST_MAIN(TestSortCommand)
 
-#include "test_sort_dlg.moc"
+#include "test_sort_command.moc"

@@ -1,5 +1,5 @@
-// The column dialog, opened from the main window on the sample day and driven by clicks and
-// keys; what counts is what the table shows afterwards and what the settings store keeps.
+// The column command: the dialog opened from the main window on the sample day; what counts is
+// what the table shows afterwards and what the settings store keeps.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -84,7 +84,7 @@ QString Buttons(CDlgItemSelect& d) {
 
 }  // namespace
 
-class TestDlgItemSelect : public QObject {
+class TestColumnsCommand : public QObject {
     Q_OBJECT
   private slots:
     void init() { ClearSettings(); }
@@ -92,23 +92,9 @@ class TestDlgItemSelect : public QObject {
     void opensOnTheShownColumnsAndCancelChangesNothing() {
         Frame f;
         f.WithDialog([&](CDlgItemSelect& d) {
-            QCOMPARE(d.windowTitle(), QStringLiteral("表示項目の選択"));
-            QVERIFY(d.isModal());
             QStringList shown;
             for (std::size_t i = 2; i < kDefaultSet.size(); ++i) shown << LongName(kDefaultSet[i]);
             QCOMPARE(Texts(List(d, "shownList")), shown);
-            QCOMPARE(Texts(List(d, "shownList")).count(QStringLiteral("騎手指数(KYA)")), 2);
-            QCOMPARE(List(d, "availableList")->count(), 54);
-            QCOMPARE(List(d, "availableList")->item(0)->text(), LongName(2));
-            // The lists taking the focus pick nothing.
-            QApplication::setActiveWindow(&d);
-            List(d, "availableList")->setFocus();
-            QTest::keyClick(&d, Qt::Key_Tab, Qt::ShiftModifier);
-            List(d, "shownList")->setFocus();
-            QCOMPARE(List(d, "shownList")->selectedItems().size(), 0);
-            QCOMPARE(Buttons(d), QStringLiteral("---A--"));
-            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("helpText"))->text(),
-                     QStringLiteral("★ワンポイント★\n表示できる項目数は最大１５項目です。"));
             // A change, then Esc: nothing of it reaches the table or the store.
             Click(d, "removeAllButton");
             QTest::keyClick(&d, Qt::Key_Escape);
@@ -146,78 +132,8 @@ class TestDlgItemSelect : public QObject {
         f.Restart();
         QCOMPARE(f.Columns(), (std::vector<int>{0, 1, 5, 2}));
     }
-
-    void arrowKeysSelectAndTheMoveButtonsReorder() {
-        Frame f;
-        f.WithDialog([&](CDlgItemSelect& d) {
-            QListWidget* shown = List(d, "shownList");
-            shown->setFocus();
-            ClickRow(shown, 0);
-            QCOMPARE(Buttons(d), QStringLiteral("--RA-D"));
-            QTest::keyClick(shown, Qt::Key_Down);
-            QCOMPARE(shown->currentRow(), 1);
-            QCOMPARE(Buttons(d), QStringLiteral("--RAUD"));
-            Click(d, "upButton");  // 基準複勝ｵｯｽﾞ(KYA) moves to the top
-            QCOMPARE(shown->currentRow(), 0);
-            QCOMPARE(shown->item(0)->text(), LongName(3));
-            QTest::keyClick(shown, Qt::Key_End);
-            QCOMPARE(Buttons(d), QStringLiteral("O-RAU-"));
-            Click(d, "removeButton");  // クラスｺｰﾄﾞ goes
-            QCOMPARE(shown->count(), 14);
-            Click(d, "okButton");
-        });
-        QCOMPARE(f.Columns(),
-                 (std::vector<int>{0, 1, 3, 2, 4, 5, 6, 11, 14, 17, 6, 7, 19, 21, 18, 10}));
-    }
-
-    void fifteenShownThenTheStandardSet() {
-        Frame f;
-        f.WithDialog([&](CDlgItemSelect& d) {
-            QListWidget* available = List(d, "availableList");
-            ClickRow(available, 40);  // 基準複勝ｵｯｽﾞ(JO) is not shown, but 15 are
-            QVERIFY(!Button(d, "addButton")->isEnabled());
-            ClickRow(available, 40, true);
-            QCOMPARE(List(d, "shownList")->count(), 15);
-            ClickRow(available, 9);  // 上昇度 is shown: it is highlighted there
-            QCOMPARE(List(d, "shownList")->currentRow(), 5);
-            // A shown entry removed by a double-click, then the standard set.
-            ClickRow(List(d, "shownList"), 2, true);
-            QCOMPARE(List(d, "shownList")->count(), 14);
-            Click(d, "restoreButton");
-            QStringList standard;
-            for (int item = 2; item <= 16; ++item) standard << LongName(item);
-            QCOMPARE(Texts(List(d, "shownList")), standard);
-            Click(d, "okButton");
-        });
-        QCOMPARE(QString::fromStdString(f.store.GetText("Top", "Key", "")),
-                 QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"));
-        QCOMPARE(f.frame->View()->DisplayList().size(), 17u);
-    }
-
-    void anEmptyListDoesNotConfirm() {
-        Frame f;
-        f.WithDialog([&](CDlgItemSelect& d) {
-            QListWidget* shown = List(d, "shownList");
-            ClickRow(shown, 0);
-            Click(d, "removeAllButton");
-            QVERIFY(!Button(d, "okButton")->isEnabled());
-            // Emptied one by one, OK is enabled, yet pressing it keeps the dialog open.
-            ClickRow(List(d, "availableList"), 10, true);
-            ClickRow(shown, 0, true);
-            QCOMPARE(shown->count(), 0);
-            Click(d, "okButton");
-            QVERIFY(d.isVisible());
-        });
-        QCOMPARE(f.Columns(), kDefaultSet);
-    }
 };
 
-int main(int argc, char** argv) {
-    TestSettingsFolder settings;
-    QApplication app(argc, argv);
-    InstallFontSubstitutions();
-    TestDlgItemSelect test;
-    return QTest::qExec(&test, argc, argv);
-}
+KEBARIO_QTEST_MAIN(TestColumnsCommand)
 
-#include "test_dlg_item_select.moc"
+#include "test_columns_command.moc"

@@ -1,0 +1,97 @@
+// `kebario --sheet`: one page a race in the order of the race list, and failures that leave
+// nothing half-written.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "PdfReading.h"
+#include "QtTestSupport.h"
+
+namespace {
+
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+const QString kSample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
+
+}  // namespace
+
+class TestSheetCommand : public QObject {
+    Q_OBJECT
+  private slots:
+    void headlessSheetsOfTheDay();
+    void headlessSheetFailures_data();
+    void headlessSheetFailures();
+};
+
+void TestSheetCommand::headlessSheetsOfTheDay() {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("day.pdf");
+    const Run run = Kebario({"--sheet", out, "--all", kSample});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(PdfPages(out), 36);
+    // Page by page in the order of the race list, each with its venue, race and horse names.
+    const QStringList races =
+        QString::fromUtf8(Kebario({"--races", kSample}).out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(races.size(), 36);
+    for (int page : {1, 13, 36}) {
+        const QStringList fields = races[page - 1].split('\t');
+        const QString text = PdfText(out, page);
+        QVERIFY2(text.contains(fields[0].mid(3) + fields[1]), qPrintable(fields[0] + fields[1]));
+        const QStringList table =
+            QString::fromUtf8(
+                Kebario({"--table", fields[0].left(2), fields[1], "--columns", "0,1", kSample}).out)
+                .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(table.size() - 1, fields[2].toInt());
+        const std::vector<PdfWord> words = PdfWords(out, page);
+        for (int row = 1; row < table.size() && row <= 18; ++row)
+            QCOMPARE(TextIn(words, QRectF(1655 - 90 * (row - 1), 455, 45, 690)),
+                     AsExtractedVertically(table[row].section(',', 2).trimmed()));
+    }
+    // One race, sorted: one page with the sort key in its block.
+    const QString one = dir.filePath("one.pdf");
+    QCOMPARE(Kebario({"--sheet", one, "06", "11R", "--sort", "1a", kSample}).status, 0);
+    QCOMPARE(PdfPages(one), 1);
+    QVERIFY(PdfText(one).contains(U("中山11R")));
+    const std::vector<PdfWord> words = PdfWords(one, 1);
+    QCOMPARE(TextIn(words, QRectF(1870, 2120, 110, 60)), U("馬名"));
+    QCOMPARE(TextIn(words, QRectF(1870, 2200, 110, 60)), U("なし"));
+    QCOMPARE(TextIn(words, QRectF(1870, 2280, 110, 60)), U("なし"));
+}
+
+void TestSheetCommand::headlessSheetFailures_data() {
+    QTest::addColumn<QString>("target");  // relative to a temporary folder
+    QTest::addColumn<QStringList>("race");
+    QTest::addColumn<int>("status");
+    QTest::newRow("folder missing") << "missing/out.pdf" << QStringList{"--all"} << 1;
+    QTest::newRow("target is a folder") << "folder" << QStringList{"--all"} << 1;
+    QTest::newRow("unknown venue") << "old.pdf" << QStringList{"77", "01R"} << 2;
+    QTest::newRow("unknown race") << "old.pdf" << QStringList{"05", "19R"} << 2;
+}
+
+void TestSheetCommand::headlessSheetFailures() {
+    QFETCH(QString, target);
+    QFETCH(QStringList, race);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("folder");
+    const QString old = dir.filePath("old.pdf");
+    QFile f(old);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    const Run run =
+        Kebario(QStringList{"--sheet", dir.filePath(target)} + race + QStringList{kSample});
+    QCOMPARE(run.status, status);
+    QVERIFY(!run.err.isEmpty());
+    if (status == 1) QVERIFY2(run.err.contains("cannot write"), run.err.constData());
+    // Nothing half-written, and an old file stays as it was.
+    QCOMPARE(ReadAll(old), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+             QStringList{"old.pdf"});
+}
+
+KEBARIO_QTEST_MAIN(TestSheetCommand)
+#include "test_sheet_command.moc"

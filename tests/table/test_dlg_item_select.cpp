@@ -1,0 +1,178 @@
+// The column dialog over the default column set, driven by clicks and keys; what counts is
+// the answer it gives the main window.
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <optional>
+
+#include "QtTestSupport.h"
+#include "items/ItemTable.h"
+#include "qt/QtText.h"
+#include "table/DlgItemSelect.h"
+
+namespace {
+
+const std::vector<int> kDefaultSet = {0, 1, 2, 3, 4, 5, 6, 11, 14, 17, 6, 7, 19, 21, 18, 10, 23};
+
+struct Asked {
+    bool ran = false;  // the dialog was found modal and acted on
+    std::optional<CDlgItemSelect::Answer> answer;
+};
+// Runs the dialog over the default set as the column command does and runs `act` on it while
+// it is modal; whatever `act` leaves open is cancelled, so a failed check cannot leave the test
+// waiting.
+Asked AskWith(const std::function<void(CDlgItemSelect&)>& act) {
+    Asked asked;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CDlgItemSelect*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        asked.ran = true;
+        act(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    asked.answer = CDlgItemSelect::Ask(nullptr, kDefaultSet);
+    return asked;
+}
+
+QListWidget* List(CDlgItemSelect& d, const char* name) {
+    return d.findChild<QListWidget*>(QString::fromLatin1(name));
+}
+QPushButton* Button(CDlgItemSelect& d, const char* name) {
+    return d.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+QStringList Texts(QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+QString LongName(int item) {
+    return FromSjis(ItemLongName(item));
+}
+void ClickRow(QListWidget* list, int row, bool twice = false) {
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+void Click(CDlgItemSelect& d, const char* name) {
+    QPushButton* b = Button(d, name);
+    QVERIFY2(b->isEnabled(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+// The six buttons' enabled states as in the core tests: OK, 選択>>, 解除<<, 全て解除, ↑, ↓.
+QString Buttons(CDlgItemSelect& d) {
+    QString out;
+    const std::pair<const char*, char> buttons[] = {{"okButton", 'O'},     {"addButton", 'S'},
+                                                    {"removeButton", 'R'}, {"removeAllButton", 'A'},
+                                                    {"upButton", 'U'},     {"downButton", 'D'}};
+    for (auto [name, letter] : buttons) out += Button(d, name)->isEnabled() ? letter : '-';
+    return out;
+}
+
+}  // namespace
+
+class TestDlgItemSelect : public QObject {
+    Q_OBJECT
+  private slots:
+    void opensOnTheShownColumnsAndEscAnswersNothing() {
+        const Asked asked = AskWith([&](CDlgItemSelect& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("表示項目の選択"));
+            QVERIFY(d.isModal());
+            QStringList shown;
+            for (std::size_t i = 2; i < kDefaultSet.size(); ++i) shown << LongName(kDefaultSet[i]);
+            QCOMPARE(Texts(List(d, "shownList")), shown);
+            QCOMPARE(Texts(List(d, "shownList")).count(QStringLiteral("騎手指数(KYA)")), 2);
+            QCOMPARE(List(d, "availableList")->count(), 54);
+            QCOMPARE(List(d, "availableList")->item(0)->text(), LongName(2));
+            // The lists taking the focus pick nothing.
+            QApplication::setActiveWindow(&d);
+            List(d, "availableList")->setFocus();
+            QTest::keyClick(&d, Qt::Key_Tab, Qt::ShiftModifier);
+            List(d, "shownList")->setFocus();
+            QCOMPARE(List(d, "shownList")->selectedItems().size(), 0);
+            QCOMPARE(Buttons(d), QStringLiteral("---A--"));
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("helpText"))->text(),
+                     QStringLiteral("★ワンポイント★\n表示できる項目数は最大１５項目です。"));
+            // A change, then Esc: no answer.
+            Click(d, "removeAllButton");
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
+        });
+        QVERIFY(asked.ran);
+        QVERIFY(!asked.answer);
+    }
+
+    void arrowKeysSelectAndTheMoveButtonsReorder() {
+        const Asked asked = AskWith([&](CDlgItemSelect& d) {
+            QListWidget* shown = List(d, "shownList");
+            shown->setFocus();
+            ClickRow(shown, 0);
+            QCOMPARE(Buttons(d), QStringLiteral("--RA-D"));
+            QTest::keyClick(shown, Qt::Key_Down);
+            QCOMPARE(shown->currentRow(), 1);
+            QCOMPARE(Buttons(d), QStringLiteral("--RAUD"));
+            Click(d, "upButton");  // 基準複勝ｵｯｽﾞ(KYA) moves to the top
+            QCOMPARE(shown->currentRow(), 0);
+            QCOMPARE(shown->item(0)->text(), LongName(3));
+            QTest::keyClick(shown, Qt::Key_End);
+            QCOMPARE(Buttons(d), QStringLiteral("O-RAU-"));
+            Click(d, "removeButton");  // クラスｺｰﾄﾞ goes
+            QCOMPARE(shown->count(), 14);
+            Click(d, "okButton");
+        });
+        QVERIFY(asked.ran);
+        QVERIFY(asked.answer);
+        QCOMPARE(asked.answer->columnItems,
+                 (std::vector<int>{0, 1, 3, 2, 4, 5, 6, 11, 14, 17, 6, 7, 19, 21, 18, 10}));
+    }
+
+    void fifteenShownThenTheStandardSet() {
+        const Asked asked = AskWith([&](CDlgItemSelect& d) {
+            QListWidget* available = List(d, "availableList");
+            ClickRow(available, 40);  // 基準複勝ｵｯｽﾞ(JO) is not shown, but 15 are
+            QVERIFY(!Button(d, "addButton")->isEnabled());
+            ClickRow(available, 40, true);
+            QCOMPARE(List(d, "shownList")->count(), 15);
+            ClickRow(available, 9);  // 上昇度 is shown: it is highlighted there
+            QCOMPARE(List(d, "shownList")->currentRow(), 5);
+            // A shown entry removed by a double-click, then the standard set.
+            ClickRow(List(d, "shownList"), 2, true);
+            QCOMPARE(List(d, "shownList")->count(), 14);
+            Click(d, "restoreButton");
+            QStringList standard;
+            for (int item = 2; item <= 16; ++item) standard << LongName(item);
+            QCOMPARE(Texts(List(d, "shownList")), standard);
+            Click(d, "okButton");
+        });
+        QVERIFY(asked.ran);
+        QVERIFY(asked.answer);
+        QCOMPARE(QString::fromStdString(asked.answer->Stored()),
+                 QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"));
+        QCOMPARE(asked.answer->columnItems.size(), 17u);
+    }
+
+    void anEmptyListDoesNotConfirm() {
+        const Asked asked = AskWith([&](CDlgItemSelect& d) {
+            QListWidget* shown = List(d, "shownList");
+            ClickRow(shown, 0);
+            Click(d, "removeAllButton");
+            QVERIFY(!Button(d, "okButton")->isEnabled());
+            // Emptied one by one, OK is enabled, yet pressing it keeps the dialog open.
+            ClickRow(List(d, "availableList"), 10, true);
+            ClickRow(shown, 0, true);
+            QCOMPARE(shown->count(), 0);
+            Click(d, "okButton");
+            QVERIFY(d.isVisible());
+        });
+        QVERIFY(asked.ran);
+        QVERIFY(!asked.answer);
+    }
+};
+
+KEBARIO_QTEST_MAIN(TestDlgItemSelect)
+#include "test_dlg_item_select.moc"
