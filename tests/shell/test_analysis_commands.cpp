@@ -125,6 +125,33 @@ class TestBaseOddsCommands : public QObject {
         QVERIFY(!f.A(kIdOdds)->isEnabled());
     }
 
+    // A column change redraws the table alone: the odds window keeps its axis and shows no
+    // message, the development window keeps its caption.
+    void columnChangeLeavesTheAnalysisWindowsAlone() {
+        Day day;
+        Frame f;
+        QVERIFY(f.frame->OpenDay(day.runnerPath));
+        f.frame->OnIdle();
+        f.Trigger(kIdOdds);
+        f.Trigger(kIdDevelopment);
+        CDlgBaseOdds* odds = f.Odds();
+        QVERIFY(odds);
+        for (int i = 0; i < 2; ++i) odds->NextAxis();
+        QCOMPARE(odds->AxisHorse(), 3);
+        auto* development = f.frame->findChild<CDlgDevelopment*>();
+        QVERIFY(development);
+        development->setWindowTitle(QStringLiteral("marked"));
+        const int messages = int(f.notifier.messages.size());
+        f.doc.SetColumnItems({0, 1, 5});
+        QCOMPARE(odds->AxisHorse(), 3);
+        QCOMPARE(development->windowTitle(), QStringLiteral("marked"));
+        QCOMPARE(int(f.notifier.messages.size()), messages);
+        // A sort is a change of the race's order: both follow it.
+        f.doc.SortByItem(true, 1, true);
+        QCOMPARE(odds->AxisHorse(), 1);
+        QVERIFY(development->windowTitle() != QStringLiteral("marked"));
+    }
+
     void hiddenWindowFollowsTheRaceAndFailsWhileHidden() {
         Day day;
         Frame f;
