@@ -39,11 +39,8 @@ class CMainFrame : public QMainWindow {
     ~CMainFrame() override;  // saves placement, band states and the quinella form
 
     QAction* Action(int id) const;
-    CNuvraView* View() const { return view_; }
     CRaceChoiceBar* RaceChoiceBar() const { return raceChoiceBar_; }
     CRaceInfoBar* RaceInfoBar() const { return raceInfoBar_; }
-    QMenu* TableContextMenu() const { return Menu(Place::TableMenu); }
-    QMenu* OddsContextMenu() const { return Menu(Place::OddsMenu); }
 
     bool DataLoaded() const { return dataLoaded_; }
     bool RaceChoiceShown() const { return raceChoiceShown_; }

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         frame.Action(32778)->trigger();
         frame.OnIdle();
     }
-    QWidget* viewport = frame.View()->viewport();
+    QWidget* viewport = frame.findChild<CNuvraView*>(QStringLiteral("nuvraView"))->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(240, 6));  // 単勝ky
     Settle(kSettleMs);
     SavePicture(frame.grab(), out, "main_sorted_race");
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     Settle(kSettleMs);
     SavePicture(frame.grab(), out, "main_wide");
 
-    QMenu* menu = frame.TableContextMenu();
+    QMenu* menu = frame.findChild<QMenu*>(QStringLiteral("tableContextMenu"));
     frame.UpdateCommandStates();
     menu->popup(frame.mapToGlobal(QPoint(100, 200)));
     Settle(kSettleMs);

@@ -180,7 +180,7 @@ class TestBaseOddsCommands : public QObject {
         f.Trigger(kIdOdds);
         CDlgBaseOdds* odds = f.Odds();
         QVERIFY(QTest::qWaitForWindowExposed(odds));
-        QMenu* menu = f.frame->OddsContextMenu();
+        QMenu* menu = f.OddsMenu();
         QCOMPARE(odds->ContextMenu(), menu);
         QTest::mouseClick(odds, Qt::RightButton, {}, QPoint(90, 200));
         QTRY_VERIFY(menu->isVisible());

@@ -124,7 +124,7 @@ class TestColumnsCommand : public QObject {
             QVERIFY(!d.isVisible());
         });
         QCOMPARE(f.Columns(), (std::vector<int>{0, 1, 5, 2}));
-        QCOMPARE(f.frame->View()->DisplayList(),
+        QCOMPARE(f.View()->DisplayList(),
                  (std::vector<std::string>{ItemHeading(0), ItemHeading(1), ItemHeading(5),
                                            ItemHeading(2)}));
         QCOMPARE(QString::fromStdString(f.store.GetText("Top", "Key", "")),

@@ -155,15 +155,15 @@ class TestMainFrame : public QObject {
                  QStringList({"標準", "全て表示"}));
         QCOMPARE(MenuTexts(top[4]->menu()),
                  QStringList({"NuvraのHPへ", "-", "ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}));
-        QCOMPARE(MenuTexts(f.frame->TableContextMenu()),
+        QCOMPARE(MenuTexts(f.TableMenu()),
                  QStringList({"開催場所", "ﾚｰｽ番号", "次のレース", "前のレース", "-", "複合ｿｰﾄ...",
                               "-", "オッズ表示...", "展開表示...", "-", "項目変更..."}));
-        QCOMPARE(MenuTexts(f.frame->OddsContextMenu()),
+        QCOMPARE(MenuTexts(f.OddsMenu()),
                  QStringList({"次のレース", "前のレース", "-", "ｵｯｽﾞ表示形式"}));
         // The two list names are never commands; the rest are the menu bar's own actions.
-        QVERIFY(!f.frame->TableContextMenu()->actions()[0]->isEnabled());
-        QVERIFY(!f.frame->TableContextMenu()->actions()[1]->isEnabled());
-        QCOMPARE(f.frame->TableContextMenu()->actions()[5], f.A(kIdCompositeSort));
+        QVERIFY(!f.TableMenu()->actions()[0]->isEnabled());
+        QVERIFY(!f.TableMenu()->actions()[1]->isEnabled());
+        QCOMPARE(f.TableMenu()->actions()[5], f.A(kIdCompositeSort));
 
         QCOMPARE(f.A(kIdLoad)->statusTip(), QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙをﾛｰﾄﾞします"));
         QCOMPARE(f.A(kIdLoad)->toolTip(), QStringLiteral("ﾃﾞｰﾀﾛｰﾄﾞ"));
@@ -714,7 +714,7 @@ class TestMainFrame : public QObject {
         f.frame->SetStatusText(QStringLiteral("単勝ｵｯｽﾞ"));
         f.frame->SetStatusText(QString());
         QCOMPARE(f.frame->statusBar()->currentMessage(), QStringLiteral("単勝ｵｯｽﾞ"));
-        emit f.frame->View()->statusTextRequested(QStringLiteral("ﾚﾃﾞｨ"));
+        emit f.View()->statusTextRequested(QStringLiteral("ﾚﾃﾞｨ"));
         QCOMPARE(f.frame->statusBar()->currentMessage(), QStringLiteral("ﾚﾃﾞｨ"));
     }
 
@@ -741,8 +741,8 @@ class TestMainFrame : public QObject {
         MainFrameFixture f;
         f.frame->show();
         f.frame->OpenDay(day.runnerPath);
-        emit f.frame->View()->contextMenuRequested(f.frame->mapToGlobal(QPoint(50, 120)));
-        QMenu* menu = f.frame->TableContextMenu();
+        emit f.View()->contextMenuRequested(f.frame->mapToGlobal(QPoint(50, 120)));
+        QMenu* menu = f.TableMenu();
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(f.A(kIdNextRace)->isEnabled());
         QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
@@ -762,11 +762,11 @@ class TestMainFrame : public QObject {
         MainFrameFixture f;
         f.frame->show();
         f.frame->OpenDay(day.runnerPath);
-        CNuvraView* view = f.frame->View();
+        CNuvraView* view = f.View();
         QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
         QCOMPARE(QApplication::focusWidget(), view);
         QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QMenu* menu = f.frame->TableContextMenu();
+        QMenu* menu = f.TableMenu();
         QTRY_VERIFY(menu->isVisible());
         // Just below the first heading, in the table's top-left corner.
         const QPoint at = view->viewport()->mapFromGlobal(menu->pos());
@@ -827,7 +827,7 @@ class TestMainFrame : public QObject {
         MainFrameFixture f;
         f.frame->show();
         f.frame->OpenDay(day.runnerPath);
-        CNuvraView* view = f.frame->View();
+        CNuvraView* view = f.View();
         QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
         QScrollBar* v = view->verticalScrollBar();
         QScrollBar* h = view->horizontalScrollBar();

@@ -2,6 +2,7 @@
 
 // The main window over a document and the user's settings store, as the shell's tests use it.
 #include <QAction>
+#include <QMenu>
 #include <QString>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "document/NuvraDoc.h"
 #include "qt/QtSettingsStore.h"
 #include "shell/MainFrame.h"
+#include "table/NuvraView.h"
 
 template <class NotifierType = RecordingNotifier>
 struct BasicFrameFixture {
@@ -36,6 +38,12 @@ struct BasicFrameFixture {
         frame->OnIdle();
     }
     QAction* A(int id) const { return frame->Action(id); }
+    // The race table and the context menus, found by their object names.
+    CNuvraView* View() const { return frame->findChild<CNuvraView*>(QStringLiteral("nuvraView")); }
+    QMenu* TableMenu() const {
+        return frame->findChild<QMenu*>(QStringLiteral("tableContextMenu"));
+    }
+    QMenu* OddsMenu() const { return frame->findChild<QMenu*>(QStringLiteral("oddsContextMenu")); }
 };
 
 using FrameFixture = BasicFrameFixture<>;
