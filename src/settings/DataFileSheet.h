@@ -31,9 +31,6 @@ class CDataFileSheet : public QDialog {
                    QWidget* parent = nullptr);
     ~CDataFileSheet() override;
 
-    CDlgLoadProp1* Page1() const { return page1_; }
-    CDlgLoadProp2* Page2() const { return page2_; }  // null until its tab was chosen
-    QTabWidget* Tabs() const { return tabs_; }
     // What the pages work on; once the sheet has closed, the setup it answers with.
     DataFileSetup& Setup() { return setup_; }
 

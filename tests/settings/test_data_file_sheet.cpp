@@ -55,6 +55,27 @@ const QString kNoFile = QString::fromUtf8(kNoSuchFile);
 const QString kWrong = QStringLiteral("正しいﾌｧｲﾙを選択して下さい。");
 const QString kOtherDay = QStringLiteral("KYAﾃﾞｰﾀとの日付が異なります");
 
+// The sheet's pages and tabs, found as the user's eye finds them: page 2 only once its tab was
+// chosen.
+CDlgLoadProp1* Page1Of(const QWidget& sheet) {
+    return sheet.findChild<CDlgLoadProp1*>(QStringLiteral("CDlgLoadProp1"));
+}
+CDlgLoadProp2* Page2Of(const QWidget& sheet) {
+    return sheet.findChild<CDlgLoadProp2*>(QStringLiteral("CDlgLoadProp2"));
+}
+QTabWidget* TabsOf(const QWidget& sheet) {
+    return sheet.findChild<QTabWidget*>(QStringLiteral("tabs"));
+}
+CDlgLoadProp1* Page1Of(const QWidget* sheet) {
+    return Page1Of(*sheet);
+}
+CDlgLoadProp2* Page2Of(const QWidget* sheet) {
+    return Page2Of(*sheet);
+}
+QTabWidget* TabsOf(const QWidget* sheet) {
+    return TabsOf(*sheet);
+}
+
 QLineEdit* EditNamed(QWidget* page, const char* name) {
     return page->findChild<QLineEdit*>(QString::fromLatin1(name));
 }
@@ -129,44 +150,45 @@ void TestDataFileSheet::pagesAndTexts() {
     ScriptedChooser chooser;
     CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     QCOMPARE(sheet.windowTitle(), QStringLiteral("Nuvraﾃﾞｰﾀﾌｧｲﾙの設定"));
-    QCOMPARE(sheet.Tabs()->count(), 2);
-    QCOMPARE(sheet.Tabs()->tabText(0), QStringLiteral("ﾌｧｲﾙ設定１"));
-    QCOMPARE(sheet.Tabs()->tabText(1), QStringLiteral("ﾌｧｲﾙ設定２"));
+    QCOMPARE(TabsOf(sheet)->count(), 2);
+    QCOMPARE(TabsOf(sheet)->tabText(0), QStringLiteral("ﾌｧｲﾙ設定１"));
+    QCOMPARE(TabsOf(sheet)->tabText(1), QStringLiteral("ﾌｧｲﾙ設定２"));
     auto* box = sheet.findChild<QDialogButtonBox*>();
     QVERIFY(box);
     QCOMPARE(box->buttons().size(), 2);  // OK and Cancel, no Apply
     QVERIFY(!box->button(QDialogButtonBox::Apply));
 
-    QVERIFY(sheet.Page1());
-    QVERIFY(!sheet.Page2());  // made on first choice of its tab
+    QVERIFY(Page1Of(sheet));
+    QVERIFY(!Page2Of(sheet));  // made on first choice of its tab
     QStringList labels;
-    for (auto* label : sheet.Page1()->findChildren<QLabel*>()) labels << label->text();
+    for (auto* label : Page1Of(sheet)->findChildren<QLabel*>()) labels << label->text();
     QCOMPARE(labels, (QStringList{QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(例：KYA990101.txt)："),
                                   QStringLiteral("情報ﾃﾞｰﾀﾌｧｲﾙ（例：JO990101.txt）："),
                                   QStringLiteral("直前情報ﾃﾞｰﾀﾌｧｲﾙ(例：TY990101.txt)：")}));
     for (const char* name : {"browseKya", "browseJo", "browseTy"})
-        QCOMPARE(ButtonNamed(sheet.Page1(), name)->text(), QStringLiteral("参照..."));
+        QCOMPARE(ButtonNamed(Page1Of(sheet), name)->text(), QStringLiteral("参照..."));
     // The settings store's defaults are shown as they are stored.
-    QCOMPARE(EditNamed(sheet.Page1(), "kyaPath")->text(), QStringLiteral("ﾌｧｲﾙを指定してください"));
+    QCOMPARE(EditNamed(Page1Of(sheet), "kyaPath")->text(),
+             QStringLiteral("ﾌｧｲﾙを指定してください"));
 
-    sheet.Tabs()->setCurrentIndex(1);
-    QVERIFY(sheet.Page2());
+    TabsOf(sheet)->setCurrentIndex(1);
+    QVERIFY(Page2Of(sheet));
     labels.clear();
-    for (auto* label : sheet.Page2()->findChildren<QLabel*>()) labels << label->text();
+    for (auto* label : Page2Of(sheet)->findChildren<QLabel*>()) labels << label->text();
     QCOMPARE(labels, (QStringList{QStringLiteral("基準ｵｯｽﾞﾃﾞｰﾀﾌｧｲﾙ(例：OZ990101.txt)："),
                                   QStringLiteral("前走ﾃﾞｰﾀﾌｧｲﾙ(例：ZEA990101.txt)："),
                                   QStringLiteral("番組ﾃﾞｰﾀﾌｧｲﾙ(例：BA990101.txt)：")}));
-    QVERIFY(!EditNamed(sheet.Page2(), "zeaPath")->isEnabled());
-    QVERIFY(!ButtonNamed(sheet.Page2(), "browseZea")->isEnabled());
-    QVERIFY(EditNamed(sheet.Page2(), "ozPath")->isEnabled());
-    QVERIFY(!EditNamed(sheet.Page2(), "ozPath")->isReadOnly());
+    QVERIFY(!EditNamed(Page2Of(sheet), "zeaPath")->isEnabled());
+    QVERIFY(!ButtonNamed(Page2Of(sheet), "browseZea")->isEnabled());
+    QVERIFY(EditNamed(Page2Of(sheet), "ozPath")->isEnabled());
+    QVERIFY(!EditNamed(Page2Of(sheet), "ozPath")->isReadOnly());
 
     // Every browse button asks with its own title and filter, the field's text as file.
     chooser.answers = {{}, {}, {}, {}, {}};
-    sheet.Tabs()->setCurrentIndex(0);
+    TabsOf(sheet)->setCurrentIndex(0);
     for (const char* name : {"browseKya", "browseJo", "browseTy"})
-        ButtonNamed(sheet.Page1(), name)->click();
-    for (const char* name : {"browseOz", "browseBa"}) ButtonNamed(sheet.Page2(), name)->click();
+        ButtonNamed(Page1Of(sheet), name)->click();
+    for (const char* name : {"browseOz", "browseBa"}) ButtonNamed(Page2Of(sheet), name)->click();
     QCOMPARE(chooser.calls.size(), std::size_t(5));
     QCOMPARE(chooser.calls[0].title, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"));
     QCOMPARE(
@@ -191,12 +213,12 @@ void TestDataFileSheet::placeholdersForEmptyPaths() {
     CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     sheet.show();
     for (const char* name : {"kyaPath", "joPath", "tyPath"})
-        QCOMPARE(EditNamed(sheet.Page1(), name)->text(), QStringLiteral("ﾌｧｲﾙを選択してください"));
-    QVERIFY(sheet.Page1()->RunnerFileDate().empty());
-    sheet.Tabs()->setCurrentIndex(1);
-    QCOMPARE(EditNamed(sheet.Page2(), "ozPath")->text(), QStringLiteral("ﾌｧｲﾙを選択して下さい"));
-    QCOMPARE(EditNamed(sheet.Page2(), "zeaPath")->text(), QStringLiteral("使用できません"));
-    QCOMPARE(EditNamed(sheet.Page2(), "baPath")->text(), QStringLiteral("ﾌｧｲﾙを選択して下さい"));
+        QCOMPARE(EditNamed(Page1Of(sheet), name)->text(), QStringLiteral("ﾌｧｲﾙを選択してください"));
+    QVERIFY(Page1Of(sheet)->RunnerFileDate().empty());
+    TabsOf(sheet)->setCurrentIndex(1);
+    QCOMPARE(EditNamed(Page2Of(sheet), "ozPath")->text(), QStringLiteral("ﾌｧｲﾙを選択して下さい"));
+    QCOMPARE(EditNamed(Page2Of(sheet), "zeaPath")->text(), QStringLiteral("使用できません"));
+    QCOMPARE(EditNamed(Page2Of(sheet), "baPath")->text(), QStringLiteral("ﾌｧｲﾙを選択して下さい"));
 }
 
 void TestDataFileSheet::runnerFileFillsBothPages_data() {
@@ -225,21 +247,21 @@ void TestDataFileSheet::runnerFileFillsBothPages() {
     chooser.answers = {runner};
     CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     sheet.show();
-    ButtonNamed(sheet.Page1(), "browseKya")->click();
+    ButtonNamed(Page1Of(sheet), "browseKya")->click();
 
-    QCOMPARE(EditNamed(sheet.Page1(), "kyaPath")->text(), runner);
-    QCOMPARE(EditNamed(sheet.Page1(), "joPath")->text(), jo);
-    QCOMPARE(EditNamed(sheet.Page1(), "tyPath")->text(), ty);
+    QCOMPARE(EditNamed(Page1Of(sheet), "kyaPath")->text(), runner);
+    QCOMPARE(EditNamed(Page1Of(sheet), "joPath")->text(), jo);
+    QCOMPARE(EditNamed(Page1Of(sheet), "tyPath")->text(), ty);
     QCOMPARE(int(sheet.Setup().kyaVariant), variant);
     // The search writes the stored OZ, ZEA and BA paths at once; the ZEA name there is a folder.
     QCOMPARE(Stored(sheet.Setup(), PathSlot::Oz), oz);
     QCOMPARE(Stored(sheet.Setup(), PathSlot::Zea), kNoFile);
     QCOMPARE(Stored(sheet.Setup(), PathSlot::Ba), ba);
 
-    sheet.Tabs()->setCurrentIndex(1);
-    QCOMPARE(EditNamed(sheet.Page2(), "ozPath")->text(), oz);
-    QCOMPARE(EditNamed(sheet.Page2(), "zeaPath")->text(), kNoFile);
-    QCOMPARE(EditNamed(sheet.Page2(), "baPath")->text(), ba);
+    TabsOf(sheet)->setCurrentIndex(1);
+    QCOMPARE(EditNamed(Page2Of(sheet), "ozPath")->text(), oz);
+    QCOMPARE(EditNamed(Page2Of(sheet), "zeaPath")->text(), kNoFile);
+    QCOMPARE(EditNamed(Page2Of(sheet), "baPath")->text(), ba);
     QVERIFY(f.notifier.messages.empty());
 }
 
@@ -285,9 +307,9 @@ void TestDataFileSheet::browseChecks() {
     chooser.answers = {chosen};
     CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     sheet.show();
-    sheet.Tabs()->setCurrentIndex(1);
-    QWidget* page = sheet.Page1();
-    if (!EditNamed(page, edit.toLatin1())) page = sheet.Page2();
+    TabsOf(sheet)->setCurrentIndex(1);
+    QWidget* page = Page1Of(sheet);
+    if (!EditNamed(page, edit.toLatin1())) page = Page2Of(sheet);
     QLineEdit* field = EditNamed(page, edit.toLatin1());
     const QString before = field->text();
 
@@ -298,7 +320,7 @@ void TestDataFileSheet::browseChecks() {
     QCOMPARE(int(sheet.Setup().kyaVariant), variantBefore);
     // Only page 2's browse buttons write a stored path at once.
     auto storedAfter = storedBefore;
-    if (taken && page == sheet.Page2()) storedAfter[PathSlot::Oz] = ToUtf8(chosen);
+    if (taken && page == Page2Of(sheet)) storedAfter[PathSlot::Oz] = ToUtf8(chosen);
     QCOMPARE(sheet.Setup().dataPaths == storedAfter, true);
 }
 
@@ -312,10 +334,10 @@ void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
     QTimer::singleShot(0, [] {
         auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
         QVERIFY(sheet);
-        ButtonNamed(sheet->Page1(), "browseKya")->click();
-        sheet->Tabs()->setCurrentIndex(1);
-        ButtonNamed(sheet->Page2(), "browseOz")->click();
-        EditNamed(sheet->Page2(), "baPath")->setText(QStringLiteral("/typed/BA261219.txt"));
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
+        TabsOf(sheet)->setCurrentIndex(1);
+        ButtonNamed(Page2Of(sheet), "browseOz")->click();
+        EditNamed(Page2Of(sheet), "baPath")->setText(QStringLiteral("/typed/BA261219.txt"));
         sheet->reject();
     });
     const auto answer = CDataFileSheet::Ask(nullptr, DataFileSetupOf(f.doc), f.notifier, chooser);
@@ -370,12 +392,12 @@ void TestDataFileSheet::typedTextOnPageTwoSurvivesRepaint() {
     CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    sheet.Tabs()->setCurrentIndex(1);
-    QLineEdit* oz = EditNamed(sheet.Page2(), "ozPath");
-    QLineEdit* ba = EditNamed(sheet.Page2(), "baPath");
+    TabsOf(sheet)->setCurrentIndex(1);
+    QLineEdit* oz = EditNamed(Page2Of(sheet), "ozPath");
+    QLineEdit* ba = EditNamed(Page2Of(sheet), "baPath");
     ba->selectAll();
     QTest::keyClicks(ba, QStringLiteral("/typed/BA261219.txt"));
-    sheet.Page2()->repaint();
+    Page2Of(sheet)->repaint();
     QTest::qWait(20);
     QCOMPARE(ba->text(), QStringLiteral("/typed/BA261219.txt"));
 
@@ -390,9 +412,9 @@ void TestDataFileSheet::typedTextOnPageTwoSurvivesRepaint() {
     QCOMPARE(ba->text(), QStringLiteral("/typed/BA261219.txt"));
 
     // Page 1's search shows on page 2 when its tab is chosen again.
-    sheet.Tabs()->setCurrentIndex(0);
-    ButtonNamed(sheet.Page1(), "browseKya")->click();
-    sheet.Tabs()->setCurrentIndex(1);
+    TabsOf(sheet)->setCurrentIndex(0);
+    ButtonNamed(Page1Of(sheet), "browseKya")->click();
+    TabsOf(sheet)->setCurrentIndex(1);
     QCOMPARE(oz->text(), Day("OZ261219.txt"));
     QCOMPARE(ba->text(), Day("BA261219.txt"));
 }
@@ -417,8 +439,8 @@ void TestDataFileSheet::pageTwoNeverShownKeepsStoredPaths() {
     QTimer::singleShot(0, [&] {
         auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
         QVERIFY(sheet);
-        ButtonNamed(sheet->Page1(), "browseKya")->click();
-        if (showPageTwo) sheet->Tabs()->setCurrentIndex(1);
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
+        if (showPageTwo) TabsOf(sheet)->setCurrentIndex(1);
         ButtonNamed(sheet, "okButton")->click();
     });
     result = RunSheet(f, chooser);
@@ -437,7 +459,7 @@ void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
     QTimer::singleShot(0, [&] {
         auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
         QVERIFY(sheet);
-        ButtonNamed(sheet->Page1(), "browseKya")->click();
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
         ButtonNamed(sheet, "okButton")->click();
     });
     QVERIFY(RunSheet(f, chooser));
@@ -481,11 +503,11 @@ void TestDataFileSheet::pathNotInUtf8KeptAsItsBytes() {
     QTimer::singleShot(0, [&] {
         auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
         QVERIFY(sheet);
-        ButtonNamed(sheet->Page1(), "browseKya")->click();
-        shown = EditNamed(sheet->Page1(), "kyaPath")->text();
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
+        shown = EditNamed(Page1Of(sheet), "kyaPath")->text();
         const QString shots = qEnvironmentVariable("KEBARIO_SHEET_SHOTS");
         if (!shots.isEmpty()) sheet->grab().save(shots + "/sheet-page1-not-utf8.png");
-        sheet->Tabs()->setCurrentIndex(1);
+        TabsOf(sheet)->setCurrentIndex(1);
         ButtonNamed(sheet, "okButton")->click();
     });
     QVERIFY(RunSheet(f, chooser));
@@ -503,7 +525,7 @@ void TestDataFileSheet::pathNotInUtf8KeptAsItsBytes() {
     QTimer::singleShot(0, [&] {
         auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
         QVERIFY(sheet);
-        sheet->Tabs()->setCurrentIndex(1);
+        TabsOf(sheet)->setCurrentIndex(1);
         ButtonNamed(sheet, "okButton")->click();
     });
     QVERIFY(RunSheet(f, chooser));
@@ -518,8 +540,8 @@ void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {
     QTimer::singleShot(0, [&] {
         auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
         QVERIFY(sheet);
-        EditNamed(sheet->Page1(), "kyaPath")->setText(QStringLiteral("/d/kya990101.txt"));
-        EditNamed(sheet->Page1(), "joPath")->setText(QStringLiteral("/d/JO990101.txt"));
+        EditNamed(Page1Of(sheet), "kyaPath")->setText(QStringLiteral("/d/kya990101.txt"));
+        EditNamed(Page1Of(sheet), "joPath")->setText(QStringLiteral("/d/JO990101.txt"));
         ButtonNamed(sheet, "okButton")->click();
     });
     ScriptedChooser chooser;
@@ -548,24 +570,24 @@ void TestDataFileSheet::layoutFitsAndScreenshots() {
     chooser.answers = {QFile::exists(sample) ? sample : Day("KYB261219.txt")};
     CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
     sheet.show();
-    sheet.Tabs()->setCurrentIndex(1);
-    sheet.Tabs()->setCurrentIndex(0);
+    TabsOf(sheet)->setCurrentIndex(1);
+    TabsOf(sheet)->setCurrentIndex(0);
     const QString shots = qEnvironmentVariable("KEBARIO_SHEET_SHOTS");
     auto shoot = [&](const char* name) {
         if (!shots.isEmpty()) sheet.grab().save(shots + "/" + name + ".png");
     };
     shoot("sheet-page1-before");
-    sheet.Tabs()->setCurrentIndex(1);
+    TabsOf(sheet)->setCurrentIndex(1);
     shoot("sheet-page2-before");
-    sheet.Tabs()->setCurrentIndex(0);
-    ButtonNamed(sheet.Page1(), "browseKya")->click();
+    TabsOf(sheet)->setCurrentIndex(0);
+    ButtonNamed(Page1Of(sheet), "browseKya")->click();
     shoot("sheet-page1-after");
-    sheet.Tabs()->setCurrentIndex(1);
+    TabsOf(sheet)->setCurrentIndex(1);
     shoot("sheet-page2-after");
 
     // Every control lies inside its page, and no two overlap.
     for (QWidget* page :
-         {static_cast<QWidget*>(sheet.Page1()), static_cast<QWidget*>(sheet.Page2())}) {
+         {static_cast<QWidget*>(Page1Of(sheet)), static_cast<QWidget*>(Page2Of(sheet))}) {
         const auto controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(controls.size(), 9);
         for (QWidget* a : controls) {
