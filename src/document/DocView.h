@@ -1,7 +1,8 @@
 #pragma once
 
-// What changed in the document: the race, its order or its data, or only the column set.
-enum class DocChange { Race, Columns };
+// What changed in the document: the race, its order or its data; only the column set; or only
+// the fan's notes (marks and memos).
+enum class DocChange { Race, Columns, Notes };
 
 // A view of the document: told whenever the race, its order, its data or the columns change.
 class DocView {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "data/RaceDay.h"
 #include "data/Records.h"
 #include "data/SettingsStore.h"
+#include "data/UserStore.h"
 #include "document/DocView.h"
 #include "race/SortDescription.h"
 
@@ -121,6 +123,40 @@ class CNuvraDoc {
     // Replaces the column set and tells the views; an equal set changes nothing.
     void SetColumnItems(const std::vector<int>& items);
 
+    // --- The fan's notes: marks (印) and memos, kept in the user's store ---
+    // The store the notes are read from and written to; null keeps none. Opened at the first
+    // need; a store that cannot be opened, or only read, is reported once.
+    void SetUserStore(UserStore* store);
+    // The race date of the day (ISO 8601), from the runner file's name; "" when it has none,
+    // and then the day keeps no notes.
+    const std::string& RaceDate() const { return raceDate_; }
+    // Reads the day's notes from the store again (another window may have written); the views
+    // are told when anything changed.
+    void ReloadNotes();
+    // Notes can be set: a store that is read and written, and a dated day.
+    bool NotesWritable();
+    Mark MarkOf(int row) const;
+    // The row's note was set on a horse of another name at that number (a corrected file).
+    bool NoteDoubtful(int row) const;
+    const std::string& HorseMemoOf(int row) const;
+    // The selected race's memo.
+    const std::string& RaceMemo() const;
+    // Each change is written at once; false, with a message, when it could not be (the earlier
+    // note stays), and for a row outside the race.
+    bool SetMark(int row, Mark mark);
+    bool SetHorseMemo(int row, const std::string& memo);
+    bool SetRaceMemo(const std::string& memo);
+    // Takes back the last change of a note (several in turn); false when there is none.
+    bool UndoNote();
+    bool CanUndoNote() const { return !undo_.empty(); }
+    // The day's notes, for the exports.
+    const std::map<RunnerKey, RunnerNote>& RunnerNotes() const { return runnerNotes_; }
+    const std::map<RaceKey, RaceNote>& RaceNotes() const { return raceNotes_; }
+    bool HasNotes() const { return !runnerNotes_.empty() || !raceNotes_.empty(); }
+    // Where a row's and the selected race's notes belong.
+    RunnerKey KeyOf(int row) const;
+    RaceKey SelectedRaceKey() const;
+
     // --- Views and title ---
     void AddView(DocView* view);
     void RemoveView(DocView* view);
@@ -144,6 +180,10 @@ class CNuvraDoc {
     void ComposeTitle();
     void MergeInformation(std::int16_t venue);
     const RaceProgram* ProgramAt(int index) const;
+    bool OpenUserStore();
+    bool ReadNotes();  // true when they changed
+    bool WriteRunnerNote(const RunnerNote& note, bool remember);
+    bool WriteRaceNote(const RaceNote& note, bool remember);
 
     RaceDay day_;
     std::string selectedVenueText_;
@@ -165,6 +205,19 @@ class CNuvraDoc {
     SettingsStore& settings_;
     Notifier& notifier_;
     std::vector<DocView*> views_;
+
+    UserStore* userStore_ = nullptr;
+    bool storeReported_ = false;  // its fault was told once
+    std::string raceDate_;
+    std::map<RunnerKey, RunnerNote> runnerNotes_;
+    std::map<RaceKey, RaceNote> raceNotes_;
+    // What a change replaced, last change last.
+    struct UndoStep {
+        bool race = false;
+        RunnerNote runner;
+        RaceNote raceNote;
+    };
+    std::vector<UndoStep> undo_;
 };
 
 // The placeholder texts stored as paths until the user picks a file (UTF-8).

@@ -81,6 +81,7 @@ bool CNuvraDoc::SelectRace() {
     SetTitle(titleText_);
     MergeInformation(venue);
     sortItems_.fill(kNoSortItem);
+    ReadNotes();  // another window may have marked the race meanwhile
     UpdateAllViews();
     return true;
 }

@@ -165,6 +165,12 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
         return fail(cause);
     }
     if (!venueFilter_) Trim(type);  // a filtered run parses a part and lasts a moment
+    if (type == kKya) {
+        // The notes belong to the day the runner file is of.
+        raceDate_ = RaceDateOfRunnerFile(path);
+        undo_.clear();
+        ReloadNotes();
+    }
     return true;
 }
 

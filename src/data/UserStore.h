@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/Marks.h"
+
+// Whether the user's store can be used: not tried yet, read and written, only read (a
+// read-only file, a newer schema), or not at all (cannot be opened, damaged).
+enum class StoreState { NotOpened, Ready, ReadOnly, Unavailable };
+
+// The user's own data (marks and memos), kept for every day. Texts are UTF-8. Each write is
+// committed at once, or fails and changes nothing; a failure is described by LastError (a
+// Japanese message for the user).
+class UserStore {
+  public:
+    virtual ~UserStore() = default;
+
+    // Opens the store if that was not tried yet; its state after that.
+    virtual StoreState Open() = 0;
+
+    // Everything noted for the day (ISO date); empty when the store cannot be read.
+    virtual std::vector<RunnerNote> RunnerNotesOf(const std::string& date) = 0;
+    virtual std::vector<RaceNote> RaceNotesOf(const std::string& date) = 0;
+
+    // A note with no mark and no memo removes the runner's row; an empty memo removes the race's.
+    virtual bool PutRunnerNote(const RunnerNote& note) = 0;
+    virtual bool PutRaceNote(const RaceNote& note) = 0;
+    // All of them in one transaction, or none.
+    virtual bool PutNotes(const std::vector<RunnerNote>& runners,
+                          const std::vector<RaceNote>& races) = 0;
+
+    virtual std::string LastError() const = 0;
+};
+
+// A store held in memory: for tests, and for a run without the user's store.
+class MemoryUserStore : public UserStore {
+  public:
+    StoreState Open() override { return state; }
+    std::vector<RunnerNote> RunnerNotesOf(const std::string& date) override;
+    std::vector<RaceNote> RaceNotesOf(const std::string& date) override;
+    bool PutRunnerNote(const RunnerNote& note) override;
+    bool PutRaceNote(const RaceNote& note) override;
+    bool PutNotes(const std::vector<RunnerNote>& runners,
+                  const std::vector<RaceNote>& races) override;
+    std::string LastError() const override { return error; }
+
+    // A test sets these to play a store that is read-only or failing.
+    StoreState state = StoreState::Ready;
+    bool failWrites = false;
+    std::string error;
+    std::map<RunnerKey, RunnerNote> runners;
+    std::map<RaceKey, RaceNote> races;
+    int writes = 0;  // committed writes
+};

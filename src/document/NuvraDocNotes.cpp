@@ -1,0 +1,176 @@
+#include <algorithm>
+
+#include "data/Sjis.h"
+#include "document/NuvraDoc.h"
+
+namespace {
+
+constexpr std::size_t kUndoSteps = 100;
+
+std::string TrimmedName(std::string_view sjis) {
+    std::string name = Utf8FromSjis(sjis);
+    for (;;) {
+        if (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        else if (name.size() >= 3 && name.compare(name.size() - 3, 3, "\u3000") == 0)
+            name.resize(name.size() - 3);
+        else
+            break;
+    }
+    return name;
+}
+
+void Report(Notifier& notifier, std::string_view text, const std::string& reason) {
+    std::string message(text);
+    if (!reason.empty()) message += "\n" + reason;
+    notifier.Notify(ToSjis(std::string_view(message)), NotifyIcon::Exclamation);
+}
+
+const std::string kNoText;
+
+}  // namespace
+
+void CNuvraDoc::SetUserStore(UserStore* store) {
+    userStore_ = store;
+    storeReported_ = false;
+    ReloadNotes();
+}
+
+bool CNuvraDoc::OpenUserStore() {
+    if (!userStore_ || raceDate_.empty()) return false;
+    const StoreState state = userStore_->Open();
+    if (state == StoreState::Unavailable && !storeReported_) {
+        storeReported_ = true;
+        Report(notifier_, "印・メモの保存先を開けません。印とメモは表示されません。",
+               userStore_->LastError());
+    } else if (state == StoreState::ReadOnly && !storeReported_) {
+        storeReported_ = true;
+        Report(notifier_, "印・メモの保存先は読み取り専用です。印とメモは変更できません。",
+               userStore_->LastError());
+    }
+    return state == StoreState::Ready || state == StoreState::ReadOnly;
+}
+
+bool CNuvraDoc::ReadNotes() {
+    std::map<RunnerKey, RunnerNote> runners;
+    std::map<RaceKey, RaceNote> races;
+    if (OpenUserStore()) {
+        for (RunnerNote& n : userStore_->RunnerNotesOf(raceDate_)) runners[n.key] = std::move(n);
+        for (RaceNote& n : userStore_->RaceNotesOf(raceDate_)) races[n.key] = std::move(n);
+    }
+    if (runners == runnerNotes_ && races == raceNotes_) return false;
+    runnerNotes_ = std::move(runners);
+    raceNotes_ = std::move(races);
+    return true;
+}
+
+void CNuvraDoc::ReloadNotes() {
+    if (ReadNotes()) UpdateAllViews(DocChange::Notes);
+}
+
+bool CNuvraDoc::NotesWritable() {
+    return OpenUserStore() && userStore_->Open() == StoreState::Ready;
+}
+
+RunnerKey CNuvraDoc::KeyOf(int row) const {
+    if (row < 0 || row >= static_cast<int>(entries_.size())) return {};
+    const RunnerEntry& e = entries_[row];
+    return {raceDate_, e.venueCode / 10, static_cast<int>(e.raceCode % 100), e.horseNumber / 10};
+}
+
+RaceKey CNuvraDoc::SelectedRaceKey() const {
+    if (entries_.empty()) return {};
+    const RunnerEntry& e = entries_.front();
+    return {raceDate_, e.venueCode / 10, static_cast<int>(e.raceCode % 100)};
+}
+
+Mark CNuvraDoc::MarkOf(int row) const {
+    auto it = runnerNotes_.find(KeyOf(row));
+    return it == runnerNotes_.end() ? Mark::None : it->second.mark;
+}
+
+bool CNuvraDoc::NoteDoubtful(int row) const {
+    auto it = runnerNotes_.find(KeyOf(row));
+    if (it == runnerNotes_.end() || it->second.horseName.empty()) return false;
+    return it->second.horseName != TrimmedName(entries_[row].horseName.view());
+}
+
+const std::string& CNuvraDoc::HorseMemoOf(int row) const {
+    auto it = runnerNotes_.find(KeyOf(row));
+    return it == runnerNotes_.end() ? kNoText : it->second.memo;
+}
+
+const std::string& CNuvraDoc::RaceMemo() const {
+    auto it = raceNotes_.find(SelectedRaceKey());
+    return it == raceNotes_.end() ? kNoText : it->second.memo;
+}
+
+bool CNuvraDoc::WriteRunnerNote(const RunnerNote& note, bool remember) {
+    if (!NotesWritable()) return false;
+    auto it = runnerNotes_.find(note.key);
+    RunnerNote before =
+        it == runnerNotes_.end() ? RunnerNote{note.key, {}, Mark::None, {}} : it->second;
+    if (before == note) return true;
+    if (!userStore_->PutRunnerNote(note)) {
+        Report(notifier_, "印・メモを保存できませんでした。", userStore_->LastError());
+        return false;
+    }
+    if (remember) {
+        undo_.push_back({false, std::move(before), {}});
+        if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
+    }
+    if (note.Empty())
+        runnerNotes_.erase(note.key);
+    else
+        runnerNotes_[note.key] = note;
+    UpdateAllViews(DocChange::Notes);
+    return true;
+}
+
+bool CNuvraDoc::WriteRaceNote(const RaceNote& note, bool remember) {
+    if (!NotesWritable()) return false;
+    auto it = raceNotes_.find(note.key);
+    RaceNote before = it == raceNotes_.end() ? RaceNote{note.key, {}} : it->second;
+    if (before == note) return true;
+    if (!userStore_->PutRaceNote(note)) {
+        Report(notifier_, "印・メモを保存できませんでした。", userStore_->LastError());
+        return false;
+    }
+    if (remember) {
+        undo_.push_back({true, {}, std::move(before)});
+        if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
+    }
+    if (note.memo.empty())
+        raceNotes_.erase(note.key);
+    else
+        raceNotes_[note.key] = note;
+    UpdateAllViews(DocChange::Notes);
+    return true;
+}
+
+bool CNuvraDoc::SetMark(int row, Mark mark) {
+    if (raceDate_.empty() || row < 0 || row >= static_cast<int>(entries_.size())) return false;
+    RunnerNote note{KeyOf(row), TrimmedName(entries_[row].horseName.view()), mark,
+                    HorseMemoOf(row)};
+    return WriteRunnerNote(note, true);
+}
+
+bool CNuvraDoc::SetHorseMemo(int row, const std::string& memo) {
+    if (raceDate_.empty() || row < 0 || row >= static_cast<int>(entries_.size())) return false;
+    RunnerNote note{KeyOf(row), TrimmedName(entries_[row].horseName.view()), MarkOf(row), memo};
+    return WriteRunnerNote(note, true);
+}
+
+bool CNuvraDoc::SetRaceMemo(const std::string& memo) {
+    if (raceDate_.empty() || entries_.empty()) return false;
+    return WriteRaceNote({SelectedRaceKey(), memo}, true);
+}
+
+bool CNuvraDoc::UndoNote() {
+    if (undo_.empty()) return false;
+    const UndoStep step = undo_.back();
+    const bool done =
+        step.race ? WriteRaceNote(step.raceNote, false) : WriteRunnerNote(step.runner, false);
+    if (done) undo_.pop_back();
+    return done;
+}
