@@ -17,3 +17,7 @@ inline QString WindowCaption() {
 inline QString ApplicationVersion() {
     return QString::fromLatin1(kAppVersion);
 }
+
+// The user's store of marks and memos: <data folder>/Tarnowe/ケバリオ/notes.sqlite, the data
+// folder being $XDG_DATA_HOME (~/.local/share), as Qt's AppDataLocation for this program.
+QString UserStorePath();

@@ -20,6 +20,7 @@
 #include "shell/QtTranslations.h"
 #include "shell/SignalHandler.h"
 #include "shell/SplashDlg.h"
+#include "store/SqliteUserStore.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ bool CNuvraApp::InitInstance() {
 
     settings_ = std::make_unique<QtSettingsStore>();
     doc_ = std::make_unique<CNuvraDoc>(*settings_, countingNotifier_);
+    userStore_ = std::make_unique<SqliteUserStore>(QFile::encodeName(UserStorePath()).toStdString());
+    doc_->SetUserStore(userStore_.get());
     frame_ = std::make_unique<CMainFrame>(*doc_, *settings_);
     notifier_.SetParentWindow(frame_.get());
     if (!doc_->OnNewDocument()) return false;

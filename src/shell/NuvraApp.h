@@ -15,6 +15,7 @@ class CNuvraDoc;
 class QtSettingsStore;
 class QSessionManager;
 class SignalHandler;
+class UserStore;
 
 // Starts the windowed program; argv may name a runner file to open.
 int RunApplication(int argc, char** argv);
@@ -72,6 +73,7 @@ class CNuvraApp : public QApplication {
     std::unique_ptr<QtSettingsStore> settings_;
     QtNotifier notifier_;
     CountingNotifier countingNotifier_{notifier_};
+    std::unique_ptr<UserStore> userStore_;  // outlives the document that writes to it
     std::unique_ptr<CNuvraDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
     QPointer<CSplashDlg> splash_;
