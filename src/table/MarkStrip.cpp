@@ -141,6 +141,10 @@ void CMarkStrip::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void CMarkStrip::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();  // the press did the work
+}
+
 bool CMarkStrip::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
