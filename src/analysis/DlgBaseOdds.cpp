@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "analysis/HorseLabel.h"
 #include "data/FileTypes.h"
 #include "document/NuvraDoc.h"
 #include "qt/FontSetup.h"
@@ -18,6 +19,7 @@ constexpr int kPlaceX = 61, kPlaceLeft = 61, kPlaceRight = 121;
 constexpr int kQuinellaX = 122, kQuinellaLeft = 122, kQuinellaRight = 181;
 constexpr int kAxisLabelX = 142;
 const QColor kSeparator(128, 128, 128);
+const QColor kMarkColour(Qt::white);
 
 }  // namespace
 
@@ -52,6 +54,8 @@ CDlgBaseOdds::~CDlgBaseOdds() {
 
 void CDlgBaseOdds::OnUpdate(DocChange change) {
     if (change == DocChange::Race) Refresh();
+    // The marks beside the numbers; the odds stay as loaded.
+    if (change == DocChange::Notes) RedrawCanvas();
 }
 
 QPushButton* CDlgBaseOdds::MakeButton(const char* name, const QString& text, QRect du) {
@@ -114,7 +118,7 @@ void CDlgBaseOdds::PreviousAxis() {
 }
 
 void CDlgBaseOdds::DrawRows(QPainter& painter, const std::vector<OddsRow>& rows, int left,
-                            int right, bool bandFromSecondLine) {
+                            int right, bool bandFromSecondLine) const {
     const QFontMetrics metrics(painter.font());
     const int ascent = metrics.ascent();
     for (const OddsRow& row : rows) {
@@ -135,6 +139,13 @@ void CDlgBaseOdds::DrawRows(QPainter& painter, const std::vector<OddsRow>& rows,
         painter.fillRect(QRect(left, y, w, h), ToQColor(row.label.box));
         painter.setPen(ToQColor(row.label.textColour));
         painter.drawText(QPoint(left, y + 1 + ascent), label);
+        const Mark mark = HorseMark(doc_, row.horse);
+        if (mark != Mark::None) {
+            // Beside the number, in the gap before the odds, which stand at the right.
+            painter.setPen(kMarkColour);
+            painter.drawText(QPoint(left + w + 1, y + 1 + ascent),
+                             QString::fromUtf8(MarkSymbol(mark)));
+        }
         painter.setPen(ToQColor(row.oddsColour));
         const int textLeft = left + w + 5;
         painter.drawText(QRect(textLeft, y, right - textLeft, h),

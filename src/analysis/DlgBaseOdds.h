@@ -50,8 +50,8 @@ class CDlgBaseOdds : public CToolWindow, public DocView {
 
   private:
     QPushButton* MakeButton(const char* name, const QString& text, QRect du);
-    static void DrawRows(QPainter& painter, const std::vector<OddsRow>& rows, int left, int right,
-                         bool bandFromSecondLine);
+    void DrawRows(QPainter& painter, const std::vector<OddsRow>& rows, int left, int right,
+                  bool bandFromSecondLine) const;
 
     CNuvraDoc& doc_;
     int displayForm_ = kQuinellaAll;

@@ -19,6 +19,8 @@ constexpr int kLabelCellX = 3, kLabelCellWidth = 79;
 constexpr int kDataCellX = 84, kDataCellWidth = 206;
 const QColor kLabelCell(0, 128, 0);
 const QColor kDataCellGrey(128, 128, 128);
+const QColor kMarkColour(Qt::white);
+constexpr int kMarkPixels = 8;
 
 }  // namespace
 
@@ -38,6 +40,7 @@ CDlgDevelopment::~CDlgDevelopment() {
 
 void CDlgDevelopment::OnUpdate(DocChange change) {
     if (change == DocChange::Race) Refresh();
+    if (change == DocChange::Notes && diagramDrawn_) RedrawCanvas();
 }
 
 void CDlgDevelopment::Refresh() {
@@ -62,7 +65,26 @@ void CDlgDevelopment::DrawStyleRow(QPainter& painter, int row) const {
                          ToQColor(label.box));
         painter.setPen(ToQColor(label.textColour));
         painter.drawText(QPoint(x, top + 1 + metrics.ascent()), text);
+        DrawMark(painter, HorseMark(doc_, list[k].horse), x + w, StyleSlotX(int(k) + 1) - 1,
+                 top + h);
     }
+}
+
+void CDlgDevelopment::DrawMark(QPainter& painter, Mark mark, int left, int right,
+                               int bottom) const {
+    if (mark == Mark::None) return;
+    // Small, in the gap before the next box; left out where the gap is too narrow.
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(kMarkPixels);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const QString symbol = QString::fromUtf8(MarkSymbol(mark));
+    if (left + metrics.horizontalAdvance(symbol) <= right) {
+        painter.setPen(kMarkColour);
+        painter.drawText(QPoint(left, bottom - metrics.descent()), symbol);
+    }
+    painter.restore();
 }
 
 void CDlgDevelopment::DrawCanvas(QPainter& painter) {

@@ -2,6 +2,7 @@
 
 #include "analysis/StyleLists.h"
 #include "analysis/ToolWindow.h"
+#include "data/Marks.h"
 #include "document/DocView.h"
 
 class CNuvraDoc;
@@ -34,6 +35,7 @@ class CDlgDevelopment : public CToolWindow, public DocView {
 
   private:
     void DrawStyleRow(QPainter& painter, int row) const;
+    void DrawMark(QPainter& painter, Mark mark, int left, int right, int bottom) const;
 
     CNuvraDoc& doc_;
     StyleLists lists_;

@@ -1,6 +1,7 @@
 #include "analysis/HorseLabel.h"
 
 #include "data/Records.h"
+#include "document/NuvraDoc.h"
 #include "table/CellFormat.h"
 
 Rgb LabelTextColour(int bracket) {
@@ -27,4 +28,11 @@ HorseLabel LabelForBracket(int horse, int bracket) {
 
 HorseLabel LabelOf(const std::vector<RunnerEntry>& entries, int horse) {
     return LabelForBracket(horse, LabelBracket(entries, horse));
+}
+
+Mark HorseMark(const CNuvraDoc& doc, int horse) {
+    const std::vector<RunnerEntry>& rows = doc.Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].horseNumber == 10 * horse) return doc.MarkOf(static_cast<int>(i));
+    return Mark::None;
 }

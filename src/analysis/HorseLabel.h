@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "data/Marks.h"
 #include "data/Rgb.h"
 
+class CNuvraDoc;
 struct RunnerEntry;
 
 // A horse's label box as both analysis windows draw it: the circled number (Shift-JIS) on a box
@@ -28,3 +30,6 @@ std::int16_t LabelBracket(const std::vector<RunnerEntry>& entries, int horse);
 HorseLabel LabelForBracket(int horse, int bracket);
 // The label of horse `horse` of the current race's rows.
 HorseLabel LabelOf(const std::vector<RunnerEntry>& entries, int horse);
+
+// The fan's mark on horse `horse` of the current race (None without a row or a mark).
+Mark HorseMark(const CNuvraDoc& doc, int horse);

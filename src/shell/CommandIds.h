@@ -5,7 +5,8 @@
 
 class CMainFrame;
 
-// Command numbers: the program's own are 32771 to 32794, the framework's standard ones 57600 on.
+// Command numbers: the program's own are 32771 to 32794, the fan's notes 32800 on, the
+// framework's standard ones 57600 on.
 enum CommandId : int {
     kIdCsvExport = 32771,
     kIdLoad = 32772,
@@ -21,6 +22,17 @@ enum CommandId : int {
     kIdQuinellaAll = 32789,
     kIdRaceInfoBar = 32792,
     kIdRaceChoiceBar = 32794,
+    kIdMarkHonmei = 32800,  // the seven marks in the order of their keys 1 to 7
+    kIdMarkTaikou = 32801,
+    kIdMarkTanana = 32802,
+    kIdMarkRenka = 32803,
+    kIdMarkHoshi = 32804,
+    kIdMarkChuui = 32805,
+    kIdMarkKeshi = 32806,
+    kIdMarkNone = 32807,
+    kIdHorseMemo = 32808,
+    kIdRaceMemo = 32809,
+    kIdUndoNote = 32810,
     kIdNewDocument = 57600,
     kIdPrinterSetup = 57606,
     kIdPrint = 57607,
@@ -44,6 +56,8 @@ struct CommandState {
     bool raceChoiceShown = false;
     bool raceInfoShown = false;
     std::int16_t quinellaForm = 1;
+    bool notesWritable = false;  // the user's store takes marks and memos for this day
+    bool canUndoNote = false;
 };
 
 using CommandRule = bool (*)(const CommandState&);
@@ -64,7 +78,9 @@ enum class Place : std::uint8_t {
     DevelopmentMenu,
     OddsMenu,
     OddsQuinellaFormMenu,  // in the odds menu
+    MarkMenu,              // 印, in the table menu; also the mark cell's own menu
     Window,
+    TableKeys,  // the race table: a key that works while the table has the focus
 };
 
 // A command's entry in one place. The position's tens digit is its group, the units its order
@@ -107,6 +123,8 @@ struct CaptionEntry {
     const char* objectName;
     Placement at;
 };
+
+// Keys may name a second key after "; " ("0; Del"); menus show the first.
 
 // Every command, in the order the main window makes their actions.
 std::span<const Command> Commands();

@@ -43,6 +43,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     view_->setFocus();  // the keyboard works the table first
     connect(view_, &CNuvraView::statusTextRequested, this, &CMainFrame::SetStatusText);
     connect(view_, &CNuvraView::contextMenuRequested, this, &CMainFrame::ShowTableMenu);
+    connect(view_, &CNuvraView::markMenuRequested, this, &CMainFrame::ShowMarkMenu);
 
     CreateActions();
     CreateMenus();
@@ -53,6 +54,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     setAcceptDrops(true);
     UpdateCaption();
     UpdateCommandStates();
+    doc_.AddView(&raceMemoView_);
 
     // The idle moment: the event loop is about to wait. Nothing done there posts an event, so an
     // idle program sleeps.
@@ -61,6 +63,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+    doc_.RemoveView(&raceMemoView_);
     SaveWindowState();
     if (previewPages_ != 0) settings_.SetInt("Settings", "PreviewPages", previewPages_);
     // The analysis windows are children of the frame and go with it.
@@ -80,9 +83,16 @@ QAction* CMainFrame::MakeAction(const Command& command) {
     if (command.icon)
         action->setIcon(SvgIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(command.icon)),
                                 QSize(16, 15)));
-    if (command.shortcut)
-        action->setShortcut(
-            QKeySequence(QLatin1String(command.shortcut), QKeySequence::PortableText));
+    if (command.shortcut) {
+        QList<QKeySequence> keys;
+        for (const QString& key : QString::fromLatin1(command.shortcut).split(QStringLiteral("; ")))
+            keys.append(QKeySequence(key, QKeySequence::PortableText));
+        action->setShortcuts(keys);
+    }
+    // The table's keys (digits, letters) must not fire while another control has the focus.
+    for (const Placement& at : command.at)
+        if (at.place == Place::TableKeys)
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     action->setCheckable(command.ticked != nullptr);
     connect(action, &QAction::triggered, this, command.run);
     actions_[command.id] = action;
@@ -152,6 +162,7 @@ void CMainFrame::CreateMenus() {
     for (const MenuSpec& spec : Menus())
         if (QMenu* menu = Menu(spec.place)) FillPlace(menu, spec.place);
     FillPlace(this, Place::Window);
+    FillPlace(view_, Place::TableKeys);
 }
 
 void CMainFrame::CreateBars() {
@@ -205,6 +216,11 @@ void CMainFrame::UpdateCaption() {
     captionTitle_ = doc_.GetTitle();
     captionShown_ = true;
     setWindowTitle(FromSjis(captionTitle_) + QStringLiteral(" - ") + WindowCaption());
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) doc_.ReloadNotes();
+    return QMainWindow::event(event);
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 
+#include "data/Marks.h"
+#include "document/DocView.h"
 #include "qt/FileDialogs.h"
 #include "shell/CommandIds.h"
 
@@ -84,6 +86,8 @@ class CMainFrame : public QMainWindow {
     void SaveWindowState();
 
   protected:
+    // Activated, the window reads the day's notes again: another window may have set some.
+    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMenu* createPopupMenu() override;
@@ -130,6 +134,21 @@ class CMainFrame : public QMainWindow {
     void OnHelp();
     void OnAbout();
     void ShowTableMenu(const QPoint& globalPos);
+    void ShowMarkMenu(const QPoint& globalPos);
+    // The fan's notes at the table's current row and for the race.
+    void SetMarkAtCurrentRow(Mark mark);
+    void OnMarkHonmei() { SetMarkAtCurrentRow(Mark::Honmei); }
+    void OnMarkTaikou() { SetMarkAtCurrentRow(Mark::Taikou); }
+    void OnMarkTanana() { SetMarkAtCurrentRow(Mark::Tanana); }
+    void OnMarkRenka() { SetMarkAtCurrentRow(Mark::Renka); }
+    void OnMarkHoshi() { SetMarkAtCurrentRow(Mark::Hoshi); }
+    void OnMarkChuui() { SetMarkAtCurrentRow(Mark::Chuui); }
+    void OnMarkKeshi() { SetMarkAtCurrentRow(Mark::Keshi); }
+    void OnMarkNone() { SetMarkAtCurrentRow(Mark::None); }
+    void OnHorseMemo();
+    void OnRaceMemo();
+    void OnUndoNote();
+    void ShowRaceMemo();
     void ShowToolWindow(QPointer<QWidget>& window, QWidget* (CMainFrame::*create)());
     QWidget* CreateSortDialog();
     QWidget* CreateDevelopmentWindow();
@@ -177,4 +196,13 @@ class CMainFrame : public QMainWindow {
     QPointer<QWidget> sortDialog_;
     QPointer<QWidget> developmentWindow_;
     QPointer<QWidget> oddsWindow_;
+
+    // Shows the race memo in the race-info band whenever the race or the notes change.
+    struct RaceMemoView : DocView {
+        explicit RaceMemoView(CMainFrame& f) : frame(f) {}
+        void OnUpdate(DocChange change) override;
+        int UpdateOrder() const override { return 2; }
+        CMainFrame& frame;
+    };
+    RaceMemoView raceMemoView_{*this};
 };

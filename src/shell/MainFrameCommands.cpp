@@ -14,6 +14,7 @@
 #include "analysis/DlgDevelopment.h"
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
+#include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "race/SortDlg.h"
 #include "settings/DataFileNames.h"
@@ -26,6 +27,7 @@
 #include "shell/RaceInfoBar.h"
 #include "shell/SupportAddress.h"
 #include "table/DlgItemSelect.h"
+#include "table/DlgNoteEdit.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -72,6 +74,8 @@ void CMainFrame::UpdateCommandStates() {
     state.raceChoiceShown = raceChoiceShown_;
     state.raceInfoShown = raceInfoShown_;
     state.quinellaForm = quinellaForm_;
+    state.notesWritable = dataLoaded_ && doc_.NotesWritable();
+    state.canUndoNote = doc_.CanUndoNote();
     for (const Command& command : Commands()) {
         QAction* action = Action(command.id);
         if (command.enabled) SetEnabled(action, command.enabled(state));
@@ -282,4 +286,49 @@ void CMainFrame::ShowTableMenu(const QPoint& globalPos) {
     if (menu->isVisible()) return;
     UpdateCommandStates();
     menu->popup(globalPos);
+}
+
+void CMainFrame::ShowMarkMenu(const QPoint& globalPos) {
+    QMenu* menu = Menu(Place::MarkMenu);
+    if (menu->isVisible()) return;
+    UpdateCommandStates();
+    menu->popup(globalPos);
+}
+
+void CMainFrame::SetMarkAtCurrentRow(Mark mark) {
+    // A refused write has said so; the earlier mark stays.
+    if (RaceShown()) doc_.SetMark(view_->CurrentRow(), mark);
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnHorseMemo() {
+    const int row = view_->CurrentRow();
+    if (!RaceShown() || row < 0 || row >= static_cast<int>(doc_.Rows().size())) return;
+    const QString name = FromSjis(doc_.Rows()[row].horseName.view()).trimmed();
+    const std::optional<QString> memo = CDlgNoteEdit::Ask(
+        this, QStringLiteral("馬ﾒﾓ - %1").arg(name), QString::fromStdString(doc_.HorseMemoOf(row)));
+    if (memo) doc_.SetHorseMemo(row, memo->toStdString());
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnRaceMemo() {
+    if (!RaceShown()) return;
+    const std::optional<QString> memo =
+        CDlgNoteEdit::Ask(this, QStringLiteral("レースメモ - %1").arg(FromSjis(doc_.GetTitle())),
+                          QString::fromStdString(doc_.RaceMemo()));
+    if (memo) doc_.SetRaceMemo(memo->toStdString());
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnUndoNote() {
+    doc_.UndoNote();
+    UpdateCommandStates();
+}
+
+void CMainFrame::ShowRaceMemo() {
+    raceInfoBar_->SetRaceMemo(QString::fromStdString(doc_.RaceMemo()));
+}
+
+void CMainFrame::RaceMemoView::OnUpdate(DocChange change) {
+    if (change != DocChange::Columns) frame.ShowRaceMemo();
 }

@@ -1,12 +1,58 @@
 #include "shell/RaceInfoBar.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
+#include <functional>
+
+namespace {
+
+const QString kRaceMemoTip = QStringLiteral("ﾚｰｽﾒﾓ");
+
+// Resizes with its text cut again to the new width.
+class MemoLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    std::function<void()> onResize;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (onResize) onResize();
+    }
+};
+
+}  // namespace
 
 CRaceInfoBar::CRaceInfoBar(QWidget* parent)
-    : CDialogBar(QStringLiteral("ﾚｰｽ情報"), 323, 16, 27, parent) {
+    : CDialogBar(QStringLiteral("ﾚｰｽ情報"), 443, 16, 27, parent) {
     setObjectName(QStringLiteral("raceInfoBar"));
     trackBox_ = AddTextBox("trackBox", Place(2, 2, 77, 12), QStringLiteral("ﾄﾗｯｸ情報表示"),
                            QStringLiteral("ﾄﾗｯｸ情報"));
     conditionsBox_ = AddTextBox("conditionsBox", Place(87, 2, 226, 12),
                                 QStringLiteral("ﾚｰｽ条件表示"), QStringLiteral("ﾚｰｽ条件"));
+    auto* memo = new MemoLabel(Page());
+    memo->onResize = [this] { ShowRaceMemo(); };
+    raceMemoBox_ = memo;
+    raceMemoBox_->setObjectName(QStringLiteral("raceMemoBox"));
+    raceMemoBox_->setGeometry(Place(321, 2, 120, 12));
+    raceMemoBox_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    raceMemoBox_->setTextFormat(Qt::PlainText);
+    raceMemoBox_->setStatusTip(QStringLiteral("ﾚｰｽﾒﾓ表示"));
+    raceMemoBox_->setToolTip(kRaceMemoTip);
+}
+
+void CRaceInfoBar::SetRaceMemo(const QString& memo) {
+    if (memo == raceMemo_) return;
+    raceMemo_ = memo;
+    ShowRaceMemo();
+}
+
+void CRaceInfoBar::ShowRaceMemo() {
+    QString line = raceMemo_;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const int room = raceMemoBox_->contentsRect().width() - 4;
+    raceMemoBox_->setText(raceMemoBox_->fontMetrics().elidedText(line, Qt::ElideRight, room));
+    raceMemoBox_->setToolTip(raceMemo_.isEmpty() ? kRaceMemoTip : raceMemo_);
 }

@@ -1,18 +1,30 @@
 #pragma once
 
+#include <QString>
+
 #include "shell/DialogBar.h"
 
+class QLabel;
 class QLineEdit;
 
-// The race-info band: the course line and the conditions line of the race.
+// The race-info band: the course line and the conditions line of the race, and the fan's memo
+// of the race beside them.
 class CRaceInfoBar : public CDialogBar {
     Q_OBJECT
   public:
     explicit CRaceInfoBar(QWidget* parent);
     QLineEdit* TrackBox() const { return trackBox_; }
     QLineEdit* ConditionsBox() const { return conditionsBox_; }
+    QLabel* RaceMemoBox() const { return raceMemoBox_; }
+
+    // One line, cut with … to fit; the whole memo as the tooltip.
+    void SetRaceMemo(const QString& memo);
 
   private:
+    void ShowRaceMemo();
+
     QLineEdit* trackBox_;
     QLineEdit* conditionsBox_;
+    QLabel* raceMemoBox_;
+    QString raceMemo_;
 };

@@ -1,6 +1,7 @@
 #include "table/NuvraView.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -10,6 +11,7 @@
 #include <QRegion>
 #include <QScrollBar>
 #include <QSvgRenderer>
+#include <QToolTip>
 #include <algorithm>
 
 #include "document/NuvraDoc.h"
@@ -18,12 +20,14 @@
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
 #include "table/CellFormat.h"
+#include "table/MarkStrip.h"
 #include "table/PageMapping.h"
 
 namespace {
 
 constexpr int kHeaderStripPixels = 15;  // client rows where the mouse works the headings
 constexpr int kScrollShortfall = 50;    // the vertical scroll range is this much shorter
+constexpr int kHorseNameItem = 1;
 
 QCursor MakeSortCursor(const QString& resource, qreal dpr) {
     QSvgRenderer renderer(resource);
@@ -60,8 +64,12 @@ CNuvraView::CNuvraView(CNuvraDoc& doc, QWidget* parent)
     descendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_descending.svg"), dpr);
     ascendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_ascending.svg"), dpr);
 
+    markStrip_ = new CMarkStrip(doc_, *this);
+    connect(markStrip_, &CMarkStrip::rowClicked, this, &CNuvraView::OnMarkCellClicked);
+
     setFocusPolicy(Qt::StrongFocus);
     doc_.AddView(this);
+    PlaceMarkStrip();
     UpdateScrollRange();
 }
 
@@ -70,6 +78,13 @@ CNuvraView::~CNuvraView() {
 }
 
 void CNuvraView::OnUpdate(DocChange change) {
+    if (change == DocChange::Notes) {
+        // The page holds no notes: only the strip draws them.
+        markStrip_->repaint();
+        return;
+    }
+    currentRow_ = std::clamp(currentRow_, 0, std::max(0, int(doc_.Rows().size()) - 1));
+    markStrip_->update();
     if (change == DocChange::Columns) {
         headerCells_.clear();
         // Narrower columns would leave fragments of the old ones in the gaps.
@@ -159,12 +174,83 @@ void CNuvraView::paintEvent(QPaintEvent* event) {
 
 void CNuvraView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    PlaceMarkStrip();
     UpdateScrollRange();
 }
 
 void CNuvraView::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
-    UpdateScrollRange();  // the DPI is the screen's only once the window is placed
+    // The DPI is the screen's only once the window is placed.
+    PlaceMarkStrip();
+    UpdateScrollRange();
+}
+
+void CNuvraView::PlaceMarkStrip() {
+    const int width = markStrip_->StripWidth();
+    if (viewportMargins().left() != width) setViewportMargins(width, 0, 0, 0);
+    const QRect client = viewport()->geometry();
+    markStrip_->setGeometry(client.left() - width, client.top(), width, client.height());
+}
+
+void CNuvraView::scrollContentsBy(int dx, int dy) {
+    QAbstractScrollArea::scrollContentsBy(dx, dy);
+    if (dy != 0) markStrip_->update();
+}
+
+void CNuvraView::SetCurrentRow(int row) {
+    const int rows = std::min<int>(doc_.Rows().size(), kTableRowCount);
+    row = std::clamp(row, 0, std::max(0, rows - 1));
+    if (row != currentRow_) {
+        currentRow_ = row;
+        markStrip_->update();
+    }
+    // Scrolled up or down so that the row is in sight.
+    const QRect cell = markStrip_->RowRect(row);
+    QScrollBar* v = verticalScrollBar();
+    if (cell.isValid()) {
+        if (cell.top() < 0)
+            v->setValue(v->value() + cell.top());
+        else if (cell.bottom() >= viewport()->height())
+            v->setValue(v->value() + cell.bottom() - viewport()->height() + 1);
+    }
+}
+
+void CNuvraView::OnMarkCellClicked(int row) {
+    setFocus(Qt::MouseFocusReason);
+    SetCurrentRow(row);
+    const QRect cell = markStrip_->RowRect(row);
+    emit markMenuRequested(markStrip_->mapToGlobal(cell.bottomLeft()));
+}
+
+QString CNuvraView::HorseToolTipAt(const QPoint& pos) const {
+    const std::vector<int>& columns = doc_.ColumnItems();
+    const QSize page = PageExtent();
+    if (page.width() <= 0 || page.height() <= 0) return {};
+    const auto [width, height] = doc_.GetExtent();
+    const long long lx =
+        static_cast<long long>(horizontalScrollBar()->value() + pos.x()) * width / page.width();
+    const long long ly =
+        static_cast<long long>(verticalScrollBar()->value() + pos.y()) * height / page.height();
+    const int row = TableRowAt(static_cast<int>(ly));
+    for (std::size_t j = 0; j < headerCells_.size() && j < columns.size(); ++j) {
+        if (columns[j] != kHorseNameItem) continue;
+        if (headerCells_[j].left <= lx && lx < headerCells_[j].right)
+            return markStrip_->RowToolTip(row);
+    }
+    return {};
+}
+
+bool CNuvraView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = HorseToolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void CNuvraView::DrawTable(QPainter& painter) {
@@ -283,6 +369,8 @@ void CNuvraView::keyPressEvent(QKeyEvent* event) {
         emit contextMenuRequested(KeyboardMenuPoint());
     } else if ((key == Qt::Key_Left || key == Qt::Key_Right) && mods == Qt::ControlModifier) {
         MoveKeyColumn(key == Qt::Key_Left ? -1 : 1);
+    } else if ((key == Qt::Key_Up || key == Qt::Key_Down) && mods == Qt::ControlModifier) {
+        SetCurrentRow(currentRow_ + (key == Qt::Key_Up ? -1 : 1));
     } else if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
                mods == Qt::NoModifier) {
         if (keyColumn_ >= 0 && keyColumn_ < int(doc_.ColumnItems().size()))
@@ -310,11 +398,13 @@ void CNuvraView::contextMenuEvent(QContextMenuEvent* event) {
 void CNuvraView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    markStrip_->update();
 }
 
 void CNuvraView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
+    markStrip_->update();
 }
 
 void CNuvraView::mouseReleaseEvent(QMouseEvent* event) {

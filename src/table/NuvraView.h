@@ -12,6 +12,7 @@
 #include "document/DocView.h"
 #include "table/TablePainter.h"
 
+class CMarkStrip;
 class CNuvraDoc;
 class QPainter;
 
@@ -43,9 +44,20 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     // The sort direction the next heading click uses.
     bool SortsDescendingNext() const { return sortDescending_; }
 
+    // The row the marks and memos are set at (display order); 0 when the race has no rows.
+    int CurrentRow() const { return currentRow_; }
+    // Moves it within the race's rows and scrolls it into sight.
+    void SetCurrentRow(int row);
+    // The 印 column beside the page.
+    CMarkStrip* MarkStrip() const { return markStrip_; }
+    // What the pointer shows over a row's horse name (its memo, a doubtful note), or "".
+    QString HorseToolTipAt(const QPoint& viewportPos) const;
+
   signals:
     void statusTextRequested(const QString& text);
     void contextMenuRequested(const QPoint& globalPos);
+    // A click on a row's mark cell: it is the current row now, and the marks are offered there.
+    void markMenuRequested(const QPoint& globalPos);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,15 +67,19 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Keys: arrows and page keys scroll, Home and End go to the top and the bottom,
-    // Ctrl+Left/Right choose a heading, Space or Enter sorts by it as a click does, Shift+F10
-    // and the menu key open the context menu below it.
+    // Ctrl+Left/Right choose a heading, Space or Enter sorts by it as a click does, Ctrl+Up/Down
+    // move the current row, Shift+F10 and the menu key open the context menu below it.
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void UpdateScrollRange();
+    void PlaceMarkStrip();
+    void OnMarkCellClicked(int row);
     void SortByColumn(int j);
     void MoveKeyColumn(int step);
     QRect KeyColumnRect() const;  // viewport pixels; empty before the first draw
@@ -91,4 +107,7 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     const QCursor* currentCursor_ = nullptr;
 
     QColor backgroundColour_;
+
+    CMarkStrip* markStrip_ = nullptr;
+    int currentRow_ = 0;
 };

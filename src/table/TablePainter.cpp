@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Rgb.h"
 #include "document/NuvraDoc.h"
+#include "items/ItemTable.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
 #include "qt/RgbColour.h"
 #include "table/CellFormat.h"
-#include "items/ItemTable.h"
-#include "data/Rgb.h"
 
 namespace {
 
@@ -25,6 +25,10 @@ constexpr int kRowGap = 8;          // between two rows
 constexpr int kRowCount = 18;       // rows drawn whatever the race's size
 constexpr int kBracketMargin = 5;   // the bracket box's inset in column 0
 constexpr std::size_t kTextCacheLimit = 4096;
+// What is drawn beside the table finds the rows through TableRowTop.
+static_assert(kRowCount == kTableRowCount && kFontHeight == kTableRowHeight &&
+              TableRowTop(0) == kFontHeight + kFirstRowGap &&
+              TableRowTop(1) - TableRowTop(0) == kFontHeight + kRowGap);
 
 // The bracket's box in column 0: the left half of the cell, less the margins.
 void DrawBracketBox(QPainter& painter, const TableCell& cell, int bracket) {

@@ -18,6 +18,21 @@ struct TableCell {
     int left, top, right, bottom;
 };
 
+// The rows' geometry in 0.1 mm, for what is drawn beside the table: 18 rows as high as the
+// header (the table font's height), the first 5 below it, 8 between two.
+constexpr int kTableRowCount = 18;
+constexpr int kTableRowHeight = 40;
+constexpr int TableRowTop(int row) {
+    return kTableRowHeight + 5 + row * (kTableRowHeight + 8);
+}
+// The row at height y, or -1 in the header, a gap or below the rows.
+constexpr int TableRowAt(int y) {
+    const int offset = y - TableRowTop(0);
+    if (offset < 0) return -1;
+    const int row = offset / (kTableRowHeight + 8);
+    return row < kTableRowCount && offset % (kTableRowHeight + 8) < kTableRowHeight ? row : -1;
+}
+
 // Draws the race table: the header and 18 rows. It keeps the texts it has laid out, so one
 // painter should live as long as the window or sheet that uses it.
 class CTablePainter {

@@ -9,6 +9,8 @@
 #include <cstdio>
 
 #include "ScreenshotSupport.h"
+#include "data/UserStore.h"
+#include "document/NuvraDoc.h"
 #include "qt/FontSetup.h"
 #include "shell/AboutDlg.h"
 #include "shell/SplashDlg.h"
@@ -77,6 +79,26 @@ int main(int argc, char** argv) {
     splash.show();
     Settle(kSettleMs);
     SavePicture(splash.grab(), out, "splash");
+    splash.hide();
+
+    // The fan's notes: a few marks (one doubtful), a horse memo, a race memo, row 2 current.
+    MemoryUserStore notes;
+    CNuvraDoc& doc = window.doc;
+    doc.SetUserStore(&notes);
+    const Mark marks[] = {Mark::Honmei, Mark::Taikou, Mark::Tanana, Mark::Renka, Mark::Keshi};
+    for (int row = 0; row < 5; ++row) doc.SetMark(row, marks[row]);
+    doc.SetHorseMemo(1, "道悪は得意。前走は出遅れ。");
+    doc.SetRaceMemo("逃げ馬不在でスロー濃厚。内枠の先行馬から。");
+    RunnerNote moved = notes.runners.at(doc.KeyOf(4));
+    moved.horseName = "ベツノウマ";
+    notes.runners[moved.key] = moved;
+    doc.ReloadNotes();
+    auto* view = frame.findChild<CNuvraView*>(QStringLiteral("nuvraView"));
+    view->SetCurrentRow(2);
+    view->setFocus();
+    Settle(kSettleMs);
+    SavePicture(frame.grab(), out, "main_with_marks");
+    SavePicture(frame.grab(QRect(0, 0, 400, 260)), out, "main_with_marks_zoom", 2);
     std::printf("messages: %zu\n", notifier.messages.size());
     return 0;
 }

@@ -147,7 +147,8 @@ class TestMainFrame : public QObject {
                  QStringList({"Nuvraﾃﾞｰﾀの読みこみ...", "CSV形式で保存...", "-", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)",
                               "ﾌﾟﾘﾝﾀ設定...", "印刷(&P)...", "-", "ケバリオの終了(&X)"}));
         QCOMPARE(MenuTexts(top[1]->menu()),
-                 QStringList({"複合ｿｰﾄ...", "オッズ表示...", "展開表示...", "-", "項目変更..."}));
+                 QStringList({"複合ｿｰﾄ...", "オッズ表示...", "展開表示...", "-", "項目変更...", "-",
+                              "レースメモ...", "元に戻す"}));
         QCOMPARE(MenuTexts(top[2]->menu()), QStringList({"Nuvraﾃﾞｰﾀﾌｧｲﾙ設定..."}));
         QCOMPARE(MenuTexts(top[3]->menu()), QStringList({"ﾂｰﾙ ﾊﾞｰ(&T)", "ﾚｰｽ選択ﾊﾞｰ", "ﾚｰｽ情報ﾊﾞｰ",
                                                          "ｽﾃｰﾀｽ ﾊﾞｰ(&S)", "-", "ｵｯｽﾞ表示形式"}));
@@ -157,7 +158,8 @@ class TestMainFrame : public QObject {
                  QStringList({"NuvraのHPへ", "-", "ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}));
         QCOMPARE(MenuTexts(f.TableMenu()),
                  QStringList({"開催場所", "ﾚｰｽ番号", "次のレース", "前のレース", "-", "複合ｿｰﾄ...",
-                              "-", "オッズ表示...", "展開表示...", "-", "項目変更..."}));
+                              "-", "オッズ表示...", "展開表示...", "-", "項目変更...", "-", "印",
+                              "馬ﾒﾓ...", "レースメモ..."}));
         QCOMPARE(MenuTexts(f.OddsMenu()),
                  QStringList({"次のレース", "前のレース", "-", "ｵｯｽﾞ表示形式"}));
         // The two list names are never commands; the rest are the menu bar's own actions.
@@ -221,7 +223,7 @@ class TestMainFrame : public QObject {
             QCOMPARE(a->icon().isNull(), c.icon == nullptr);
             QCOMPARE(a->shortcut().isEmpty(), c.shortcut == nullptr);
         }
-        QCOMPARE(names.size(), 23);
+        QCOMPARE(names.size(), 34);
         QVERIFY(!FindCommand(57601));  // open is not offered
     }
 

@@ -23,6 +23,7 @@ struct DocTestAccess {
     static std::function<void(std::size_t)>& AfterEachRead(CNuvraDoc& d) {
         return d.afterEachRead_;
     }
+    static std::string& RaceDate(CNuvraDoc& d) { return d.raceDate_; }
 };
 inline std::vector<RunnerEntry>& RowsOf(CNuvraDoc& d) {
     return DocTestAccess::Rows(d);
