@@ -344,7 +344,9 @@ StoreState SqliteUserStore::OpenExisting() {
         return StoreState::Unavailable;
     }
     const bool blank = tables == 0 && version == 0 && application == 0;
-    const bool ours = application == kApplicationId || (version >= 1 && runnerTable && raceTable);
+    // A store of the first version may have been made without the application id.
+    const bool ours = application == kApplicationId ||
+                      (application == 0 && version >= 1 && runnerTable && raceTable);
     if (!blank && !ours) return Damaged();
     if (version > kSchemaVersion) {
         error_ = "保存先は新しい版のケバリオで作られています (版 " + std::to_string(version) +
