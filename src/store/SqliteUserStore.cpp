@@ -374,7 +374,16 @@ StoreState SqliteUserStore::OpenWritable(int version) {
     // WAL: a reader never waits for a writer, and a killed writer leaves the last commit whole.
     // FULL: a commit is on the disk when it returns, so a power cut loses at most the change
     // being written.
-    if (!Execute("PRAGMA journal_mode=WAL") || !Execute("PRAGMA synchronous=FULL") ||
+    // Two programs making the store at once may both hold a read lock when they switch it to
+    // WAL; SQLite then refuses one at once instead of waiting, so that one tries again.
+    int rc;
+    for (int waited = 0;; waited += 10) {
+        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if ((rc & 0xFF) != SQLITE_BUSY || waited >= busyTimeoutMs_) break;
+        sqlite3_sleep(10);
+    }
+    if (rc != SQLITE_OK) Fail();
+    if (rc != SQLITE_OK || !Execute("PRAGMA synchronous=FULL") ||
         (version < kSchemaVersion && !Migrate())) {
         Close(false);
         return StoreState::Unavailable;
