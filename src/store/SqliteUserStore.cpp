@@ -1,12 +1,18 @@
 #include "store/SqliteUserStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <utility>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -44,47 +50,150 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// The user's words for what went wrong.
-std::string Describe(int code, const char* detail) {
+// Why the system refused, in the user's words.
+std::string ErrnoText(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "権限がありません";
+        case EROFS:
+            return "読み取り専用のディスクです";
+        case ENOSPC:
+        case EDQUOT:
+            return "ディスクがいっぱいです";
+        case ENOTDIR:
+        case EEXIST:
+            return "途中にフォルダーでないファイルがあります";
+        case EFBIG:
+            return "ファイルが大きすぎます";
+        case EIO:
+            return "ディスクの読み書きに失敗しました";
+        default:
+            return "エラー番号 " + std::to_string(error);
+    }
+}
+
+bool DiskFull(int code, int error) {
+    return (code & 0xFF) == SQLITE_FULL ||
+           ((code & 0xFF) == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT));
+}
+
+const char* const kReadOnly = "保存先に書きこめません (読み取り専用)。";
+const char* const kKept = "それまでの印とメモはそのままです。";
+
+// The user's words for what an SQLite call reported.
+std::string Describe(int code, int error, const char* detail, const std::string& path) {
+    if (DiskFull(code, error))
+        return "ディスクがいっぱいで保存できません。空きを作ってからやり直してください。";
     switch (code & 0xFF) {
-        case SQLITE_FULL:
-            return "ディスクがいっぱいです。";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return "ほかのケバリオが保存先を使っています。しばらくしてからやり直してください。";
+            return "ほかのプログラムが保存先を使っていて、待ちきれませんでした。しばらくしてから"
+                   "やり直してください。";
         case SQLITE_READONLY:
         case SQLITE_PERM:
-            return "保存先に書きこめません (読み取り専用)。";
+        case SQLITE_AUTH:
+            return kReadOnly;
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-            return "保存先のファイルが壊れているか、ケバリオのものではありません。ファイルはそのま"
-                   "ま残してあります。";
+            return "保存先のファイルが壊れているか、ケバリオのものではありません: " + path +
+                   "\nファイルは変更せずにそのまま残してあります。";
         case SQLITE_CANTOPEN:
-            return "保存先を開けません。";
+            return "保存先を開けません: " + path + (error ? " (" + ErrnoText(error) + ")" : "");
+        case SQLITE_IOERR:
+            return "保存先の読み書きに失敗しました (" + ErrnoText(error) + ")。";
         default:
             return std::string("保存先のエラーです: ") + (detail ? detail : "");
     }
 }
 
+std::uint32_t BigEndian(const unsigned char* p, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
+    return value;
+}
+
+enum class FileKind { Database, Damaged, Foreign };
+
+// What the header of an existing file says, before SQLite sees the file: SQLite would put its
+// -wal and -shm files beside a file it cannot read. A file shorter than its header's page
+// count is cut (SQLite calls it malformed too), unless a WAL beside it still holds the pages.
+FileKind KindOf(const std::string& path, off_t size) {
+    unsigned char header[100];
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FileKind::Damaged;
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof header) ||
+        std::memcmp(header, "SQLite format 3", 16) != 0)
+        return FileKind::Damaged;
+    std::uint32_t pageSize = BigEndian(header + 16, 2);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return FileKind::Damaged;
+    const std::uint32_t pages = BigEndian(header + 28, 4);
+    const bool pagesValid = pages != 0 && BigEndian(header + 92, 4) == BigEndian(header + 24, 4);
+    std::error_code ec;
+    if (pagesValid && static_cast<std::uint64_t>(size) < std::uint64_t{pages} * pageSize &&
+        !fs::exists(path + "-wal", ec))
+        return FileKind::Damaged;
+    const std::uint32_t application = BigEndian(header + 68, 4);
+    if (application != 0 && application != SqliteUserStore::kApplicationId)
+        return FileKind::Foreign;
+    return FileKind::Database;
+}
+
+// A URI naming the file for reading only; immutable: without any lock or -shm file, for a
+// folder where those cannot be made.
+std::string ReadOnlyUri(const std::string& path, bool immutable) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("-._~/", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
+// The WAL is copied into the database as SQLite would do itself, but a failing copy (a full
+// disk) must not make the commit that has already happened report a failure.
+int CheckpointAfterCommit(void*, sqlite3* db, const char* name, int pages) {
+    if (pages >= 1000)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 constexpr const char* kSchemaV1 =
-    "CREATE TABLE IF NOT EXISTS runner_notes ("
+    "CREATE TABLE runner_notes ("
     " race_date TEXT NOT NULL, venue INTEGER NOT NULL, race INTEGER NOT NULL,"
     " horse INTEGER NOT NULL, horse_name TEXT NOT NULL DEFAULT '',"
     " mark INTEGER NOT NULL DEFAULT 0, memo TEXT NOT NULL DEFAULT '',"
     " updated TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ','now')),"
     " PRIMARY KEY (race_date, venue, race, horse)) WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS race_notes ("
+    "CREATE TABLE race_notes ("
     " race_date TEXT NOT NULL, venue INTEGER NOT NULL, race INTEGER NOT NULL,"
     " memo TEXT NOT NULL DEFAULT '',"
     " updated TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ','now')),"
-    " PRIMARY KEY (race_date, venue, race)) WITHOUT ROWID;";
+    " PRIMARY KEY (race_date, venue, race)) WITHOUT ROWID;"
+    "PRAGMA application_id = 1262637647;"  // kApplicationId
+    "PRAGMA user_version = 1;";
+static_assert(SqliteUserStore::kApplicationId == 1262637647);
 
 }  // namespace
 
 SqliteUserStore::SqliteUserStore(std::string path) : path_(std::move(path)) {}
 
 SqliteUserStore::~SqliteUserStore() {
-    if (db_) sqlite3_close_v2(db_);
+    Close(true);
+}
+
+void SqliteUserStore::SetBusyTimeout(int milliseconds) {
+    busyTimeoutMs_ = milliseconds;
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
 }
 
 StoreState SqliteUserStore::Open() {
@@ -92,92 +201,209 @@ StoreState SqliteUserStore::Open() {
     return state_;
 }
 
-bool SqliteUserStore::Fail(const char* what) {
-    const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
-    error_ = Describe(code, db_ ? sqlite3_errmsg(db_) : what);
+bool SqliteUserStore::Connect(const std::string& target, int flags) {
+    if (sqlite3_open_v2(target.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK) {
+        const int error = db_ ? sqlite3_system_errno(db_) : 0;
+        error_ = Describe(SQLITE_CANTOPEN, error, nullptr, path_);
+        Close(false);
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    return true;
+}
+
+// checkpoint: false for a file that is not known to be a sound store, which then stays as it
+// is; SQLite would otherwise copy a WAL into it.
+void SqliteUserStore::Close(bool checkpoint) {
+    if (!db_) return;
+    if (!checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+StoreState SqliteUserStore::Damaged() {
+    error_ = Describe(SQLITE_NOTADB, 0, nullptr, path_);
+    Close(false);
+    state_ = StoreState::Unavailable;
+    return state_;
+}
+
+// Rolls back an open transaction and describes the failure; a damaged file is let go at
+// once, a read-only one is only read from then on.
+bool SqliteUserStore::Fail() {
+    if (!db_) return false;
+    const int code = sqlite3_extended_errcode(db_);
+    failedCode_ = code;
+    error_ = Describe(code, sqlite3_system_errno(db_), sqlite3_errmsg(db_), path_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    OnFailure(code);
     return false;
 }
 
+void SqliteUserStore::OnFailure(int code) {
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        Damaged();
+    } else if (primary == SQLITE_READONLY && state_ == StoreState::Ready) {
+        state_ = StoreState::ReadOnly;
+    }
+}
+
 bool SqliteUserStore::Execute(const char* sql) {
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(sql);
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail();
 }
 
 StoreState SqliteUserStore::OpenFile() {
-    std::error_code ec;
-    const std::filesystem::path file(path_);
-    const bool exists = std::filesystem::exists(file, ec);
-    if (!exists && file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ec);
-    // An existing file is opened as it is: never created anew over, whatever it holds.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (!exists) flags |= SQLITE_OPEN_CREATE;
-    bool readOnly = false;
-    if (exists && ::access(path_.c_str(), W_OK) != 0) readOnly = true;
-    if (readOnly) flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        Fail("open");
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            error_ = "保存先を開けません: " + path_ + " (" + ErrnoText(errno) + ")";
+            return StoreState::Unavailable;
+        }
+        const fs::path folder = fs::path(path_).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !fs::is_directory(folder, ec)) {
+            fs::create_directories(folder, ec);
+            if (ec) {
+                error_ = "保存先のフォルダーを作れません: " + folder.string() + " (" +
+                         ErrnoText(ec.value()) + ")";
+                return StoreState::Unavailable;
+            }
+        }
+        if (!Connect(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+            return StoreState::Unavailable;
+        return OpenWritable(0);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error_ = "保存先がフォルダーになっています: " + path_;
         return StoreState::Unavailable;
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // Reading the version reads the header: a file that is no database fails here.
+    if (!S_ISREG(st.st_mode)) return Damaged();
+    if (::access(path_.c_str(), R_OK) != 0) {
+        error_ = "保存先を開けません: " + path_ + " (" + ErrnoText(errno) + ")";
+        return StoreState::Unavailable;
+    }
+    return OpenExisting();
+}
+
+StoreState SqliteUserStore::OpenExisting() {
+    struct stat st {};
+    ::stat(path_.c_str(), &st);
+    const std::string folder = fs::path(path_).parent_path().string();
+    bool writable = ::access(path_.c_str(), W_OK) == 0 &&
+                    ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+    // An empty file holds nothing to lose: it becomes the store.
+    if (st.st_size == 0) {
+        if (!writable) {
+            error_ = kReadOnly;
+            return StoreState::Unavailable;
+        }
+        if (!Connect(path_, SQLITE_OPEN_READWRITE)) return StoreState::Unavailable;
+        return OpenWritable(0);
+    }
+    if (KindOf(path_, st.st_size) != FileKind::Database) return Damaged();
+
+    // Looked at for reading only, so that nothing is written before the file is known as ours.
     int version = 0;
-    {
-        Statement read(db_, "PRAGMA user_version");
-        if (!read.Ok() || read.Step() != SQLITE_ROW) {
-            Fail("user_version");
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
-            return StoreState::Unavailable;
+    int application = 0;
+    bool runnerTable = false;
+    bool raceTable = false;
+    int tables = 0;
+    auto probe = [&]() {
+        Statement pragmas(db_, "SELECT * FROM pragma_user_version, pragma_application_id");
+        if (!pragmas.Ok() || pragmas.Step() != SQLITE_ROW) return sqlite3_extended_errcode(db_);
+        version = pragmas.Int(0);
+        application = pragmas.Int(1);
+        Statement names(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+        if (!names.Ok()) return sqlite3_extended_errcode(db_);
+        int step;
+        while ((step = names.Step()) == SQLITE_ROW) {
+            const std::string name = names.Text(0);
+            runnerTable |= name == "runner_notes";
+            raceTable |= name == "race_notes";
+            ++tables;
         }
-        version = read.Int(0);
+        return step == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db_);
+    };
+    if (!Connect(ReadOnlyUri(path_, false), SQLITE_OPEN_READONLY)) return StoreState::Unavailable;
+    int rc = probe();
+    if (rc == SQLITE_READONLY_DIRECTORY || (rc & 0xFF) == SQLITE_CANTOPEN) {
+        // A WAL database in a folder where its -shm file cannot be made.
+        Close(false);
+        if (!Connect(ReadOnlyUri(path_, true), SQLITE_OPEN_READONLY))
+            return StoreState::Unavailable;
+        writable = false;
+        rc = probe();
     }
-    {
-        // Another program's database is not taken over.
-        Statement tables(db_, "SELECT count(*) FROM sqlite_schema");
-        if (!tables.Ok() || tables.Step() != SQLITE_ROW) {
-            Fail("schema");
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
-            return StoreState::Unavailable;
-        }
-        if (version == 0 && tables.Int(0) > 0) {
-            error_ = Describe(SQLITE_NOTADB, nullptr);
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
-            return StoreState::Unavailable;
-        }
+    if (rc != SQLITE_OK) {
+        Fail();
+        Close(false);
+        return StoreState::Unavailable;
     }
+    const bool blank = tables == 0 && version == 0 && application == 0;
+    // A store of the first version may have been made without the application id.
+    const bool ours = application == kApplicationId ||
+                      (application == 0 && version >= 1 && runnerTable && raceTable);
+    if (!blank && !ours) return Damaged();
     if (version > kSchemaVersion) {
-        error_ = "保存先は新しい版のケバリオで作られています。印とメモは読むだけにします。";
+        error_ = "保存先は新しい版のケバリオで作られています (版 " + std::to_string(version) +
+                 ")。印とメモは読むだけにします。";
         return StoreState::ReadOnly;
     }
-    if (readOnly) {
-        error_ = Describe(SQLITE_READONLY, nullptr);
-        return version == kSchemaVersion ? StoreState::ReadOnly : StoreState::Unavailable;
+    if (!writable) {
+        error_ = kReadOnly;
+        if (version == kSchemaVersion) return StoreState::ReadOnly;
+        Close(false);
+        return StoreState::Unavailable;
     }
+    Close(false);
+    if (!Connect(path_, SQLITE_OPEN_READWRITE)) return StoreState::Unavailable;
+    if (OpenWritable(version) == StoreState::Ready) return StoreState::Ready;
+    // The system refused a write that the file's modes allowed (a read-only mount, a policy).
+    if ((failedCode_ & 0xFF) != SQLITE_READONLY || version != kSchemaVersion ||
+        !Connect(ReadOnlyUri(path_, false), SQLITE_OPEN_READONLY))
+        return StoreState::Unavailable;
+    error_ = kReadOnly;
+    return StoreState::ReadOnly;
+}
+
+StoreState SqliteUserStore::OpenWritable(int version) {
     // WAL: a reader never waits for a writer, and a killed writer leaves the last commit whole.
-    // FULL: a commit is on the disk when it returns.
-    if (!Execute("PRAGMA journal_mode=WAL") || !Execute("PRAGMA synchronous=FULL")) {
-        return (sqlite3_extended_errcode(db_) & 0xFF) == SQLITE_READONLY ? StoreState::ReadOnly
-                                                                         : StoreState::Unavailable;
+    // FULL: a commit is on the disk when it returns, so a power cut loses at most the change
+    // being written.
+    // Two programs making the store at once may both hold a read lock when they switch it to
+    // WAL; SQLite then refuses one at once instead of waiting, so that one tries again.
+    int rc;
+    for (int waited = 0;; waited += 10) {
+        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if ((rc & 0xFF) != SQLITE_BUSY || waited >= busyTimeoutMs_) break;
+        sqlite3_sleep(10);
     }
-    if (version < kSchemaVersion && !Migrate(version)) return StoreState::Unavailable;
+    if (rc != SQLITE_OK) Fail();
+    if (rc != SQLITE_OK || !Execute("PRAGMA synchronous=FULL") ||
+        (version < kSchemaVersion && !Migrate())) {
+        Close(false);
+        return StoreState::Unavailable;
+    }
+    sqlite3_wal_hook(db_, CheckpointAfterCommit, nullptr);
     return StoreState::Ready;
 }
 
-// One step per schema version, each in its own transaction.
-bool SqliteUserStore::Migrate(int fromVersion) {
-    if (fromVersion < 1) {
-        if (!Execute("BEGIN IMMEDIATE")) return false;
-        if (!Execute(kSchemaV1) || !Execute("PRAGMA user_version=1")) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
-        if (!Execute("COMMIT")) return false;
+// One step per schema version, all in one transaction; the version is read again inside it,
+// as another program may have made the store meanwhile.
+bool SqliteUserStore::Migrate() {
+    if (!Execute("BEGIN IMMEDIATE")) return false;
+    int version = 0;
+    {
+        Statement read(db_, "PRAGMA user_version");
+        if (!read.Ok() || read.Step() != SQLITE_ROW) return Fail();
+        version = read.Int(0);
     }
-    return true;
+    if (version < 1 && !Execute(kSchemaV1)) return false;
+    return Execute("COMMIT");
 }
 
 std::vector<RunnerNote> SqliteUserStore::RunnerNotesOf(const std::string& date) {
@@ -188,7 +414,7 @@ std::vector<RunnerNote> SqliteUserStore::RunnerNotesOf(const std::string& date) 
                      "SELECT venue, race, horse, horse_name, mark, memo FROM runner_notes"
                      " WHERE race_date = ?1 ORDER BY venue, race, horse");
     if (!select.Ok()) {
-        Fail("select");
+        Fail();
         return notes;
     }
     select.Bind(1, date);
@@ -201,7 +427,10 @@ std::vector<RunnerNote> SqliteUserStore::RunnerNotesOf(const std::string& date) 
         n.memo = select.Text(5);
         notes.push_back(std::move(n));
     }
-    if (step != SQLITE_DONE) Fail("select");
+    if (step != SQLITE_DONE) {
+        Fail();
+        notes.clear();
+    }
     return notes;
 }
 
@@ -213,14 +442,17 @@ std::vector<RaceNote> SqliteUserStore::RaceNotesOf(const std::string& date) {
                      "SELECT venue, race, memo FROM race_notes WHERE race_date = ?1"
                      " ORDER BY venue, race");
     if (!select.Ok()) {
-        Fail("select");
+        Fail();
         return notes;
     }
     select.Bind(1, date);
     int step;
     while ((step = select.Step()) == SQLITE_ROW)
         notes.push_back({{date, select.Int(0), select.Int(1)}, select.Text(2)});
-    if (step != SQLITE_DONE) Fail("select");
+    if (step != SQLITE_DONE) {
+        Fail();
+        notes.clear();
+    }
     return notes;
 }
 
@@ -236,10 +468,17 @@ bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
                                const std::vector<RaceNote>& races) {
     const StoreState state = Open();
     if (state != StoreState::Ready) {
-        if (state == StoreState::ReadOnly) error_ = Describe(SQLITE_READONLY, nullptr);
+        // The reason the store is read-only or unavailable stays in error_.
+        if (error_.empty()) error_ = kReadOnly;
         return false;
     }
-    if (!Execute("BEGIN IMMEDIATE")) return false;
+    // IMMEDIATE: the write lock is taken (or waited for) before anything is read, so two
+    // programs writing at once take turns instead of one failing mid-transaction.
+    if (!Execute("BEGIN IMMEDIATE")) {
+        error_ += "\n";
+        error_ += kKept;
+        return false;
+    }
     Statement putRunner(db_,
                         "INSERT INTO runner_notes (race_date, venue, race, horse, horse_name,"
                         " mark, memo) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
@@ -274,7 +513,8 @@ bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
         s.Reset();
     }
     if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    Fail("write");
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Fail();
+    error_ += "\n";
+    error_ += kKept;
     return false;
 }

@@ -7,9 +7,10 @@
 struct sqlite3;
 
 // The user's store as an SQLite database file: opened at the first need, in WAL mode, each
-// write its own transaction committed at once. A file that cannot be read as the store
-// (damaged, another program's, a newer schema) is never written, truncated or deleted: the
-// store is then unavailable, or read-only for a newer schema.
+// write its own transaction committed to the disk before it returns. A file that cannot be
+// read as the store (damaged, truncated, another program's) is never written, truncated or
+// deleted: the store is then unavailable. A newer schema, a read-only file or folder make it
+// read-only. A missing or empty (0-byte) file is made into a new store.
 class SqliteUserStore : public UserStore {
   public:
     // path: the database file (native, UTF-8); its folder is made when missing.
@@ -28,20 +29,31 @@ class SqliteUserStore : public UserStore {
     std::string LastError() const override { return error_; }
 
     const std::string& Path() const { return path_; }
+    // How long a write waits for another program's write to end (before or after Open).
+    void SetBusyTimeout(int milliseconds);
 
     // The schema this program writes (PRAGMA user_version).
     static constexpr int kSchemaVersion = 1;
-    // How long a write waits for another program's write to end.
+    // PRAGMA application_id of a ケバリオ store ("KBRO").
+    static constexpr int kApplicationId = 0x4B42524F;
     static constexpr int kBusyTimeoutMs = 3000;
 
   private:
     StoreState OpenFile();
-    bool Migrate(int fromVersion);
+    StoreState OpenExisting();
+    StoreState OpenWritable(int version);
+    bool Connect(const std::string& target, int flags);
+    void Close(bool checkpoint);
+    bool Migrate();
     bool Execute(const char* sql);
-    bool Fail(const char* what);
+    bool Fail();
+    void OnFailure(int code);
+    StoreState Damaged();
 
     std::string path_;
     sqlite3* db_ = nullptr;
     StoreState state_ = StoreState::NotOpened;
+    int busyTimeoutMs_ = kBusyTimeoutMs;
+    int failedCode_ = 0;
     std::string error_;
 };
