@@ -23,6 +23,7 @@ struct DocTestAccess {
     static std::function<void(std::size_t)>& AfterEachRead(CNuvraDoc& d) {
         return d.afterEachRead_;
     }
+    static std::string& RaceDate(CNuvraDoc& d) { return d.raceDate_; }
 };
 inline std::vector<RunnerEntry>& RowsOf(CNuvraDoc& d) {
     return DocTestAccess::Rows(d);
@@ -62,4 +63,8 @@ inline const std::unordered_map<std::string, std::string>& RaceLabelsOf(const CN
 }
 inline std::function<void(std::size_t)>& AfterEachReadOf(CNuvraDoc& d) {
     return DocTestAccess::AfterEachRead(d);
+}
+// The day's race date, as reading a runner file of that date sets it.
+inline std::string& RaceDateOf(CNuvraDoc& d) {
+    return DocTestAccess::RaceDate(d);
 }
