@@ -12,15 +12,27 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// "--table" or "--table and --sheet": the commands that take --columns and --sort.
+// "--table", "--table and --sheet", "--table, --sheet and --marks": the words of the commands
+// that pass the test.
+std::string CommandWords(bool (*takes)(const HeadlessCommand&)) {
+    std::vector<const char*> words;
+    for (const HeadlessCommand* command : HeadlessCommands())
+        if (takes(*command)) words.push_back(command->word);
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + std::string(words[i]);
+    return text;
+}
+
+// The commands that take --columns, --sort and --marks.
 std::string TableOptionCommands() {
-    std::string words;
-    for (const HeadlessCommand* command : HeadlessCommands()) {
-        if (!command->tableOptions) continue;
-        if (!words.empty()) words += " and ";
-        words += command->word;
-    }
-    return words;
+    return CommandWords([](const HeadlessCommand& c) { return c.tableOptions; });
+}
+
+// The commands that take --all in place of VENUE RACE.
+std::string AllRacesCommands() {
+    return CommandWords(
+        [](const HeadlessCommand& c) { return c.raceWords == RaceWords::VenueRaceOrAll; });
 }
 
 // A decimal item number 0..55 of digits only, else -1.
@@ -88,7 +100,11 @@ class CommandLineParser {
             return;
         }
         line_.windowArgs.push_back(word);
-        if (const HeadlessCommand* command = FindHeadlessCommand(word)) {
+        if (word == "--marks" && command_ && command_->tableOptions) {
+            // Behind --table or --sheet, the option; elsewhere the command.
+            if (marks_) Fail("--marks is given more than once");
+            marks_ = true;
+        } else if (const HeadlessCommand* command = FindHeadlessCommand(word)) {
             if (!command->answersAlone)
                 ReadCommandWords(*command);
             else if (!answer_ || answer_->id != Command::Help)  // --help answers before the rest
@@ -96,7 +112,7 @@ class CommandLineParser {
         } else if (word == "--columns" || word == "--sort") {
             ReadOptionValue(word);
         } else if (word == "--all") {
-            Fail("--all stands for VENUE RACE behind " + TableOptionCommands());
+            Fail("--all stands for VENUE RACE behind " + AllRacesCommands());
         } else if (StartsWith(word, "--")) {
             Fail("unknown option: " + word);
         } else if (word.size() > 1 && word[0] == '-') {
@@ -148,7 +164,8 @@ class CommandLineParser {
         if (positional_.size() != 1)
             Fail(command_->needs);
         else
-            line_.runnerFile = positional_.front();
+            (command_->readsCsv ? line_.csvFile : line_.runnerFile) = positional_.front();
+        line_.marks = marks_;
         if (columnsText_) {
             std::vector<int> items;
             const std::string message = ParseColumnList(*columnsText_, items);
@@ -168,6 +185,7 @@ class CommandLineParser {
     const HeadlessCommand* command_ = nullptr;  // the command that reads a day
     const HeadlessCommand* answer_ = nullptr;   // --help or --version
     bool endOfOptions_ = false;
+    bool marks_ = false;  // --marks as the option of a table command
     std::optional<std::string> columnsText_, sortText_;
     std::vector<std::string> positional_;
     std::string dashWord_;  // the first single-dash word: the window toolkit's, or a fault

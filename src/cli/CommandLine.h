@@ -9,7 +9,7 @@
 
 // What a command line asks for. Each command but the window is one file of src/cli, listed
 // in the command table (HeadlessCommand.h).
-enum class Command { Window, Help, Version, Races, Table, Odds, Sheet };
+enum class Command { Window, Help, Version, Races, Table, Odds, Sheet, Marks, ImportMarks };
 
 struct CommandLine {
     Command command = Command::Window;
@@ -19,8 +19,10 @@ struct CommandLine {
     std::string venue;
     std::string race;
     std::string runnerFile;
+    std::string csvFile;  // the file --import-marks reads, in place of a runner file
     std::optional<std::vector<int>> columns;  // --columns, checked: items 0..55, at most 17
     std::vector<SortLevel> sortKeys;          // --sort, checked; empty: the file's order
+    bool marks = false;                       // --marks behind --table or --sheet
     // For the window toolkit (program name first): the words before "--" as given, those
     // after it made unmistakable for options ("-3R" becomes "./-3R").
     std::vector<std::string> windowArgs;

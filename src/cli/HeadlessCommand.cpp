@@ -5,7 +5,8 @@
 namespace {
 
 constexpr const HeadlessCommand* kCommands[] = {
-    &kRacesCommand, &kTableCommand, &kOddsCommand, &kSheetCommand, &kVersionCommand, &kHelpCommand,
+    &kRacesCommand, &kTableCommand,       &kOddsCommand,    &kSheetCommand,
+    &kMarksCommand, &kImportMarksCommand, &kVersionCommand, &kHelpCommand,
 };
 
 }  // namespace

@@ -18,7 +18,8 @@ struct HeadlessCommand {
     bool answersAlone = false;              // --help, --version: the other words are not looked at
     bool outPath = false;                   // an OUT word first
     RaceWords raceWords = RaceWords::None;  // then VENUE RACE, or --all where allowed
-    bool tableOptions = false;              // takes --columns and --sort
+    bool tableOptions = false;              // takes --columns, --sort and --marks
+    bool readsCsv = false;                  // its file is a CSV to read, not a runner file
     const char* needs = nullptr;            // the message when its words are missing
     const char* usage = nullptr;            // its lines of --help, Japanese and English
     int (*run)(const CommandLine&) = nullptr;  // returns the exit status
@@ -28,6 +29,8 @@ extern const HeadlessCommand kRacesCommand;
 extern const HeadlessCommand kTableCommand;
 extern const HeadlessCommand kOddsCommand;
 extern const HeadlessCommand kSheetCommand;
+extern const HeadlessCommand kMarksCommand;
+extern const HeadlessCommand kImportMarksCommand;
 extern const HeadlessCommand kVersionCommand;
 extern const HeadlessCommand kHelpCommand;
 

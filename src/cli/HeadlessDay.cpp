@@ -1,12 +1,16 @@
 #include "cli/HeadlessDay.h"
 
+#include <QFile>
 #include <cstdio>
+#include <filesystem>
 
 #include "cli/CommandLine.h"
 #include "data/Sjis.h"
+#include "qt/AppIdentity.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "settings/DataFileNames.h"
+#include "store/SqliteUserStore.h"
 
 namespace {
 
@@ -67,6 +71,17 @@ bool HeadlessDay::SelectNamedRace(const CommandLine& line) {
     else
         doc.ChooseRace(*race);
     return true;
+}
+
+bool HeadlessDay::ReadNotes() {
+    const std::string path = QFile::encodeName(UserStorePath()).toStdString();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return true;
+    userStore = std::make_unique<SqliteUserStore>(path);
+    const StoreState state = userStore->Open();
+    // The document reads the notes, and reports a store it cannot read.
+    doc.SetUserStore(userStore.get());
+    return state == StoreState::Ready || state == StoreState::ReadOnly;
 }
 
 std::optional<int> VenueFilterOf(std::string_view venue) {

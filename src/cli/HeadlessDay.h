@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ struct CommandLine;
 struct HeadlessDay {
     QtSettingsStore store{true};
     StderrNotifier notifier;
+    std::unique_ptr<UserStore> userStore;  // outlives the document that reads it
     CNuvraDoc doc{store, notifier};
 
     // Reads the runner file and the day's files beside it; venueFilter as CNuvraDoc has it.
@@ -26,6 +28,10 @@ struct HeadlessDay {
     // race's messages are shown, not those of the venue's first race that choosing the venue
     // selects.
     bool SelectNamedRace(const CommandLine& line);
+    // Reads the day's marks and memos from the user's store, after Load. A store that does not
+    // exist yet is not made: the day has no notes. False, with a message, when the store
+    // exists but cannot be read.
+    bool ReadNotes();
 };
 
 // A table shows one venue's races: the other venues' lines need not be parsed. The venue is

@@ -36,6 +36,8 @@ int RunSheet(const CommandLine& line) {
     if (!NamedRaces(day, line, job.races)) return kUsageError;
     auto entry = reinterpret_cast<SheetEntry>(LoadModuleEntry(kSheetModule, kSheetEntry, "export"));
     if (!entry) return 1;
+    // Only asked for: without --marks the sheet is the same whatever the user's store holds.
+    if (line.marks) day.ReadNotes();
     job.doc = &day.doc;
     job.outPath = line.outPath;
     job.columns = day.doc.ColumnItems();
@@ -52,16 +54,17 @@ extern const HeadlessCommand kSheetCommand = {
     .raceWords = RaceWords::VenueRaceOrAll,
     .tableOptions = true,
     .needs = "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE",
-    // The note on VENUE and RACE closes the commands that take them.
     .usage =
-        "  kebario --sheet OUT.pdf (VENUE RACE | --all) [--columns LIST] [--sort KEYS] "
-        "RUNNERFILE\n"
+        "  kebario --sheet OUT.pdf (VENUE RACE | --all) [--columns LIST] [--sort KEYS]\n"
+        "          [--marks] RUNNERFILE\n"
         "      レースの出馬表 (ケバリオ新聞) を PDF で保存します。--all で全レースを一頁ずつ\n"
-        "      (レース選択の順)。--columns と --sort は --table と同じ。\n"
+        "      (レース選択の順)。--columns と --sort は --table と同じ。--marks (--sheet より\n"
+        "      後に置きます) で印を印の行に、レースのメモを Memo 欄に印刷します。省略時は\n"
+        "      印刷しません。\n"
         "      Writes the race sheet as a PDF, or with --all one page per race of the day in\n"
-        "      the order of the race lists; --columns and --sort as for --table. OUT.pdf is\n"
-        "      replaced only when the whole file was written.\n"
-        "      VENUE と RACE は見た目に関わらずその値です (-3R もレース)。\n"
-        "      VENUE and RACE are taken whatever they look like (-3R is a race).\n",
+        "      the order of the race lists; --columns and --sort as for --table. With --marks\n"
+        "      (after --sheet) the marks are printed in the 印 row and the race memo in the\n"
+        "      Memo box; without it they are not. OUT.pdf is replaced only when the whole\n"
+        "      file was written.\n",
     .run = RunSheet,
 };

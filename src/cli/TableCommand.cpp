@@ -12,12 +12,12 @@ namespace {
 // Every race as --table prints it, in the order of --races. A race that raises a message
 // (fewer than six runners) keeps its rows, as --table prints them, and the message names it.
 std::string AllRacesTable(CNuvraDoc& doc, const std::vector<int>& items,
-                          const std::vector<SortLevel>& sortKeys) {
+                          const std::vector<SortLevel>& sortKeys, bool notes) {
     static const std::string kLeadHeading = ToSjis(u8"開催場所,レース番号,");
-    std::string out = kLeadHeading + TableHeader(items);
+    std::string out = kLeadHeading + TableHeader(items, notes);
     doc.VisitRaces([&](const std::string& venue, const std::string& race) {
         if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
-        out += TableRows(doc, items, CsvField(venue) + "," + CsvField(race) + ",");
+        out += TableRows(doc, items, CsvField(venue) + "," + CsvField(race) + ",", notes);
     });
     return out;
 }
@@ -28,13 +28,15 @@ int RunTable(const CommandLine& line) {
         return kUsageError;
     CNuvraDoc& doc = day.doc;
     const std::vector<int>& items = day.doc.ColumnItems();
+    // A store that cannot be read is reported; the table is printed without its notes.
+    if (line.marks) day.ReadNotes();
     if (line.allRaces) {
-        PrintUtf8(AllRacesTable(doc, items, line.sortKeys));
+        PrintUtf8(AllRacesTable(doc, items, line.sortKeys, line.marks));
         return 0;
     }
     if (!day.SelectNamedRace(line)) return kUsageError;
     if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
-    PrintUtf8(BuildTableCsv(doc, items));
+    PrintUtf8(BuildTableCsv(doc, items, line.marks));
     return 0;
 }
 
@@ -47,11 +49,11 @@ extern const HeadlessCommand kTableCommand = {
     .tableOptions = true,
     .needs = "--table needs VENUE RACE (or --all) and RUNNERFILE",
     .usage =
-        "  kebario --table VENUE RACE [--columns LIST] [--sort KEYS] RUNNERFILE\n"
+        "  kebario --table VENUE RACE [--columns LIST] [--sort KEYS] [--marks] RUNNERFILE\n"
         "      レースの表を CSV で出力します。VENUE は 05 または 05:東京、RACE は 11R。\n"
         "      Prints the race's table as CSV. VENUE is a code (05) or a venue text (05:東京),\n"
         "      RACE a race label (11R).\n"
-        "  kebario --table --all [--columns LIST] [--sort KEYS] RUNNERFILE\n"
+        "  kebario --table --all [--columns LIST] [--sort KEYS] [--marks] RUNNERFILE\n"
         "      全レースの表を一つの CSV で出力します (--races の順、見出しは一行)。各行の前に\n"
         "      開催場所 (05:東京) とレース番号 (11R) が付きます。\n"
         "      Prints every race of the day as one CSV, in the order of --races, under one\n"
@@ -65,6 +67,9 @@ extern const HeadlessCommand kTableCommand = {
         "                      区切ると複合ソート (足りない段は「なし」)。\n"
         "                      Sort by an item number followed by a (ascending) or d\n"
         "                      (descending, the default); two or three keys separated by commas\n"
-        "                      sort as the composite sort does, missing levels counting as none.\n",
+        "                      sort as the composite sort does, missing levels counting as none.\n"
+        "      --marks         各行の後に 印 と メモ の列を加えます (--table より後に置きます)。\n"
+        "                      Adds the columns 印 and メモ (the mark and memo) at the end of\n"
+        "                      each row; it comes after --table.\n",
     .run = RunTable,
 };

@@ -119,7 +119,9 @@ void CMainFrame::OnCsvExport() {
     const std::optional<CsvTarget> target = ChooseCsvTarget();
     if (!target) return;
     QString error;
-    if (!SaveCsv(target->path, BuildTableCsv(doc_, doc_.ColumnItems()), target->encoding, &error))
+    // A day with marks or memos saves them too; any other day's file is as it always was.
+    const std::string csv = BuildTableCsv(doc_, doc_.ColumnItems(), doc_.HasNotes());
+    if (!SaveCsv(target->path, csv, target->encoding, &error))
         doc_.GetNotifier().Notify(
             ToSjisBytes(QStringLiteral("%1 に保存できませんでした。\n%2").arg(target->path, error)),
             NotifyIcon::Exclamation);

@@ -5,12 +5,16 @@
 #include <QPainter>
 #include <QPen>
 #include <QString>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "data/FixedText.h"
+#include "data/Marks.h"
 #include "data/Rgb.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
@@ -31,6 +35,16 @@ constexpr int kColumnStep = 90;        // runner columns, right to left
 constexpr int kRowStep = 80;           // item rows, top to bottom
 constexpr std::size_t kCellBytes = 6;  // what a cell or a label keeps of its text
 constexpr int kHeavyPenWidth = 5;
+// The 印 row (y 400 to 450): a mark nearly as high as the row, so that it reads as a pen's.
+constexpr int kMarkTop = 400;
+constexpr int kMarkRowHeight = 50;
+constexpr int kMarkHeight = 46;
+// The memo box (100, 2380)-(1980, 2680): the race memo's lines below its "Memo..." label.
+constexpr int kMemoLeft = 120;
+constexpr int kMemoRight = 1960;
+constexpr int kMemoTop = 2430;
+constexpr int kMemoBottom = 2670;
+constexpr int kMemoLineStep = 40;
 
 // One drawing's fonts, heights in 0.1 mm.
 struct SheetFont {
@@ -50,6 +64,7 @@ struct Fonts {
     SheetFont g40b{SheetGothicFont(40, true)};
     SheetFont g60b{SheetGothicFont(60, true)};
     SheetFont g80b{SheetGothicFont(80, true)};
+    SheetFont mark{SheetGothicFont(kMarkHeight, true)};
     // The vertical ones: top to bottom, the column lying left of its point.
     CVerticalText v40{SheetGothicFont(40, false)};
     CVerticalText v60{SheetGothicFont(60, false)};
@@ -237,6 +252,16 @@ void DrawRunners(QPainter& p, const Fonts& f, const CNuvraDoc& doc,
 
         TextCentred(p, f.g40b, 1631 - d, 360, 1719 - d, QString::number(entry.horseNumber / 10));
 
+        if (const Mark mark = doc.MarkOf(i); mark != Mark::None) {
+            // A mark set on a horse of another name at this number prints grey: it may not
+            // be this horse's.
+            p.setPen(doc.NoteDoubtful(i) ? QColor(Qt::gray) : QColor(Qt::black));
+            const qreal height = QFontMetricsF(f.mark.font).height();
+            TextCentred(p, f.mark, 1631 - d, kMarkTop + qRound((kMarkRowHeight - height) / 2),
+                        1719 - d, Utf8(MarkSymbol(mark)));
+            p.setPen(Qt::black);
+        }
+
         if (positions > 1)
             f.v40.Draw(p, QPointF(1695 - d, 460), Sjis(FormatItem(doc, i, columnItems[1]).text));
 
@@ -250,6 +275,63 @@ void DrawRunners(QPainter& p, const Fonts& f, const CNuvraDoc& doc,
         }
         p.setPen(Qt::black);
     }
+}
+
+// The lines the memo takes in a width: its own lines, each wrapped at word boundaries (or
+// anywhere, as Japanese text is); at most maxLines, the last ending in "…" when some text is
+// left over.
+QStringList MemoLines(const QString& memo, const QFont& font, qreal width, int maxLines) {
+    QString text = memo;
+    text.remove(QLatin1Char('\r'));
+    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    bool cut = false;  // some text did not fit
+    for (const QString& paragraph : paragraphs) {
+        if (lines.size() == maxLines) {
+            cut = true;
+            break;
+        }
+        if (paragraph.isEmpty()) {
+            lines.append(QString());
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            if (lines.size() == maxLines) {
+                cut = true;
+                break;
+            }
+            line.setLineWidth(width);
+            lines.append(paragraph.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+    }
+    if (cut) {
+        // The last line, shortened until "…" fits behind it.
+        const QFontMetricsF metrics(font);
+        const QString ellipsis(QChar(0x2026));
+        QString& last = lines.back();
+        while (last.endsWith(QLatin1Char(' '))) last.chop(1);
+        while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > width)
+            last.chop(last.size() > 1 && last.back().isLowSurrogate() ? 2 : 1);
+        last += ellipsis;
+    }
+    return lines;
+}
+
+void DrawRaceMemo(QPainter& p, const Fonts& f, const CNuvraDoc& doc) {
+    const std::string& memo = doc.RaceMemo();
+    if (memo.empty()) return;
+    const int maxLines = (kMemoBottom - kMemoTop) / kMemoLineStep;
+    const QStringList lines =
+        MemoLines(FromUtf8(memo), f.g30.font, kMemoRight - kMemoLeft, maxLines);
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        TextAt(p, f.g30, kMemoLeft, kMemoTop + kMemoLineStep * static_cast<int>(k), lines[k]);
 }
 
 }  // namespace
@@ -301,5 +383,6 @@ void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& co
     DrawSortBlock(p, f, doc);
     DrawProgramme(p, f, doc);
     DrawRunners(p, f, doc, columnItems, positions);
+    DrawRaceMemo(p, f, doc);
     p.restore();
 }

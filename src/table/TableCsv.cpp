@@ -1,5 +1,7 @@
 #include "table/TableCsv.h"
 
+#include "data/Marks.h"
+#include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
 #include "table/CellFormat.h"
@@ -17,14 +19,16 @@ std::string CsvField(const std::string& text) {
     return out;
 }
 
-std::string TableHeader(const std::vector<int>& columnItems) {
+std::string TableHeader(const std::vector<int>& columnItems, bool notes) {
+    static const std::string kNoteHeadings = ToSjis(u8",印,メモ");
     std::string out = BracketHeading();
     for (int item : columnItems) out += "," + CsvField(ItemLongName(item));
+    if (notes) out += kNoteHeadings;
     return out + "\n";
 }
 
 std::string TableRows(const CNuvraDoc& doc, const std::vector<int>& columnItems,
-                      const std::string& lead) {
+                      const std::string& lead, bool notes) {
     std::string out;
     for (std::size_t i = 0; i < doc.Rows().size(); ++i) {
         out += lead;
@@ -32,11 +36,17 @@ std::string TableRows(const CNuvraDoc& doc, const std::vector<int>& columnItems,
         if (bracket != kMissing) out += std::to_string(bracket);
         for (int item : columnItems)
             out += "," + CsvField(FormatItem(doc, static_cast<int>(i), item).text);
+        if (notes) {
+            // The notes are UTF-8; the table is Shift-JIS text.
+            const int row = static_cast<int>(i);
+            out += "," + MarkSymbolSjis(doc.MarkOf(row)) + "," +
+                   CsvField(ToSjis(std::string_view(doc.HorseMemoOf(row))));
+        }
         out += "\n";
     }
     return out;
 }
 
-std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnItems) {
-    return TableHeader(columnItems) + TableRows(doc, columnItems, "");
+std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnItems, bool notes) {
+    return TableHeader(columnItems, notes) + TableRows(doc, columnItems, "", notes);
 }

@@ -11,10 +11,12 @@ std::string CsvField(const std::string& text);
 // The current race's table as CSV, in Shift-JIS: a heading line ("枠番" then the long names of
 // the columns) and one line per runner in row order (the bracket number, then each column's
 // cell text). Fields holding a comma, a quote or a line break are quoted. Lines end with "\n".
-// The headless --table and the window's CSV export both write this.
-std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnItems);
+// The headless --table and the window's CSV export both write this. With notes, the columns
+// 印 and メモ (the runner's mark and memo) close each line.
+std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnItems,
+                          bool notes = false);
 // Its two parts: the heading line, and the rows of the current race, each led by `lead`
 // (already CSV text, e.g. the venue and race fields of a whole day's table).
-std::string TableHeader(const std::vector<int>& columnItems);
+std::string TableHeader(const std::vector<int>& columnItems, bool notes = false);
 std::string TableRows(const CNuvraDoc& doc, const std::vector<int>& columnItems,
-                      const std::string& lead);
+                      const std::string& lead, bool notes = false);

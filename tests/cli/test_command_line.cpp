@@ -57,6 +57,34 @@ TEST(CommandLine, WordsBehindACommandAreItsOwn) {
     }
 }
 
+// --marks: a command of its own, or behind --table and --sheet their option; --import-marks
+// names a CSV, not a runner file.
+TEST(CommandLine, MarksAsCommandAndAsOption) {
+    struct Case {
+        const char* line;
+        Command command;
+        bool marks;
+        const char* runnerFile;
+        const char* csvFile;
+    } cases[] = {
+        {"--marks 05 11R day.txt", Command::Marks, false, "day.txt", ""},
+        {"--marks --all day.txt", Command::Marks, false, "day.txt", ""},
+        {"--table 05 11R --marks day.txt", Command::Table, true, "day.txt", ""},
+        {"--table --all --marks day.txt", Command::Table, true, "day.txt", ""},
+        {"day.txt --sheet out.pdf --all --marks", Command::Sheet, true, "day.txt", ""},
+        {"--table 05 11R day.txt", Command::Table, false, "day.txt", ""},
+        {"--import-marks notes.csv", Command::ImportMarks, false, "", "notes.csv"},
+    };
+    for (const Case& c : cases) {
+        ParsedCommandLine p = Parse(c.line);
+        EXPECT_EQ(p.error, "") << c.line;
+        EXPECT_EQ(p.line.command, c.command) << c.line;
+        EXPECT_EQ(p.line.marks, c.marks) << c.line;
+        EXPECT_EQ(p.line.runnerFile, c.runnerFile) << c.line;
+        EXPECT_EQ(p.line.csvFile, c.csvFile) << c.line;
+    }
+}
+
 TEST(CommandLine, TheWindowGetsTheToolkitsOptionsAndSafeFileNames) {
     struct Case {
         const char* line;
@@ -90,8 +118,9 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--table 05", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--table --all", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--table 05 1R", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
-        {"--all day.txt", "--all stands for VENUE RACE behind --table and --sheet"},
-        {"--table 05 1R --all day.txt", "--all stands for VENUE RACE behind --table and --sheet"},
+        {"--all day.txt", "--all stands for VENUE RACE behind --table, --sheet and --marks"},
+        {"--table 05 1R --all day.txt",
+         "--all stands for VENUE RACE behind --table, --sheet and --marks"},
         {"--odds --all day.txt", "--odds needs VENUE RACE RUNNERFILE"},
         {"--columns 1 day.txt", "--columns and --sort belong to --table and --sheet"},
         {"--races --sort 5 day.txt", "--columns and --sort belong to --table and --sheet"},
@@ -112,6 +141,14 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
          "--columns: \"99999999999\" is not an item number 0-55"},
         {"--table 05 1R --columns 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17 day.txt",
          "--columns: 18 items, at most 17"},
+        // Behind a command without table options --marks is a second command.
+        {"--races day.txt --marks", "--races and --marks exclude each other"},
+        {"--odds 05 1R --marks day.txt", "--odds and --marks exclude each other"},
+        {"--table --all --marks --marks day.txt", "--marks is given more than once"},
+        {"--marks --all --sort 5 day.txt", "--columns and --sort belong to --table and --sheet"},
+        {"--marks day.txt", "--marks needs VENUE RACE (or --all) and RUNNERFILE"},
+        {"--import-marks", "--import-marks needs FILE.csv"},
+        {"--import-marks a.csv b.csv", "--import-marks needs FILE.csv"},
         {"--table 05 1R --sort 5,6,7,8 day.txt",
          "--sort takes one to three item numbers 0-55, each optionally followed by a or d, "
          "separated by commas"},

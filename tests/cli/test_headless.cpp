@@ -29,11 +29,12 @@ class HeadlessTest : public ::testing::Test {
   protected:
     void SetUp() override { fs::create_directories(dir_.Path("config")); }
 
-    Result Run(const std::string& args) {
+    // data: the user's data folder (XDG_DATA_HOME), where the store of marks and memos lives.
+    Result Run(const std::string& args, const std::string& data = "data") {
         std::string errFile = dir_.Path("stderr.txt");
-        std::string cmd = "XDG_CONFIG_HOME='" + dir_.Path("config") +
-                          "' QT_QPA_PLATFORM=offscreen " KEBARIO_EXE " " + args + " 2>'" + errFile +
-                          "'";
+        std::string cmd = "XDG_CONFIG_HOME='" + dir_.Path("config") + "' XDG_DATA_HOME='" +
+                          dir_.Path(data) + "' QT_QPA_PLATFORM=offscreen " KEBARIO_EXE " " + args +
+                          " 2>'" + errFile + "'";
         Result r{};
         FILE* p = ::popen(cmd.c_str(), "r");
         char buf[4096];
@@ -481,6 +482,155 @@ TEST_F(HeadlessTest, OddsOfTheSampleDay) {
     for (const std::string& line : lines) EXPECT_EQ(std::count(line.begin(), line.end(), ','), 2);
     Result help = Run("--help");
     EXPECT_NE(help.out.find("--odds VENUE RACE RUNNERFILE"), std::string::npos);
+}
+
+// --- Marks and memos: --marks, --import-marks, and --table --marks ---
+
+const std::string kMarksHeader = "日付,開催場所,レース番号,馬番,馬名,印,メモ\n";
+
+// Notes of the small day: two runners and the memo of 01R, a runner of 02R (its venue and race
+// written short), and a runner of another day.
+const std::string kDayNotes = kMarksHeader +
+                              "2026-12-19,05:東京,01R,1,アオゾラ,◎,\"先行, \"\"逃げ\"\"\n二行目\"\n"
+                              "2026-12-19,05:東京,01R,3,\"Comma, \"\"Q\"\"\",▲,\n"
+                              "2026-12-19,05:東京,01R,,,,スローペース\n"
+                              "2026-12-19,05,2,5,X,×,\n"
+                              "2026-12-20,05:東京,01R,2,アオゾラ,○,\n";
+
+TEST_F(HeadlessTest, MarksRoundTripThroughAnotherDataFolder) {
+    const std::string day = SmallDay();
+    const Result plain = Run("--table 05 01R --columns 0,1 " + day);
+    // Reading creates no store: no notes, and the data folder stays as it was.
+    Result none = Run("--marks --all " + day);
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, kMarksHeader);
+    EXPECT_FALSE(fs::exists(dir_.Path("data")));
+
+    Result taken = Run("--import-marks " + Write("notes.csv", kDayNotes));
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    EXPECT_NE(taken.err.find("took 5 rows"), std::string::npos) << taken.err;
+    Result all = Run("--marks --all " + day);
+    ASSERT_EQ(all.status, 0) << all.err;
+    // Race by race, the race's memo first; the other day's note is not this day's.
+    EXPECT_EQ(all.out, kMarksHeader +
+                           "2026-12-19,05:東京,01R,,,,スローペース\n"
+                           "2026-12-19,05:東京,01R,1,アオゾラ,◎,\"先行, \"\"逃げ\"\"\n二行目\"\n"
+                           "2026-12-19,05:東京,01R,3,\"Comma, \"\"Q\"\"\",▲,\n"
+                           "2026-12-19,05:東京,02R,5,X,×,\n");
+    Result one = Run("--marks 05 02R " + day);
+    EXPECT_EQ(one.out, kMarksHeader + "2026-12-19,05:東京,02R,5,X,×,\n");
+
+    // Another machine: what --marks wrote, taken there, gives the same --marks.
+    Result there = Run("--import-marks " + Write("all.csv", all.out), "data2");
+    ASSERT_EQ(there.status, 0) << there.err;
+    EXPECT_EQ(Run("--marks --all " + day, "data2").out, all.out);
+
+    // The table: without --marks as before, with it 印 and メモ close each row.
+    EXPECT_EQ(Run("--table 05 01R --columns 0,1 " + day).out, plain.out);
+    Result marked = Run("--table 05 01R --columns 0,1 --marks " + day);
+    ASSERT_EQ(marked.status, 0) << marked.err;
+    auto rows = CsvRows(marked.out);
+    ASSERT_EQ(rows.size(), 7u) << marked.out;
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"枠番", "馬番/枠", "馬名", "印", "メモ"}));
+    const std::vector<std::pair<std::string, std::string>> notes = {
+        {"◎", "先行, \"逃げ\"\n二行目"}, {"", ""}, {"▲", ""}, {"", ""}, {"", ""}, {"", ""}};
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 5u) << i;
+        EXPECT_EQ(std::make_pair(rows[i][3], rows[i][4]), notes[i - 1]) << i;
+    }
+    Result allRaces = Run("--table --all --columns 0 --marks " + day);
+    EXPECT_EQ(Lines(allRaces.out)[0], "開催場所,レース番号,枠番,馬番/枠,印,メモ");
+    const std::string out = allRaces.out;
+    EXPECT_NE(out.find("\n05:東京,02R,,5,×,\n"), std::string::npos) << out;
+    // The heading, eleven rows, and the memo's own line break.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + 11 + 1) << out;
+}
+
+// UTF-8 with a byte order mark and Shift-JIS, as spreadsheets save, read as plain UTF-8 is.
+TEST_F(HeadlessTest, ImportDetectsTheEncoding) {
+    const std::string day = SmallDay();
+    ASSERT_EQ(Run("--import-marks " + Write("plain.csv", kDayNotes)).status, 0);
+    const std::string expected = Run("--marks --all " + day).out;
+    const std::pair<const char*, std::string> files[] = {
+        {"bom", "\xEF\xBB\xBF" + kDayNotes},
+        {"sjis", ToSjis(std::string_view(kDayNotes))},
+    };
+    for (const auto& [name, bytes] : files) {
+        Result r = Run("--import-marks " + Write(std::string(name) + ".csv", bytes), name);
+        EXPECT_EQ(r.status, 0) << name << r.err;
+        EXPECT_EQ(Run("--marks --all " + day, name).out, expected) << name;
+    }
+}
+
+// One bad row refuses the file: nothing is written, the line and the reason are named.
+TEST_F(HeadlessTest, ImportRefusesTheWholeFileForABadRow) {
+    const std::string day = SmallDay();
+    const std::string good = "2026-12-19,05:東京,01R,1,アオゾラ,◎,\n";
+    struct Case {
+        std::string rows;  // below the heading and a good row (line 2)
+        const char* named;
+    } cases[] = {
+        {"2026-12-19,05:東京,01R,2,A,◇,\n", "line 3: unknown mark \"◇\""},
+        {"2026-02-30,05:東京,01R,2,A,○,\n", "line 3: bad date \"2026-02-30\""},
+        {"2026-12-19,05:中山,01R,2,A,○,\n", "line 3: bad venue \"05:中山\""},
+        {"2026-12-19,東京,01R,2,A,○,\n", "line 3: bad venue \"東京\""},
+        {"2026-12-19,05,0R,2,A,○,\n", "line 3: bad race number \"0R\""},
+        {"2026-12-19,05,01R,x,A,○,\n", "line 3: bad horse number \"x\""},
+        {"2026-12-19,05,01R,2,A,○\n", "line 3: 6 columns, 7 expected"},
+        {"2026-12-19,05,01R,1,A,○,\n", "line 3: the same runner as line 2"},
+        {"2026-12-19,05,01R,,,◎,\n", "line 3: a race memo row (no horse number) has a mark"},
+        {"2026-12-19,05,01R,2,A,○,\"open\n", "line 3: a quote"},
+        // A memo of two lines: the next row's line is counted after it.
+        {"2026-12-19,05,01R,2,A,,\"a\nb\"\n2026-12-19,05,01R,4,A,!,\n", "line 5: unknown mark"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string data = "refused" + std::to_string(n++);
+        Result r = Run("--import-marks " + Write("bad.csv", kMarksHeader + good + c.rows), data);
+        EXPECT_EQ(r.status, 1) << c.named;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << c.named << "\n" << r.err;
+        EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir_.Path(data))) << c.named;
+    }
+    // Not our file: its first line is no heading.
+    Result other = Run("--import-marks " + Write("other.csv", "a,b\n" + good), "other");
+    EXPECT_EQ(other.status, 1);
+    EXPECT_NE(other.err.find("line 1 is not the heading"), std::string::npos) << other.err;
+    // Seven bad rows: five are named, the others counted; the store keeps what it had.
+    ASSERT_EQ(Run("--import-marks " + Write("good.csv", kMarksHeader + good)).status, 0);
+    std::string bad;
+    for (int k = 0; k < 7; ++k) bad += "2026-12-19,05,01R,2,A,?,\n";
+    Result many = Run("--import-marks " + Write("many.csv", kMarksHeader + bad));
+    EXPECT_EQ(many.status, 1);
+    EXPECT_NE(many.err.find("line 6: unknown mark"), std::string::npos) << many.err;
+    EXPECT_EQ(many.err.find("line 7:"), std::string::npos) << many.err;
+    EXPECT_NE(many.err.find("and 2 more"), std::string::npos) << many.err;
+    EXPECT_NE(many.err.find("7 of 7 rows refused"), std::string::npos) << many.err;
+    EXPECT_EQ(Run("--marks --all " + day).out,
+              kMarksHeader + "2026-12-19,05:東京,01R,1,アオゾラ,◎,\n");
+}
+
+// A store that is no database is left as it is, and the commands say they cannot use it.
+TEST_F(HeadlessTest, MarksOfADamagedStore) {
+    const std::string day = SmallDay();
+    const std::string folder = dir_.Path("data") + "/Tarnowe/ケバリオ";
+    fs::create_directories(folder);
+    const std::string junk(4096, 'x');
+    std::ofstream(folder + "/notes.sqlite", std::ios::binary) << junk;
+    Result marks = Run("--marks --all " + day);
+    EXPECT_EQ(marks.status, 1);
+    EXPECT_NE(marks.err.find("壊れている"), std::string::npos) << marks.err;
+    Result import = Run("--import-marks " + Write("notes.csv", kDayNotes));
+    EXPECT_EQ(import.status, 1);
+    EXPECT_NE(import.err.find("nothing was written"), std::string::npos) << import.err;
+    // The table still prints, without notes.
+    Result table = Run("--table 05 01R --columns 0 --marks " + day);
+    EXPECT_EQ(table.status, 0);
+    EXPECT_EQ(Lines(table.out)[1], "1,1,,");
+    std::ifstream in(folder + "/notes.sqlite", std::ios::binary);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), junk);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class TestSheetCommand : public QObject {
     void headlessSheetsOfTheDay();
     void headlessSheetFailures_data();
     void headlessSheetFailures();
+    void marksOnlyWithTheOption();
 };
 
 void TestSheetCommand::headlessSheetsOfTheDay() {
@@ -91,6 +92,29 @@ void TestSheetCommand::headlessSheetFailures() {
     QCOMPARE(ReadAll(old), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
              QStringList{"old.pdf"});
+}
+
+// The user's marks print when asked for: the same command without --marks gives the sheet
+// it always gave.
+void TestSheetCommand::marksOnlyWithTheOption() {
+    QTemporaryDir dir;
+    QFile csv(dir.filePath("notes.csv"));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write(U("日付,開催場所,レース番号,馬番,馬名,印,メモ\n"
+                "2026-12-19,05:東京,11R,1,,◎,\n"
+                "2026-12-19,05:東京,11R,,,,ハイペース注意\n")
+                  .toUtf8());
+    csv.close();
+    QCOMPARE(Kebario({"--import-marks", csv.fileName()}).status, 0);
+    for (bool marks : {false, true}) {
+        const QString pdf = dir.filePath(marks ? "marks.pdf" : "plain.pdf");
+        QStringList args{"--sheet", pdf, "05", "11R"};
+        if (marks) args << "--marks";
+        QCOMPARE(Kebario(args << kSample).status, 0);
+        const std::vector<PdfWord> words = PdfWords(pdf, 1);
+        QCOMPARE(TextIn(words, QRectF(1631, 400, 88, 50)), marks ? U("◎") : QString());
+        QCOMPARE(PdfText(pdf).contains(U("ハイペース注意")), marks);
+    }
 }
 
 KEBARIO_QTEST_MAIN(TestSheetCommand)

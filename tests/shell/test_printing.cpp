@@ -33,6 +33,7 @@
 #include "qt/QtText.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
+#include "store/SqliteUserStore.h"
 #include "table/CsvFile.h"
 #include "table/NuvraView.h"
 
@@ -146,19 +147,34 @@ void TestPrinting::previewShowsOnePage() {
 
 void TestPrinting::csvMatchesTheHeadlessTable_data() {
     QTest::addColumn<int>("encoding");
-    QTest::newRow("UTF-8 with BOM") << int(CsvEncoding::Utf8WithBom);
-    QTest::newRow("Shift-JIS") << int(CsvEncoding::ShiftJis);
+    QTest::addColumn<bool>("notes");
+    QTest::newRow("UTF-8 with BOM") << int(CsvEncoding::Utf8WithBom) << false;
+    QTest::newRow("Shift-JIS") << int(CsvEncoding::ShiftJis) << false;
+    // A day with notes saves its marks and memos, as --table --marks prints them.
+    QTest::newRow("notes, UTF-8 with BOM") << int(CsvEncoding::Utf8WithBom) << true;
+    QTest::newRow("notes, Shift-JIS") << int(CsvEncoding::ShiftJis) << true;
 }
 
 void TestPrinting::csvMatchesTheHeadlessTable() {
     QFETCH(int, encoding);
+    QFETCH(bool, notes);
     QTemporaryDir dir;
+    // The store the headless run reads: the test's data folder, whatever test mode says.
+    const QString storePath = QDir(qEnvironmentVariable("XDG_DATA_HOME"))
+                                  .filePath(QStringLiteral("Tarnowe/ケバリオ/notes.sqlite"));
+    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(storePath + suffix);
+    SqliteUserStore store(QFile::encodeName(storePath).toStdString());
     Frame f;
     // Another race, sorted by a heading click: the file keeps the shown row order.
     f.frame->Action(kIdNextRace)->trigger();
     f.frame->OnIdle();
     QCOMPARE(FromSjis(SelectedRaceTextOf(f.doc)), QStringLiteral("02R"));
     f.doc.SortByItem(false, 2, true);
+    if (notes) {
+        f.doc.SetUserStore(&store);
+        QVERIFY(f.doc.SetMark(0, Mark::Honmei));
+        QVERIFY(f.doc.SetHorseMemo(2, "外枠, \"注意\"\n二行目"));
+    }
     const QString path = dir.filePath("table.csv");
     SaveAnswer answer;
     answer.path = path;
@@ -172,8 +188,10 @@ void TestPrinting::csvMatchesTheHeadlessTable() {
     QCOMPARE(answer.suffix, QStringLiteral("csv"));
     QCOMPARE(answer.initialFile, QStringLiteral("race.csv"));
 
-    const Run table = Kebario({"--table", "05", "02R", "--columns",
-                               ColumnString(f.doc.ColumnItems()), "--sort", "2a", kSample});
+    QStringList args{"--table", "05", "02R", "--columns", ColumnString(f.doc.ColumnItems()),
+                     "--sort",  "2a"};
+    if (notes) args << "--marks";
+    const Run table = Kebario(args << kSample);
     QCOMPARE(table.status, 0);
     QByteArray written = ReadAll(path);
     if (CsvEncoding(encoding) == CsvEncoding::Utf8WithBom) {
@@ -187,6 +205,13 @@ void TestPrinting::csvMatchesTheHeadlessTable() {
     }
     QCOMPARE(written, table.out);
     QVERIFY(written.contains(QStringLiteral("基準単勝ｵｯｽﾞ(KYA)").toUtf8()));
+    const QList<QByteArray> lines = written.split('\n');
+    QCOMPARE(lines[0].endsWith(QStringLiteral(",印,メモ").toUtf8()), notes);
+    if (notes) {
+        QVERIFY(lines[1].endsWith(QStringLiteral(",◎,").toUtf8()));
+        QVERIFY(written.contains(QStringLiteral(",,\"外枠, \"\"注意\"\"\n二行目\"\n").toUtf8()));
+        f.doc.SetUserStore(nullptr);
+    }
 }
 
 void TestPrinting::csvErrorsLeaveNothing() {

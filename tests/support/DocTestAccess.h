@@ -64,3 +64,7 @@ inline const std::unordered_map<std::string, std::string>& RaceLabelsOf(const CN
 inline std::function<void(std::size_t)>& AfterEachReadOf(CNuvraDoc& d) {
     return DocTestAccess::AfterEachRead(d);
 }
+// The day's race date, as reading a runner file of that date sets it.
+inline std::string& RaceDateOf(CNuvraDoc& d) {
+    return DocTestAccess::RaceDate(d);
+}

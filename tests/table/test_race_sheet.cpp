@@ -11,7 +11,9 @@
 #include "PdfReading.h"
 #include "QtTestSupport.h"
 #include "data/FileTypes.h"
+#include "data/Marks.h"
 #include "data/Sjis.h"
+#include "data/UserStore.h"
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
 #include "qt/QtText.h"
@@ -188,7 +190,27 @@ struct Day {
         QPainter painter(&r);
         DrawRaceSheet(painter, doc, columns);
     }
+    // The day's notes from a store (the runners of Race are 東京 11R of this date).
+    void Notes(UserStore& store) {
+        RaceDateOf(doc) = kDate;
+        doc.SetUserStore(&store);
+    }
+    static constexpr const char* kDate = "2026-12-19";
 };
+
+void PutMark(MemoryUserStore& store, int horse, Mark mark, const char* name = "テストホース") {
+    const RunnerKey key{Day::kDate, 5, 11, horse};
+    store.runners[key] = {key, name, mark, {}};
+}
+
+void PutRaceMemo(MemoryUserStore& store, const QString& memo) {
+    const RaceKey key{Day::kDate, 5, 11};
+    store.races[key] = {key, memo.toStdString()};
+}
+
+// The 印 row of the runner columns, and the memo box below its label.
+const QRectF kMarkRow(100, 400, 1620, 50);
+const QRectF kMemoArea(101, 2421, 1878, 258);
 
 QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -219,6 +241,10 @@ class TestRaceSheet : public QObject {
     void sortBlock();
     void colouredCells();
     void longDisplayList();
+    void marksFillTheirRunnersCells();
+    void raceMemo_data();
+    void raceMemo();
+    void noNotesDrawNothingNew();
     void pdfKeepsTheText();
 };
 
@@ -460,6 +486,108 @@ void TestRaceSheet::longDisplayList() {
     }
     QVERIFY(fewer.TextsIn(QRectF(100, 1170 + 80 * 2, 1710, 1000)).empty());
     QCOMPARE(fewer.TextsIn(QRectF(1720, 1170 + 80, 90, 40)).size(), std::size_t(1));
+}
+
+void TestRaceSheet::marksFillTheirRunnersCells() {
+    MemoryUserStore store;
+    PutMark(store, 1, Mark::Honmei);
+    PutMark(store, 3, Mark::Tanana);
+    PutMark(store, 12, Mark::Keshi, "ベツノウマ");  // set on another horse at that number
+    PutMark(store, 14, Mark::Taikou);               // no such runner in this race
+    Day day;
+    day.Race(12);
+    day.Notes(store);
+    Recorder r;
+    day.Draw(r);
+    struct Expected {
+        int runner;
+        const char* mark;
+        QColor colour;
+    } expected[] = {{0, "◎", Qt::black}, {2, "▲", Qt::black}, {11, "×", Qt::gray}};
+    for (const Expected& e : expected) {
+        const int d = 90 * e.runner;
+        const auto found = r.TextsIn(QRectF(1631 - d, 400, 88, 50));
+        QCOMPARE(found.size(), std::size_t(1));
+        QCOMPARE(found[0].text, U(e.mark));
+        QCOMPARE(found[0].colour, e.colour);
+        // Nearly the row's height, centred in the cell and standing inside it.
+        QVERIFY(found[0].height >= 40);
+        QVERIFY(qAbs(CentreOf(found[0]) - (1631 - d + 44)) <= 1);
+        QVERIFY(TopOf(found[0]) >= 400 && TopOf(found[0]) + found[0].height <= 450);
+    }
+    QCOMPARE(r.TextsIn(kMarkRow).size(), std::size_t(3));
+}
+
+void TestRaceSheet::raceMemo_data() {
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("its own lines") << U("逃げ馬不在。\n内枠有利\n") << 2 << false;
+    QTest::newRow("a long line wraps") << QString(90, QChar(0x6D41)) << 2 << false;
+    QTest::newRow("words wrap whole") << QString("pace ").repeated(40) << 2 << false;
+    QTest::newRow("too long: cut with an ellipsis") << QString(500, QChar(0x6D41)) << 6 << true;
+    QTest::newRow("too many lines") << U("一\n二\n三\n四\n五\n六\n七") << 6 << true;
+}
+
+void TestRaceSheet::raceMemo() {
+    QFETCH(QString, memo);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    MemoryUserStore store;
+    PutRaceMemo(store, memo);
+    Day day;
+    day.Race(5);
+    day.Notes(store);
+    Recorder r;
+    day.Draw(r);
+    const auto found = r.TextsIn(kMemoArea);
+    QCOMPARE(static_cast<int>(found.size()), lines);
+    QString printed;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        QCOMPARE(found[k].baseline.x(), 120.0);
+        QVERIFY(found[k].baseline.x() + found[k].width <= 1960);
+        QCOMPARE(found[k].height, 30);
+        if (k > 0) QCOMPARE(qRound(TopOf(found[k]) - TopOf(found[k - 1])), 40);
+        printed += found[k].text;
+    }
+    QVERIFY(TopOf(found.back()) + 30 <= 2680);
+    QCOMPARE(printed.endsWith(QChar(0x2026)), cut);
+    // What is printed is the memo, less its line breaks and the blanks where lines wrap.
+    QString plain = memo;
+    plain.remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
+    printed.remove(QLatin1Char(' '));
+    if (cut) printed.chop(1);
+    QVERIFY2(cut ? plain.startsWith(printed) && printed.size() < plain.size() : printed == plain,
+             qPrintable(printed));
+}
+
+// A day without notes, or with notes of other races only, draws exactly what it drew before.
+void TestRaceSheet::noNotesDrawNothingNew() {
+    Day plain;
+    plain.Race(12);
+    Recorder before;
+    plain.Draw(before);
+
+    MemoryUserStore store;
+    const RunnerKey elsewhere{Day::kDate, 5, 10, 1};
+    store.runners[elsewhere] = {elsewhere, "テストホース", Mark::Honmei, {}};
+    const RaceKey otherRace{Day::kDate, 6, 11};
+    store.races[otherRace] = {otherRace, "中山の話"};
+    Day day;
+    day.Race(12);
+    day.Notes(store);
+    QVERIFY(day.doc.HasNotes());
+    Recorder after;
+    day.Draw(after);
+    QCOMPARE(after.texts.size(), before.texts.size());
+    for (std::size_t k = 0; k < after.texts.size(); ++k) {
+        QCOMPARE(after.texts[k].text, before.texts[k].text);
+        QCOMPARE(after.texts[k].baseline, before.texts[k].baseline);
+    }
+    QCOMPARE(after.fills.size(), before.fills.size());
+    QCOMPARE(after.lines.size(), before.lines.size());
+    QVERIFY(after.TextsIn(kMarkRow).empty());
+    QVERIFY(after.TextsIn(kMemoArea).empty());
 }
 
 void TestRaceSheet::pdfKeepsTheText() {

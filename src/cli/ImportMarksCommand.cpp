@@ -1,0 +1,82 @@
+// --import-marks: marks and memos from a CSV of --marks (a friend's, another machine's) merged
+// into the user's store, all rows or none.
+#include <QFile>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cli/HeadlessCommand.h"
+#include "cli/HeadlessDay.h"
+#include "cli/MarksCsv.h"
+#include "qt/AppIdentity.h"
+#include "store/SqliteUserStore.h"
+
+namespace {
+
+constexpr std::size_t kNamedRefusals = 5;
+
+void Say(const std::string& japanese, const std::string& english) {
+    std::fprintf(stderr, "kebario: %s\n         %s\n", japanese.c_str(), english.c_str());
+}
+
+int RunImportMarks(const CommandLine& line) {
+    std::ifstream in(line.csvFile, std::ios::binary);
+    if (!in.is_open()) return FailUsage("cannot read " + line.csvFile);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return FailUsage("cannot read " + line.csvFile);
+    const MarksCsvContent content = ParseMarksCsv(DecodeCsvBytes(bytes.str()));
+
+    if (!content.refused.empty()) {
+        const std::size_t refused = content.refused.size();
+        for (std::size_t i = 0; i < refused && i < kNamedRefusals; ++i) {
+            const MarksCsvRefusal& r = content.refused[i];
+            Say(std::to_string(r.line) + " 行目: " + r.reason.japanese,
+                "line " + std::to_string(r.line) + ": " + r.reason.english);
+        }
+        if (refused > kNamedRefusals)
+            Say("ほかに " + std::to_string(refused - kNamedRefusals) + " 行",
+                "and " + std::to_string(refused - kNamedRefusals) + " more");
+        Say(std::to_string(content.rows) + " 行中 " + std::to_string(refused) +
+                " 行を取りこめないため、何も書きこみませんでした。",
+            std::to_string(refused) + " of " + std::to_string(content.rows) +
+                " rows refused: nothing was written.");
+        return 1;
+    }
+
+    SqliteUserStore store(QFile::encodeName(UserStorePath()).toStdString());
+    if (store.Open() != StoreState::Ready || !store.PutNotes(content.runners, content.races)) {
+        Say("印・メモを保存できませんでした。" + store.LastError(),
+            "the marks could not be written to " + store.Path() + "; nothing was written.");
+        return 1;
+    }
+    const std::string runners = std::to_string(content.runners.size());
+    const std::string races = std::to_string(content.races.size());
+    Say(std::to_string(content.rows) + " 行を取りこみました (馬の印・メモ " + runners +
+            "、レースのメモ " + races + ")。拒否 0 行。",
+        "took " + std::to_string(content.rows) + " rows (runner notes: " + runners +
+            ", race memos: " + races + "); refused 0.");
+    return 0;
+}
+
+}  // namespace
+
+extern const HeadlessCommand kImportMarksCommand = {
+    .id = Command::ImportMarks,
+    .word = "--import-marks",
+    .readsCsv = true,
+    .needs = "--import-marks needs FILE.csv",
+    .usage =
+        "  kebario --import-marks FILE.csv\n"
+        "      --marks の CSV (UTF-8、BOM 付きも可、または Shift-JIS) の印とメモを取りこみます。\n"
+        "      各行はその馬 (またはレース) の印・メモを置きかえ、印もメモも空の行は消します。\n"
+        "      一行でも取りこめなければ何も書きこまず、その行 (最初の五つ) を示して 1 で\n"
+        "      終わります。競争馬ﾃﾞｰﾀﾌｧｲﾙは要りません。\n"
+        "      Merges the marks and memos of a --marks CSV (UTF-8, with or without BOM, or\n"
+        "      Shift-JIS) into the user's notes: each row replaces its runner's (or race's)\n"
+        "      note, a row with neither mark nor memo removes it. All rows or none: when a\n"
+        "      row is refused nothing is written, the first five refused rows are named and\n"
+        "      the exit status is 1. No runner file is needed.\n",
+    .run = RunImportMarks,
+};

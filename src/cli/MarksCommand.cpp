@@ -1,0 +1,69 @@
+// --marks: the day's marks and memos, of a race or of every race, as CSV.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "cli/HeadlessCommand.h"
+#include "cli/HeadlessDay.h"
+#include "cli/MarksCsv.h"
+
+namespace {
+
+// The notes of the races `keep` lets through, race by race in the order of their codes, each
+// race's memo before its runners' notes.
+template <typename Keep>
+std::string NotesCsv(const CNuvraDoc& doc, Keep keep) {
+    std::map<RaceKey, std::string> races;  // each race's lines
+    for (const auto& [key, note] : doc.RaceNotes())
+        if (keep(key)) races[key] = MarksCsvLine(note);
+    for (const auto& [key, note] : doc.RunnerNotes()) {
+        const RaceKey race{key.date, key.venue, key.race};
+        if (keep(race)) races[race] += MarksCsvLine(note);
+    }
+    std::string out = MarksCsvHeader();
+    for (const auto& [key, lines] : races) out += lines;
+    return out;
+}
+
+int RunMarks(const CommandLine& line) {
+    HeadlessDay day;
+    if (!day.Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
+        return kUsageError;
+    CNuvraDoc& doc = day.doc;
+    if (doc.RaceDate().empty())
+        return FailUsage("the runner file's name holds no date (KYB261219.txt): " +
+                         line.runnerFile);
+    std::string out;
+    if (line.allRaces) {
+        if (!day.ReadNotes()) return 1;
+        out = NotesCsv(doc, [](const RaceKey&) { return true; });
+    } else {
+        if (!day.SelectNamedRace(line)) return kUsageError;
+        if (!day.ReadNotes()) return 1;
+        const RaceKey selected = doc.SelectedRaceKey();
+        out = NotesCsv(doc, [&](const RaceKey& key) { return key == selected; });
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+}  // namespace
+
+extern const HeadlessCommand kMarksCommand = {
+    .id = Command::Marks,
+    .word = "--marks",
+    .raceWords = RaceWords::VenueRaceOrAll,
+    .needs = "--marks needs VENUE RACE (or --all) and RUNNERFILE",
+    // The note on VENUE and RACE closes the commands that take them.
+    .usage =
+        "  kebario --marks (VENUE RACE | --all) RUNNERFILE\n"
+        "      レースの (--all で全レースの) 印とメモを CSV で出力します。見出しは\n"
+        "      日付,開催場所,レース番号,馬番,馬名,印,メモ (日付は 2026-12-19、開催場所は\n"
+        "      05:東京、レース番号は 11R)。馬番と馬名が空の行はレースのメモです。\n"
+        "      Prints the race's marks and memos (every race's with --all) as CSV under the\n"
+        "      header 日付,開催場所,レース番号,馬番,馬名,印,メモ (date 2026-12-19, venue\n"
+        "      05:東京, race 11R); a row with 馬番 and 馬名 empty is the race's memo.\n"
+        "      VENUE と RACE は見た目に関わらずその値です (-3R もレース)。\n"
+        "      VENUE and RACE are taken whatever they look like (-3R is a race).\n",
+    .run = RunMarks,
+};

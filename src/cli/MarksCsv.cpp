@@ -1,0 +1,253 @@
+#include "cli/MarksCsv.h"
+
+#include <array>
+#include <map>
+#include <optional>
+
+#include "data/Sjis.h"
+#include "table/TableCsv.h"
+
+namespace {
+
+// The venues' names by code, as the venue list shows them.
+constexpr std::array<const char*, 10> kVenueNames = {
+    "札幌", "函館", "福島", "新潟", "東京", "中山", "中京", "京都", "阪神", "小倉",
+};
+constexpr std::size_t kColumns = 7;
+constexpr int kMaxNumber = 99;  // venue, race and horse numbers fit two digits
+
+std::string TwoDigits(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string Quoted(std::string_view text) {
+    return "\u300c" + std::string(text) + "\u300d";
+}
+
+// One to two digits (leading zeros allowed) standing for 1..99, else nullopt.
+std::optional<int> Number(std::string_view text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > kMaxNumber) return std::nullopt;
+    return n;
+}
+
+bool ValidDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == 4 || i == 7) {
+            ++part;
+            continue;
+        }
+        if (text[i] < '0' || text[i] > '9') return false;
+        parts[part] = parts[part] * 10 + (text[i] - '0');
+    }
+    const int year = parts[0], month = parts[1], day = parts[2];
+    static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month != 2 || day <= 28 || leap;
+}
+
+// "05:東京", "05" or "5"; a name must be the code's.
+std::optional<int> Venue(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    const std::optional<int> code = Number(text.substr(0, colon));
+    if (!code || colon == std::string_view::npos) return code;
+    if (*code > static_cast<int>(kVenueNames.size()) ||
+        text.substr(colon + 1) != kVenueNames[*code - 1])
+        return std::nullopt;
+    return code;
+}
+
+// "11R", "1R" or "11".
+std::optional<int> Race(std::string_view text) {
+    if (!text.empty() && (text.back() == 'R' || text.back() == 'r')) text.remove_suffix(1);
+    return Number(text);
+}
+
+struct Record {
+    int line = 0;
+    std::vector<std::string> fields;
+    bool unterminated = false;  // a quote left open at the end of the file
+};
+
+// RFC 4180 records; a line break inside quotes is the field's, kept as "\n".
+std::vector<Record> Records(std::string_view text) {
+    std::vector<Record> records;
+    int line = 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        Record record{line, {std::string()}};
+        bool quoted = false;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (quoted) {
+                if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                    record.fields.back() += '"';
+                    ++i;
+                } else if (c == '"') {
+                    quoted = false;
+                } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                    // CRLF inside a field: the memo's own line break.
+                } else {
+                    if (c == '\n') ++line;
+                    record.fields.back() += c;
+                }
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == ',') {
+                record.fields.emplace_back();
+            } else if (c == '\n') {
+                ++line;
+                ++i;
+                break;
+            } else if (c != '\r') {
+                record.fields.back() += c;
+            }
+        }
+        record.unterminated = quoted;
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+BilingualText Reason(std::string japanese, std::string english) {
+    return {std::move(japanese), std::move(english)};
+}
+
+}  // namespace
+
+const std::string& MarksCsvHeader() {
+    static const std::string header = "日付,開催場所,レース番号,馬番,馬名,印,メモ\n";
+    return header;
+}
+
+std::string MarksVenueText(int venue) {
+    if (venue >= 1 && venue <= static_cast<int>(kVenueNames.size()))
+        return TwoDigits(venue) + ":" + kVenueNames[venue - 1];
+    return TwoDigits(venue);
+}
+
+std::string MarksCsvLine(const RunnerNote& note) {
+    return CsvField(note.key.date) + "," + CsvField(MarksVenueText(note.key.venue)) + "," +
+           TwoDigits(note.key.race) + "R," + std::to_string(note.key.horse) + "," +
+           CsvField(note.horseName) + "," + MarkSymbol(note.mark) + "," + CsvField(note.memo) +
+           "\n";
+}
+
+std::string MarksCsvLine(const RaceNote& note) {
+    return CsvField(note.key.date) + "," + CsvField(MarksVenueText(note.key.venue)) + "," +
+           TwoDigits(note.key.race) + "R,,,," + CsvField(note.memo) + "\n";
+}
+
+std::string DecodeCsvBytes(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = Utf8CharLength(bytes.substr(i));
+        if (length == 0) return Utf8FromSjis(bytes);
+        i += length;
+    }
+    return std::string(bytes);
+}
+
+MarksCsvContent ParseMarksCsv(std::string_view utf8) {
+    MarksCsvContent content;
+    std::vector<Record> records = Records(utf8);
+    std::string heading = MarksCsvHeader();
+    heading.pop_back();
+    if (records.empty() || records.front().unterminated ||
+        records.front().fields.size() != kColumns) {
+        content.refused.push_back({1, Reason("1 行目が見出し (" + heading + ") ではありません",
+                                             "line 1 is not the heading " + heading)});
+        return content;
+    }
+    std::string first;
+    for (const std::string& field : records.front().fields)
+        first += (first.empty() ? "" : ",") + field;
+    if (first != heading) {
+        content.refused.push_back({1, Reason("1 行目が見出し (" + heading + ") ではありません",
+                                             "line 1 is not the heading " + heading)});
+        return content;
+    }
+
+    std::map<RunnerKey, int> runnerLines;
+    std::map<RaceKey, int> raceLines;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const Record& record = records[r];
+        const std::vector<std::string>& f = record.fields;
+        if (f.size() == 1 && f[0].empty() && !record.unterminated) continue;  // a blank line
+        ++content.rows;
+        auto refuse = [&](BilingualText reason) {
+            content.refused.push_back({record.line, std::move(reason)});
+        };
+        if (record.unterminated) {
+            refuse(Reason("引用符 (\") が閉じていません", "a quote (\") is not closed"));
+            continue;
+        }
+        if (f.size() != kColumns) {
+            refuse(Reason("列の数が " + std::to_string(f.size()) + " です (7 列)",
+                          std::to_string(f.size()) + " columns, 7 expected"));
+            continue;
+        }
+        if (!ValidDate(f[0])) {
+            refuse(Reason("日付が正しくありません " + Quoted(f[0]) + " (例 2026-12-19)",
+                          "bad date \"" + f[0] + "\" (2026-12-19 expected)"));
+            continue;
+        }
+        const std::optional<int> venue = Venue(f[1]);
+        if (!venue) {
+            refuse(Reason("開催場所が正しくありません " + Quoted(f[1]) + " (例 05:東京)",
+                          "bad venue \"" + f[1] + "\" (05:東京 expected)"));
+            continue;
+        }
+        const std::optional<int> race = Race(f[2]);
+        if (!race) {
+            refuse(Reason("レース番号が正しくありません " + Quoted(f[2]) + " (例 11R)",
+                          "bad race number \"" + f[2] + "\" (11R expected)"));
+            continue;
+        }
+        const std::optional<Mark> mark = MarkFromSymbol(f[5]);
+        if (!mark) {
+            refuse(Reason("印が不明です " + Quoted(f[5]) + " (◎○▲△☆注× または空)",
+                          "unknown mark \"" + f[5] + "\" (one of ◎○▲△☆注× or none)"));
+            continue;
+        }
+        if (f[3].empty() && f[4].empty()) {
+            // A race memo: a mark belongs to a horse.
+            if (*mark != Mark::None) {
+                refuse(Reason("馬番のない行 (レースのメモ) に印があります",
+                              "a race memo row (no horse number) has a mark"));
+                continue;
+            }
+            const RaceKey key{f[0], *venue, *race};
+            if (auto [it, added] = raceLines.emplace(key, record.line); !added) {
+                refuse(Reason(std::to_string(it->second) + " 行目と同じレースです",
+                              "the same race as line " + std::to_string(it->second)));
+                continue;
+            }
+            content.races.push_back({key, f[6]});
+            continue;
+        }
+        const std::optional<int> horse = Number(f[3]);
+        if (!horse) {
+            refuse(Reason("馬番が正しくありません " + Quoted(f[3]) + " (1-99)",
+                          "bad horse number \"" + f[3] + "\" (1-99 expected)"));
+            continue;
+        }
+        const RunnerKey key{f[0], *venue, *race, *horse};
+        if (auto [it, added] = runnerLines.emplace(key, record.line); !added) {
+            refuse(Reason(std::to_string(it->second) + " 行目と同じ馬です",
+                          "the same runner as line " + std::to_string(it->second)));
+            continue;
+        }
+        content.runners.push_back({key, f[4], *mark, f[6]});
+    }
+    return content;
+}

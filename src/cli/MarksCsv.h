@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Marks.h"
+
+// The fan's notes as CSV, in UTF-8, as --marks writes them and --import-marks reads them:
+// 日付,開催場所,レース番号,馬番,馬名,印,メモ; one row per runner's note, and one per race memo
+// with 馬番 and 馬名 (and 印) empty. Fields are quoted as --table quotes them.
+
+// The heading line, with its line end.
+const std::string& MarksCsvHeader();
+// "05:東京" for a venue code that has a name, "12" for one without.
+std::string MarksVenueText(int venue);
+// A note as a CSV line, with its line end.
+std::string MarksCsvLine(const RunnerNote& note);
+std::string MarksCsvLine(const RaceNote& note);
+
+// A text in both of the messages' languages.
+struct BilingualText {
+    std::string japanese;
+    std::string english;
+};
+
+// A row that cannot be taken, and why; line is the file's line where the row starts.
+struct MarksCsvRefusal {
+    int line = 0;
+    BilingualText reason;
+};
+
+// What a file holds: the notes of the rows taken, and the rows refused.
+struct MarksCsvContent {
+    std::vector<RunnerNote> runners;
+    std::vector<RaceNote> races;
+    std::vector<MarksCsvRefusal> refused;
+    int rows = 0;  // rows read below the heading, blank lines not counted
+};
+
+// A file's bytes as UTF-8: a byte order mark is dropped; bytes that are no UTF-8 are taken as
+// Shift-JIS, as a spreadsheet of a Japanese system saves them.
+std::string DecodeCsvBytes(std::string_view bytes);
+
+// Reads a decoded file. Every row is checked (date, venue, race and horse numbers, mark,
+// column count, a runner or race named twice); a file whose first line is not the heading is
+// refused at its line 1. Horse names and memos are kept as given.
+MarksCsvContent ParseMarksCsv(std::string_view utf8);
