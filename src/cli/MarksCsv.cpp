@@ -5,14 +5,11 @@
 #include <optional>
 
 #include "data/Sjis.h"
+#include "data/Venues.h"
 #include "table/TableCsv.h"
 
 namespace {
 
-// The venues' names by code, as the venue list shows them.
-constexpr std::array<const char*, 10> kVenueNames = {
-    "札幌", "函館", "福島", "新潟", "東京", "中山", "中京", "京都", "阪神", "小倉",
-};
 constexpr std::size_t kColumns = 7;
 constexpr int kMaxNumber = 99;  // venue, race and horse numbers fit two digits
 
@@ -60,9 +57,8 @@ std::optional<int> Venue(std::string_view text) {
     const std::size_t colon = text.find(':');
     const std::optional<int> code = Number(text.substr(0, colon));
     if (!code || colon == std::string_view::npos) return code;
-    if (*code > static_cast<int>(kVenueNames.size()) ||
-        text.substr(colon + 1) != kVenueNames[*code - 1])
-        return std::nullopt;
+    const char* name = VenueName(*code);
+    if (!name || text.substr(colon + 1) != name) return std::nullopt;
     return code;
 }
 
@@ -130,8 +126,7 @@ const std::string& MarksCsvHeader() {
 }
 
 std::string MarksVenueText(int venue) {
-    if (venue >= 1 && venue <= static_cast<int>(kVenueNames.size()))
-        return TwoDigits(venue) + ":" + kVenueNames[venue - 1];
+    if (VenueName(venue)) return VenueText(venue);
     return TwoDigits(venue);
 }
 

@@ -1,8 +1,10 @@
 #include "document/NuvraDoc.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/Sjis.h"
+#include "data/Venues.h"
 #include "items/ColumnCatalog.h"
 #include "race/RaceTexts.h"
 
@@ -160,19 +162,18 @@ void CNuvraDoc::UpdateAllViews(DocChange change) {
 }
 
 void CNuvraDoc::RegisterVenue(std::int16_t venueCode) {
-    static const std::string kVenueTexts[10] = {
-        ToSjis(std::string_view("01:札幌")), ToSjis(std::string_view("02:函館")),
-        ToSjis(std::string_view("03:福島")), ToSjis(std::string_view("04:新潟")),
-        ToSjis(std::string_view("05:東京")), ToSjis(std::string_view("06:中山")),
-        ToSjis(std::string_view("07:中京")), ToSjis(std::string_view("08:京都")),
-        ToSjis(std::string_view("09:阪神")), ToSjis(std::string_view("10:小倉")),
-    };
+    static const std::array<std::string, 11> kVenueTexts = [] {
+        std::array<std::string, 11> texts;
+        for (int code = 1; code <= 10; ++code)
+            texts[code] = ToSjis(std::string_view(VenueText(code)));
+        return texts;
+    }();
     const int code = venueCode / 10;
     // Lines of one venue come in runs: the code just registered needs no look-up.
     if (code == lastRegisteredVenue_) return;
     lastRegisteredVenue_ = code;
     auto it = day_.venueNames.find(code);
-    const std::string& text = (code >= 1 && code <= 10) ? kVenueTexts[code - 1] : std::string();
+    const std::string& text = (code >= 1 && code <= 10) ? kVenueTexts[code] : kVenueTexts[0];
     if (it == day_.venueNames.end())
         day_.venueNames.emplace(code, text);
     else if (it->second != text)
