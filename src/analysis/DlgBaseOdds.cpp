@@ -139,18 +139,31 @@ void CDlgBaseOdds::DrawRows(QPainter& painter, const std::vector<OddsRow>& rows,
         painter.fillRect(QRect(left, y, w, h), ToQColor(row.label.box));
         painter.setPen(ToQColor(row.label.textColour));
         painter.drawText(QPoint(left, y + 1 + ascent), label);
+        const QString odds = QString::fromLatin1(row.oddsText);
         const Mark mark = HorseMark(doc_, row.horse);
         if (mark != Mark::None) {
-            // Beside the number, in the gap before the odds, which stand at the right.
-            painter.setPen(kMarkColour);
-            painter.drawText(QPoint(left + w + 1, y + 1 + ascent),
-                             QString::fromUtf8(MarkSymbol(mark)));
+            // Beside the number, in the gap before the odds, which stand at the right: smaller
+            // where the odds leave less room, and left out where even that does not fit.
+            const QString symbol = QString::fromUtf8(MarkSymbol(mark));
+            const int room = right - metrics.horizontalAdvance(odds) - 1 - (left + w + 1);
+            painter.save();
+            QFont font = painter.font();
+            for (int pixels : {font.pixelSize(), 10, 8}) {
+                if (pixels <= 0) continue;
+                font.setPixelSize(pixels);
+                const QFontMetrics markMetrics(font);
+                if (markMetrics.horizontalAdvance(symbol) > room) continue;
+                painter.setFont(font);
+                painter.setPen(kMarkColour);
+                painter.drawText(QPoint(left + w + 1, y + 1 + ascent), symbol);
+                break;
+            }
+            painter.restore();
         }
         painter.setPen(ToQColor(row.oddsColour));
         const int textLeft = left + w + 5;
         painter.drawText(QRect(textLeft, y, right - textLeft, h),
-                         Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip,
-                         QString::fromLatin1(row.oddsText));
+                         Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip, odds);
     }
 }
 

@@ -20,7 +20,7 @@ constexpr int kDataCellX = 84, kDataCellWidth = 206;
 const QColor kLabelCell(0, 128, 0);
 const QColor kDataCellGrey(128, 128, 128);
 const QColor kMarkColour(Qt::white);
-constexpr int kMarkPixels = 8;
+constexpr int kMarkPixels = 12;
 
 }  // namespace
 
@@ -56,8 +56,10 @@ void CDlgDevelopment::DrawStyleRow(QPainter& painter, int row) const {
     const int h = metrics.height();
     const int top = kRowPitch * row + 4;
     const auto& list = lists_[row];
+    // A marked runner's mark stands after its box and moves the boxes after it to the right.
+    int shift = 0;
     for (std::size_t k = 0; k < list.size(); ++k) {
-        const int x = StyleSlotX(static_cast<int>(k));
+        const int x = StyleSlotX(static_cast<int>(k)) + shift;
         const HorseLabel label = LabelForBracket(list[k].horse, list[k].bracket);
         const QString text = FromSjis(label.text);
         const int w = metrics.horizontalAdvance(text);
@@ -65,26 +67,22 @@ void CDlgDevelopment::DrawStyleRow(QPainter& painter, int row) const {
                          ToQColor(label.box));
         painter.setPen(ToQColor(label.textColour));
         painter.drawText(QPoint(x, top + 1 + metrics.ascent()), text);
-        DrawMark(painter, HorseMark(doc_, list[k].horse), x + w, StyleSlotX(int(k) + 1) - 1,
-                 top + h);
+        shift += DrawMark(painter, HorseMark(doc_, list[k].horse), x + w, top + h);
     }
 }
 
-void CDlgDevelopment::DrawMark(QPainter& painter, Mark mark, int left, int right,
-                               int bottom) const {
-    if (mark == Mark::None) return;
-    // Small, in the gap before the next box; left out where the gap is too narrow.
+int CDlgDevelopment::DrawMark(QPainter& painter, Mark mark, int left, int bottom) const {
+    if (mark == Mark::None) return 0;
     painter.save();
     QFont font = painter.font();
     font.setPixelSize(kMarkPixels);
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const QString symbol = QString::fromUtf8(MarkSymbol(mark));
-    if (left + metrics.horizontalAdvance(symbol) <= right) {
-        painter.setPen(kMarkColour);
-        painter.drawText(QPoint(left, bottom - metrics.descent()), symbol);
-    }
+    painter.setPen(kMarkColour);
+    painter.drawText(QPoint(left + 1, bottom - metrics.descent() - 2), symbol);
     painter.restore();
+    return metrics.horizontalAdvance(symbol) + 2;
 }
 
 void CDlgDevelopment::DrawCanvas(QPainter& painter) {

@@ -35,7 +35,9 @@ class CDlgDevelopment : public CToolWindow, public DocView {
 
   private:
     void DrawStyleRow(QPainter& painter, int row) const;
-    void DrawMark(QPainter& painter, Mark mark, int left, int right, int bottom) const;
+    // Draws a runner's mark after its box (left: the box's right edge); returns the width it
+    // took, 0 for no mark.
+    int DrawMark(QPainter& painter, Mark mark, int left, int bottom) const;
 
     CNuvraDoc& doc_;
     StyleLists lists_;

@@ -87,6 +87,17 @@ int main(int argc, char** argv) {
     SavePicture(odds->grab().toImage(), out, QStringLiteral("odds_standard_axis3_x") + ratio, 3);
     SavePicture(odds->Canvas(), out, QStringLiteral("odds_canvas_x") + ratio);
     SavePicture(development->grab().toImage(), out, QStringLiteral("development_x") + ratio, 3);
+
+    // With marks on four runners (an in-memory store: the pictures above stay as they were).
+    MemoryUserStore marks;
+    window.doc.SetUserStore(&marks);
+    const Mark kMarks[] = {Mark::Honmei, Mark::Taikou, Mark::Tanana, Mark::Keshi};
+    for (int row = 0; row < 4; ++row) window.doc.SetMark(row * 2, kMarks[row]);
+    Settle();
+    SavePicture(odds->grab().toImage(), out, QStringLiteral("odds_marks_x") + ratio, 3);
+    SavePicture(development->grab().toImage(), out, QStringLiteral("development_marks_x") + ratio,
+                3);
+    window.doc.SetUserStore(nullptr);
     std::printf("messages: %zu\n", notifier.messages.size());
     return 0;
 }
