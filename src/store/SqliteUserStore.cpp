@@ -1,7 +1,6 @@
 #include "store/SqliteUserStore.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "store/SqliteLibrary.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,30 +21,30 @@ namespace {
 class Statement {
   public:
     Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+        if (Sqlite()->prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() { Sqlite()->finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     bool Ok() const { return stmt_ != nullptr; }
     Statement& Bind(int i, const std::string& text) {
-        sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        Sqlite()->bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
     Statement& Bind(int i, int value) {
-        sqlite3_bind_int(stmt_, i, value);
+        Sqlite()->bind_int(stmt_, i, value);
         return *this;
     }
-    int Step() { return sqlite3_step(stmt_); }
+    int Step() { return Sqlite()->step(stmt_); }
     void Reset() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
+        Sqlite()->reset(stmt_);
+        Sqlite()->clear_bindings(stmt_);
     }
-    int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+    int Int(int column) const { return Sqlite()->column_int(stmt_, column); }
     std::string Text(int column) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return text ? std::string(text, sqlite3_column_bytes(stmt_, column)) : std::string();
+        const auto* text = reinterpret_cast<const char*>(Sqlite()->column_text(stmt_, column));
+        return text ? std::string(text, Sqlite()->column_bytes(stmt_, column)) : std::string();
     }
 
   private:
@@ -163,7 +164,7 @@ std::string ReadOnlyUri(const std::string& path, bool immutable) {
 // disk) must not make the commit that has already happened report a failure.
 int CheckpointAfterCommit(void*, sqlite3* db, const char* name, int pages) {
     if (pages >= 1000)
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        Sqlite()->wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
 
@@ -193,7 +194,7 @@ SqliteUserStore::~SqliteUserStore() {
 
 void SqliteUserStore::SetBusyTimeout(int milliseconds) {
     busyTimeoutMs_ = milliseconds;
-    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    if (db_) Sqlite()->busy_timeout(db_, busyTimeoutMs_);
 }
 
 StoreState SqliteUserStore::Open() {
@@ -202,16 +203,16 @@ StoreState SqliteUserStore::Open() {
 }
 
 bool SqliteUserStore::Connect(const std::string& target, int flags) {
-    if (sqlite3_open_v2(target.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
-                        nullptr) != SQLITE_OK) {
-        const int error = db_ ? sqlite3_system_errno(db_) : 0;
+    if (Sqlite()->open_v2(target.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                          nullptr) != SQLITE_OK) {
+        const int error = db_ ? Sqlite()->system_errno(db_) : 0;
         error_ = Describe(SQLITE_CANTOPEN, error, nullptr, path_);
         Close(false);
         return false;
     }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busyTimeoutMs_);
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    Sqlite()->extended_result_codes(db_, 1);
+    Sqlite()->busy_timeout(db_, busyTimeoutMs_);
+    Sqlite()->db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     return true;
 }
 
@@ -219,8 +220,8 @@ bool SqliteUserStore::Connect(const std::string& target, int flags) {
 // is; SQLite would otherwise copy a WAL into it.
 void SqliteUserStore::Close(bool checkpoint) {
     if (!db_) return;
-    if (!checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close_v2(db_);
+    if (!checkpoint) Sqlite()->db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Sqlite()->close_v2(db_);
     db_ = nullptr;
 }
 
@@ -235,10 +236,10 @@ StoreState SqliteUserStore::Damaged() {
 // once, a read-only one is only read from then on.
 bool SqliteUserStore::Fail() {
     if (!db_) return false;
-    const int code = sqlite3_extended_errcode(db_);
+    const int code = Sqlite()->extended_errcode(db_);
     failedCode_ = code;
-    error_ = Describe(code, sqlite3_system_errno(db_), sqlite3_errmsg(db_), path_);
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    error_ = Describe(code, Sqlite()->system_errno(db_), Sqlite()->errmsg(db_), path_);
+    if (!Sqlite()->get_autocommit(db_)) Sqlite()->exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     OnFailure(code);
     return false;
 }
@@ -253,10 +254,14 @@ void SqliteUserStore::OnFailure(int code) {
 }
 
 bool SqliteUserStore::Execute(const char* sql) {
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail();
+    return Sqlite()->exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail();
 }
 
 StoreState SqliteUserStore::OpenFile() {
+    if (!Sqlite()) {
+        error_ = "SQLite (libsqlite3.so.0) を読みこめません。印とメモは使えません。";
+        return StoreState::Unavailable;
+    }
     struct stat st {};
     if (::stat(path_.c_str(), &st) != 0) {
         if (errno != ENOENT) {
@@ -314,11 +319,11 @@ StoreState SqliteUserStore::OpenExisting() {
     int tables = 0;
     auto probe = [&]() {
         Statement pragmas(db_, "SELECT * FROM pragma_user_version, pragma_application_id");
-        if (!pragmas.Ok() || pragmas.Step() != SQLITE_ROW) return sqlite3_extended_errcode(db_);
+        if (!pragmas.Ok() || pragmas.Step() != SQLITE_ROW) return Sqlite()->extended_errcode(db_);
         version = pragmas.Int(0);
         application = pragmas.Int(1);
         Statement names(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'");
-        if (!names.Ok()) return sqlite3_extended_errcode(db_);
+        if (!names.Ok()) return Sqlite()->extended_errcode(db_);
         int step;
         while ((step = names.Step()) == SQLITE_ROW) {
             const std::string name = names.Text(0);
@@ -326,7 +331,7 @@ StoreState SqliteUserStore::OpenExisting() {
             raceTable |= name == "race_notes";
             ++tables;
         }
-        return step == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db_);
+        return step == SQLITE_DONE ? SQLITE_OK : Sqlite()->extended_errcode(db_);
     };
     if (!Connect(ReadOnlyUri(path_, false), SQLITE_OPEN_READONLY)) return StoreState::Unavailable;
     int rc = probe();
@@ -378,9 +383,9 @@ StoreState SqliteUserStore::OpenWritable(int version) {
     // WAL; SQLite then refuses one at once instead of waiting, so that one tries again.
     int rc;
     for (int waited = 0;; waited += 10) {
-        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        rc = Sqlite()->exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         if ((rc & 0xFF) != SQLITE_BUSY || waited >= busyTimeoutMs_) break;
-        sqlite3_sleep(10);
+        Sqlite()->sleep(10);
     }
     if (rc != SQLITE_OK) Fail();
     if (rc != SQLITE_OK || !Execute("PRAGMA synchronous=FULL") ||
@@ -388,7 +393,7 @@ StoreState SqliteUserStore::OpenWritable(int version) {
         Close(false);
         return StoreState::Unavailable;
     }
-    sqlite3_wal_hook(db_, CheckpointAfterCommit, nullptr);
+    Sqlite()->wal_hook(db_, CheckpointAfterCommit, nullptr);
     return StoreState::Ready;
 }
 
@@ -512,7 +517,7 @@ bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
         ok = s.Step() == SQLITE_DONE;
         s.Reset();
     }
-    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (ok && Sqlite()->exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     Fail();
     error_ += "\n";
     error_ += kKept;
