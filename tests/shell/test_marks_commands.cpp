@@ -3,6 +3,7 @@
 // that is read-only or fails to write.
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -11,6 +12,7 @@
 #include "data/UserStore.h"
 #include "shell/CommandIds.h"
 #include "shell/RaceInfoBar.h"
+#include "store/SqliteUserStore.h"
 #include "table/DlgNoteEdit.h"
 #include "table/MarkStrip.h"
 
@@ -84,6 +86,48 @@ class TestMarksCommands : public QObject {
             QCOMPARE(f.doc.MarkOf(2), Mark::None);
         }
         QVERIFY(f.notes.runners.empty());
+    }
+
+    // Five horses of two races and a race memo, in the store on disk: all there when the
+    // program starts again.
+    void marksSurviveARestart() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(QStringLiteral("notes.sqlite")).toStdString();
+        {
+            SqliteUserStore store(path);
+            FrameFixture f;
+            f.OpenSampleDay();
+            f.doc.SetUserStore(&store);
+            f.frame->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.frame.get()));
+            CNuvraView* view = f.View();
+            view->setFocus();
+            f.frame->OnIdle();  // the commands' rules see the store
+            for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_7}) {
+                QTest::keyClick(view, key);
+                QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+            }
+            f.A(kIdNextRace)->trigger();
+            f.frame->OnIdle();
+            QTest::keyClick(view, Qt::Key_3);
+            QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+            QTest::keyClick(view, Qt::Key_5);
+            QVERIFY(f.doc.SetRaceMemo("逃げ馬不在"));
+            QCOMPARE(store.RunnerNotesOf("2026-12-19").size(), std::size_t(5));
+        }
+        SqliteUserStore store(path);
+        FrameFixture f;
+        f.OpenSampleDay();
+        f.doc.SetUserStore(&store);
+        QCOMPARE(f.doc.MarkOf(0), Mark::Honmei);
+        QCOMPARE(f.doc.MarkOf(1), Mark::Taikou);
+        QCOMPARE(f.doc.MarkOf(2), Mark::Keshi);
+        f.A(kIdNextRace)->trigger();
+        f.frame->OnIdle();
+        // The current row stayed where it was when the race changed.
+        QCOMPARE(f.doc.MarkOf(3), Mark::Tanana);
+        QCOMPARE(f.doc.MarkOf(4), Mark::Hoshi);
+        QCOMPARE(QString::fromStdString(f.doc.RaceMemo()), QStringLiteral("逃げ馬不在"));
     }
 
     void keysOnlyWhileTheTableHasTheFocus() {
