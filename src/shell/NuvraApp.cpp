@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "document/NuvraDoc.h"
@@ -70,7 +71,8 @@ bool CNuvraApp::InitInstance() {
 
     settings_ = std::make_unique<QtSettingsStore>();
     doc_ = std::make_unique<CNuvraDoc>(*settings_, countingNotifier_);
-    userStore_ = std::make_unique<SqliteUserStore>(QFile::encodeName(UserStorePath()).toStdString());
+    userStore_ =
+        std::make_unique<SqliteUserStore>(QFile::encodeName(UserStorePath()).toStdString());
     doc_->SetUserStore(userStore_.get());
     frame_ = std::make_unique<CMainFrame>(*doc_, *settings_);
     notifier_.SetParentWindow(frame_.get());
@@ -196,8 +198,55 @@ void CNuvraApp::ArrangeFirstPaintCheck(const QString& screenshot, const QString&
     });
 }
 
+namespace {
+
+// Qt ends the program with a fatal message in English when it finds no display: say it in the
+// program's two languages instead, and end with status 1 rather than an abort.
+// The platform plugin's own warnings wait until it is known whether the display was found.
+QtMessageHandler previousHandler = nullptr;
+struct HeldMessage {
+    QtMsgType type;
+    QString category, message;
+};
+std::vector<HeldMessage> heldMessages;
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg && context.category &&
+        QByteArray(context.category).startsWith("qt.qpa")) {
+        heldMessages.push_back({type, QString::fromLatin1(context.category), message});
+        return;
+    }
+    if (type == QtFatalMsg) {
+        std::fputs(
+            "kebario: 画面 (ディスプレイ) が見つからないので、ウィンドウを開けません。"
+            "DISPLAY または WAYLAND_DISPLAY を確かめてください。ウィンドウなしのコマンドは "
+            "kebario --help にあります。\n"
+            "kebario: no display was found, so the window cannot be opened; check DISPLAY or "
+            "WAYLAND_DISPLAY. The commands without a window are in kebario --help.\n",
+            stderr);
+        std::_Exit(1);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        qt_message_output(type, context, message);
+}
+
+}  // namespace
+
 int RunApplication(int argc, char** argv) {
+    // Only while the application connects to the display.
+    previousHandler = qInstallMessageHandler(NoDisplayHandler);
     CNuvraApp app(argc, argv);
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& held : heldMessages) {
+        const QByteArray category = held.category.toLatin1();
+        const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+        if (previousHandler)
+            previousHandler(held.type, context, held.message);
+        else
+            qt_message_output(held.type, context, held.message);
+    }
+    heldMessages.clear();
     if (!app.InitInstance()) return 1;
     const int status = app.exec();
     app.ExitInstance();

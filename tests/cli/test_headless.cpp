@@ -634,3 +634,24 @@ TEST_F(HeadlessTest, MarksOfADamagedStore) {
 }
 
 }  // namespace
+
+// Without a display the window's start says so in both languages and ends with status 1,
+// rather than Qt's English abort.
+TEST(WindowStart, WithoutADisplaySaysSoAndEndsWithOne) {
+    TempDir dir;
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + dir.Root() +
+        "' XDG_DATA_HOME='" + dir.Root() +
+        "' " KEBARIO_EXE " '" KEBARIO_SAMPLES_DIR "/KYB261219.txt' 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(out.find("画面 (ディスプレイ) が見つからない"), std::string::npos) << out;
+    EXPECT_NE(out.find("no display was found"), std::string::npos) << out;
+    EXPECT_EQ(out.find("qt.qpa"), std::string::npos) << out;
+}
