@@ -44,6 +44,13 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
     // The document holds the stored column set; --columns stands in for it in this run.
     if (line.columns) doc.SetColumnItems(*line.columns);
     doc.SetVenueFilter(venueFilter);
+    // The settings sheet's test: another day file (JO, OZ ...) would read as wrong runners;
+    // a file that is not there is reported as such by the reading.
+    if (FileExists(line.runnerFile) && !AcceptDataFile(line.runnerFile, TypePrefix(kKya))) {
+        FailUsage("競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません / not a runner file (KYA… or KYB…): " +
+                  line.runnerFile);
+        return false;
+    }
     if (!LoadDayFromRunnerFile(doc, line.runnerFile)) {
         FailUsage("cannot read the runner file " + line.runnerFile);
         return false;

@@ -12,12 +12,14 @@
 
 #include "analysis/DlgBaseOdds.h"
 #include "analysis/DlgDevelopment.h"
+#include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "race/SortDlg.h"
 #include "settings/DataFileNames.h"
+#include "settings/DataFilePage.h"
 #include "settings/DataFileSheet.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
@@ -95,6 +97,12 @@ bool CMainFrame::EditDataFiles() {
 
 void CMainFrame::OnLoad() {
     if (!EditDataFiles()) return;
+    // A refused runner path leaves nothing to load: say so rather than load nothing.
+    if (!doc_.Day().fileEnabled[kKya]) {
+        doc_.GetNotifier().Notify(ToSjis(std::string_view(kWrongFileText)),
+                                  NotifyIcon::Exclamation);
+        return;
+    }
     BusyScope busy(*this);
     if (doc_.LoadAll()) dataLoaded_ = true;
     RefreshRaceChoice();
@@ -121,6 +129,12 @@ bool CMainFrame::OpenDay(const QString& runnerPath) {
 }
 
 bool CMainFrame::OpenDay(const std::string& nativeRunnerPath) {
+    // The settings sheet's test, for a file named on the command line or dropped.
+    if (FileExists(nativeRunnerPath) && !AcceptDataFile(nativeRunnerPath, TypePrefix(kKya))) {
+        doc_.GetNotifier().Notify(ToSjis(std::string_view(kWrongFileText)),
+                                  NotifyIcon::Exclamation);
+        return false;
+    }
     bool read = false;
     {
         BusyScope busy(*this);

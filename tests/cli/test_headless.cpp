@@ -655,3 +655,16 @@ TEST(WindowStart, WithoutADisplaySaysSoAndEndsWithOne) {
     EXPECT_NE(out.find("no display was found"), std::string::npos) << out;
     EXPECT_EQ(out.find("qt.qpa"), std::string::npos) << out;
 }
+
+// The day's other files are not taken for the runner file: status 2 and a message, no table.
+TEST_F(HeadlessTest, OtherDayFilesAreRefusedAsRunnerFiles) {
+    for (const char* name : {"JO261219.txt", "OZ261219.txt", "TY261219.txt"}) {
+        const std::string path = std::string(KEBARIO_SAMPLES_DIR "/") + name;
+        for (const std::string& args : {"--table 05 11R " + path, "--races " + path}) {
+            Result r = Run(args);
+            EXPECT_EQ(r.status, 2) << args;
+            EXPECT_TRUE(r.out.empty()) << args;
+            EXPECT_NE(r.err.find("not a runner file"), std::string::npos) << r.err;
+        }
+    }
+}

@@ -454,6 +454,38 @@ class TestMainFrame : public QObject {
         QVERIFY(SelectedVenueTextOf(f.doc).empty());
     }
 
+    // Another file of the day named on the command line or dropped is refused as the settings
+    // sheet refuses it: the sheet's message, nothing loaded.
+    void otherDayFilesAreNotTakenAsRunners_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("dropped");
+        for (const char* name : {"OZ261219.txt", "BA261219.txt"}) {
+            QTest::addRow("%s named", name) << QString::fromLatin1(name) << false;
+            QTest::addRow("%s dropped", name) << QString::fromLatin1(name) << true;
+        }
+    }
+    void otherDayFilesAreNotTakenAsRunners() {
+        QFETCH(QString, name);
+        QFETCH(bool, dropped);
+        SmallDay day;
+        MainFrameFixture f;
+        const QString path = day.Path(name.toLatin1().constData());
+        if (dropped) {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path)});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(f.frame.get(), &enter);
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.frame.get(), &drop);
+        } else {
+            QVERIFY(!f.frame->OpenDay(path));
+        }
+        QVERIFY(!f.frame->DataLoaded());
+        QVERIFY(f.doc.Day().runners.empty());
+        QCOMPARE(Messages(f.notifier), QStringList{QStringLiteral("正しいﾌｧｲﾙを選択して下さい。")});
+    }
+
     void droppedRunnerFileOpensTheDay() {
         SmallDay day;
         MainFrameFixture f;
@@ -671,6 +703,22 @@ class TestMainFrame : public QObject {
         QCOMPARE(f.Race(), QStringLiteral("01R"));
         f.frame->OnIdle();
         QVERIFY(!f.A(kIdRaceInfoBar)->isChecked());
+    }
+
+    // OK with a runner path the sheet refuses loads nothing, and says why.
+    void settingsSheetWithARefusedRunnerFileSaysSo() {
+        SmallDay day;
+        MainFrameFixture f;
+        f.doc.Day().dataPaths[PathSlot::Kya] = ToUtf8(day.Path("OZ261219.txt"));
+        QTimer::singleShot(0, [] {
+            QWidget* sheet = QApplication::activeModalWidget();
+            QVERIFY(sheet);
+            sheet->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        QTRIGGER(f.frame.get(), "actionLoad");
+        QVERIFY(!f.frame->DataLoaded());
+        QVERIFY(f.doc.Day().runners.empty());
+        QVERIFY(Messages(f.notifier).contains(QStringLiteral("正しいﾌｧｲﾙを選択して下さい。")));
     }
 
     void settingsSheetBrowsesThroughTheWindowsFileDialogs() {
