@@ -486,6 +486,28 @@ class TestMainFrame : public QObject {
         QCOMPARE(Messages(f.notifier), QStringList{QStringLiteral("正しいﾌｧｲﾙを選択して下さい。")});
     }
 
+    // The keys of the race and analysis commands.
+    void raceAndAnalysisCommandsHaveKeys() {
+        SmallDay day;
+        MainFrameFixture f;
+        f.frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        f.frame->OpenDay(day.runnerPath);
+        f.frame->OnIdle();
+        QCOMPARE(f.A(kIdNextRace)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+        QCOMPARE(f.A(kIdPreviousRace)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+        QCOMPARE(f.A(kIdOdds)->shortcut(), QKeySequence(Qt::Key_F7));
+        QCOMPARE(f.A(kIdDevelopment)->shortcut(), QKeySequence(Qt::Key_F8));
+        f.frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.frame.get()));
+        QTest::keyClick(f.frame.get(), Qt::Key_PageDown, Qt::ControlModifier);
+        f.frame->OnIdle();
+        QCOMPARE(f.Race(), QStringLiteral("02R"));
+        QTest::keyClick(f.frame.get(), Qt::Key_PageUp, Qt::ControlModifier);
+        f.frame->OnIdle();
+        QCOMPARE(f.Race(), QStringLiteral("01R"));
+    }
+
     void droppedRunnerFileOpensTheDay() {
         SmallDay day;
         MainFrameFixture f;
