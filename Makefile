@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 SAMPLE := samples/KYB261219.txt
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps configure build run test install bench fuzz fuzz-build sanitize clean format
+.PHONY: all deps configure build run test install uninstall bench fuzz fuzz-build sanitize clean format
 
 all: build
 
@@ -28,6 +28,13 @@ test: build
 # The program, its menu entry, icon, guide and manual page under PREFIX (default ~/.local).
 install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what the last `make install` put in place (CMake lists it in install_manifest.txt).
+uninstall:
+	@if [ -f $(BUILD)/install_manifest.txt ]; then \
+	  xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt && \
+	  echo "uninstall: removed $$(wc -l < $(BUILD)/install_manifest.txt) files"; \
+	else echo "uninstall: nothing installed from $(BUILD)"; fi
 
 bench: build
 	@scripts/bench $(BUILD)
