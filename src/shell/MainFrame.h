@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrinter>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -91,6 +92,7 @@ class CMainFrame : public QMainWindow {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMenu* createPopupMenu() override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // Construction.
@@ -104,6 +106,7 @@ class CMainFrame : public QMainWindow {
     void CreateMenus();
     void CreateBars();
     void RestoreWindowState();
+    QRect FramePlacement() const;
 
     // The commands' handlers; their rows are in Commands().
     friend std::span<const Command> Commands();
@@ -173,8 +176,9 @@ class CMainFrame : public QMainWindow {
     QLabel* readyLabel_ = nullptr;
     std::map<Place, QMenu*> menus_;  // the menu bar's menus and the shared context menus
     std::map<int, QAction*> actions_;
-    std::unique_ptr<QPrinter> printer_;  // made when first needed: it asks the print system
-    int previewPages_ = 0;               // "Settings"/"PreviewPages"; written at exit when not 0
+    std::unique_ptr<QPrinter> printer_;      // made when first needed: it asks the print system
+    std::optional<QRect> placementAtClose_;  // read as the window closed
+    int previewPages_ = 0;  // "Settings"/"PreviewPages"; written at exit when not 0
     std::string captionTitle_;
     bool captionShown_ = false;
     // Set while a load or a race change runs: their message boxes spin the event loop, and the

@@ -71,13 +71,24 @@ void CMainFrame::RestoreWindowState() {
     ShowBand(raceChoiceBar_, raceChoiceShown_);
 }
 
-void CMainFrame::SaveWindowState() {
+QRect CMainFrame::FramePlacement() const {
     // The normal frame rectangle, also for a maximised or minimised window.
     QRect r = (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
                   ? normalGeometry()
                   : geometry();
     if (!r.isValid()) r = geometry();
-    r = r.marginsAdded(FrameMargins(this));
+    return r.marginsAdded(FrameMargins(this));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Once closed the window is unmapped and the window manager's frame is gone: read the
+    // placement while it is there.
+    placementAtClose_ = FramePlacement();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::SaveWindowState() {
+    const QRect r = isVisible() || !placementAtClose_ ? FramePlacement() : *placementAtClose_;
     settings_.SetInt(kSection, "left", r.left());
     settings_.SetInt(kSection, "top", r.top());
     settings_.SetInt(kSection, "right", r.left() + r.width());

@@ -632,6 +632,25 @@ class TestMainFrame : public QObject {
         QCOMPARE(store.GetInt("Settings", "bottom", -1), normal.top() + normal.height());
     }
 
+    // The exit command closes the window first: the placement is the one it had then, whatever
+    // the unmapped window reports afterwards.
+    void exitCommandSavesThePlacementOfTheOpenWindow() {
+        MainFrameFixture f;
+        f.frame->show();
+        f.frame->setGeometry(110, 95, 620, 410);
+        const QRect open = f.frame->frameGeometry();
+        QTRIGGER(f.frame.get(), "actionExit");
+        QVERIFY(!f.frame->isVisible());
+        f.frame->setGeometry(0, 0, 300, 200);  // as a window manager's unmap may leave it
+        f.frame.reset();
+        QVERIFY(f.store.Sync());
+        QtSettingsStore store;
+        QCOMPARE(store.GetInt("Settings", "left", -1), open.left());
+        QCOMPARE(store.GetInt("Settings", "top", -1), open.top());
+        QCOMPARE(store.GetInt("Settings", "right", -1), open.left() + open.width());
+        QCOMPARE(store.GetInt("Settings", "bottom", -1), open.top() + open.height());
+    }
+
     void heldNuvra01SkipsThePlacementOnly() {
         StoreInt("Settings", "left", 200);
         StoreInt("Settings", "top", 150);
