@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
@@ -153,6 +154,16 @@ bool CMainFrame::OpenDay(const std::string& nativeRunnerPath) {
 
 void CMainFrame::OnNewDocument() {
     doc_.OnNewDocument();
+    // The lists and the race's texts go with the table: the old day's races are no longer
+    // there to choose.
+    {
+        BusyScope busy(*this, false);
+        raceChoiceBar_->VenueList()->clear();
+        raceChoiceBar_->RaceList()->clear();
+        raceChoiceBar_->RaceName()->clear();
+        raceInfoBar_->TrackBox()->clear();
+        raceInfoBar_->ConditionsBox()->clear();
+    }
     doc_.UpdateAllViews();
     UpdateCaption();
     UpdateCommandStates();

@@ -289,6 +289,10 @@ class TestMainFrame : public QObject {
         QVERIFY(f.frame->DataLoaded());
         f.frame->OnIdle();
         QVERIFY(!f.A(kIdOdds)->isEnabled());  // every file disabled again
+        // The lists go with the table: no old race is left to choose.
+        QCOMPARE(f.Venues()->count(), 0);
+        QCOMPARE(f.Races()->count(), 0);
+        QVERIFY(f.frame->RaceChoiceBar()->RaceName()->text().isEmpty());
     }
 
     void loadFillsSortedListsAndFirstRace() {
