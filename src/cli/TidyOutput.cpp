@@ -111,30 +111,31 @@ std::string TidyRacesHeader(bool codes) {
     return out + "\n";
 }
 
+std::vector<std::string> TidyRaceFields(const CNuvraDoc& doc) {
+    const RaceProgram* p = CurrentProgram(doc);
+    if (!p) return std::vector<std::string>(7);
+    std::vector<std::string> fields;
+    const std::string_view when = p->dateTimeText.view();
+    fields.push_back(when.size() >= 12
+                         ? std::string(when.substr(8, 2)) + ":" + std::string(when.substr(10, 2))
+                         : std::string());
+    fields.push_back(Trimmed(UpToBlank(p->raceName.view())));
+    fields.push_back(p->gradeCode > 0 ? Trimmed(GradeText(p->gradeCode)) : std::string());
+    fields.push_back(PlainNumber(p->distance, p->distance > 0));
+    fields.push_back(Trimmed(CourseLineText(*p)));
+    fields.push_back(Trimmed(CategoryText(p->categoryCode) + ConditionText(p->conditionCode)));
+    std::string rules = Trimmed(ConditionsLineText(*p));
+    if (!rules.empty() && rules.back() == '/') rules.pop_back();
+    fields.push_back(std::move(rules));
+    return fields;
+}
+
 std::string TidyRaceRow(const CNuvraDoc& doc, bool codes) {
     std::string out = TidyRaceKeys(doc);
-    const RaceProgram* p = CurrentProgram(doc);
-    if (p) {
-        const std::string_view when = p->dateTimeText.view();
-        if (when.size() >= 12) {
-            out += when.substr(8, 2);
-            out += ':';
-            out += when.substr(10, 2);
-        }
-        out += "," + TidyField(Trimmed(UpToBlank(p->raceName.view()))) + ",";
-        if (p->gradeCode > 0) out += Trimmed(GradeText(p->gradeCode));
-        out += "," + PlainNumber(p->distance, p->distance > 0) + ",";
-        out += TidyField(Trimmed(CourseLineText(*p))) + ",";
-        out += TidyField(Trimmed(CategoryText(p->categoryCode) + ConditionText(p->conditionCode)));
-        std::string rules = Trimmed(ConditionsLineText(*p));
-        if (!rules.empty() && rules.back() == '/') rules.pop_back();
-        out += "," + TidyField(rules) + ",";
-    } else {
-        out += ",,,,,,,";
-    }
+    for (const std::string& field : TidyRaceFields(doc)) out += TidyField(field) + ",";
     out += std::to_string(doc.Rows().size());
     if (codes) {
-        if (p) {
+        if (const RaceProgram* p = CurrentProgram(doc)) {
             for (int code : {p->surfaceCode, p->courseSideCode, p->directionCode, p->categoryCode,
                              p->conditionCode, p->symbolCode, p->sexRestrictionCode,
                              p->designationCode, p->weightRuleCode, p->gradeCode})
@@ -144,6 +145,10 @@ std::string TidyRaceRow(const CNuvraDoc& doc, bool codes) {
         }
     }
     return out + "\n";
+}
+
+const RaceProgram* CurrentRaceProgram(const CNuvraDoc& doc) {
+    return CurrentProgram(doc);
 }
 
 std::string TidyOddsCsv(const CNuvraDoc& doc, const RaceOdds& odds) {

@@ -28,6 +28,10 @@ std::vector<int> TidyItems(const std::vector<int>& items);
 // コース, 条件, 規定, 頭数; with codes the programme's codes behind.
 std::string TidyRacesHeader(bool codes);
 std::string TidyRaceRow(const CNuvraDoc& doc, bool codes);
+// The current race's 発走, レース名, グレード, 距離, コース, 条件 and 規定 as texts (UTF-8),
+// empty when it has no programme record; and that record, or null.
+std::vector<std::string> TidyRaceFields(const CNuvraDoc& doc);
+const RaceProgram* CurrentRaceProgram(const CNuvraDoc& doc);
 
 // The current race's base odds: 券種 (単勝, 複勝, 馬連 or 枠連), 馬番, 相手馬番 (of a pair),
 // ｵｯｽﾞ; odds of 0 are missing.
