@@ -99,6 +99,7 @@ int RunExportDb(const CommandLine& line) {
 
     Progress progress(files.size(), line.progress);
     int failed = 0;
+    bool notesFailed = false;
     std::size_t done = 0;  // days written
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (Interrupted()) break;
@@ -117,8 +118,11 @@ int RunExportDb(const CommandLine& line) {
             continue;
         }
         if (!day->ReadNotes()) {
-            std::fprintf(stderr, "kebario: %s: the marks and memos cannot be read\n", name.c_str());
-            ++failed;
+            std::fprintf(stderr,
+                         "kebario: %s: the marks and memos cannot be read; the day is written "
+                         "without them\n",
+                         name.c_str());
+            notesFailed = true;
         }
         if (!db.WriteDay(day->doc, name, Interrupted)) {
             if (Interrupted()) break;
@@ -137,7 +141,7 @@ int RunExportDb(const CommandLine& line) {
         return 130;
     }
     if (failed) std::fprintf(stderr, "kebario: %d of %zu days not written\n", failed, files.size());
-    return failed ? 1 : 0;
+    return failed || notesFailed ? 1 : 0;
 }
 
 }  // namespace
