@@ -29,6 +29,16 @@ std::string TableOptionCommands() {
     return CommandWords([](const HeadlessCommand& c) { return c.tableOptions; });
 }
 
+// The commands that take --tidy, --codes and --bom.
+std::string TidyOptionCommands() {
+    return CommandWords([](const HeadlessCommand& c) { return c.tidyOptions; });
+}
+
+// The commands that take --progress.
+std::string ProgressCommands() {
+    return CommandWords([](const HeadlessCommand& c) { return c.progressOption; });
+}
+
 // The commands that take --all in place of VENUE RACE.
 std::string AllRacesCommands() {
     return CommandWords(
@@ -109,6 +119,14 @@ class CommandLineParser {
                 ReadCommandWords(*command);
             else if (!answer_ || answer_->id != Command::Help)  // --help answers before the rest
                 answer_ = command;
+        } else if (word == "--tidy" || word == "--codes" || word == "--bom" ||
+                   word == "--progress") {
+            bool& flag = word == "--tidy"    ? line_.tidy
+                         : word == "--codes" ? line_.codes
+                         : word == "--bom"   ? line_.bom
+                                             : line_.progress;
+            if (flag) Fail(word + " is given more than once");
+            flag = true;
         } else if (word == "--columns" || word == "--sort") {
             ReadOptionValue(word);
         } else if (word == "--all") {
@@ -154,6 +172,17 @@ class CommandLineParser {
     void CheckWindow() {
         if (columnsText_ || sortText_)
             Fail("--columns and --sort belong to " + TableOptionCommands());
+        CheckFlags();
+    }
+
+    void CheckFlags() {
+        const bool tidyOptions = command_ && command_->tidyOptions;
+        if ((line_.tidy || line_.codes || line_.bom) && !tidyOptions)
+            Fail("--tidy, --codes and --bom belong to " + TidyOptionCommands());
+        else if (line_.codes && !line_.tidy)
+            Fail("--codes comes with --tidy");
+        if (line_.progress && !(command_ && command_->progressOption))
+            Fail("--progress belongs to " + ProgressCommands());
     }
 
     void CheckCommand() {
@@ -161,7 +190,10 @@ class CommandLineParser {
         if (!dashWord_.empty()) Fail("unknown option: " + dashWord_);
         if ((columnsText_ || sortText_) && !command_->tableOptions)
             Fail("--columns and --sort belong to " + TableOptionCommands());
-        if (positional_.size() != 1)
+        CheckFlags();
+        if (command_->manyFiles && !positional_.empty())
+            line_.runnerFiles = positional_;
+        else if (positional_.size() != 1)
             Fail(command_->needs);
         else
             (command_->readsCsv ? line_.csvFile : line_.runnerFile) = positional_.front();

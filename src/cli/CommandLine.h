@@ -9,7 +9,18 @@
 
 // What a command line asks for. Each command but the window is one file of src/cli, listed
 // in the command table (HeadlessCommand.h).
-enum class Command { Window, Help, Version, Races, Table, Odds, Sheet, Marks, ImportMarks };
+enum class Command {
+    Window,
+    Help,
+    Version,
+    Races,
+    Table,
+    Odds,
+    Sheet,
+    Marks,
+    ImportMarks,
+    ExportDb,
+};
 
 struct CommandLine {
     Command command = Command::Window;
@@ -23,6 +34,11 @@ struct CommandLine {
     std::optional<std::vector<int>> columns;  // --columns, checked: items 0..55, at most 17
     std::vector<SortLevel> sortKeys;          // --sort, checked; empty: the file's order
     bool marks = false;                       // --marks behind --table or --sheet
+    bool tidy = false;                        // --tidy: the analysis form of the output
+    bool codes = false;                       // --codes: with --tidy, the codes beside
+    bool bom = false;                         // --bom: a UTF-8 byte order mark first
+    bool progress = false;                    // --progress: the progress line, terminal or not
+    std::vector<std::string> runnerFiles;     // the files (or folders) of --export-db
     // For the window toolkit (program name first): the words before "--" as given, those
     // after it made unmistakable for options ("-3R" becomes "./-3R").
     std::vector<std::string> windowArgs;

@@ -5,8 +5,8 @@
 namespace {
 
 constexpr const HeadlessCommand* kCommands[] = {
-    &kRacesCommand, &kTableCommand,       &kOddsCommand,    &kSheetCommand,
-    &kMarksCommand, &kImportMarksCommand, &kVersionCommand, &kHelpCommand,
+    &kRacesCommand,       &kTableCommand,    &kOddsCommand,    &kSheetCommand, &kMarksCommand,
+    &kImportMarksCommand, &kExportDbCommand, &kVersionCommand, &kHelpCommand,
 };
 
 }  // namespace

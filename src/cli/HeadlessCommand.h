@@ -20,6 +20,9 @@ struct HeadlessCommand {
     RaceWords raceWords = RaceWords::None;  // then VENUE RACE, or --all where allowed
     bool tableOptions = false;              // takes --columns, --sort and --marks
     bool readsCsv = false;                  // its file is a CSV to read, not a runner file
+    bool tidyOptions = false;               // takes --tidy, --codes and --bom
+    bool manyFiles = false;                 // takes one runner file or folder or more
+    bool progressOption = false;            // takes --progress
     const char* needs = nullptr;            // the message when its words are missing
     const char* usage = nullptr;            // its lines of --help, Japanese and English
     int (*run)(const CommandLine&) = nullptr;  // returns the exit status
@@ -31,6 +34,7 @@ extern const HeadlessCommand kOddsCommand;
 extern const HeadlessCommand kSheetCommand;
 extern const HeadlessCommand kMarksCommand;
 extern const HeadlessCommand kImportMarksCommand;
+extern const HeadlessCommand kExportDbCommand;
 extern const HeadlessCommand kVersionCommand;
 extern const HeadlessCommand kHelpCommand;
 

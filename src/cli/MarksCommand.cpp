@@ -6,21 +6,22 @@
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
 #include "cli/MarksCsv.h"
+#include "cli/TidyOutput.h"
 
 namespace {
 
 // The notes of the races `keep` lets through, race by race in the order of their codes, each
 // race's memo before its runners' notes.
 template <typename Keep>
-std::string NotesCsv(const CNuvraDoc& doc, Keep keep) {
+std::string NotesCsv(const CNuvraDoc& doc, Keep keep, bool tidy) {
     std::map<RaceKey, std::string> races;  // each race's lines
     for (const auto& [key, note] : doc.RaceNotes())
-        if (keep(key)) races[key] = MarksCsvLine(note);
+        if (keep(key)) races[key] = tidy ? TidyNoteRow(note) : MarksCsvLine(note);
     for (const auto& [key, note] : doc.RunnerNotes()) {
         const RaceKey race{key.date, key.venue, key.race};
-        if (keep(race)) races[race] += MarksCsvLine(note);
+        if (keep(race)) races[race] += tidy ? TidyNoteRow(note) : MarksCsvLine(note);
     }
-    std::string out = MarksCsvHeader();
+    std::string out = tidy ? TidyMarksHeader() : MarksCsvHeader();
     for (const auto& [key, lines] : races) out += lines;
     return out;
 }
@@ -36,14 +37,16 @@ int RunMarks(const CommandLine& line) {
     std::string out;
     if (line.allRaces) {
         if (!day.ReadNotes()) return 1;
-        out = NotesCsv(doc, [](const RaceKey&) { return true; });
+        out = NotesCsv(
+            doc, [](const RaceKey&) { return true; }, line.tidy);
     } else {
         if (!day.SelectNamedRace(line)) return kUsageError;
         if (!day.ReadNotes()) return 1;
         const RaceKey selected = doc.SelectedRaceKey();
-        out = NotesCsv(doc, [&](const RaceKey& key) { return key == selected; });
+        out = NotesCsv(
+            doc, [&](const RaceKey& key) { return key == selected; }, line.tidy);
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    PrintTidy(line, out);
     return 0;
 }
 
@@ -53,6 +56,7 @@ extern const HeadlessCommand kMarksCommand = {
     .id = Command::Marks,
     .word = "--marks",
     .raceWords = RaceWords::VenueRaceOrAll,
+    .tidyOptions = true,
     .needs = "--marks needs VENUE RACE (or --all) and RUNNERFILE",
     // The note on VENUE and RACE closes the commands that take them.
     .usage =

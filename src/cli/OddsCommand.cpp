@@ -7,6 +7,7 @@
 #include "analysis/RaceOdds.h"
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
+#include "cli/TidyOutput.h"
 #include "qt/QtText.h"
 #include "settings/DataFileNames.h"
 #include "table/TableCsv.h"
@@ -34,6 +35,8 @@ int RunOdds(const CommandLine& line) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }
+    if (line.tidy) return PrintTidyOdds(day, line, odds);
+    PrintBom(line);
     std::string out;
     for (const std::vector<std::string>& row : OddsCsvRows(odds)) {
         for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + CsvField(row[i]);
@@ -49,6 +52,7 @@ extern const HeadlessCommand kOddsCommand = {
     .id = Command::Odds,
     .word = "--odds",
     .raceWords = RaceWords::VenueRace,
+    .tidyOptions = true,
     .needs = "--odds needs VENUE RACE RUNNERFILE",
     .usage =
         "  kebario --odds VENUE RACE RUNNERFILE\n"

@@ -3,6 +3,7 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
+#include "cli/TidyOutput.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ std::string ProgrammeText(const CNuvraDoc& doc,
 int RunRaces(const CommandLine& line) {
     HeadlessDay day;
     if (!day.Load(line, std::nullopt)) return kUsageError;
+    if (line.tidy) return RunTidyRaces(day, line);
+    PrintBom(line);
     CNuvraDoc& doc = day.doc;
     std::string out;
     doc.VisitRaces([&](const std::string& venue, const std::string& race) {
@@ -34,6 +37,7 @@ int RunRaces(const CommandLine& line) {
 extern const HeadlessCommand kRacesCommand = {
     .id = Command::Races,
     .word = "--races",
+    .tidyOptions = true,
     .needs = "--races needs RUNNERFILE",
     .usage =
         "  kebario --races RUNNERFILE\n"

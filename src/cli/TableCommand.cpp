@@ -4,6 +4,7 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
+#include "cli/TidyOutput.h"
 #include "data/Sjis.h"
 #include "table/TableCsv.h"
 
@@ -30,6 +31,8 @@ int RunTable(const CommandLine& line) {
     const std::vector<int>& items = day.doc.ColumnItems();
     // A store that cannot be read is reported; the table is printed without its notes.
     if (line.marks) day.ReadNotes();
+    if (line.tidy) return RunTidyTable(day, line);
+    PrintBom(line);
     if (line.allRaces) {
         PrintUtf8(AllRacesTable(doc, items, line.sortKeys, line.marks));
         return 0;
@@ -47,6 +50,7 @@ extern const HeadlessCommand kTableCommand = {
     .word = "--table",
     .raceWords = RaceWords::VenueRaceOrAll,
     .tableOptions = true,
+    .tidyOptions = true,
     .needs = "--table needs VENUE RACE (or --all) and RUNNERFILE",
     .usage =
         "  kebario --table VENUE RACE [--columns LIST] [--sort KEYS] [--marks] RUNNERFILE\n"

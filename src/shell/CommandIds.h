@@ -37,6 +37,7 @@ enum CommandId : int {
     kIdPrinterSetup = 57606,
     kIdPrint = 57607,
     kIdPrintPreview = 57609,
+    kIdCopy = 57634,
     kIdAbout = 57664,
     kIdExit = 57665,
     kIdHelp = 57670,

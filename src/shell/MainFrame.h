@@ -151,6 +151,7 @@ class CMainFrame : public QMainWindow {
     void OnHorseMemo();
     void OnRaceMemo();
     void OnUndoNote();
+    void OnCopy();
     void ShowRaceMemo();
     void ShowToolWindow(QPointer<QWidget>& window, QWidget* (CMainFrame::*create)());
     QWidget* CreateSortDialog();

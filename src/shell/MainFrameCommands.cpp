@@ -1,11 +1,13 @@
 // The commands of the main window and their enable and tick rules.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -32,6 +34,7 @@
 #include "table/DlgItemSelect.h"
 #include "table/DlgNoteEdit.h"
 #include "table/NuvraView.h"
+#include "table/TableCopy.h"
 
 namespace {
 
@@ -348,6 +351,16 @@ void CMainFrame::OnRaceMemo() {
 void CMainFrame::OnUndoNote() {
     doc_.UndoNote();
     UpdateCommandStates();
+}
+
+// The table as shown, to paste into a spreadsheet cell by cell.
+void CMainFrame::OnCopy() {
+    if (doc_.Rows().empty()) return;
+    const auto cells = ShownTableCells(doc_, doc_.ColumnItems());
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(TabSeparated(cells)));
+    data->setHtml(QString::fromStdString(HtmlTable(cells)));
+    QApplication::clipboard()->setMimeData(data);
 }
 
 void CMainFrame::ShowRaceMemo() {

@@ -85,6 +85,23 @@ TEST(CommandLine, MarksAsCommandAndAsOption) {
     }
 }
 
+TEST(CommandLine, AnalysisFormAndExportOptions) {
+    ParsedCommandLine tidy = Parse("--table --all --codes --tidy --bom --marks day.txt");
+    EXPECT_EQ(tidy.error, "");
+    EXPECT_TRUE(tidy.line.tidy && tidy.line.codes && tidy.line.bom && tidy.line.marks);
+    EXPECT_FALSE(tidy.line.progress);
+    for (const char* line :
+         {"--races --tidy day.txt", "--odds 05 1R --bom day.txt", "--marks --all --tidy day.txt"})
+        EXPECT_EQ(Parse(line).error, "") << line;
+    // Several files and folders, whatever they look like after --.
+    ParsedCommandLine db = Parse("--export-db out.sqlite a/KYB261219.txt --progress days -- -x");
+    EXPECT_EQ(db.error, "");
+    EXPECT_EQ(db.line.command, Command::ExportDb);
+    EXPECT_EQ(db.line.outPath, "out.sqlite");
+    EXPECT_TRUE(db.line.progress);
+    EXPECT_EQ(db.line.runnerFiles, (std::vector<std::string>{"a/KYB261219.txt", "days", "-x"}));
+}
+
 TEST(CommandLine, TheWindowGetsTheToolkitsOptionsAndSafeFileNames) {
     struct Case {
         const char* line;
@@ -148,6 +165,18 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--marks --all --sort 5 day.txt", "--columns and --sort belong to --table and --sheet"},
         {"--marks day.txt", "--marks needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--import-marks", "--import-marks needs FILE.csv"},
+        // The analysis form belongs to the commands of tables and lists.
+        {"--sheet out.pdf --all --tidy day.txt",
+         "--tidy, --codes and --bom belong to --races, --table, --odds and --marks"},
+        {"--import-marks --bom notes.csv",
+         "--tidy, --codes and --bom belong to --races, --table, --odds and --marks"},
+        {"--races --codes day.txt", "--codes comes with --tidy"},
+        {"--races --tidy --tidy day.txt", "--tidy is given more than once"},
+        {"--table --all --progress day.txt", "--progress belongs to --export-db"},
+        {"--export-db season.sqlite", "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)"},
+        {"--export-db", "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)"},
+        {"--export-db season.sqlite --tidy day.txt",
+         "--tidy, --codes and --bom belong to --races, --table, --odds and --marks"},
         {"--import-marks a.csv b.csv", "--import-marks needs FILE.csv"},
         {"--table 05 1R --sort 5,6,7,8 day.txt",
          "--sort takes one to three item numbers 0-55, each optionally followed by a or d, "

@@ -544,6 +544,66 @@ TEST_F(HeadlessTest, MarksRoundTripThroughAnotherDataFolder) {
     EXPECT_NE(out.find("\n05:東京,02R,,5,×,\n"), std::string::npos) << out;
     // The heading, eleven rows, and the memo's own line break.
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + 11 + 1) << out;
+
+    // The analysis form of the notes and of the table: the keys, the marks as symbols.
+    EXPECT_EQ(Run("--marks --all --tidy " + day).out,
+              "日付,場コード,場名,レース,馬番,馬名,印,メモ\n"
+              "2026-12-19,05,東京,1,,,,スローペース\n"
+              "2026-12-19,05,東京,1,1,アオゾラ,◎,\"先行, \"\"逃げ\"\"\n二行目\"\n"
+              "2026-12-19,05,東京,1,3,\"Comma, \"\"Q\"\"\",▲,\n"
+              "2026-12-19,05,東京,2,5,X,×,\n");
+    auto tidyRows = CsvRows(Run("--table --all --tidy --columns 0,1 --marks " + day).out);
+    ASSERT_EQ(tidyRows.size(), 12u);
+    EXPECT_EQ(tidyRows[0].back(), "メモ");
+    EXPECT_EQ(tidyRows[11],
+              (std::vector<std::string>{"2026-12-19", "05", "東京", "2", "5", "X", "", "×", ""}));
+}
+
+// The analysis form: keys first, unique names, texts trimmed, missing values empty.
+TEST_F(HeadlessTest, TidyTableHasKeysAndPlainValues) {
+    const std::string day = SmallDay();
+    Result one = Run("--table 05 01R --tidy --codes --columns 0,1,5,5,12,0 " + day);
+    ASSERT_EQ(one.status, 0) << one.err;
+    auto rows = CsvRows(one.out);
+    ASSERT_EQ(rows.size(), 7u) << one.out;
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"日付", "場コード", "場名", "レース", "馬番", "馬名",
+                                        "枠番", "IDM(KYA)", "脚質ｺｰﾄﾞ", "脚質ｺｰﾄﾞ(コード)"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2026-12-19", "05", "東京", "1", "1", "アオゾラ",
+                                                 "1", "50.0", "", "0"}));
+    EXPECT_EQ(rows[3][5], "Comma, \"Q\"");  // a blank style is code 0, which has no text
+    EXPECT_NE(Lines(one.out)[3].find(",3,\"Comma, \"\"Q\"\"\",3,48.0,"), std::string::npos);
+
+    // Every race under one header, in the order of --races; the short race keeps its rows.
+    Result all = Run("--table --all --tidy --columns 0,1,5 " + day);
+    ASSERT_EQ(all.status, 0) << all.err;
+    auto allRows = CsvRows(all.out);
+    ASSERT_EQ(allRows.size(), 1u + 6 + 5) << all.out;
+    EXPECT_EQ(allRows[0].size(), 8u);
+    EXPECT_EQ(allRows[7],
+              (std::vector<std::string>{"2026-12-19", "05", "東京", "2", "1", "X", "", "40.0"}));
+
+    // The races: one row each, the fields apart; a race without a programme leaves them empty.
+    Result races = Run("--races --tidy " + day);
+    ASSERT_EQ(races.status, 0) << races.err;
+    EXPECT_EQ(races.out,
+              "日付,場コード,場名,レース,発走,レース名,グレード,距離,コース,条件,規定,頭数\n"
+              "2026-12-19,05,東京,1,09:55,,,1200,芝/内周/右周,３歳未勝利,,6\n"
+              "2026-12-19,05,東京,2,,,,,,,,5\n");
+
+    // --bom puts the mark before either form, and changes nothing else.
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(Run("--races --tidy --bom " + day).out, bom + races.out);
+    EXPECT_EQ(Run("--table 05 01R --bom --columns 0,1 " + day).out,
+              bom + Run("--table 05 01R --columns 0,1 " + day).out);
+
+    // The options belong to the commands of tables and lists.
+    for (const char* args : {"--sheet out.pdf --all --tidy ", "--tidy ", "--races --codes ",
+                             "--races --tidy --tidy ", "--races --progress "}) {
+        Result wrong = Run(args + day);
+        EXPECT_EQ(wrong.status, 2) << args;
+        EXPECT_NE(wrong.err.find("see --help"), std::string::npos) << args << wrong.err;
+    }
 }
 
 // UTF-8 with a byte order mark and Shift-JIS, as spreadsheets save, read as plain UTF-8 is.

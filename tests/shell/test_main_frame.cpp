@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -159,7 +160,7 @@ class TestMainFrame : public QObject {
         QCOMPARE(MenuTexts(f.TableMenu()),
                  QStringList({"開催場所", "ﾚｰｽ番号", "次のレース", "前のレース", "-", "複合ｿｰﾄ...",
                               "-", "オッズ表示...", "展開表示...", "-", "項目変更...", "-", "印",
-                              "馬ﾒﾓ...", "レースメモ..."}));
+                              "馬ﾒﾓ...", "レースメモ...", "-", "ｺﾋﾟｰ"}));
         QCOMPARE(MenuTexts(f.OddsMenu()),
                  QStringList({"次のレース", "前のレース", "-", "ｵｯｽﾞ表示形式"}));
         // The two list names are never commands; the rest are the menu bar's own actions.
@@ -223,7 +224,7 @@ class TestMainFrame : public QObject {
             QCOMPARE(a->icon().isNull(), c.icon == nullptr);
             QCOMPARE(a->shortcut().isEmpty(), c.shortcut == nullptr);
         }
-        QCOMPARE(names.size(), 34);
+        QCOMPARE(names.size(), 35);
         QVERIFY(!FindCommand(57601));  // open is not offered
     }
 
@@ -243,6 +244,7 @@ class TestMainFrame : public QObject {
             {kIdColumns, true, true},        {kIdNextRace, false, true},
             {kIdPreviousRace, false, false}, {kIdHomePage, true, true},
             {kIdHelp, true, true},           {kIdAbout, true, true},
+            {kIdCopy, false, true},
         };
         for (const auto& r : rows) QTest::addRow("%d", r.id) << r.id << r.before << r.after;
     }
@@ -842,6 +844,50 @@ class TestMainFrame : public QObject {
         QVERIFY(f.A(kIdNextRace)->isEnabled());
         QVERIFY(!f.A(kIdPreviousRace)->isEnabled());
         menu->hide();
+    }
+
+    // Ctrl+C and Ctrl+Insert put the table as shown on the clipboard, to paste cell by cell.
+    void copyPutsTheShownTableOnTheClipboard() {
+        FrameFixture f;
+        f.OpenSampleDay();
+        CNuvraView* view = f.View();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        QCOMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(f.A(kIdCopy)->shortcuts(),
+                 QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_C),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Insert)}));
+        f.doc.SetColumnItems({0, 1, 5, 12});
+        f.doc.ApplySort(SortDescription::ByItem(5, false));  // IDM ascending
+        const std::size_t runners = f.doc.Rows().size();
+        QVERIFY(runners >= 6);
+        for (Qt::Key key : {Qt::Key_C, Qt::Key_Insert}) {
+            QApplication::clipboard()->clear();
+            QTest::keyClick(view, key, Qt::ControlModifier);
+            const QString text = QApplication::clipboard()->text();
+            QVERIFY2(text.endsWith(QLatin1Char('\n')), qPrintable(text));
+            const QStringList lines = text.chopped(1).split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), qsizetype(runners + 1));
+            QCOMPARE(lines[0].split(QLatin1Char('\t')),
+                     QStringList({"印", "枠番", "馬枠", "馬\u3000\u3000名", "IDMky", "脚質"}));
+            double previous = -1e9;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QStringList cells = lines[i].split(QLatin1Char('\t'));
+                QCOMPARE(cells.size(), 6);
+                // The rows in the shown order, the texts without their padding.
+                const RunnerEntry& e = f.doc.Rows()[std::size_t(i - 1)];
+                QCOMPARE(cells[2].toInt(), e.horseNumber / 10);
+                QCOMPARE(cells[3], cells[3].trimmed());
+                QVERIFY(!cells[3].isEmpty());
+                const double idm = cells[4].toDouble();
+                QVERIFY2(idm >= previous, qPrintable(lines[i]));
+                previous = idm;
+            }
+            const QString html = QApplication::clipboard()->mimeData()->html();
+            QCOMPARE(html.count(QStringLiteral("<tr>")), lines.size());
+            QVERIFY(html.contains(QStringLiteral("<th>IDMky</th>")));
+        }
+        // The table's context menu offers it with its key.
+        QVERIFY(f.TableMenu()->actions().contains(f.A(kIdCopy)));
     }
 
     void keyboardOpensTheTableMenuBelowTheHeading_data() {

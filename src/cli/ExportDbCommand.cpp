@@ -1,0 +1,169 @@
+// --export-db: days of runner files into one SQLite database, a transaction each.
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/HeadlessCommand.h"
+#include "cli/HeadlessDay.h"
+#include "cli/SeasonDb.h"
+#include "settings/DataFileNames.h"
+
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+void OnInterrupt(int) {
+    gInterrupted = 1;
+}
+
+bool Interrupted() {
+    return gInterrupted != 0;
+}
+
+// A runner file's name: KYA or KYB, then the date, as the settings page finds them.
+bool IsRunnerFileName(const std::string& name) {
+    return (NameHasPrefix(name, "KYA") || NameHasPrefix(name, "KYB")) &&
+           !DateFromRunnerPath(name).empty();
+}
+
+// The words as files: a folder stands for its runner files, in the order of their names.
+std::vector<std::string> RunnerFilesOf(const std::vector<std::string>& words) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (const std::string& word : words) {
+        std::error_code error;
+        if (!fs::is_directory(word, error)) {
+            files.push_back(word);
+            continue;
+        }
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(word, error))
+            if (entry.is_regular_file(error) && IsRunnerFileName(entry.path().filename().string()))
+                found.push_back(entry.path().string());
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+// "12/100 KYB261219.txt" on standard error: rewritten in place on a terminal, a line each
+// otherwise.
+class Progress {
+  public:
+    Progress(std::size_t total, bool asked)
+        : total_(total),
+          terminal_(::isatty(STDERR_FILENO) != 0),
+          shown_(total > 1 && (asked || terminal_)) {}
+    ~Progress() { Clear(); }
+    void Show(std::size_t done, const std::string& file) {
+        if (!shown_) return;
+        std::fprintf(stderr, terminal_ ? "\r%zu/%zu %s\033[K" : "%zu/%zu %s\n", done, total_,
+                     file.c_str());
+        std::fflush(stderr);
+        pending_ = terminal_;
+    }
+    // Before a message, and at the end: the line on a terminal is closed.
+    void Clear() {
+        if (pending_) std::fputs("\r\033[K", stderr);
+        pending_ = false;
+    }
+
+  private:
+    std::size_t total_;
+    bool terminal_;
+    bool shown_;
+    bool pending_ = false;
+};
+
+int RunExportDb(const CommandLine& line) {
+    const std::vector<std::string> files = RunnerFilesOf(line.runnerFiles);
+    if (files.empty()) return FailUsage("--export-db: no runner file in " + line.runnerFiles[0]);
+    SeasonDb db;
+    if (!db.Open(line.outPath)) {
+        std::fprintf(stderr, "kebario: %s\n", db.Error().c_str());
+        return 1;
+    }
+    // An interrupt ends the export between days, or rolls the current day back.
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    struct sigaction before[2];
+    sigaction(SIGINT, &action, &before[0]);
+    sigaction(SIGTERM, &action, &before[1]);
+
+    Progress progress(files.size(), line.progress);
+    int failed = 0;
+    bool notesFailed = false;
+    std::size_t done = 0;  // days written
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (Interrupted()) break;
+        const std::string& file = files[i];
+        const std::string name = FileName(file);
+        progress.Show(i + 1, name);
+        CommandLine dayLine = line;
+        dayLine.runnerFile = file;
+        dayLine.columns.reset();
+        auto day = std::make_unique<HeadlessDay>();
+        day->notifier.Mute(true);  // the races' own messages are the table's, not the export's
+        const bool loaded = day->Load(dayLine, std::nullopt);
+        progress.Clear();
+        if (!loaded) {
+            ++failed;
+            continue;
+        }
+        if (!day->ReadNotes()) {
+            std::fprintf(stderr,
+                         "kebario: %s: the marks and memos cannot be read; the day is written "
+                         "without them\n",
+                         name.c_str());
+            notesFailed = true;
+        }
+        if (!db.WriteDay(day->doc, name, Interrupted)) {
+            if (Interrupted()) break;
+            std::fprintf(stderr, "kebario: %s: %s\n", name.c_str(), db.Error().c_str());
+            ++failed;
+            continue;
+        }
+        ++done;
+    }
+    progress.Clear();
+    sigaction(SIGINT, &before[0], nullptr);
+    sigaction(SIGTERM, &before[1], nullptr);
+    if (Interrupted()) {
+        std::fprintf(stderr, "kebario: interrupted; %zu of %zu days written whole\n", done,
+                     files.size());
+        return 130;
+    }
+    if (failed) std::fprintf(stderr, "kebario: %d of %zu days not written\n", failed, files.size());
+    return failed || notesFailed ? 1 : 0;
+}
+
+}  // namespace
+
+extern const HeadlessCommand kExportDbCommand = {
+    .id = Command::ExportDb,
+    .word = "--export-db",
+    .outPath = true,
+    .manyFiles = true,
+    .progressOption = true,
+    .needs = "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)",
+    .usage =
+        "  kebario --export-db OUT.sqlite [--progress] RUNNERFILE|FOLDER...\n"
+        "      日ごとに全レース・出走馬・基準ｵｯｽﾞ・印とメモを SQLite のﾌｧｲﾙへ書きます。\n"
+        "      同じ日をもう一度書くとその日の行を置きかえます。一日ずつ書き終えるので、\n"
+        "      中断しても途中の日は残りません。読めない日は知らせて飛ばします (終了状態 1)。\n"
+        "      二日以上なら進み具合を標準エラーに出します (端末でないときは --progress で)。\n"
+        "      Writes each day (every race and runner, the base odds, the marks and memos)\n"
+        "      into one SQLite database; a day written again replaces its rows. Each day is\n"
+        "      one transaction, so an interrupted export leaves whole days only. A day that\n"
+        "      cannot be read is reported and skipped (exit status 1). With more than one day\n"
+        "      a progress line goes to standard error (when it is not a terminal, with\n"
+        "      --progress). The tables are described in the user guide.\n",
+    .run = RunExportDb,
+};

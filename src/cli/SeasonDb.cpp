@@ -1,0 +1,378 @@
+#include "cli/SeasonDb.h"
+
+#include <optional>
+
+#include "analysis/RaceOdds.h"
+#include "cli/TidyOutput.h"
+#include "data/FixedText.h"
+#include "data/Marks.h"
+#include "data/Records.h"
+#include "data/Sjis.h"
+#include "data/Venues.h"
+#include "document/NuvraDoc.h"
+#include "items/ItemTable.h"
+#include "race/RaceTexts.h"
+#include "table/TidyCells.h"
+
+namespace {
+
+constexpr const char* kTables[] = {"days", "races", "runners", "odds", "notes", "race_notes"};
+
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+// The runners' item columns: a number item's value; a code item's text and code; a text.
+std::string ItemColumns() {
+    std::string out;
+    for (int item = 2; item < kItemCount; ++item) {
+        const std::string name = kItemTable[item].longName;
+        if (IsNumberItem(item))
+            out += ",\n  " + Quoted(name) + " REAL";
+        else if (IsCodeItem(item))
+            out += ",\n  " + Quoted(name) + " TEXT,\n  " + Quoted(name + "(コード)") + " INTEGER";
+        else
+            out += ",\n  " + Quoted(name) + " TEXT";
+    }
+    return out;
+}
+
+int ItemColumnCount() {
+    int n = 0;
+    for (int item = 2; item < kItemCount; ++item) n += IsCodeItem(item) ? 2 : 1;
+    return n;
+}
+
+std::string Placeholders(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += i ? ",?" : "?";
+    return out;
+}
+
+std::string Utf8(std::string_view sjis) {
+    return std::string(TrimBlanks(Utf8FromSjis(sjis)));
+}
+
+// Binds parameters left to right; empty texts and missing numbers are NULL.
+class Binder {
+  public:
+    explicit Binder(sqlite3_stmt* statement) : s_(statement) {}
+    Binder& Text(const std::string& text) {
+        if (text.empty())
+            Sqlite()->bind_null(s_, ++i_);
+        else
+            Sqlite()->bind_text(s_, ++i_, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT);
+        return *this;
+    }
+    Binder& Int(int value) {
+        Sqlite()->bind_int(s_, ++i_, value);
+        return *this;
+    }
+    Binder& Number(std::optional<double> value) {
+        if (value)
+            Sqlite()->bind_double(s_, ++i_, *value);
+        else
+            Sqlite()->bind_null(s_, ++i_);
+        return *this;
+    }
+    Binder& Keys(const std::string& date, int venue, int race) {
+        return Text(date).Int(venue).Int(race);
+    }
+
+  private:
+    sqlite3_stmt* s_;
+    int i_ = 0;
+};
+
+}  // namespace
+
+std::string SeasonDbSchema() {
+    return "CREATE TABLE days (\n"
+           "  日付 TEXT PRIMARY KEY,\n"
+           "  ファイル TEXT NOT NULL,\n"
+           "  レース数 INTEGER NOT NULL,\n"
+           "  頭数 INTEGER NOT NULL\n"
+           ");\n"
+           "CREATE TABLE races (\n"
+           "  日付 TEXT NOT NULL,\n"
+           "  場コード INTEGER NOT NULL,\n"
+           "  レース INTEGER NOT NULL,\n"
+           "  場名 TEXT,\n"
+           "  発走 TEXT,\n"
+           "  レース名 TEXT,\n"
+           "  グレード TEXT,\n"
+           "  距離 INTEGER,\n"
+           "  コース TEXT,\n"
+           "  条件 TEXT,\n"
+           "  規定 TEXT,\n"
+           "  頭数 INTEGER NOT NULL,\n"
+           "  タイトル TEXT,\n"
+           "  発走行 TEXT,\n"
+           "  コース行 TEXT,\n"
+           "  条件行 TEXT,\n"
+           "  日時 TEXT,\n"
+           "  回次 TEXT,\n"
+           "  レースコード INTEGER,\n"
+           "  馬場コード INTEGER,\n"
+           "  内外コード INTEGER,\n"
+           "  回りコード INTEGER,\n"
+           "  種別コード INTEGER,\n"
+           "  条件コード INTEGER,\n"
+           "  記号コード INTEGER,\n"
+           "  性別コード INTEGER,\n"
+           "  指定コード INTEGER,\n"
+           "  重量コード INTEGER,\n"
+           "  グレードコード INTEGER,\n"
+           "  PRIMARY KEY (日付, 場コード, レース)\n"
+           ") WITHOUT ROWID;\n"
+           "CREATE TABLE runners (\n"
+           "  日付 TEXT NOT NULL,\n"
+           "  場コード INTEGER NOT NULL,\n"
+           "  レース INTEGER NOT NULL,\n"
+           "  馬番 INTEGER NOT NULL,\n"
+           "  馬名 TEXT,\n"
+           "  枠番 INTEGER" +
+           ItemColumns() +
+           ",\n"
+           "  PRIMARY KEY (日付, 場コード, レース, 馬番)\n"
+           ") WITHOUT ROWID;\n"
+           "CREATE INDEX runners_horse ON runners (馬名);\n"
+           "CREATE TABLE odds (\n"
+           "  日付 TEXT NOT NULL,\n"
+           "  場コード INTEGER NOT NULL,\n"
+           "  レース INTEGER NOT NULL,\n"
+           "  券種 TEXT NOT NULL,\n"
+           "  馬番 INTEGER NOT NULL,\n"
+           "  相手馬番 INTEGER NOT NULL,\n"
+           "  ｵｯｽﾞ REAL,\n"
+           "  PRIMARY KEY (日付, 場コード, レース, 券種, 馬番, 相手馬番)\n"
+           ") WITHOUT ROWID;\n"
+           "CREATE TABLE notes (\n"
+           "  日付 TEXT NOT NULL,\n"
+           "  場コード INTEGER NOT NULL,\n"
+           "  レース INTEGER NOT NULL,\n"
+           "  馬番 INTEGER NOT NULL,\n"
+           "  馬名 TEXT,\n"
+           "  印 TEXT,\n"
+           "  メモ TEXT,\n"
+           "  PRIMARY KEY (日付, 場コード, レース, 馬番)\n"
+           ") WITHOUT ROWID;\n"
+           "CREATE INDEX notes_horse ON notes (馬名);\n"
+           "CREATE TABLE race_notes (\n"
+           "  日付 TEXT NOT NULL,\n"
+           "  場コード INTEGER NOT NULL,\n"
+           "  レース INTEGER NOT NULL,\n"
+           "  メモ TEXT,\n"
+           "  PRIMARY KEY (日付, 場コード, レース)\n"
+           ") WITHOUT ROWID;\n";
+}
+
+SeasonDb::~SeasonDb() {
+    if (!db_) return;
+    for (sqlite3_stmt* statement : statements_) Sqlite()->finalize(statement);
+    if (!Sqlite()->get_autocommit(db_)) Exec("ROLLBACK");
+    Sqlite()->close_v2(db_);
+}
+
+bool SeasonDb::Fail(const std::string& what) {
+    error_ = what + (db_ ? std::string(": ") + Sqlite()->errmsg(db_) : std::string());
+    return false;
+}
+
+bool SeasonDb::Exec(const char* sql) {
+    return Sqlite()->exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(sql);
+}
+
+bool SeasonDb::Prepare(sqlite3_stmt*& statement, const std::string& sql) {
+    if (Sqlite()->prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        return Fail("cannot prepare " + sql.substr(0, sql.find('(')));
+    statements_.push_back(statement);
+    return true;
+}
+
+bool SeasonDb::Step(sqlite3_stmt* statement) {
+    const int rc = Sqlite()->step(statement);
+    Sqlite()->reset(statement);
+    Sqlite()->clear_bindings(statement);
+    return rc == SQLITE_DONE || Fail("cannot write a row");
+}
+
+bool SeasonDb::Open(const std::string& path) {
+    if (!Sqlite()) return Fail("cannot load libsqlite3");
+    if (Sqlite()->open_v2(path.c_str(), &db_,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                          nullptr) != SQLITE_OK)
+        return Fail("cannot open " + path);
+    Sqlite()->busy_timeout(db_, 5000);
+    // A commit need not wait for the disk: the write-ahead log keeps each day whole through
+    // an interruption or a crash, and a power failure can only lose the last days.
+    if (!Exec("PRAGMA journal_mode = WAL") || !Exec("PRAGMA synchronous = NORMAL") ||
+        !Exec("PRAGMA cache_size = -32000"))
+        return Fail(path + " is not a season database");
+    sqlite3_stmt* version = nullptr;
+    if (!Prepare(version, "PRAGMA user_version")) return Fail(path + " is not a season database");
+    const int found = Sqlite()->step(version) == SQLITE_ROW ? Sqlite()->column_int(version, 0) : -1;
+    Sqlite()->reset(version);
+    if (found == 0) {
+        // A new file, or one of no schema: the tables must not exist yet.
+        const std::string make = "BEGIN;\n" + SeasonDbSchema() +
+                                 "PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+                                 ";\nCOMMIT;";
+        if (!Exec(make.c_str())) return Fail(path + " is not a season database");
+    } else if (found != kSchemaVersion) {
+        error_ = path + " holds a database of another version (" + std::to_string(found) + ")";
+        return false;
+    }
+    for (const char* table : kTables) {
+        sqlite3_stmt* remove = nullptr;
+        if (!Prepare(remove, std::string("DELETE FROM ") + table + " WHERE 日付 = ?")) return false;
+        deletes_.push_back(remove);
+    }
+    return Prepare(day_, "INSERT OR REPLACE INTO days VALUES (?,?,?,?)") &&
+           Prepare(race_, "INSERT OR REPLACE INTO races VALUES (" + Placeholders(29) + ")") &&
+           Prepare(runner_, "INSERT OR REPLACE INTO runners VALUES (" +
+                                Placeholders(6 + ItemColumnCount()) + ")") &&
+           Prepare(odds_, "INSERT OR REPLACE INTO odds VALUES (?,?,?,?,?,?,?)") &&
+           Prepare(note_, "INSERT OR REPLACE INTO notes VALUES (?,?,?,?,?,?,?)") &&
+           Prepare(raceNote_, "INSERT OR REPLACE INTO race_notes VALUES (?,?,?,?)");
+}
+
+bool SeasonDb::WriteRace(CNuvraDoc& doc, const std::string& date) {
+    const RaceKey key = doc.SelectedRaceKey();
+    if (doc.Rows().empty()) return true;
+    const char* venueName = VenueName(key.venue);
+    const std::vector<std::string> fields = TidyRaceFields(doc);
+    Binder race(race_);
+    race.Keys(date, key.venue, key.race).Text(venueName ? venueName : "");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i == 3)
+            race.Number(fields[i].empty() ? std::nullopt
+                                          : std::optional<double>(std::stoi(fields[i])));
+        else
+            race.Text(fields[i]);
+    }
+    race.Int(static_cast<int>(doc.Rows().size())).Text(Utf8(doc.TitleText()));
+    if (const RaceProgram* p = CurrentRaceProgram(doc)) {
+        race.Text(Utf8(StartLineText(*p)))
+            .Text(Utf8(CourseLineText(*p)))
+            .Text(Utf8(ConditionsLineText(*p)))
+            .Text(Utf8(p->dateTimeText.view()))
+            .Text(Utf8(UpToBlank(p->tailText.view())))
+            .Int(p->raceCode);
+        for (int code : {p->surfaceCode, p->courseSideCode, p->directionCode, p->categoryCode,
+                         p->conditionCode, p->symbolCode, p->sexRestrictionCode, p->designationCode,
+                         p->weightRuleCode, p->gradeCode})
+            race.Int(code);
+    }
+    if (!Step(race_)) return false;
+
+    for (const RunnerEntry& e : doc.Rows()) {
+        if (e.horseNumber == kMissing) continue;
+        Binder runner(runner_);
+        runner.Keys(date, key.venue, key.race)
+            .Int(e.horseNumber / 10)
+            .Text(TidyItemText(e, 1))
+            .Number(e.bracketNumber == kMissing ? std::nullopt
+                                                : std::optional<double>(e.bracketNumber));
+        for (int item = 2; item < kItemCount; ++item) {
+            if (IsNumberItem(item)) {
+                runner.Number(TidyItemNumber(e, item));
+            } else {
+                runner.Text(TidyItemText(e, item));
+                if (IsCodeItem(item)) runner.Number(TidyItemNumber(e, item));
+            }
+        }
+        if (!Step(runner_)) return false;
+    }
+
+    RaceOdds odds;
+    if (LoadRaceOdds(doc, odds) != OddsLoad::Loaded) return true;
+    const auto value = [](std::int16_t v) {
+        return v > 0 ? std::optional<double>(v / 10.0) : std::nullopt;
+    };
+    const int n = odds.Horses();
+    for (int k = 1; k <= n; ++k) {
+        Binder(odds_)
+            .Keys(date, key.venue, key.race)
+            .Text("単勝")
+            .Int(k)
+            .Int(0)
+            .Number(value(odds.winOdds[k - 1]));
+        if (!Step(odds_)) return false;
+        Binder(odds_)
+            .Keys(date, key.venue, key.race)
+            .Text("複勝")
+            .Int(k)
+            .Int(0)
+            .Number(value(odds.placeOdds[k - 1]));
+        if (!Step(odds_)) return false;
+    }
+    const std::string kind = Utf8FromSjis(QuinellaHeading(odds.runnerCount));
+    for (int a = 1; a <= n; ++a)
+        for (int b = a + 1; b <= n; ++b) {
+            Binder(odds_)
+                .Keys(date, key.venue, key.race)
+                .Text(kind)
+                .Int(a)
+                .Int(b)
+                .Number(value(odds.quinellaOdds[QuinellaIndex(a, b)]));
+            if (!Step(odds_)) return false;
+        }
+    return true;
+}
+
+bool SeasonDb::WriteNotes(const CNuvraDoc& doc, const std::string& date) {
+    for (const auto& [key, note] : doc.RunnerNotes()) {
+        if (key.date != date || note.Empty()) continue;
+        Binder(note_)
+            .Keys(date, key.venue, key.race)
+            .Int(key.horse)
+            .Text(std::string(TrimBlanks(note.horseName)))
+            .Text(MarkSymbol(note.mark))
+            .Text(note.memo);
+        if (!Step(note_)) return false;
+    }
+    for (const auto& [key, note] : doc.RaceNotes()) {
+        if (key.date != date || note.memo.empty()) continue;
+        Binder(raceNote_).Keys(date, key.venue, key.race).Text(note.memo);
+        if (!Step(raceNote_)) return false;
+    }
+    return true;
+}
+
+bool SeasonDb::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)()) {
+    const std::string date = doc.RaceDate();
+    if (date.empty()) {
+        error_ = "the runner file's name holds no date (KYB261219.txt)";
+        return false;
+    }
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    for (sqlite3_stmt* remove : deletes_) {
+        Binder(remove).Text(date);
+        ok = ok && Step(remove);
+    }
+    int races = 0, runners = 0;
+    doc.VisitRaces([&](const std::string&, const std::string&) {
+        if (!ok) return;
+        if (interrupted && interrupted()) {
+            ok = false;
+            error_ = "interrupted";
+            return;
+        }
+        ok = WriteRace(doc, date);
+        ++races;
+        runners += static_cast<int>(doc.Rows().size());
+    });
+    ok = ok && WriteNotes(doc, date);
+    if (ok) {
+        Binder(day_).Text(date).Text(fileName).Int(races).Int(runners);
+        ok = Step(day_);
+    }
+    if (ok && Exec("COMMIT")) return true;
+    const std::string reason = error_;
+    Exec("ROLLBACK");
+    error_ = reason;
+    return false;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store/SqliteLibrary.h"
+
+class CNuvraDoc;
+
+// The season database of --export-db: the days, their races and runners, the base odds and
+// the fan's notes in one SQLite file (the schema is in the user guide). Each day is written in
+// one transaction that first deletes what the file holds of that date, so a day exported again
+// replaces its rows and an interrupted export leaves no half day.
+class SeasonDb {
+  public:
+    static constexpr int kSchemaVersion = 1;
+
+    ~SeasonDb();
+    // Opens or makes the file and its tables. False, with the reason in Error(), when the file
+    // cannot be opened or holds another schema.
+    bool Open(const std::string& path);
+    // Writes the loaded day (all its races; the notes the document holds). `interrupted` is
+    // asked between races: when it answers true the day is rolled back and false returned.
+    bool WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)());
+    const std::string& Error() const { return error_; }
+
+  private:
+    bool Exec(const char* sql);
+    bool Fail(const std::string& what);
+    bool Prepare(sqlite3_stmt*& statement, const std::string& sql);
+    bool Step(sqlite3_stmt* statement);
+    bool WriteRace(CNuvraDoc& doc, const std::string& date);
+    bool WriteNotes(const CNuvraDoc& doc, const std::string& date);
+
+    sqlite3* db_ = nullptr;
+    std::string error_;
+    std::vector<sqlite3_stmt*> statements_;  // finalized on close
+    sqlite3_stmt* day_ = nullptr;
+    sqlite3_stmt* race_ = nullptr;
+    sqlite3_stmt* runner_ = nullptr;
+    sqlite3_stmt* odds_ = nullptr;
+    sqlite3_stmt* note_ = nullptr;
+    sqlite3_stmt* raceNote_ = nullptr;
+    std::vector<sqlite3_stmt*> deletes_;
+};
+
+// The CREATE statements of the schema (the user guide describes them).
+std::string SeasonDbSchema();

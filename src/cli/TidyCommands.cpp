@@ -1,0 +1,35 @@
+// The tidy form of --table, --races and --odds (TidyOutput.h).
+#include "cli/CommandLine.h"
+#include "cli/HeadlessDay.h"
+#include "cli/TidyOutput.h"
+
+int RunTidyTable(HeadlessDay& day, const CommandLine& line) {
+    CNuvraDoc& doc = day.doc;
+    const std::vector<int>& items = doc.ColumnItems();
+    std::string out = TidyTableHeader(items, line.codes, line.marks);
+    if (line.allRaces) {
+        doc.VisitRaces([&](const std::string&, const std::string&) {
+            if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
+            out += TidyTableRows(doc, items, line.codes, line.marks);
+        });
+    } else {
+        if (!day.SelectNamedRace(line)) return kUsageError;
+        if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
+        out += TidyTableRows(doc, items, line.codes, line.marks);
+    }
+    PrintTidy(line, out);
+    return 0;
+}
+
+int RunTidyRaces(HeadlessDay& day, const CommandLine& line) {
+    std::string out = TidyRacesHeader(line.codes);
+    day.doc.VisitRaces(
+        [&](const std::string&, const std::string&) { out += TidyRaceRow(day.doc, line.codes); });
+    PrintTidy(line, out);
+    return 0;
+}
+
+int PrintTidyOdds(HeadlessDay& day, const CommandLine& line, const RaceOdds& odds) {
+    PrintTidy(line, TidyOddsCsv(day.doc, odds));
+    return 0;
+}

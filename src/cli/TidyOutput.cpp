@@ -1,0 +1,194 @@
+#include "cli/TidyOutput.h"
+
+#include <cstdio>
+
+#include "analysis/RaceOdds.h"
+#include "cli/CommandLine.h"
+#include "data/FixedText.h"
+#include "data/Marks.h"
+#include "data/Records.h"
+#include "data/Sjis.h"
+#include "data/Venues.h"
+#include "document/NuvraDoc.h"
+#include "items/ItemTable.h"
+#include "race/RaceTexts.h"
+#include "table/CellFormat.h"
+#include "table/TableCsv.h"
+#include "table/TidyCells.h"
+
+namespace {
+
+constexpr const char* kCodeSuffix = "(コード)";
+
+std::string TwoDigits(int n) {
+    return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string Trimmed(std::string_view sjis) {
+    return std::string(TrimBlanks(Utf8FromSjis(sjis)));
+}
+
+const RaceProgram* CurrentProgram(const CNuvraDoc& doc) {
+    int index = -1;
+    if (!doc.FindRaceProgram(index)) return nullptr;
+    return &doc.Day().programs[static_cast<std::size_t>(index)];
+}
+
+std::string PlainNumber(int n, bool shown) {
+    return shown ? std::to_string(n) : std::string();
+}
+
+}  // namespace
+
+std::string TidyField(const std::string& utf8) {
+    return CsvField(utf8);
+}
+
+std::string TidyRaceKeys(const std::string& date, int venue, int race) {
+    const char* name = VenueName(venue);
+    return date + "," + TwoDigits(venue) + "," + (name ? name : "") + "," + std::to_string(race) +
+           ",";
+}
+
+std::string TidyRaceKeys(const CNuvraDoc& doc) {
+    const RaceKey key = doc.SelectedRaceKey();
+    return TidyRaceKeys(doc.RaceDate(), key.venue, key.race);
+}
+
+std::vector<int> TidyItems(const std::vector<int>& items) {
+    std::vector<int> out;
+    for (int item : items) {
+        if (item <= 1 || !FindItem(item)) continue;
+        bool seen = false;
+        for (int earlier : out) seen = seen || earlier == item;
+        if (!seen) out.push_back(item);
+    }
+    return out;
+}
+
+std::string TidyTableHeader(const std::vector<int>& items, bool codes, bool notes) {
+    std::string out = "日付,場コード,場名,レース,馬番,馬名,枠番";
+    for (int item : TidyItems(items)) {
+        const std::string name = kItemTable[item].longName;
+        out += "," + TidyField(name);
+        if (codes && IsCodeItem(item)) out += "," + TidyField(name + kCodeSuffix);
+    }
+    if (notes) out += ",印,メモ";
+    return out + "\n";
+}
+
+std::string TidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, bool codes,
+                          bool notes) {
+    const std::vector<int> tidyItems = TidyItems(items);
+    const std::string keys = TidyRaceKeys(doc);
+    std::string out;
+    for (std::size_t i = 0; i < doc.Rows().size(); ++i) {
+        const RunnerEntry& e = doc.Rows()[i];
+        out += keys;
+        out += PlainNumber(e.horseNumber / 10, e.horseNumber != kMissing) + ",";
+        out += TidyField(TidyItemText(e, 1)) + ",";
+        out += PlainNumber(e.bracketNumber, e.bracketNumber != kMissing);
+        for (int item : tidyItems) {
+            out += "," + TidyField(TidyItemText(e, item));
+            if (codes && IsCodeItem(item)) out += "," + TidyItemCode(e, item);
+        }
+        if (notes) {
+            const int row = static_cast<int>(i);
+            out += std::string(",") + MarkSymbol(doc.MarkOf(row)) + "," +
+                   TidyField(doc.HorseMemoOf(row));
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string TidyRacesHeader(bool codes) {
+    std::string out = "日付,場コード,場名,レース,発走,レース名,グレード,距離,コース,条件,規定,頭数";
+    if (codes)
+        out +=
+            ",馬場コード,内外コード,回りコード,種別コード,条件コード,記号コード,性別コード,"
+            "指定コード,重量コード,グレードコード";
+    return out + "\n";
+}
+
+std::vector<std::string> TidyRaceFields(const CNuvraDoc& doc) {
+    const RaceProgram* p = CurrentProgram(doc);
+    if (!p) return std::vector<std::string>(7);
+    std::vector<std::string> fields;
+    const std::string_view when = p->dateTimeText.view();
+    fields.push_back(when.size() >= 12
+                         ? std::string(when.substr(8, 2)) + ":" + std::string(when.substr(10, 2))
+                         : std::string());
+    fields.push_back(Trimmed(UpToBlank(p->raceName.view())));
+    fields.push_back(p->gradeCode > 0 ? Trimmed(GradeText(p->gradeCode)) : std::string());
+    fields.push_back(PlainNumber(p->distance, p->distance > 0));
+    fields.push_back(Trimmed(CourseLineText(*p)));
+    fields.push_back(Trimmed(CategoryText(p->categoryCode) + ConditionText(p->conditionCode)));
+    std::string rules = Trimmed(ConditionsLineText(*p));
+    if (!rules.empty() && rules.back() == '/') rules.pop_back();
+    fields.push_back(std::move(rules));
+    return fields;
+}
+
+std::string TidyRaceRow(const CNuvraDoc& doc, bool codes) {
+    std::string out = TidyRaceKeys(doc);
+    for (const std::string& field : TidyRaceFields(doc)) out += TidyField(field) + ",";
+    out += std::to_string(doc.Rows().size());
+    if (codes) {
+        if (const RaceProgram* p = CurrentProgram(doc)) {
+            for (int code : {p->surfaceCode, p->courseSideCode, p->directionCode, p->categoryCode,
+                             p->conditionCode, p->symbolCode, p->sexRestrictionCode,
+                             p->designationCode, p->weightRuleCode, p->gradeCode})
+                out += "," + std::to_string(code);
+        } else {
+            out += ",,,,,,,,,,";
+        }
+    }
+    return out + "\n";
+}
+
+const RaceProgram* CurrentRaceProgram(const CNuvraDoc& doc) {
+    return CurrentProgram(doc);
+}
+
+std::string TidyOddsCsv(const CNuvraDoc& doc, const RaceOdds& odds) {
+    const std::string keys = TidyRaceKeys(doc);
+    const auto value = [](std::int16_t v) { return v > 0 ? FormatTenths(v) : std::string(); };
+    std::string out = "日付,場コード,場名,レース,券種,馬番,相手馬番,ｵｯｽﾞ\n";
+    const int n = odds.Horses();
+    for (int k = 1; k <= n; ++k)
+        out += keys + "単勝," + std::to_string(k) + ",," + value(odds.winOdds[k - 1]) + "\n";
+    for (int k = 1; k <= n; ++k)
+        out += keys + "複勝," + std::to_string(k) + ",," + value(odds.placeOdds[k - 1]) + "\n";
+    const std::string kind = Utf8FromSjis(QuinellaHeading(odds.runnerCount));
+    for (int a = 1; a <= n; ++a)
+        for (int b = a + 1; b <= n; ++b)
+            out += keys + kind + "," + std::to_string(a) + "," + std::to_string(b) + "," +
+                   value(odds.quinellaOdds[QuinellaIndex(a, b)]) + "\n";
+    return out;
+}
+
+std::string TidyMarksHeader() {
+    return "日付,場コード,場名,レース,馬番,馬名,印,メモ\n";
+}
+
+std::string TidyNoteRow(const RunnerNote& note) {
+    return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) +
+           std::to_string(note.key.horse) + "," +
+           TidyField(std::string(TrimBlanks(note.horseName))) + "," + MarkSymbol(note.mark) + "," +
+           TidyField(note.memo) + "\n";
+}
+
+std::string TidyNoteRow(const RaceNote& note) {
+    return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) + ",,," +
+           TidyField(note.memo) + "\n";
+}
+
+void PrintBom(const CommandLine& line) {
+    if (line.bom) std::fputs("\xEF\xBB\xBF", stdout);
+}
+
+void PrintTidy(const CommandLine& line, const std::string& utf8) {
+    PrintBom(line);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}

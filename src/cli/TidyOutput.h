@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CNuvraDoc;
+struct CommandLine;
+struct RaceOdds;
+struct RaceProgram;
+struct RaceNote;
+struct RunnerNote;
+
+// The analysis form of the headless outputs (--tidy), in UTF-8: a header of unique names, the
+// keys first (日付 as 2026-12-19, 場コード 05, 場名 東京, レース 11, 馬番 3), texts trimmed,
+// missing values empty, numbers plain decimals with a dot, codes as their texts (with
+// --codes also as numbers in a column beside). The display forms are left as they are.
+
+// The table's columns: the keys, 馬名 and 枠番, then each item of `items` once (items 0 and
+// 1 are the keys), a code column behind each code item with codes, 印 and メモ with notes.
+std::string TidyTableHeader(const std::vector<int>& items, bool codes, bool notes);
+// The current race's rows under that header, in row order.
+std::string TidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, bool codes,
+                          bool notes);
+// The items of the table's columns, once each, items 0 and 1 left to the keys.
+std::vector<int> TidyItems(const std::vector<int>& items);
+
+// The races' header, and the current race's row: 発走 (HH:MM), レース名, グレード, 距離 (m),
+// コース, 条件, 規定, 頭数; with codes the programme's codes behind.
+std::string TidyRacesHeader(bool codes);
+std::string TidyRaceRow(const CNuvraDoc& doc, bool codes);
+// The current race's 発走, レース名, グレード, 距離, コース, 条件 and 規定 as texts (UTF-8),
+// empty when it has no programme record; and that record, or null.
+std::vector<std::string> TidyRaceFields(const CNuvraDoc& doc);
+const RaceProgram* CurrentRaceProgram(const CNuvraDoc& doc);
+
+// The current race's base odds: 券種 (単勝, 複勝, 馬連 or 枠連), 馬番, 相手馬番 (of a pair),
+// ｵｯｽﾞ; odds of 0 are missing.
+std::string TidyOddsCsv(const CNuvraDoc& doc, const RaceOdds& odds);
+
+// The fan's notes: the keys, 馬名, 印, メモ; a race's memo with 馬番 and 馬名 empty.
+std::string TidyMarksHeader();
+std::string TidyNoteRow(const RunnerNote& note);
+std::string TidyNoteRow(const RaceNote& note);
+
+// A field of UTF-8 text, quoted when it must be.
+std::string TidyField(const std::string& utf8);
+// The keys of the current race (日付,場コード,場名,レース) as CSV fields, with a comma behind.
+std::string TidyRaceKeys(const CNuvraDoc& doc);
+std::string TidyRaceKeys(const std::string& date, int venue, int race);
+
+// Writes UTF-8 text to standard output, behind a byte order mark with --bom.
+void PrintTidy(const CommandLine& line, const std::string& utf8);
+// The byte order mark alone, with --bom, before a display form.
+void PrintBom(const CommandLine& line);
+
+struct HeadlessDay;
+
+// The tidy outputs of the commands, run on the day they loaded: --table (of the race that
+// VENUE RACE names, or --all), --races and --odds of the selected race. Return the exit status.
+int RunTidyTable(HeadlessDay& day, const CommandLine& line);
+int RunTidyRaces(HeadlessDay& day, const CommandLine& line);
+int PrintTidyOdds(HeadlessDay& day, const CommandLine& line, const RaceOdds& odds);

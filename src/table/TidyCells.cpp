@@ -1,0 +1,100 @@
+#include "table/TidyCells.h"
+
+#include "data/Records.h"
+#include "data/Sjis.h"
+#include "items/ItemTable.h"
+#include "table/CellFormat.h"
+
+namespace {
+
+constexpr std::string_view kWideBlank = "\u3000";
+
+bool IsCodeForm(CellForm form) {
+    return form == CellForm::Code || form == CellForm::CodeIfNotNegative;
+}
+
+// Whether the item's number shows in the table, not as dashes (nor as 初).
+bool Shown(const ItemEntry& entry, std::int32_t v) {
+    switch (entry.form) {
+        case CellForm::Tenths:
+        case CellForm::Trunc:
+        case CellForm::Code:
+            return v != kMissing;
+        case CellForm::TenthsIfNotNegative:
+        case CellForm::TruncIfNotNegative:
+        case CellForm::HundredthsIfNotNegative:
+        case CellForm::CodeIfNotNegative:
+            return v >= 0;
+        case CellForm::TruncIfPositive:
+            return v > 0;
+        case CellForm::Rotation:
+            return v >= 0 && v <= 9999;
+        case CellForm::Text:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+    for (;;) {
+        if (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+        else if (text.starts_with(kWideBlank))
+            text.remove_prefix(kWideBlank.size());
+        else
+            break;
+    }
+    for (;;) {
+        if (!text.empty() && text.back() == ' ')
+            text.remove_suffix(1);
+        else if (text.ends_with(kWideBlank))
+            text.remove_suffix(kWideBlank.size());
+        else
+            break;
+    }
+    return text;
+}
+
+std::string TidyItemText(const RunnerEntry& e, int item) {
+    const ItemEntry* entry = FindItem(item);
+    if (!entry) return {};
+    if (entry->form == CellForm::Text) return std::string(TrimBlanks(Utf8FromSjis(entry->text(e))));
+    if (!Shown(*entry, entry->number(e))) return {};
+    // The table's own text of a shown value is already a plain number or a code's text.
+    const std::string text = Utf8FromSjis(FormatItem(e, item).text);
+    return std::string(TrimBlanks(text));
+}
+
+std::string TidyItemCode(const RunnerEntry& e, int item) {
+    const ItemEntry* entry = FindItem(item);
+    if (!entry || !IsCodeForm(entry->form) || !Shown(*entry, entry->number(e))) return {};
+    return FormatTruncTenths(entry->number(e));
+}
+
+std::optional<double> TidyItemNumber(const RunnerEntry& e, int item) {
+    const ItemEntry* entry = FindItem(item);
+    if (!entry || entry->form == CellForm::Text) return std::nullopt;
+    const std::int32_t v = entry->number(e);
+    if (!Shown(*entry, v)) return std::nullopt;
+    switch (entry->form) {
+        case CellForm::Tenths:
+        case CellForm::TenthsIfNotNegative:
+            return v / 10.0;
+        case CellForm::HundredthsIfNotNegative:
+            return v / 100.0;
+        default:
+            return static_cast<double>(v / 10);  // the truncating forms and the codes
+    }
+}
+
+bool IsNumberItem(int item) {
+    const ItemEntry* entry = FindItem(item);
+    return entry && entry->form != CellForm::Text && !IsCodeForm(entry->form);
+}
+
+bool IsCodeItem(int item) {
+    const ItemEntry* entry = FindItem(item);
+    return entry && IsCodeForm(entry->form);
+}

@@ -1,0 +1,235 @@
+// `kebario --export-db`: the season database of several days, read back with SQLite.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CoreTestSupport.h"
+#include "store/SqliteLibrary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSampleRaces = 36;
+constexpr int kSampleRunners = 504;
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// One answer of a query: its first row's columns joined by "|", rows by "\n".
+std::string Query(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(Sqlite()->open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    std::string out;
+    if (Sqlite()->prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        out = std::string("error: ") + Sqlite()->errmsg(db);
+    } else {
+        for (int rows = 0; Sqlite()->step(statement) == SQLITE_ROW; ++rows) {
+            if (rows) out += "\n";
+            for (int c = 0; c < 8; ++c) {
+                const unsigned char* text = Sqlite()->column_text(statement, c);
+                if (!text && c > 0) break;
+                out +=
+                    (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+            }
+        }
+        Sqlite()->finalize(statement);
+    }
+    Sqlite()->close_v2(db);
+    return out;
+}
+
+class ExportDbTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(Sqlite()) << "libsqlite3 cannot be loaded";
+        fs::create_directories(dir_.Path("config"));
+    }
+
+    std::string Env() const {
+        return "XDG_CONFIG_HOME='" + dir_.Path("config") + "' XDG_DATA_HOME='" + dir_.Path("data") +
+               "' ";
+    }
+
+    Result Run(const std::string& args) {
+        const std::string errFile = dir_.Path("stderr.txt");
+        const std::string cmd = Env() + KEBARIO_EXE " " + args + " 2>'" + errFile + "'";
+        Result r{};
+        FILE* p = ::popen(cmd.c_str(), "r");
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+        const int status = ::pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(errFile);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        r.err = ss.str();
+        return r;
+    }
+
+    // The sample day's files under each date ("261219"), in the folder `name`.
+    std::string Days(const std::string& name, const std::vector<std::string>& dates) {
+        const std::string folder = dir_.Path(name);
+        fs::create_directories(folder);
+        for (const std::string& date : dates)
+            for (const char* type : {"KYB", "JO", "TY", "OZ", "BA"})
+                fs::create_symlink(std::string(KEBARIO_SAMPLES_DIR) + "/" + type + "261219.txt",
+                                   folder + "/" + type + date + ".txt");
+        return folder;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
+    const std::string folder = Days("days", {"261219", "261220"});
+    Result taken = Run("--import-marks " + dir_.File("notes.csv",
+                                                     "日付,開催場所,レース番号,馬番,馬名,印,メモ\n"
+                                                     "2026-12-19,05:東京,01R,1,ヨルキング,◎,先行\n"
+                                                     "2026-12-19,05:東京,01R,,,,スローペース\n"));
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    const std::string db = dir_.Path("season.sqlite");
+    Result r = Run("--export-db " + db + " " + folder);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // not a terminal: no progress line
+    EXPECT_EQ(Query(db, "PRAGMA user_version"), "1");
+    EXPECT_EQ(Query(db, "SELECT * FROM days ORDER BY 日付"),
+              "2026-12-19|KYB261219.txt|36|504\n2026-12-20|KYB261220.txt|36|504");
+    EXPECT_EQ(Query(db, "SELECT count(*), count(DISTINCT 日付) FROM races"), "72|2");
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM runners"), std::to_string(2 * kSampleRunners));
+    // The keys and the values of the tidy form: a trimmed name, numbers, a code and its text.
+    EXPECT_EQ(Query(db,
+                    "SELECT 馬名, \"IDM(KYA)\", 脚質ｺｰﾄﾞ, \"脚質ｺｰﾄﾞ(コード)\" FROM runners "
+                    "WHERE 日付 = '2026-12-19' AND 場コード = 5 AND レース = 1 AND 馬番 = 1"),
+              "ヨルキング|44.2|自在|6");
+    EXPECT_EQ(Query(db,
+                    "SELECT 発走, 距離, コース, 頭数 FROM races WHERE 日付 = '2026-12-20' AND "
+                    "場コード = 5 AND レース = 11"),
+              "15:25|2300|芝/内周/左周|12");
+    EXPECT_EQ(Query(db,
+                    "SELECT 券種, ｵｯｽﾞ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
+                    "AND レース = 11 AND 馬番 = 1 AND 相手馬番 = 0 ORDER BY 券種"),
+              "単勝|33.3\n複勝|" +
+                  Query(db,
+                        "SELECT ｵｯｽﾞ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
+                        "AND レース = 11 AND 券種 = '複勝' AND 馬番 = 1"));
+    EXPECT_EQ(Query(db, "SELECT 馬名, 印, メモ FROM notes"), "ヨルキング|◎|先行");
+    EXPECT_EQ(Query(db, "SELECT レース, メモ FROM race_notes"), "1|スローペース");
+    // A query across days: the mean 総合指数 by venue.
+    EXPECT_EQ(Query(db,
+                    "SELECT 場名, count(*) FROM runners JOIN races USING (日付, 場コード, "
+                    "レース) WHERE \"総合指数(KYA)\" > 0 GROUP BY 場名 ORDER BY 場名")
+                  .size(),
+              std::string("中山|336\n東京|336\n阪神|336").size());
+}
+
+TEST_F(ExportDbTest, ADayExportedAgainReplacesItsRows) {
+    const std::string db = dir_.Path("season.sqlite");
+    ASSERT_EQ(Run("--export-db " + db + " " + Days("two", {"261219", "261220"})).status, 0);
+    // The same date again, now a day of one venue's two races.
+    TempDir other;
+    DayFiles files;
+    files.date = "261220";
+    files.runners = RunnerLines("05", {"265301", "265302"}, 6);
+    const std::string runners = WriteDay(other, files);
+    Result again = Run("--export-db " + db + " " + runners);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Query(db, "SELECT 日付, count(*) FROM races GROUP BY 日付"),
+              "2026-12-19|36\n2026-12-20|2");
+    EXPECT_EQ(Query(db, "SELECT 日付, count(*) FROM runners GROUP BY 日付"),
+              "2026-12-19|504\n2026-12-20|12");
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM odds WHERE 日付 = '2026-12-20'"), "0");
+    EXPECT_EQ(Query(db, "SELECT レース数, 頭数 FROM days WHERE 日付 = '2026-12-20'"), "2|12");
+}
+
+TEST_F(ExportDbTest, FailingDaysAreReportedAndSkipped) {
+    const std::string folder = Days("days", {"261219"});
+    fs::copy_file(KEBARIO_SAMPLES_DIR "/KYB261219.txt", dir_.Path("KYBnodate.txt"));
+    const std::string db = dir_.Path("season.sqlite");
+    Result r = Run("--export-db " + db + " " + dir_.Path("missing/KYB261221.txt") + " " +
+                   dir_.Path("KYBnodate.txt") + " " + folder + " --progress");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot read the runner file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("KYBnodate.txt: the runner file's name holds no date"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("2 of 3 days not written"), std::string::npos) << r.err;
+    // --progress: a line per day even though standard error is no terminal.
+    for (const char* line : {"1/3 KYB261221.txt\n", "2/3 KYBnodate.txt\n", "3/3 KYB261219.txt\n"})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << r.err;
+    EXPECT_EQ(Query(db, "SELECT 日付, レース数 FROM days"), "2026-12-19|36");
+
+    // A file that is no database is left alone.
+    const std::string notDb = dir_.File("text.sqlite", "not a database, just text\n");
+    Result refused = Run("--export-db " + notDb + " " + folder);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("text.sqlite"), std::string::npos) << refused.err;
+    Result usage = Run("--export-db " + db);
+    EXPECT_EQ(usage.status, 2);
+}
+
+// SIGINT in the middle: the days written are whole, the day under way is not there at all.
+TEST_F(ExportDbTest, AnInterruptLeavesWholeDaysOnly) {
+    std::vector<std::string> dates;
+    for (int day = 1; day <= 28; ++day)
+        for (const char* month : {"01", "02"})
+            dates.push_back("26" + std::string(month) + (day < 10 ? "0" : "") +
+                            std::to_string(day));
+    const std::string folder = Days("days", dates);
+    const std::string db = dir_.Path("season.sqlite");
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(err[1], STDERR_FILENO);
+        ::close(err[0]);
+        ::setenv("XDG_CONFIG_HOME", dir_.Path("config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", dir_.Path("data").c_str(), 1);
+        ::execl(KEBARIO_EXE, KEBARIO_EXE, "--export-db", db.c_str(), "--progress", folder.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    // Wait for the sixth day to start, then interrupt.
+    std::string seen;
+    char buf[256];
+    while (seen.find("\n6/56 ") == std::string::npos) {
+        const ssize_t n = ::read(err[0], buf, sizeof buf);
+        if (n <= 0) break;
+        seen.append(buf, static_cast<std::size_t>(n));
+    }
+    ::kill(child, SIGINT);
+    while (::read(err[0], buf, sizeof buf) > 0) {
+    }
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << seen;
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    const int days = std::stoi(Query(db, "SELECT count(*) FROM days"));
+    EXPECT_GE(days, 5);
+    EXPECT_LT(days, 56);
+    // Every day there is whole, and nothing of another day is.
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM days WHERE レース数 <> 36 OR 頭数 <> 504"), "0");
+    EXPECT_EQ(Query(db, "SELECT count(DISTINCT 日付), count(*) FROM races"),
+              std::to_string(days) + "|" + std::to_string(days * kSampleRaces));
+    EXPECT_EQ(Query(db, "SELECT count(DISTINCT 日付), count(*) FROM runners"),
+              std::to_string(days) + "|" + std::to_string(days * kSampleRunners));
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM odds WHERE 日付 NOT IN (SELECT 日付 FROM days)"),
+              "0");
+}
+
+}  // namespace
