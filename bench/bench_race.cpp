@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -94,6 +95,49 @@ void BM_ChangeVenue(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChangeVenue)->Unit(benchmark::kMillisecond);
+
+// Every race of a day in race-list order, as `kebario --races` and `--table --all` visit them:
+// 50,400 runner records with an information record each, in 36 races (3 venues of 12 races,
+// each race on 100 days of the file, as the stress day has them) or in 990 (10 venues of 99
+// races, one day). The rows visited are the same in both; the race count is what differs.
+void BM_VisitEveryRace(benchmark::State& state) {
+    const int races = static_cast<int>(state.range(0));
+    const int venues = races == 36 ? 3 : 10;
+    const int labels = races / venues;
+    const int days = races == 36 ? 100 : 1;
+    const int perRaceDay = 50400 / (races * days);
+    MemorySettingsStore store;
+    QuietNotifier notifier;
+    CNuvraDoc doc(store, notifier);
+    RaceDay& day = doc.Day();
+    day.fileEnabled[kKya] = day.fileEnabled[kJo] = true;
+    day.runnerDataLoaded = true;
+    for (int d = 0; d < days; ++d) {
+        for (int v = 1; v <= venues; ++v) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%02d:V%02d", v, v);
+            day.venueNames[v] = name;
+            for (int r = 1; r <= labels; ++r) {
+                for (int h = 1; h <= perRaceDay; ++h) {
+                    RunnerRecord& rec = day.runners.emplace_back();
+                    rec.venueCode = static_cast<std::int16_t>(v * 10);
+                    rec.raceCode = 260000 + d * 100 + r;
+                    rec.horseNumber = static_cast<std::int16_t>(h * 10);
+                    day.infos.push_back({rec.venueCode, rec.raceCode, rec.horseNumber,
+                                         static_cast<std::int16_t>(h)});
+                }
+            }
+        }
+    }
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        doc.VisitRaces([&](const std::string&, const std::string&) { rows += doc.Rows().size(); });
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["records"] = static_cast<double>(doc.Day().runners.size());
+}
+BENCHMARK(BM_VisitEveryRace)->Arg(36)->Arg(990)->Unit(benchmark::kMillisecond);
 
 // Every cell of an 18-runner race in the default columns, as one table draw asks for them.
 void BM_FormatFullRaceDefaultColumns(benchmark::State& state) {

@@ -1,5 +1,6 @@
-// The race sheet: one sheet drawn into a 300 dpi page image, and the whole sample day (36
-// pages) written as PDF by `kebario --sheet --all` as a whole process. Targets: 20 ms and 1 s.
+// The race sheet: one sheet drawn into a 300 dpi page image in fonts made once, as an export
+// draws its pages; the same in fonts made for the one sheet; and the whole sample day (36 pages)
+// written as PDF by `kebario --sheet --all` as a whole process. Targets: 6 ms a sheet and 150 ms.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -33,13 +34,30 @@ void BM_SheetInto300DpiImage(benchmark::State& state) {
     page.setDotsPerMeterX(11811);
     page.setDotsPerMeterY(11811);
     page.fill(Qt::white);
+    const RaceSheetFonts fonts;
+    for (auto _ : state) {
+        QPainter painter(&page);
+        MapToTenthsOfMillimetre(painter, gDay->doc);
+        DrawRaceSheet(painter, gDay->doc, columns, fonts);
+    }
+}
+BENCHMARK(BM_SheetInto300DpiImage)->Unit(benchmark::kMillisecond);
+
+// A sheet in fonts of its own (the fonts read their tables as they are first used): the
+// difference to the above is what an export, a print job or a preview pays once.
+void BM_SheetInFontsOfItsOwn(benchmark::State& state) {
+    const std::vector<int> columns = ParseColumnString(kDefaultColumnString);
+    QImage page(2480, 3508, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    page.fill(Qt::white);
     for (auto _ : state) {
         QPainter painter(&page);
         MapToTenthsOfMillimetre(painter, gDay->doc);
         DrawRaceSheet(painter, gDay->doc, columns);
     }
 }
-BENCHMARK(BM_SheetInto300DpiImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetInFontsOfItsOwn)->Unit(benchmark::kMillisecond);
 
 void BM_WholeDayToPdfProcess(benchmark::State& state) {
     QTemporaryDir dir;

@@ -107,8 +107,30 @@ SortDescription DescribeSort(const std::vector<SortLevel>& keys) {
 }
 
 void PrintUtf8(std::string_view sjis) {
-    std::string utf8 = ToUtf8(FromSjis(sjis));
+    const std::string utf8 = Utf8FromSjis(sjis);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
+namespace {
+constexpr std::size_t kOutputBlock = 64 * 1024;
+}
+
+Utf8Output::Utf8Output() {
+    block_.reserve(kOutputBlock + kOutputBlock / 4);
+}
+
+Utf8Output::~Utf8Output() {
+    Flush();
+}
+
+void Utf8Output::Write(std::string_view sjis) {
+    AppendUtf8FromSjis(sjis, block_);
+    if (block_.size() >= kOutputBlock) Flush();
+}
+
+void Utf8Output::Flush() {
+    std::fwrite(block_.data(), 1, block_.size(), stdout);
+    block_.clear();
 }
 
 int FailUsage(const std::string& message) {

@@ -45,5 +45,21 @@ SortDescription DescribeSort(const std::vector<SortLevel>& keys);
 // Shift-JIS output (CSV, lists) written to standard output as UTF-8.
 void PrintUtf8(std::string_view sjis);
 
+// The same for output written while it is made: each piece is converted as it comes and
+// the text goes out in blocks, so that a whole day's table is never held at once.
+class Utf8Output {
+  public:
+    Utf8Output();
+    ~Utf8Output();  // writes what is left
+    Utf8Output(const Utf8Output&) = delete;
+    Utf8Output& operator=(const Utf8Output&) = delete;
+    // A piece that ends after an ASCII byte (a line, say), so that no character is cut.
+    void Write(std::string_view sjis);
+
+  private:
+    void Flush();
+    std::string block_;
+};
+
 // "kebario: message" on standard error; returns kUsageError.
 int FailUsage(const std::string& message);

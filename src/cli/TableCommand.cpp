@@ -10,17 +10,29 @@
 
 namespace {
 
-// Every race as --table prints it, in the order of --races. A race that raises a message
-// (fewer than six runners) keeps its rows, as --table prints them, and the message names it.
-std::string AllRacesTable(CNuvraDoc& doc, const std::vector<int>& items,
-                          const std::vector<SortLevel>& sortKeys, bool notes) {
+// Every race as --table prints it, in the order of --races, written row by row. A race that
+// raises a message (fewer than six runners) keeps its rows, as --table prints them, and the
+// message names it.
+void PrintAllRacesTable(CNuvraDoc& doc, const std::vector<int>& items,
+                        const std::vector<SortLevel>& sortKeys, bool notes) {
     static const std::string kLeadHeading = ToSjis(u8"開催場所,レース番号,");
-    std::string out = kLeadHeading + TableHeader(items, notes);
+    Utf8Output out;
+    std::string line = kLeadHeading + TableHeader(items, notes);
+    out.Write(line);
+    std::string lead;
     doc.VisitRaces([&](const std::string& venue, const std::string& race) {
         if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
-        out += TableRows(doc, items, CsvField(venue) + "," + CsvField(race) + ",", notes);
+        lead.clear();
+        AppendCsvField(venue, lead);
+        lead += ',';
+        AppendCsvField(race, lead);
+        lead += ',';
+        for (std::size_t row = 0; row < doc.Rows().size(); ++row) {
+            line.clear();
+            AppendTableRow(doc, items, static_cast<int>(row), lead, notes, line);
+            out.Write(line);
+        }
     });
-    return out;
 }
 
 int RunTable(const CommandLine& line) {
@@ -34,7 +46,7 @@ int RunTable(const CommandLine& line) {
     if (line.tidy) return RunTidyTable(day, line);
     PrintBom(line);
     if (line.allRaces) {
-        PrintUtf8(AllRacesTable(doc, items, line.sortKeys, line.marks));
+        PrintAllRacesTable(doc, items, line.sortKeys, line.marks);
         return 0;
     }
     if (!day.SelectNamedRace(line)) return kUsageError;

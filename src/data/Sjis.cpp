@@ -165,10 +165,18 @@ class SjisTable {
 }  // namespace
 
 std::string Utf8FromSjis(std::string_view sjis) {
-    static SjisTable table;
-    if (!table.ok()) return Utf8FromSjisIconv(sjis);
     std::string out;
     out.reserve(sjis.size() + sjis.size() / 2);
+    AppendUtf8FromSjis(sjis, out);
+    return out;
+}
+
+void AppendUtf8FromSjis(std::string_view sjis, std::string& out) {
+    static SjisTable table;
+    if (!table.ok()) {
+        out += Utf8FromSjisIconv(sjis);
+        return;
+    }
     const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
     const std::size_t n = sjis.size();
     for (std::size_t i = 0; i < n;) {
@@ -207,7 +215,6 @@ std::string Utf8FromSjis(std::string_view sjis) {
             out += "\xEF\xBF\xBD";
         ++i;
     }
-    return out;
 }
 
 std::string_view CutSjis(std::string_view text, std::size_t maxBytes) {

@@ -13,6 +13,9 @@ std::string ToSjis(std::string_view utf8);
 // byte whose pair has no character, becomes U+FFFD; the second byte of such a pair is dropped
 // with it unless it is ASCII, which is kept as itself.
 std::string Utf8FromSjis(std::string_view sjis);
+// The same appended to out. Texts cut after an ASCII byte (a line end, say) convert in parts
+// to the same bytes as a whole.
+void AppendUtf8FromSjis(std::string_view sjis, std::string& out);
 // The same through iconv directly (slower; the reference for the table-driven conversion).
 std::string Utf8FromSjisIconv(std::string_view sjis);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/FileError.h"
@@ -45,7 +46,11 @@ class CNuvraDoc {
     // The records, paths and file flags. The settings sheet and the runner-file loader set
     // paths and flags through it; the records change only by reading.
     const RaceDay& Day() const { return day_; }
-    RaceDay& Day() { return day_; }
+    // Whoever may change the records through this makes the races' index be made again.
+    RaceDay& Day() {
+        racesIndexed_ = false;
+        return day_;
+    }
 
     // --- Reading frame ---
     bool ReadDataFile(const std::string& path, int type);
@@ -175,6 +180,22 @@ class CNuvraDoc {
     FileErrorCause ReadLines(LineSource& source, int type, std::size_t fileSize);
     void Reserve(int type, std::size_t lines);
     void Trim(int type);
+    // Where the races' records stand: the runs of consecutive records of one venue and race
+    // label, ordered by venue and label, then by place in the file. Made once a day is read,
+    // on first use, so that a race's rows are found without a pass over all records.
+    struct RaceRun {
+        std::int16_t venue;
+        std::int16_t labelKey;  // RaceLabelKey of the race code
+        std::int32_t raceCode;  // of the run's first record
+        std::uint32_t begin, end;
+    };
+    using RaceRuns = std::vector<RaceRun>;
+    void IndexRaces();
+    // One venue's runs, and one race's in file order.
+    static std::pair<const RaceRun*, const RaceRun*> VenueRuns(const RaceRuns& runs,
+                                                               std::int16_t venue);
+    static std::pair<const RaceRun*, const RaceRun*> RaceRunsOf(const RaceRuns& runs,
+                                                                std::int16_t venue, int labelKey);
     // The steps of SelectRace.
     void CollectRows(std::int16_t venue);
     void ComposeTitle();
@@ -192,6 +213,8 @@ class CNuvraDoc {
     std::array<std::int16_t, 3> sortItems_ = {kNoSortItem, kNoSortItem, kNoSortItem};
     std::vector<RunnerEntry> entries_;
     std::unordered_map<std::string, std::string> raceLabels_;  // label -> label
+    RaceRuns runnerRuns_, infoRuns_, lateInfoRuns_;
+    bool racesIndexed_ = false;
     std::vector<int> columnItems_;
     std::int32_t extent_[2] = {3000, 1200};
     std::string title_;  // the document title (caption)

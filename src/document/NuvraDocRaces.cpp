@@ -36,6 +36,28 @@ void NumberBrackets(std::vector<RunnerEntry>& rows) {
     }
 }
 
+// The runs of records of one venue and race label; they stand together in a file.
+template <typename Records, typename Run>
+void MakeRuns(const Records& records, std::vector<Run>& runs) {
+    runs.clear();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& r = records[i];
+        const auto key = static_cast<std::int16_t>(RaceLabelKey(r.raceCode));
+        if (!runs.empty() && runs.back().end == i && runs.back().venue == r.venueCode &&
+            runs.back().labelKey == key) {
+            ++runs.back().end;
+            continue;
+        }
+        runs.push_back(Run{r.venueCode, key, r.raceCode, static_cast<std::uint32_t>(i),
+                           static_cast<std::uint32_t>(i + 1)});
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        if (a.venue != b.venue) return a.venue < b.venue;
+        if (a.labelKey != b.labelKey) return a.labelKey < b.labelKey;
+        return a.begin < b.begin;
+    });
+}
+
 struct TitleWords {
     std::string year = ToSjis(std::string_view("年"));
     std::string meeting = ToSjis(std::string_view("回 "));
@@ -52,19 +74,46 @@ void CNuvraDoc::ReadRaceChoice(const std::optional<std::string>& selected) {
     if (selected) selectedRaceText_ = *selected;
 }
 
+void CNuvraDoc::IndexRaces() {
+    if (racesIndexed_) return;
+    MakeRuns(day_.runners, runnerRuns_);
+    MakeRuns(day_.infos, infoRuns_);
+    MakeRuns(day_.lateInfos, lateInfoRuns_);
+    racesIndexed_ = true;
+}
+
+std::pair<const CNuvraDoc::RaceRun*, const CNuvraDoc::RaceRun*> CNuvraDoc::VenueRuns(
+    const RaceRuns& runs, std::int16_t venue) {
+    const RaceRun* first = runs.data();
+    const RaceRun* last = first + runs.size();
+    first = std::lower_bound(first, last, venue,
+                             [](const RaceRun& r, std::int16_t v) { return r.venue < v; });
+    last = std::upper_bound(first, last, venue,
+                            [](std::int16_t v, const RaceRun& r) { return v < r.venue; });
+    return {first, last};
+}
+
+std::pair<const CNuvraDoc::RaceRun*, const CNuvraDoc::RaceRun*> CNuvraDoc::RaceRunsOf(
+    const RaceRuns& runs, std::int16_t venue, int labelKey) {
+    auto [first, last] = VenueRuns(runs, venue);
+    if (labelKey < 0) return {last, last};
+    first = std::lower_bound(first, last, labelKey,
+                             [](const RaceRun& r, int key) { return r.labelKey < key; });
+    last = std::upper_bound(first, last, labelKey,
+                            [](int key, const RaceRun& r) { return key < r.labelKey; });
+    return {first, last};
+}
+
 void CNuvraDoc::BuildRaceLabels() {
     raceLabels_.clear();
     if (selectedVenueText_.empty()) return;
-    const std::int16_t venue = VenueComparisonValue(selectedVenueText_);
-    // A race's day_.runners stand together in the file: look its label up once per run.
-    bool any = false;
-    std::int32_t previousCode = 0;
-    for (const RunnerRecord& r : day_.runners) {
-        if (r.venueCode != venue || (any && r.raceCode == previousCode)) continue;
-        any = true;
-        previousCode = r.raceCode;
-        std::string label = RaceLabel(r.raceCode);
-        if (!raceLabels_.count(label)) raceLabels_.emplace(label, label);
+    IndexRaces();
+    // One label per run: the runs of a label stand together.
+    const auto [first, last] = VenueRuns(runnerRuns_, VenueComparisonValue(selectedVenueText_));
+    for (const RaceRun* run = first; run != last; ++run) {
+        if (run != first && run[-1].labelKey == run->labelKey) continue;
+        std::string label = RaceLabel(run->raceCode);
+        raceLabels_.emplace(label, label);
     }
 }
 
@@ -89,9 +138,11 @@ bool CNuvraDoc::SelectRace() {
 // The rows: the runner records of the selected venue and race, in file order.
 void CNuvraDoc::CollectRows(std::int16_t venue) {
     entries_.clear();
-    for (const RunnerRecord& r : day_.runners)
-        if (r.venueCode == venue && RaceLabelMatches(r.raceCode, selectedRaceText_))
-            entries_.emplace_back(r);
+    IndexRaces();
+    const auto [first, last] = RaceRunsOf(runnerRuns_, venue, RaceLabelKey(selectedRaceText_));
+    for (const RaceRun* run = first; run != last; ++run)
+        for (std::uint32_t i = run->begin; i < run->end; ++i)
+            entries_.emplace_back(day_.runners[i]);
 }
 
 // "26年5回 東京3日- 11R" from the first row's race code and the selected texts; only a day
@@ -134,14 +185,18 @@ void CNuvraDoc::MergeInformation(std::int16_t venue) {
             if (horses.empty() || horses.back() != horse) horses.push_back(horse);
     }
     // For each distinct horse, the index of the last record of the race that names it, or -1.
-    auto lastRecords = [&](const auto& records) {
+    IndexRaces();
+    const int labelKey = RaceLabelKey(selectedRaceText_);
+    auto lastRecords = [&](const auto& records, const RaceRuns& index) {
         std::vector<int> last(horses.size(), -1);
-        for (int r = 0; r < static_cast<int>(records.size()); ++r) {
-            const auto& rec = records[r];
-            if (rec.venueCode != venue || !RaceLabelMatches(rec.raceCode, selectedRaceText_))
-                continue;
-            auto it = std::lower_bound(horses.begin(), horses.end(), rec.horseNumber);
-            if (it != horses.end() && *it == rec.horseNumber) last[it - horses.begin()] = r;
+        const auto [first, end] = RaceRunsOf(index, venue, labelKey);
+        for (const RaceRun* run = first; run != end; ++run) {
+            for (std::uint32_t r = run->begin; r < run->end; ++r) {
+                const auto& rec = records[r];
+                auto it = std::lower_bound(horses.begin(), horses.end(), rec.horseNumber);
+                if (it != horses.end() && *it == rec.horseNumber)
+                    last[it - horses.begin()] = static_cast<int>(r);
+            }
         }
         return last;
     };
@@ -153,7 +208,7 @@ void CNuvraDoc::MergeInformation(std::int16_t venue) {
         }
     };
     if (day_.fileEnabled[kJo] && !day_.infos.empty()) {
-        applyToRows(lastRecords(day_.infos), [this](RunnerEntry& e, int r) {
+        applyToRows(lastRecords(day_.infos, infoRuns_), [this](RunnerEntry& e, int r) {
             const InfoRecord& rec = day_.infos[r];
             e.winOddsJo = rec.winOddsJo;
             e.placeOddsJo = rec.placeOddsJo;
@@ -167,7 +222,7 @@ void CNuvraDoc::MergeInformation(std::int16_t venue) {
         });
     }
     if (day_.fileEnabled[kTy] && !day_.lateInfos.empty()) {
-        applyToRows(lastRecords(day_.lateInfos), [this](RunnerEntry& e, int r) {
+        applyToRows(lastRecords(day_.lateInfos, lateInfoRuns_), [this](RunnerEntry& e, int r) {
             const LateInfoRecord& rec = day_.lateInfos[r];
             e.idmTy = rec.idm;
             e.jockeyIndexTy = rec.jockeyIndex;

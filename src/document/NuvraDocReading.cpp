@@ -235,12 +235,15 @@ void CNuvraDoc::ClearType(int type) {
             day_.runnerExtraTexts.clear();
             day_.venueNames.clear();
             lastRegisteredVenue_ = kNoVenue;
+            racesIndexed_ = false;
             break;
         case kJo:
             day_.infos.clear();
+            racesIndexed_ = false;
             break;
         case kTy:
             day_.lateInfos.clear();
+            racesIndexed_ = false;
             break;
         case kOz:
             day_.baseOdds.clear();

@@ -52,6 +52,22 @@ std::vector<std::string> RaceListOrder(
     return SortedTexts(std::move(texts));
 }
 
+int RaceLabelKey(std::int32_t raceCode) {
+    const std::int64_t v = raceCode;
+    const std::int64_t a = v < 0 ? -v : v;
+    if (a >= 10) return static_cast<int>(a % 100);
+    return static_cast<int>(v < 0 ? 200 + a : 100 + a);
+}
+
+int RaceLabelKey(std::string_view label) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (label.size() < 2 || label.back() != 'R') return -1;
+    if (label.size() == 2) return digit(label[0]) ? 100 + (label[0] - '0') : -1;
+    if (label.size() != 3 || !digit(label[1])) return -1;
+    if (label[0] == '-') return label[1] == '0' ? -1 : 200 + (label[1] - '0');
+    return digit(label[0]) ? (label[0] - '0') * 10 + (label[1] - '0') : -1;
+}
+
 bool RaceLabelMatches(std::int32_t raceCode, std::string_view label) {
     // The last two characters of the decimal text: two digits from 10 up and from -10 down,
     // one digit for 0..9, a minus and one digit for -9..-1.

@@ -21,6 +21,12 @@ std::vector<std::string> RaceListOrder(
 
 // Whether a race code's label (RaceLabel) is exactly label, without building it.
 bool RaceLabelMatches(std::int32_t raceCode, std::string_view label);
+// A number for a race code's label: two codes have the same label exactly when their keys are
+// equal, and RaceLabelMatches(code, label) exactly when RaceLabelKey(code) ==
+// RaceLabelKey(label). 0..99 for two digits, 100..109 for one, 201..209 for a minus and one.
+int RaceLabelKey(std::int32_t raceCode);
+// The key of a label text; -1 for a text that no race code has as its label.
+int RaceLabelKey(std::string_view label);
 
 // Next and previous race. selectedPos is the race list's selected position, -1 for none.
 // Next is disabled on the last entry and on an empty list; previous on the first entry.

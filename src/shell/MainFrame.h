@@ -24,6 +24,7 @@ class CRaceInfoBar;
 class QAction;
 class QLabel;
 class QMenu;
+class RaceSheetFonts;
 class SettingsStore;
 enum class CsvEncoding;
 
@@ -64,6 +65,8 @@ class CMainFrame : public QMainWindow {
     QPrinter& Printer();
     // Draws the current race's sheet on the printer's page; false when the printer failed.
     bool PrintSheet(QPrinter& printer);
+    // The same in fonts made beforehand: a preview draws its page again and again.
+    bool PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts);
     // The page count of print preview: 0 until the user picks one or two pages there.
     int PreviewPages() const { return previewPages_; }
 

@@ -47,10 +47,14 @@ QPrinter& CMainFrame::Printer() {
 }
 
 bool CMainFrame::PrintSheet(QPrinter& printer) {
+    return PrintSheet(printer, RaceSheetFonts());
+}
+
+bool CMainFrame::PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     MapToTenthsOfMillimetre(painter, doc_);
-    DrawRaceSheet(painter, doc_, doc_.ColumnItems());
+    DrawRaceSheet(painter, doc_, doc_.ColumnItems(), fonts);
     return painter.end();
 }
 
@@ -70,8 +74,12 @@ void CMainFrame::OnPrintPreview() {
     QPrintPreviewDialog dialog(&Printer(), this);
     dialog.setObjectName(QStringLiteral("printPreview"));
     dialog.setWindowTitle(QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* printer) { PrintSheet(*printer); });
+    // Made on the first request, kept while the dialog lasts.
+    std::unique_ptr<RaceSheetFonts> fonts;
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &fonts](QPrinter* printer) {
+        if (!fonts) fonts = std::make_unique<RaceSheetFonts>();
+        PrintSheet(*printer, *fonts);
+    });
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
     if (preview) {
         if (previewPages_ == 2)

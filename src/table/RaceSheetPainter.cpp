@@ -57,7 +57,9 @@ struct SheetFont {
     }
 };
 
-struct Fonts {
+}  // namespace
+
+struct RaceSheetFonts::Set {
     SheetFont m20{SheetMinchoFont(20)};
     SheetFont g25{SheetGothicFont(25, false)};
     SheetFont g30{SheetGothicFont(30, false)};
@@ -67,8 +69,15 @@ struct Fonts {
     SheetFont mark{SheetGothicFont(kMarkHeight, true)};
     // The vertical ones: top to bottom, the column lying left of its point.
     CVerticalText v40{SheetGothicFont(40, false)};
-    CVerticalText v60{SheetGothicFont(60, false)};
+    CVerticalText v60{SheetGothicFont(60, false), v40};
 };
+
+RaceSheetFonts::RaceSheetFonts() : set_(std::make_unique<Set>()) {}
+RaceSheetFonts::~RaceSheetFonts() = default;
+
+namespace {
+
+using Fonts = RaceSheetFonts::Set;
 
 QString Sjis(std::string_view text) {
     return FromSjis(text);
@@ -337,8 +346,13 @@ void DrawRaceMemo(QPainter& p, const Fonts& f, const CNuvraDoc& doc) {
 }  // namespace
 
 void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& columnItems) {
+    DrawRaceSheet(p, doc, columnItems, RaceSheetFonts());
+}
+
+void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& columnItems,
+                   const RaceSheetFonts& fonts) {
     p.save();
-    const Fonts f;
+    const Fonts& f = fonts.Get();
     QPen heavy(Qt::black, kHeavyPenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     QPen light(Qt::black, 0);  // cosmetic: the device's thinnest line
     p.setBrush(Qt::NoBrush);

@@ -6,7 +6,6 @@
 #include "document/NuvraDoc.h"
 #include "qt/AppIdentity.h"
 #include "table/PageMapping.h"
-#include "table/RaceSheetPainter.h"
 
 void MapToTenthsOfMillimetre(QPainter& painter, const CNuvraDoc& doc) {
     const QPaintDevice* device = painter.device();
@@ -39,12 +38,13 @@ void SheetPdf::AddPage(const CNuvraDoc& doc, const std::vector<int>& columnItems
     if (!writer_) return;
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(writer_.get());
+        fonts_ = std::make_unique<RaceSheetFonts>();
     } else {
         writer_->newPage();
     }
     painter_->save();
     MapToTenthsOfMillimetre(*painter_, doc);
-    DrawRaceSheet(*painter_, doc, columnItems);
+    DrawRaceSheet(*painter_, doc, columnItems, *fonts_);
     painter_->restore();
     ++pages_;
 }

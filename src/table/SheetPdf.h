@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "table/RaceSheetPainter.h"
+
 class CNuvraDoc;
 
 // Race sheets as a vector PDF (the text stays text), A4 portrait, one page per sheet. The
@@ -29,6 +31,7 @@ class SheetPdf {
     QSaveFile file_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<RaceSheetFonts> fonts_;  // made with the first page, kept for the rest
     int pages_ = 0;
     QString error_;
 };

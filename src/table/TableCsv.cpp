@@ -1,5 +1,7 @@
 #include "table/TableCsv.h"
 
+#include <algorithm>
+
 #include "data/Marks.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
@@ -9,14 +11,26 @@
 // RFC 4180: quote a field holding a comma, a quote or a line break; double the quotes.
 // Works on Shift-JIS too: no trail byte of a double-byte character is below 0x40.
 std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
+    std::string out;
+    AppendCsvField(text, out);
+    return out;
+}
+
+void AppendCsvField(std::string_view text, std::string& out) {
+    // One pass over the short cell texts: find_first_of searches once per character sought.
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (plain) {
+        out += text;
+        return;
+    }
+    out += '"';
     for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
     out += '"';
-    return out;
 }
 
 std::string TableHeader(const std::vector<int>& columnItems, bool notes) {
@@ -30,21 +44,28 @@ std::string TableHeader(const std::vector<int>& columnItems, bool notes) {
 std::string TableRows(const CNuvraDoc& doc, const std::vector<int>& columnItems,
                       const std::string& lead, bool notes) {
     std::string out;
-    for (std::size_t i = 0; i < doc.Rows().size(); ++i) {
-        out += lead;
-        const std::int16_t bracket = doc.Rows()[i].bracketNumber;
-        if (bracket != kMissing) out += std::to_string(bracket);
-        for (int item : columnItems)
-            out += "," + CsvField(FormatItem(doc, static_cast<int>(i), item).text);
-        if (notes) {
-            // The notes are UTF-8; the table is Shift-JIS text.
-            const int row = static_cast<int>(i);
-            out += "," + MarkSymbolSjis(doc.MarkOf(row)) + "," +
-                   CsvField(ToSjis(std::string_view(doc.HorseMemoOf(row))));
-        }
-        out += "\n";
-    }
+    for (std::size_t i = 0; i < doc.Rows().size(); ++i)
+        AppendTableRow(doc, columnItems, static_cast<int>(i), lead, notes, out);
     return out;
+}
+
+void AppendTableRow(const CNuvraDoc& doc, const std::vector<int>& columnItems, int row,
+                    std::string_view lead, bool notes, std::string& out) {
+    out += lead;
+    const std::int16_t bracket = doc.Rows()[row].bracketNumber;
+    if (bracket != kMissing) out += std::to_string(bracket);
+    for (int item : columnItems) {
+        out += ',';
+        AppendCsvField(FormatItem(doc, row, item).text, out);
+    }
+    if (notes) {
+        // The notes are UTF-8; the table is Shift-JIS text.
+        out += ',';
+        out += MarkSymbolSjis(doc.MarkOf(row));
+        out += ',';
+        AppendCsvField(ToSjis(std::string_view(doc.HorseMemoOf(row))), out);
+    }
+    out += '\n';
 }
 
 std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnItems, bool notes) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CNuvraDoc;
 
 // One CSV field: quoted (quotes doubled) when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& text);
+// The same appended to out.
+void AppendCsvField(std::string_view text, std::string& out);
 
 // The current race's table as CSV, in Shift-JIS: a heading line ("枠番" then the long names of
 // the columns) and one line per runner in row order (the bracket number, then each column's
@@ -20,3 +23,6 @@ std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnIt
 std::string TableHeader(const std::vector<int>& columnItems, bool notes = false);
 std::string TableRows(const CNuvraDoc& doc, const std::vector<int>& columnItems,
                       const std::string& lead, bool notes = false);
+// One of those rows appended to out, for a table written as it is made.
+void AppendTableRow(const CNuvraDoc& doc, const std::vector<int>& columnItems, int row,
+                    std::string_view lead, bool notes, std::string& out);

@@ -29,10 +29,29 @@ hb_blob_t* ReferenceTable(hb_face_t*, hb_tag_t tag, void* userData) {
 
 CVerticalText::CVerticalText(const QFont& font)
     : rawFont_(QRawFont::fromFont(font, QFontDatabase::Japanese)) {
+    if (rawFont_.isValid()) MakeShaper(nullptr);
+}
+
+CVerticalText::CVerticalText(const QFont& font, const CVerticalText& other)
+    : rawFont_(QRawFont::fromFont(font, QFontDatabase::Japanese)) {
     if (!rawFont_.isValid()) return;
-    hb_face_t* face = hb_face_create_for_tables(ReferenceTable, &rawFont_, nullptr);
-    shaper_ = hb_font_create(face);
-    hb_face_destroy(face);  // the font keeps it
+    const bool sameFace = other.shaper_ && rawFont_.familyName() == other.rawFont_.familyName() &&
+                          rawFont_.style() == other.rawFont_.style() &&
+                          rawFont_.weight() == other.rawFont_.weight();
+    MakeShaper(sameFace ? hb_font_get_face(other.shaper_) : nullptr);
+}
+
+void CVerticalText::MakeShaper(hb_face_t* shared) {
+    if (shared) {
+        shaper_ = hb_font_create(shared);
+    } else {
+        // The face reads through a font of its own, so that it can outlive this one.
+        hb_face_t* face =
+            hb_face_create_for_tables(ReferenceTable, new QRawFont(rawFont_),
+                                      [](void* p) { delete static_cast<QRawFont*>(p); });
+        shaper_ = hb_font_create(face);
+        hb_face_destroy(face);  // the font keeps it
+    }
     // Shape in font units; LayOut scales to the pixel size.
     const int upem = static_cast<int>(hb_face_get_upem(hb_font_get_face(shaper_)));
     hb_font_set_scale(shaper_, upem, upem);

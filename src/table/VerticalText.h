@@ -7,6 +7,7 @@
 class QFont;
 class QPainter;
 class QString;
+struct hb_face_t;
 struct hb_font_t;
 
 // Text set top to bottom in a font's vertical forms (ー runs downward, brackets turn, 、。 sit
@@ -17,6 +18,8 @@ class CVerticalText {
   public:
     // The font's pixel size is in the units of the painter it will draw with.
     explicit CVerticalText(const QFont& font);
+    // Another size of the same font file: shares the tables `other` has read.
+    CVerticalText(const QFont& font, const CVerticalText& other);
     ~CVerticalText();
     CVerticalText(const CVerticalText&) = delete;
     CVerticalText& operator=(const CVerticalText&) = delete;
@@ -32,6 +35,9 @@ class CVerticalText {
     qreal Draw(QPainter& painter, QPointF topRight, const QString& text) const;
 
   private:
+    // A shaper on the shared face, or on a face of its own when there is none.
+    void MakeShaper(hb_face_t* shared);
+
     QRawFont rawFont_;
     hb_font_t* shaper_ = nullptr;
 };

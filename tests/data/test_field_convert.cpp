@@ -239,6 +239,21 @@ TEST(Utf8FromSjis, BadBytesAsTheWhatwgDecoder) {
     for (const auto& c : cases) EXPECT_EQ(Utf8FromSjis(c.sjis), c.utf8) << c.sjis;
 }
 
+// Output converted as it is written: cut after any ASCII byte (a trail byte may be one), the
+// parts convert to the bytes of the whole, bad pairs and lone lead bytes included.
+TEST(Utf8FromSjis, PartsCutAfterAnAsciiByteAddUpToTheWhole) {
+    const std::string text = ToSjis(std::string_view("05:東京,11R,ソ\\ダ,\"①\"\n")) +
+                             "A\x81,\x85\x40\x81\n\x83\x41\x83\x5C\n\xFD@x";
+    const std::string whole = Utf8FromSjis(text);
+    for (std::size_t cut = 0; cut < text.size(); ++cut) {
+        if (static_cast<unsigned char>(text[cut]) >= 0x80) continue;
+        std::string parts = "prefix";
+        AppendUtf8FromSjis(std::string_view(text).substr(0, cut + 1), parts);
+        AppendUtf8FromSjis(std::string_view(text).substr(cut + 1), parts);
+        EXPECT_EQ(parts, "prefix" + whole) << cut;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -97,6 +97,33 @@ TEST_F(RaceSelection, TakesRowsOfVenueAndLabelInFileOrder) {
     EXPECT_TRUE(notifier.messages.empty());
 }
 
+TEST_F(RaceSelection, ARaceSplitAcrossTheFileKeepsFileOrderAndItsLastRecord) {
+    AddRace(5, 991211, 3);
+    AddRace(5, 991210, 6);
+    AddRace(5, 981211, 2);
+    AddRace(6, 991211, 6);
+    AddRace(5, 991211, 2);  // the first race again, further down
+    doc.Day().infos.push_back({50, 991211, 10, 1});
+    doc.Day().infos.push_back({50, 991210, 10, 7});
+    doc.Day().infos.push_back({50, 981211, 10, 2});
+    doc.Day().infos.push_back({60, 991211, 10, 8});
+    doc.Day().infos.push_back({50, 991211, 10, 3});  // the last of horse 1 in any 11R
+    doc.Day().fileEnabled[kJo] = true;
+    Choose("05:東京", "11R");
+    ASSERT_TRUE(doc.SelectRace());
+    std::vector<std::pair<std::int32_t, int>> rows;
+    for (const auto& e : RowsOf(doc)) rows.emplace_back(e.raceCode, e.horseNumber);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::int32_t, int>>{{991211, 10},
+                                                               {991211, 20},
+                                                               {991211, 30},
+                                                               {981211, 10},
+                                                               {981211, 20},
+                                                               {991211, 10},
+                                                               {991211, 20}}));
+    for (int i : {0, 3, 5}) EXPECT_EQ(RowsOf(doc)[i].winOddsJo, 3) << i;
+    for (int i : {1, 2, 4, 6}) EXPECT_EQ(RowsOf(doc)[i].winOddsJo, kMissing) << i;
+}
+
 struct BracketCase {
     int runners;
     std::vector<int> brackets;

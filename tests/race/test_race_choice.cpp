@@ -50,6 +50,23 @@ TEST(RaceChoice, LabelMatchAgreesWithRaceLabel) {
     EXPECT_FALSE(RaceLabelMatches(5, "05R"));
 }
 
+// The key stands for the label: equal keys, equal labels, for codes and for any text.
+TEST(RaceChoice, LabelKeyAgreesWithLabelMatch) {
+    std::vector<std::int32_t> codes = {INT_MIN, INT_MIN + 1, INT_MAX, -100000, 991211, 1211, 100};
+    for (std::int32_t c = -120; c <= 120; ++c) codes.push_back(c);
+    const std::vector<std::string> texts = {"",    "R",   "0R",  "-0R", "-5R", "5R",   "05R", "00R",
+                                            "11R", "11r", "1R1", "a1R", "-aR", "-11R", "111R"};
+    for (std::int32_t c : codes) {
+        EXPECT_EQ(RaceLabelKey(c), RaceLabelKey(RaceLabel(c))) << c;
+        for (const std::string& t : texts)
+            EXPECT_EQ(RaceLabelKey(c) == RaceLabelKey(t), RaceLabelMatches(c, t)) << c << " " << t;
+        for (std::int32_t d : {-105, -5, 5, 105, 11, 991211})
+            EXPECT_EQ(RaceLabelKey(c) == RaceLabelKey(d), RaceLabel(c) == RaceLabel(d)) << c;
+    }
+    for (const std::string_view t : {"0R", "11R", "", "-0R", "5r"})
+        EXPECT_EQ(RaceLabelKey(t) >= 0, t == "0R" || t == "11R") << t;
+}
+
 TEST(RaceChoice, NextAndPreviousRace) {
     const struct {
         bool loaded;
