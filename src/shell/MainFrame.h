@@ -62,7 +62,8 @@ class CMainFrame : public QMainWindow {
     // Printing. The printer (and its paper) is made on first use and kept for the session.
     QPrinter& Printer();
     // Draws the current race's sheet on the printer's page; false when the printer failed.
-    bool PrintSheet(QPrinter& printer);
+    // Printed to a PDF file, the file is replaced only when whole; fileError then says why not.
+    bool PrintSheet(QPrinter& printer, QString* fileError = nullptr);
     // The page count of print preview: 0 until the user picks one or two pages there.
     int PreviewPages() const { return previewPages_; }
 

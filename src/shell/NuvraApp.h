@@ -56,6 +56,10 @@ class CNuvraApp : public QApplication {
             ++count;
             inner_.Notify(sjisText, icon);
         }
+        void NotifyUtf8(std::string_view utf8Text, NotifyIcon icon) override {
+            ++count;
+            inner_.NotifyUtf8(utf8Text, icon);
+        }
         int count = 0;
 
       private:
