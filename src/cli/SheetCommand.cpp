@@ -1,5 +1,8 @@
 // --sheet: race sheets as a PDF, drawn by the export module (Qt Gui), loaded only for this
 // command so that the other commands start without it.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,12 +31,45 @@ bool NamedRaces(HeadlessDay& day, const CommandLine& line, std::vector<SheetRace
     return true;
 }
 
+// Refuses, with a message, an OUT that is one of the day's own files (the runner file or a
+// sibling it reads, through whatever link): the PDF would replace the day's data.
+bool OutIsNotTheDays(const HeadlessDay& day, const CommandLine& line) {
+    struct stat out;
+    if (::stat(line.outPath.c_str(), &out) != 0) return true;
+    std::vector<std::string> paths{line.runnerFile};
+    const RaceDay& data = day.doc.Day();
+    for (std::size_t slot = 0; slot < kPathSlotCount; ++slot) {
+        paths.push_back(data.candidatePaths[PathSlot(slot)]);
+        paths.push_back(data.dataPaths[PathSlot(slot)]);
+    }
+    for (const std::string& path : paths) {
+        struct stat st;
+        if (path.empty() || ::stat(path.c_str(), &st) != 0) continue;
+        if (st.st_dev == out.st_dev && st.st_ino == out.st_ino) {
+            std::fprintf(stderr,
+                         "kebario: %s はこの日のﾃﾞｰﾀﾌｧｲﾙです。書きこみません。\n"
+                         "         %s is one of the day's data files; not written\n",
+                         line.outPath.c_str(), line.outPath.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int RunSheet(const CommandLine& line) {
     HeadlessDay day;
     if (!day.Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
         return kUsageError;
     SheetJob job;
     if (!NamedRaces(day, line, job.races)) return kUsageError;
+    if (job.races.empty()) {
+        std::fprintf(stderr,
+                     "kebario: この日にはﾚｰｽがありません。%s は書きません。\n"
+                     "         the day has no race; %s not written\n",
+                     line.outPath.c_str(), line.outPath.c_str());
+        return 1;
+    }
+    if (!OutIsNotTheDays(day, line)) return 1;
     auto entry = reinterpret_cast<SheetEntry>(LoadModuleEntry(kSheetModule, kSheetEntry, "export"));
     if (!entry) return 1;
     // Only asked for: without --marks the sheet is the same whatever the user's store holds.
