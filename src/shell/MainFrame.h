@@ -28,7 +28,8 @@ enum class CsvEncoding;
 
 // Where the CSV export writes: the file and its type, as the save dialog returns them.
 struct CsvTarget {
-    QString path;
+    QString path;        // as shown
+    std::string native;  // the file system's bytes
     CsvEncoding encoding;
 };
 

@@ -164,7 +164,7 @@ std::optional<CsvTarget> CMainFrame::ChooseCsvTarget() {
     if (!choice) return {};
     const CsvEncoding encoding =
         choice->nameFilter == kCsvSjisFilter ? CsvEncoding::ShiftJis : CsvEncoding::Utf8WithBom;
-    return CsvTarget{choice->path, encoding};
+    return CsvTarget{choice->path, choice->NativePath(), encoding};
 }
 
 void CMainFrame::OnCsvExport() {
@@ -175,7 +175,7 @@ void CMainFrame::OnCsvExport() {
     // A day with marks or memos saves them too; any other day's file is as it always was.
     const std::string csv = BuildTableCsv(doc_, doc_.ColumnItems(), doc_.HasNotes());
     // The file's name is shown as the dialog gave it; Shift-JIS would lose what it lacks.
-    if (!SaveCsv(NativeFromPath(target->path), csv, target->encoding, &error))
+    if (!SaveCsv(target->native, csv, target->encoding, &error))
         doc_.GetNotifier().NotifyUtf8(
             ToUtf8(QStringLiteral("%1 に保存できませんでした。\n%2").arg(target->path, error)),
             NotifyIcon::Exclamation);

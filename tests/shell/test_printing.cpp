@@ -69,6 +69,7 @@ struct Frame : SettingsCleared, FrameFixture {
 // was asked.
 struct SaveAnswer : FileDialogs {
     QString path;
+    std::string native;  // the bytes, as the desktop's dialog gives them
     int filter = 0;
     QString title, suffix, initialFile;
     QStringList filters;
@@ -78,7 +79,7 @@ struct SaveAnswer : FileDialogs {
         filters = f;
         suffix = s;
         initialFile = i;
-        return SaveChoice{path, f.value(filter)};
+        return SaveChoice{path, f.value(filter), native};
     }
 };
 
@@ -273,17 +274,26 @@ void TestPrinting::csvErrorsLeaveNothing() {
     QCOMPARE(status, 0);
     QCOMPARE(ReadAll(good), QByteArray("good\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"good.csv"});
-    // Into a folder whose name is not UTF-8, as the dialog shows it (U+FFFD for the bytes).
+    // Into a folder whose name is not UTF-8: shown with U+FFFD for the bytes, or named by its
+    // bytes as the desktop's dialog does; a folder that has the replacement characters' name
+    // is not written into in the second case.
     const QByteArray odd = QFile::encodeName(dir.path()) + "/n_\xff\xfe";
     QVERIFY(::mkdir(odd.constData(), 0700) == 0);
-    answer.path = dir.filePath(U("n_\uFFFD\uFFFD/table.csv"));
-    f.notifier.utf8Messages.clear();
-    f.frame->Action(kIdCsvExport)->trigger();
-    QVERIFY(f.notifier.utf8Messages.empty());
     const QByteArray written = odd + "/table.csv";
-    QVERIFY(::access(written.constData(), F_OK) == 0);
+    answer.path = dir.filePath(U("n_\uFFFD\uFFFD/table.csv"));
+    for (bool bytes : {false, true}) {
+        if (bytes) {
+            QVERIFY(QDir(dir.path()).mkdir(U("n_\uFFFD\uFFFD")));
+            answer.native = written.toStdString();
+        }
+        f.notifier.utf8Messages.clear();
+        f.frame->Action(kIdCsvExport)->trigger();
+        QVERIFY(f.notifier.utf8Messages.empty());
+        QVERIFY(::access(written.constData(), F_OK) == 0);
+        QVERIFY(::unlink(written.constData()) == 0);
+    }
+    QVERIFY(QDir(dir.filePath(U("n_\uFFFD\uFFFD"))).isEmpty());
     // Qt cannot name these bytes to remove them.
-    ::unlink(written.constData());
     ::rmdir(odd.constData());
 }
 
