@@ -123,6 +123,9 @@ void TestSheetCommand::targetsThatAreNotFiles_data() {
                                << "is one of the day's data files";
     QTest::newRow("link to the runner file") << "link.pdf"
                                              << "is one of the day's data files";
+    // A name the day would read its missing ZEA file from.
+    QTest::newRow("a sibling's name") << "ZEA261219.txt"
+                                      << "is one of the day's data files";
     QTest::newRow("full disk") << "old.pdf"
                                << "the disk is full";
     QTest::newRow("day without a race") << "old.pdf"
