@@ -125,10 +125,22 @@ void TestQtSettingsStore::twoInstancesKeepEachOthersChanges_data() {
     QTest::addColumn<QString>("storedKey");
     QTest::addColumn<QString>("storedPath");
     // A writes back the column set it read: not a change of A's, B's stays.
-    QTest::newRow("A unchanged") << "0,1,5" << "0,1,2" << "" << "0,1,5" << "/old";
-    QTest::newRow("each its own value") << "0,1,5" << "0,1,2" << "/b" << "0,1,5" << "/b";
+    QTest::newRow("A unchanged") << "0,1,5"
+                                 << "0,1,2"
+                                 << ""
+                                 << "0,1,5"
+                                 << "/old";
+    QTest::newRow("each its own value") << "0,1,5"
+                                        << "0,1,2"
+                                        << "/b"
+                                        << "0,1,5"
+                                        << "/b";
     // Both changed the same value: the last one to end wins.
-    QTest::newRow("both changed") << "0,1,5" << "0,9" << "" << "0,9" << "/old";
+    QTest::newRow("both changed") << "0,1,5"
+                                  << "0,9"
+                                  << ""
+                                  << "0,9"
+                                  << "/old";
 }
 
 void TestQtSettingsStore::twoInstancesKeepEachOthersChanges() {
