@@ -6,7 +6,6 @@
 #include "cli/SheetJob.h"
 #include "document/NuvraDoc.h"
 #include "qt/FontSetup.h"
-#include "qt/QtText.h"
 #include "table/SheetPdf.h"
 
 extern "C" __attribute__((visibility("default"))) int KebarioWriteSheets(const SheetJob& job) {
@@ -18,10 +17,13 @@ extern "C" __attribute__((visibility("default"))) int KebarioWriteSheets(const S
     QGuiApplication app(argc, argv);
     InstallFontSubstitutions();
 
-    SheetPdf pdf(PathFromNative(job.outPath));
+    // The path's bytes as they came: a folder's name need not be UTF-8.
+    SheetPdf pdf(job.outPath);
     auto fail = [&] {
-        std::fprintf(stderr, "kebario: cannot write %s: %s\n", job.outPath.c_str(),
-                     ToUtf8(pdf.Error()).c_str());
+        const SaveErrorText error = pdf.Error();
+        std::fprintf(stderr, "kebario: %s に書きこめません。%s\n         cannot write %s: %s\n",
+                     job.outPath.c_str(), error.japanese.c_str(), job.outPath.c_str(),
+                     error.english.c_str());
         return 1;
     };
     if (!pdf.Open()) return fail();

@@ -1,4 +1,6 @@
 // --odds: a race's base odds as CSV.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
 #include "cli/TidyOutput.h"
+#include "data/FileError.h"
+#include "data/SaveFile.h"
 #include "qt/QtText.h"
 #include "settings/DataFileNames.h"
 #include "table/TableCsv.h"
@@ -25,6 +29,15 @@ int RunOdds(const CommandLine& line) {
         const std::string date = DateFromRunnerPath(line.runnerFile);
         const std::string oz =
             date.empty() ? std::string() : DeriveSiblingPath(line.runnerFile, "OZ", date);
+        // A folder, a pipe or a device in the odds file's place is named for what it is.
+        struct stat info {};
+        if (!oz.empty() && ::stat(oz.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            const FileErrorCause cause = CauseFromFileType(info.st_mode);
+            const std::string japanese = ToUtf8(FromSjis(FileErrorMessage(cause, FileName(oz))));
+            std::fprintf(stderr, "kebario: %s\n         the odds file %s: %s\n", japanese.c_str(),
+                         FileName(oz).c_str(), SaveErrorTexts(cause, 0).english.c_str());
+            return 1;
+        }
         std::fprintf(stderr, "kebario: no odds file %s beside the runner file\n",
                      oz.empty() ? "(OZ)" : FileName(oz).c_str());
         return 1;

@@ -1,5 +1,8 @@
 // --sheet: race sheets as a PDF, drawn by the export module (Qt Gui), loaded only for this
 // command so that the other commands start without it.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "cli/HeadlessDay.h"
 #include "cli/Module.h"
 #include "cli/SheetJob.h"
+#include "settings/DataFileNames.h"
 
 namespace {
 
@@ -28,12 +32,58 @@ bool NamedRaces(HeadlessDay& day, const CommandLine& line, std::vector<SheetRace
     return true;
 }
 
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Whether OUT is one of the day's own files (the runner file or a sibling it reads, through
+// whatever link), or the name a sibling of the runner file would have: the PDF would replace
+// the day's data or be read as it.
+bool OutIsTheDays(const HeadlessDay& day, const CommandLine& line) {
+    std::vector<std::string> paths{line.runnerFile};
+    const RaceDay& data = day.doc.Day();
+    for (std::size_t slot = 0; slot < kPathSlotCount; ++slot) {
+        paths.push_back(data.candidatePaths[PathSlot(slot)]);
+        paths.push_back(data.dataPaths[PathSlot(slot)]);
+    }
+    for (const std::string& path : paths)
+        if (SameFile(path, line.outPath)) return true;
+    const std::string date = DateFromRunnerPath(line.runnerFile);
+    if (date.empty() || !SameFile(FolderOf(line.outPath), FolderOf(line.runnerFile))) return false;
+    for (const char* prefix : {"KYA", "KYB", "JO", "TY", "OZ", "ZEA", "BA"})
+        if (FileName(line.outPath) == FileName(DeriveSiblingPath(line.runnerFile, prefix, date)))
+            return true;
+    return false;
+}
+
 int RunSheet(const CommandLine& line) {
     HeadlessDay day;
     if (!day.Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
         return kUsageError;
     SheetJob job;
     if (!NamedRaces(day, line, job.races)) return kUsageError;
+    if (job.races.empty()) {
+        std::fprintf(stderr,
+                     "kebario: この日にはﾚｰｽがありません。%s は書きません。\n"
+                     "         the day has no race; %s not written\n",
+                     line.outPath.c_str(), line.outPath.c_str());
+        return 1;
+    }
+    if (OutIsTheDays(day, line)) {
+        std::fprintf(stderr,
+                     "kebario: %s はこの日のﾃﾞｰﾀﾌｧｲﾙです。書きこみません。\n"
+                     "         %s is one of the day's data files; not written\n",
+                     line.outPath.c_str(), line.outPath.c_str());
+        return 1;
+    }
     auto entry = reinterpret_cast<SheetEntry>(LoadModuleEntry(kSheetModule, kSheetEntry, "export"));
     if (!entry) return 1;
     // Only asked for: without --marks the sheet is the same whatever the user's store holds.

@@ -15,6 +15,12 @@ class SettingsStore {
     virtual void SetInt(std::string_view section, std::string_view name, int value) = 0;
     virtual void SetText(std::string_view section, std::string_view name,
                          std::string_view value) = 0;
+    // As SetInt, for a value that each instance of the program writes when it ends, changed
+    // or not: the window's placement, where the last one closed wins. Other values are written
+    // only when this instance changed them, so that two instances never undo each other's.
+    virtual void SetIntAlways(std::string_view section, std::string_view name, int value) {
+        SetInt(section, name, value);
+    }
 };
 
 // A store held in memory: for tests, and for runs that must not write the user's settings.

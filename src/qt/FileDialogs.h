@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -10,6 +11,10 @@ class QWidget;
 struct SaveChoice {
     QString path;
     QString nameFilter;
+    // The path's bytes where the dialog knows them (a folder whose name is not UTF-8 has no
+    // QString that names it); empty: those of path.
+    std::string nativePath;
+    std::string NativePath() const;
 };
 
 // Every file dialog of the windows, in one place that tests replace: this class shows the

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryFile>
 #include <cstdio>
 
@@ -35,6 +36,24 @@ QString UnusedName(const QString& dir) {
     return file.fileName();
 }
 
+// A copy of the file under a fresh name, so that reading it parses what is on the disk now
+// rather than what a QSettings of this process read before; empty when there is no file or
+// it cannot be read.
+QString ReadableCopy(const QString& path, const QString& dir) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return {};
+    const QString copy = UnusedName(dir);
+    QFile out(copy);
+    if (copy.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+        !out.flush()) {
+        if (!copy.isEmpty()) QFile::remove(copy);
+        return {};
+    }
+    return copy;
+}
+
 bool FlushToDisk(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -51,7 +70,10 @@ bool Rename(const QString& from, const QString& to) {
 
 QtSettingsStore::QtSettingsStore(bool readOnly)
     : settings_(QSettings::IniFormat, QSettings::UserScope, OrganisationName(), ApplicationName()),
-      readOnly_(readOnly) {}
+      readOnly_(readOnly) {
+    if (readOnly_) return;
+    for (const QString& key : settings_.allKeys()) seen_[key] = settings_.value(key);
+}
 
 QtSettingsStore::~QtSettingsStore() {
     Sync();
@@ -98,25 +120,49 @@ void QtSettingsStore::SetText(std::string_view section, std::string_view name,
             QByteArray(value.data(), static_cast<qsizetype>(value.size()));
 }
 
+void QtSettingsStore::SetIntAlways(std::string_view section, std::string_view name, int value) {
+    if (readOnly_) return;
+    changes_[Key(section, name)] = value;
+    always_.insert(Key(section, name));
+}
+
 bool QtSettingsStore::Sync() {
     if (readOnly_) return true;
-    // Values set to what the file already holds need no write: an exit that changed nothing
-    // leaves the file (and the disk) alone.
-    for (auto it = changes_.begin(); it != changes_.end();) {
-        const QVariant stored = settings_.value(it->first);
-        if (stored.isValid() && SameValue(stored, it->second))
-            it = changes_.erase(it);
-        else
-            ++it;
-    }
+    // A value set to what this instance read (or last wrote) is no change of its: another
+    // instance's newer value of it stays.
+    DropUnchanged(seen_, false);
     if (changes_.empty()) return true;
     const QString path = settings_.fileName();
     const QString dir = QFileInfo(path).path();
     if (!QDir().mkpath(dir)) return false;
+    // One instance at a time reads, merges and replaces the file.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(5000)) return false;
 
-    // Everything the file holds, values of other versions included, with the changes.
+    // Everything the file holds now, values of other versions and instances included, with
+    // this instance's changes.
     std::map<QString, QVariant> expected;
-    for (const QString& key : settings_.allKeys()) expected[key] = settings_.value(key);
+    const QString current = ReadableCopy(path, dir);
+    if (current.isEmpty() && QFileInfo::exists(path)) return false;
+    if (!current.isEmpty()) {
+        {
+            QSettings now(current, QSettings::IniFormat);
+            if (now.status() != QSettings::NoError) {
+                QFile::remove(current);
+                return false;
+            }
+            for (const QString& key : now.allKeys()) expected[key] = now.value(key);
+            // Values the file holds already need no write: an exit that changed nothing
+            // leaves the file (and the disk) alone.
+            DropUnchanged(expected, true);
+        }
+        QFile::remove(current);
+    }
+    if (changes_.empty()) {
+        seen_ = std::move(expected);
+        settings_.sync();
+        return true;
+    }
     for (const auto& [key, value] : changes_) expected[key] = value;
 
     const QString written = UnusedName(dir);
@@ -145,6 +191,21 @@ bool QtSettingsStore::Sync() {
         return false;
     }
     changes_.clear();
+    always_.clear();
+    seen_ = std::move(expected);
     settings_.sync();  // nothing pending: reads the new file
     return true;
+}
+
+void QtSettingsStore::DropUnchanged(const std::map<QString, QVariant>& view, bool onDisk) {
+    for (auto it = changes_.begin(); it != changes_.end();) {
+        const bool kept = !onDisk && always_.count(it->first) != 0;
+        const auto stored = view.find(it->first);
+        if (!kept && stored != view.end() && SameValue(stored->second, it->second)) {
+            always_.erase(it->first);
+            it = changes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }

@@ -30,7 +30,8 @@ enum class CsvEncoding;
 
 // Where the CSV export writes: the file and its type, as the save dialog returns them.
 struct CsvTarget {
-    QString path;
+    QString path;        // as shown
+    std::string native;  // the file system's bytes
     CsvEncoding encoding;
 };
 
@@ -64,9 +65,10 @@ class CMainFrame : public QMainWindow {
     // Printing. The printer (and its paper) is made on first use and kept for the session.
     QPrinter& Printer();
     // Draws the current race's sheet on the printer's page; false when the printer failed.
-    bool PrintSheet(QPrinter& printer);
+    // Printed to a PDF file, the file is replaced only when whole; fileError then says why not.
+    bool PrintSheet(QPrinter& printer, QString* fileError = nullptr);
     // The same in fonts made beforehand: a preview draws its page again and again.
-    bool PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts);
+    bool PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts, QString* fileError = nullptr);
     // The page count of print preview: 0 until the user picks one or two pages there.
     int PreviewPages() const { return previewPages_; }
 

@@ -1,5 +1,8 @@
 // The commands that take a race out of the program: print, print preview, printer set-up and
 // the CSV export.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -8,7 +11,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <cerrno>
+#include <cstdlib>
 
+#include "data/SaveFile.h"
 #include "document/NuvraDoc.h"
 #include "qt/QtText.h"
 #include "shell/MainFrame.h"
@@ -31,6 +37,32 @@ void OnePageOnly(QPrintDialog& dialog) {
     dialog.setMinMax(1, 1);
 }
 
+// Whether a PDF the printer wrote ends as a whole one does: its last cross-reference table
+// stands where the trailer says. Qt's PDF engine does not report a failed write (a full
+// disk), and every later write fails too, so a cut-off file lacks this end.
+bool PdfLooksWhole(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size < 64) return false;
+    char tail[64];
+    const off_t tailAt = st.st_size - off_t(sizeof tail);
+    if (::pread(fd, tail, sizeof tail, tailAt) != ssize_t(sizeof tail)) return false;
+    const std::string end(tail, sizeof tail);
+    const std::size_t word = end.rfind("startxref");
+    if (word == std::string::npos || end.find("%%EOF", word) == std::string::npos) return false;
+    const long long xrefAt = std::atoll(end.c_str() + word + 9);
+    char xref[4];
+    return xrefAt > 0 && xrefAt < tailAt && ::pread(fd, xref, 4, xrefAt) == 4 &&
+           std::string_view(xref, 4) == "xref";
+}
+
+bool DrawSheet(QPrinter& printer, const CNuvraDoc& doc, const RaceSheetFonts& fonts) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    MapToTenthsOfMillimetre(painter, doc);
+    DrawRaceSheet(painter, doc, doc.ColumnItems(), fonts);
+    return painter.end();
+}
+
 }  // namespace
 
 QPrinter& CMainFrame::Printer() {
@@ -46,16 +78,33 @@ QPrinter& CMainFrame::Printer() {
     return *printer_;
 }
 
-bool CMainFrame::PrintSheet(QPrinter& printer) {
-    return PrintSheet(printer, RaceSheetFonts());
+bool CMainFrame::PrintSheet(QPrinter& printer, QString* fileError) {
+    return PrintSheet(printer, RaceSheetFonts(), fileError);
 }
 
-bool CMainFrame::PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    MapToTenthsOfMillimetre(painter, doc_);
-    DrawRaceSheet(painter, doc_, doc_.ColumnItems(), fonts);
-    return painter.end();
+bool CMainFrame::PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts, QString* fileError) {
+    const QString outputFile = printer.outputFileName();
+    if (printer.outputFormat() != QPrinter::PdfFormat || outputFile.isEmpty())
+        return DrawSheet(printer, doc_, fonts);
+    // To a file: written beside it and put in place only when whole, so a full disk leaves
+    // the old file (or none) and says so. The printer writes through the save file's
+    // descriptor, which names the file whatever bytes its folder's name has.
+    SaveFile file(NativeFromPath(outputFile));
+    bool ok = file.Open();
+    if (ok) {
+        printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(file.Descriptor()));
+        const bool drawn = DrawSheet(printer, doc_, fonts);
+        printer.setOutputFileName(outputFile);
+        if (!drawn) file.Fail(EIO);
+        if (!PdfLooksWhole(file.Descriptor())) file.Fail(ENOSPC);
+        ok = file.Commit();
+    }
+    if (!ok && fileError) {
+        const SaveErrorText reason = SaveErrorTexts(file.Cause(), file.Errno());
+        *fileError = QStringLiteral("%1 に保存できませんでした。\n%2")
+                         .arg(outputFile, FromUtf8(reason.japanese));
+    }
+    return ok;
 }
 
 void CMainFrame::OnPrint() {
@@ -64,7 +113,11 @@ void CMainFrame::OnPrint() {
     dialog.setObjectName(QStringLiteral("printDialog"));
     OnePageOnly(dialog);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!PrintSheet(printer))
+    QString fileError;
+    if (PrintSheet(printer, &fileError)) return;
+    if (!fileError.isEmpty())
+        doc_.GetNotifier().NotifyUtf8(ToUtf8(fileError), NotifyIcon::Exclamation);
+    else
         doc_.GetNotifier().Notify(
             ToSjisBytes(QStringLiteral("印刷できませんでした。ﾌﾟﾘﾝﾀの設定を確かめてください。")),
             NotifyIcon::Exclamation);
@@ -78,7 +131,7 @@ void CMainFrame::OnPrintPreview() {
     std::unique_ptr<RaceSheetFonts> fonts;
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &fonts](QPrinter* printer) {
         if (!fonts) fonts = std::make_unique<RaceSheetFonts>();
-        PrintSheet(*printer, *fonts);
+        DrawSheet(*printer, doc_, *fonts);
     });
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
     if (preview) {
@@ -119,7 +172,7 @@ std::optional<CsvTarget> CMainFrame::ChooseCsvTarget() {
     if (!choice) return {};
     const CsvEncoding encoding =
         choice->nameFilter == kCsvSjisFilter ? CsvEncoding::ShiftJis : CsvEncoding::Utf8WithBom;
-    return CsvTarget{choice->path, encoding};
+    return CsvTarget{choice->path, choice->NativePath(), encoding};
 }
 
 void CMainFrame::OnCsvExport() {
@@ -129,8 +182,9 @@ void CMainFrame::OnCsvExport() {
     QString error;
     // A day with marks or memos saves them too; any other day's file is as it always was.
     const std::string csv = BuildTableCsv(doc_, doc_.ColumnItems(), doc_.HasNotes());
-    if (!SaveCsv(target->path, csv, target->encoding, &error))
-        doc_.GetNotifier().Notify(
-            ToSjisBytes(QStringLiteral("%1 に保存できませんでした。\n%2").arg(target->path, error)),
+    // The file's name is shown as the dialog gave it; Shift-JIS would lose what it lacks.
+    if (!SaveCsv(target->native, csv, target->encoding, &error))
+        doc_.GetNotifier().NotifyUtf8(
+            ToUtf8(QStringLiteral("%1 に保存できませんでした。\n%2").arg(target->path, error)),
             NotifyIcon::Exclamation);
 }

@@ -89,10 +89,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::SaveWindowState() {
     const QRect r = isVisible() || !placementAtClose_ ? FramePlacement() : *placementAtClose_;
-    settings_.SetInt(kSection, "left", r.left());
-    settings_.SetInt(kSection, "top", r.top());
-    settings_.SetInt(kSection, "right", r.left() + r.width());
-    settings_.SetInt(kSection, "bottom", r.top() + r.height());
+    settings_.SetIntAlways(kSection, "left", r.left());
+    settings_.SetIntAlways(kSection, "top", r.top());
+    settings_.SetIntAlways(kSection, "right", r.left() + r.width());
+    settings_.SetIntAlways(kSection, "bottom", r.top() + r.height());
     settings_.SetInt(kSection, "RaceInfo", raceInfoShown_ ? 1 : 0);
     settings_.SetInt(kSection, "RaceChoice", raceChoiceShown_ ? 1 : 0);
     settings_.SetInt("OzView", "RenType", quinellaForm_);

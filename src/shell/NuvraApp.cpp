@@ -76,15 +76,18 @@ bool CNuvraApp::InitInstance() {
     doc_->SetUserStore(userStore_.get());
     frame_ = std::make_unique<CMainFrame>(*doc_, *settings_);
     notifier_.SetParentWindow(frame_.get());
-    if (!doc_->OnNewDocument()) return false;
 
     // Ended from outside (kill, Ctrl+C, a closed terminal) or by the session: as the exit
-    // command, so that nothing the user set is lost.
+    // command, so that nothing the user set is lost. Before anything can show a message, so
+    // that a signal while one is open ends the program too.
     signals_ = std::make_unique<SignalHandler>(std::initializer_list<int>{SIGTERM, SIGINT, SIGHUP});
     connect(signals_.get(), &SignalHandler::received, this, &CNuvraApp::OnTerminationSignal);
     connect(this, &QGuiApplication::commitDataRequest, this, &CNuvraApp::OnCommitData,
             Qt::DirectConnection);
     connect(this, &QCoreApplication::aboutToQuit, this, &CNuvraApp::ExitInstance);
+
+    if (!doc_->OnNewDocument()) return false;
+    if (terminationSignal_ != 0) return true;
 
     frame_->show();
 
@@ -95,6 +98,7 @@ bool CNuvraApp::InitInstance() {
             break;
         }
     }
+    if (terminationSignal_ != 0) return true;
 
     const QString screenshot = qEnvironmentVariable("KEBARIO_SCREENSHOT");
     const QString timing = qEnvironmentVariable("KEBARIO_FIRST_PAINT_OUT");
@@ -198,6 +202,14 @@ void CNuvraApp::ArrangeFirstPaintCheck(const QString& screenshot, const QString&
     });
 }
 
+int CNuvraApp::Run() {
+    if (!InitInstance()) return 1;
+    // A signal during start-up (a message box open) has ended it already.
+    const int status = terminationSignal_ != 0 ? 0 : exec();
+    ExitInstance();
+    return status;
+}
+
 namespace {
 
 // Qt ends the program with a fatal message in English when it finds no display: say it in the
@@ -247,8 +259,5 @@ int RunApplication(int argc, char** argv) {
             qt_message_output(held.type, context, held.message);
     }
     heldMessages.clear();
-    if (!app.InitInstance()) return 1;
-    const int status = app.exec();
-    app.ExitInstance();
-    return status;
+    return app.Run();
 }

@@ -32,6 +32,8 @@ class CNuvraApp : public QApplication {
 
     // Start-up; false ends the program at once.
     bool InitInstance();
+    // Start-up, the event loop and the end; the program's exit status.
+    int Run();
     // The end, as the exit command has it: the main window saves its state, the document its
     // paths, and the settings file is written; a file that cannot be written is reported once.
     void ExitInstance();
@@ -51,15 +53,22 @@ class CNuvraApp : public QApplication {
     // Counts the messages, to tell whether start-up showed one.
     class CountingNotifier : public Notifier {
       public:
-        explicit CountingNotifier(Notifier& inner) : inner_(inner) {}
+        CountingNotifier(Notifier& inner, const int& terminationSignal)
+            : inner_(inner), terminationSignal_(terminationSignal) {}
+        // Once a signal has ended the program, no further box holds it up.
         void Notify(std::string_view sjisText, NotifyIcon icon) override {
             ++count;
-            inner_.Notify(sjisText, icon);
+            if (terminationSignal_ == 0) inner_.Notify(sjisText, icon);
+        }
+        void NotifyUtf8(std::string_view utf8Text, NotifyIcon icon) override {
+            ++count;
+            if (terminationSignal_ == 0) inner_.NotifyUtf8(utf8Text, icon);
         }
         int count = 0;
 
       private:
         Notifier& inner_;
+        const int& terminationSignal_;
     };
 
     void OnIdle();
@@ -72,14 +81,14 @@ class CNuvraApp : public QApplication {
 
     std::unique_ptr<QtSettingsStore> settings_;
     QtNotifier notifier_;
-    CountingNotifier countingNotifier_{notifier_};
+    int terminationSignal_ = 0;
+    CountingNotifier countingNotifier_{notifier_, terminationSignal_};
     std::unique_ptr<UserStore> userStore_;  // outlives the document that writes to it
     std::unique_ptr<CNuvraDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
     QPointer<CSplashDlg> splash_;
     bool splashDue_ = false;
     std::unique_ptr<SignalHandler> signals_;
-    int terminationSignal_ = 0;
     bool sessionEnding_ = false;
     bool exited_ = false;
     bool settingsErrorReported_ = false;

@@ -1,10 +1,9 @@
 #include "table/CsvFile.h"
 
-#include <QSaveFile>
-
+#include "data/SaveFile.h"
 #include "qt/QtText.h"
 
-bool SaveCsv(const QString& path, const std::string& sjisCsv, CsvEncoding encoding,
+bool SaveCsv(const std::string& nativePath, const std::string& sjisCsv, CsvEncoding encoding,
              QString* error) {
     QByteArray bytes;
     if (encoding == CsvEncoding::Utf8WithBom) {
@@ -12,9 +11,10 @@ bool SaveCsv(const QString& path, const std::string& sjisCsv, CsvEncoding encodi
     } else {
         bytes = QByteArray(sjisCsv.data(), static_cast<qsizetype>(sjisCsv.size()));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
+    SaveFile file(nativePath);
+    if (!file.Open() || !file.Write(std::string_view(bytes.constData(), bytes.size())) ||
+        !file.Commit()) {
+        if (error) *error = FromUtf8(SaveErrorTexts(file.Cause(), file.Errno()).japanese);
         return false;
     }
     return true;

@@ -9,6 +9,8 @@ enum class CsvEncoding {
     ShiftJis,     // "CSV Shift-JIS": the bytes as the data files hold them
 };
 
-// Writes a Shift-JIS CSV text to path in the encoding. The text goes to a file beside the
-// target that replaces it only once all was written; false with the reason otherwise.
-bool SaveCsv(const QString& path, const std::string& sjisCsv, CsvEncoding encoding, QString* error);
+// Writes a Shift-JIS CSV text to the native path in the encoding. The text goes to a file
+// beside the target that replaces it only once every byte reached the disk; false with the
+// reason (Japanese, without the file's name) otherwise.
+bool SaveCsv(const std::string& nativePath, const std::string& sjisCsv, CsvEncoding encoding,
+             QString* error);

@@ -2,6 +2,8 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <cerrno>
+#include <string_view>
 
 #include "document/NuvraDoc.h"
 #include "qt/AppIdentity.h"
@@ -12,19 +14,50 @@ void MapToTenthsOfMillimetre(QPainter& painter, const CNuvraDoc& doc) {
     MapPage(painter, doc.GetExtent(), device->logicalDpiX(), device->logicalDpiY());
 }
 
-SheetPdf::SheetPdf(const QString& path) : file_(path) {}
+namespace {
+
+// The PDF writer's device: it writes in pieces of many small writes, gathered here and written
+// to the save file, which keeps the first failure (a full disk) with its cause.
+class SaveFileDevice : public QIODevice {
+  public:
+    explicit SaveFileDevice(SaveFile& file) : file_(file) {}
+    bool Finish() { return Drain(); }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        buffer_.append(data, static_cast<std::size_t>(size));
+        if (buffer_.size() >= kPiece && !Drain()) return -1;
+        return size;
+    }
+
+  private:
+    static constexpr std::size_t kPiece = 1 << 16;
+    bool Drain() {
+        const bool ok = file_.Write(buffer_);
+        buffer_.clear();
+        return ok;
+    }
+
+    SaveFile& file_;
+    std::string buffer_;
+};
+
+}  // namespace
+
+SheetPdf::SheetPdf(std::string nativePath) : file_(std::move(nativePath)) {}
 
 SheetPdf::~SheetPdf() {
     if (painter_) painter_->end();
-    file_.cancelWriting();
+    writer_.reset();
+    file_.Cancel();
 }
 
 bool SheetPdf::Open() {
-    if (!file_.open(QIODevice::WriteOnly)) {
-        error_ = file_.errorString();
-        return false;
-    }
-    writer_ = std::make_unique<QPdfWriter>(&file_);
+    if (!file_.Open()) return false;
+    device_ = std::make_unique<SaveFileDevice>(file_);
+    device_->open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(device_.get());
     writer_->setCreator(ApplicationName());
     writer_->setTitle(QStringLiteral("ケバリオ新聞　Nuvra版"));
     // The sheet's own margins are part of its drawing: the page is used from its corner.
@@ -55,14 +88,9 @@ bool SheetPdf::Commit() {
     const bool ended = painter_->end();
     painter_.reset();
     writer_.reset();
-    if (!ended || file_.error() != QFileDevice::NoError) {
-        error_ = file_.errorString();
-        file_.cancelWriting();
-        return false;
-    }
-    if (!file_.commit()) {
-        error_ = file_.errorString();
-        return false;
-    }
-    return true;
+    const bool written = static_cast<SaveFileDevice&>(*device_).Finish();
+    device_.reset();
+    if (!ended || !written) file_.Fail(EIO);
+    // False after any failed write, the file taken away.
+    return file_.Commit();
 }

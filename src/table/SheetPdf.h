@@ -1,22 +1,25 @@
 #pragma once
 
+#include <QIODevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "data/SaveFile.h"
 #include "table/RaceSheetPainter.h"
 
 class CNuvraDoc;
 
 // Race sheets as a vector PDF (the text stays text), A4 portrait, one page per sheet. The
 // pages go to a file beside the target that replaces it only when all went well, so a failed
-// run never leaves a half-written file under the target's name.
+// run never leaves a half-written file under the target's name. The path is the file system's
+// bytes.
 class SheetPdf {
   public:
-    explicit SheetPdf(const QString& path);
+    explicit SheetPdf(std::string nativePath);
     ~SheetPdf();  // without Commit, the target stays as it was
 
     // False when the file cannot be made; Error() says why.
@@ -25,15 +28,16 @@ class SheetPdf {
     void AddPage(const CNuvraDoc& doc, const std::vector<int>& columnItems);
     // Finishes the document and puts it in place; false with Error() when that failed.
     bool Commit();
-    QString Error() const { return error_; }
+    // Why it failed, in Japanese and English.
+    SaveErrorText Error() const { return SaveErrorTexts(file_.Cause(), file_.Errno()); }
 
   private:
-    QSaveFile file_;
+    SaveFile file_;
+    std::unique_ptr<QIODevice> device_;  // writes into file_
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<RaceSheetFonts> fonts_;  // made with the first page, kept for the rest
     int pages_ = 0;
-    QString error_;
 };
 
 // Maps a painter onto its device in 0.1 mm units, the document's page at the device's logical

@@ -1,5 +1,6 @@
 // Runs the kebario executable's headless commands on small days and on the sample day.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cctype>
@@ -466,6 +467,29 @@ TEST_F(HeadlessTest, OddsOfDamagedRecordsAndMissingOnes) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("no odds file OZ261219.txt"), std::string::npos) << missing.err;
     EXPECT_TRUE(missing.out.empty());
+
+    // Something in the odds file's place that is not a file is named for what it is.
+    const std::string oz = dir_.Path("OZ261219.txt");
+    const struct {
+        const char* what;
+        const char* japanese;
+        const char* english;
+    } notFiles[] = {
+        {"folder", "はﾌｫﾙﾀﾞです", "it is a folder"},
+        {"fifo", "は名前付きﾊﾟｲﾌﾟです", "it is a named pipe (FIFO)"},
+        {"device", "はﾃﾞﾊﾞｲｽです", "it is a device"},
+    };
+    for (const auto& c : notFiles) {
+        if (std::string_view(c.what) == "folder") fs::create_directory(oz);
+        if (std::string_view(c.what) == "fifo") ASSERT_EQ(::mkfifo(oz.c_str(), 0600), 0);
+        if (std::string_view(c.what) == "device") fs::create_symlink("/dev/null", oz);
+        Result r = Run("--odds 05 01R " + day);
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.err.find(std::string("OZ261219.txt ") + c.japanese), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find(c.english), std::string::npos) << r.err;
+        fs::remove(oz);
+    }
 }
 
 TEST_F(HeadlessTest, OddsOfTheSampleDay) {

@@ -1,10 +1,13 @@
 // `kebario --sheet`: one page a race in the order of the race list, and failures that leave
 // nothing half-written.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "CoreTestSupport.h"
 #include "PdfReading.h"
 #include "QtTestSupport.h"
 
@@ -16,6 +19,16 @@ QString U(const char* utf8) {
 
 const QString kSample = QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt");
 
+// The program under a file-size limit: a full disk.
+Run KebarioOnAFullDisk(const QStringList& args, long maxFileBytes) {
+    QProcess p;
+    p.setChildProcessModifier([maxFileBytes] { LimitFileSize(maxFileBytes); });
+    p.start(QStringLiteral(KEBARIO_BINARY), args);
+    if (!p.waitForFinished(120000)) return {-1, {}, {}};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
 }  // namespace
 
 class TestSheetCommand : public QObject {
@@ -25,6 +38,9 @@ class TestSheetCommand : public QObject {
     void headlessSheetFailures_data();
     void headlessSheetFailures();
     void marksOnlyWithTheOption();
+    void targetsThatAreNotFiles_data();
+    void targetsThatAreNotFiles();
+    void folderNamedInOtherBytes();
 };
 
 void TestSheetCommand::headlessSheetsOfTheDay() {
@@ -92,6 +108,92 @@ void TestSheetCommand::headlessSheetFailures() {
     QCOMPARE(ReadAll(old), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
              QStringList{"old.pdf"});
+}
+
+void TestSheetCommand::targetsThatAreNotFiles_data() {
+    QTest::addColumn<QString>("target");  // in a copy of the sample day's folder
+    QTest::addColumn<QString>("said");
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is a named pipe (FIFO)";
+    QTest::newRow("device") << "/dev/null"
+                            << "it is a device";
+    QTest::newRow("runner file") << "KYB261219.txt"
+                                 << "is one of the day's data files";
+    QTest::newRow("odds file") << "OZ261219.txt"
+                               << "is one of the day's data files";
+    QTest::newRow("link to the runner file") << "link.pdf"
+                                             << "is one of the day's data files";
+    // A name the day would read its missing ZEA file from.
+    QTest::newRow("a sibling's name") << "ZEA261219.txt"
+                                      << "is one of the day's data files";
+    QTest::newRow("full disk") << "old.pdf"
+                               << "the disk is full";
+    QTest::newRow("day without a race") << "old.pdf"
+                                        << "the day has no race";
+}
+
+// Refused with status 1 and a message in both languages; the target and the day stay as they
+// were, and nothing else is left.
+void TestSheetCommand::targetsThatAreNotFiles() {
+    QFETCH(QString, target);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QStringList dayFiles{"BA261219.txt",  "JO261219.txt", "KYA261219.txt",
+                               "KYB261219.txt", "OZ261219.txt", "TY261219.txt"};
+    for (const QString& name : dayFiles)
+        QVERIFY(QFile::copy(QStringLiteral(KEBARIO_SAMPLES_DIR "/") + name, dir.filePath(name)));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);
+    QVERIFY(QFile::link("KYB261219.txt", dir.filePath("link.pdf")));
+    QFile old(dir.filePath("old.pdf"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QFile empty(dir.filePath("KYB000000.txt"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const QString out = target.startsWith('/') ? target : dir.filePath(target);
+    const bool noRace = said.contains("no race");
+    const QStringList args{"--sheet", out, "--all",
+                           dir.filePath(noRace ? "KYB000000.txt" : "KYB261219.txt")};
+    const Run run = said.contains("disk") ? KebarioOnAFullDisk(args, 8192) : Kebario(args);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(said.toUtf8()), run.err.constData());
+    QVERIFY2(run.err.contains(out.toUtf8() + U(" ").toUtf8()), run.err.constData());
+    QVERIFY(QRegularExpression(QStringLiteral("[ぁ-んァ-ヶｦ-ﾟ]"))
+                .match(QString::fromUtf8(run.err))
+                .hasMatch());
+    for (const QString& name : dayFiles)
+        QCOMPARE(ReadAll(dir.filePath(name)),
+                 ReadAll(QStringLiteral(KEBARIO_SAMPLES_DIR "/") + name));
+    QCOMPARE(ReadAll(dir.filePath("old.pdf")), QByteArray("old"));
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(dir.filePath("fifo")).constData(), &st) == 0 &&
+            S_ISFIFO(st.st_mode));
+    QVERIFY(QFileInfo(dir.filePath("link.pdf")).isSymLink());
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+        dayFiles.size() + 4);
+}
+
+// OUT in a folder whose name is not UTF-8 goes there, not to a folder of the replacement
+// characters beside it.
+void TestSheetCommand::folderNamedInOtherBytes() {
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    QVERIFY(::mkdir(root + "/n_\xff\xfe", 0700) == 0);
+    QVERIFY(QDir(dir.path()).mkdir(U("n_\uFFFD\uFFFD")));
+    // The shell passes the bytes; QProcess would pass the arguments as UTF-8.
+    const Run run = Program(
+        "sh", {"-c", "exec \"$0\" --sheet \"$1/$(printf 'n_\\377\\376')/out.pdf\" 06 11R \"$2\"",
+               QStringLiteral(KEBARIO_BINARY), dir.path(), kSample});
+    QCOMPARE(run.status, 0);
+    QVERIFY(QDir(dir.filePath(U("n_\uFFFD\uFFFD"))).isEmpty());
+    const QByteArray written = root + "/n_\xff\xfe/out.pdf";
+    struct stat st;
+    QVERIFY(::stat(written.constData(), &st) == 0 && st.st_size > 1000);
+    // Qt cannot name these bytes to remove them.
+    ::unlink(written.constData());
+    ::rmdir(root + "/n_\xff\xfe");
 }
 
 // The user's marks print when asked for: the same command without --marks gives the sheet

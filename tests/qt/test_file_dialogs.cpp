@@ -72,6 +72,9 @@ class TestFileDialogs : public QObject {
         // The default suffix completes a bare name.
         QCOMPARE(choice->path, dir.filePath(QStringLiteral("race.csv")));
         QCOMPARE(choice->nameFilter, offered[1]);
+        // The bytes of the path, with the suffix, for the open call.
+        QCOMPARE(QByteArray::fromStdString(choice->NativePath()),
+                 QFile::encodeName(dir.filePath(QStringLiteral("race.csv"))));
     }
 
     void cancelledSaveDialogGivesNothing() {

@@ -41,6 +41,8 @@ class TestQtSettingsStore : public QObject {
     void documentPathsSurviveARestart();
     void handWrittenColumnSet_data();
     void handWrittenColumnSet();
+    void twoInstancesKeepEachOthersChanges_data();
+    void twoInstancesKeepEachOthersChanges();
 };
 
 void TestQtSettingsStore::textsSurviveARestart_data() {
@@ -112,6 +114,62 @@ void TestQtSettingsStore::handWrittenColumnSet() {
     QtSettingsStore store(true);
     const std::vector<int> loaded = LoadColumnSet(store);
     QCOMPARE(QList<int>(loaded.begin(), loaded.end()), items);
+}
+
+void TestQtSettingsStore::twoInstancesKeepEachOthersChanges_data() {
+    // What the second window (B) sets and ends with first, then what the first window (A),
+    // opened before B, sets at its end; the file's values afterwards.
+    QTest::addColumn<QString>("bKey");
+    QTest::addColumn<QString>("aKey");
+    QTest::addColumn<QString>("bPath");
+    QTest::addColumn<QString>("storedKey");
+    QTest::addColumn<QString>("storedPath");
+    // A writes back the column set it read: not a change of A's, B's stays.
+    QTest::newRow("A unchanged") << "0,1,5"
+                                 << "0,1,2"
+                                 << ""
+                                 << "0,1,5"
+                                 << "/old";
+    QTest::newRow("each its own value") << "0,1,5"
+                                        << "0,1,2"
+                                        << "/b"
+                                        << "0,1,5"
+                                        << "/b";
+    // Both changed the same value: the last one to end wins.
+    QTest::newRow("both changed") << "0,1,5"
+                                  << "0,9"
+                                  << ""
+                                  << "0,9"
+                                  << "/old";
+}
+
+void TestQtSettingsStore::twoInstancesKeepEachOthersChanges() {
+    QFETCH(QString, bKey);
+    QFETCH(QString, aKey);
+    QFETCH(QString, bPath);
+    QFETCH(QString, storedKey);
+    QFETCH(QString, storedPath);
+    WriteIni("[ItemSelect]\nKey=\"0,1,2\"\n[PATH]\nKYA_PATH=/old\n[Settings]\nleft=10\n");
+    QtSettingsStore a;
+    {
+        QtSettingsStore b;
+        b.SetText("ItemSelect", "Key", bKey.toStdString());
+        if (!bPath.isEmpty()) b.SetText("PATH", "KYA_PATH", bPath.toStdString());
+        b.SetIntAlways("Settings", "left", 300);
+        QVERIFY(b.Sync());
+    }
+    // A ends as the program does: every value set, changed or not, and its placement.
+    a.SetText("ItemSelect", "Key", aKey.toStdString());
+    a.SetText("PATH", "KYA_PATH", "/old");
+    a.SetIntAlways("Settings", "left", 10);
+    QVERIFY(a.Sync());
+    QSettings file(IniPath(), QSettings::IniFormat);
+    QCOMPARE(file.value("ItemSelect/Key").toStringList().join(','), storedKey);
+    QCOMPARE(file.value("PATH/KYA_PATH").toString(), storedPath);
+    // The placement of the last one to end, though it did not move.
+    QCOMPARE(file.value("Settings/left").toInt(), 10);
+    QtSettingsStore after;
+    QCOMPARE(QString::fromStdString(after.GetText("ItemSelect", "Key", "")), storedKey);
 }
 
 KEBARIO_QTEST_CORE_MAIN(TestQtSettingsStore)

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 #include <vector>
 
 #include "QtTestSupport.h"
@@ -131,6 +132,39 @@ class TestAppLifecycle : public QObject {
         QCOMPARE(Stored("Settings/RaceChoice").toInt(), 0);
         QCOMPARE(Stored("PATH/KYA_PATH").toString(),
                  QDir(dayDir.path()).absoluteFilePath(QStringLiteral("KYA261219.txt")));
+    }
+
+    // A signal while a start-up message is open ends the program: the box closes, no event
+    // loop follows, no second box opens, and the settings are saved.
+    void aSignalDuringAStartUpMessageEndsTheProgram_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void aSignalDuringAStartUpMessageEndsTheProgram() {
+        QFETCH(int, signalNumber);
+        App a({QStringLiteral("/nonexistent/KYA261219.txt")});
+        int boxes = 0;
+        std::function<void()> watch = [&] {
+            if (QWidget* box = QApplication::activeModalWidget();
+                box && !box->property("seen").isValid()) {
+                box->setProperty("seen", true);
+                if (++boxes == 1) ::raise(signalNumber);
+            }
+            QTimer::singleShot(10, watch);
+        };
+        QTimer::singleShot(0, watch);
+        // Ends the loop the program would wrongly go on into.
+        bool wentOn = false;
+        QTimer::singleShot(1500, [&] {
+            wentOn = true;
+            QCoreApplication::exit(3);
+        });
+        QCOMPARE(a.app->Run(), 0);
+        QVERIFY(!wentOn);
+        QCOMPARE(boxes, 1);
+        QCOMPARE(a.app->TerminationSignal(), signalNumber);
+        QVERIFY(Stored("Settings/left").isValid());
     }
 
     // The settings file is replaced, never rewritten in place: a reader holding the old file

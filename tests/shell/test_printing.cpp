@@ -1,4 +1,7 @@
 // Printing and exporting from the main window: print to a PDF file, the preview, the CSV table.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -66,6 +69,7 @@ struct Frame : SettingsCleared, FrameFixture {
 // was asked.
 struct SaveAnswer : FileDialogs {
     QString path;
+    std::string native;  // the bytes, as the desktop's dialog gives them
     int filter = 0;
     QString title, suffix, initialFile;
     QStringList filters;
@@ -75,7 +79,7 @@ struct SaveAnswer : FileDialogs {
         filters = f;
         suffix = s;
         initialFile = i;
-        return SaveChoice{path, f.value(filter)};
+        return SaveChoice{path, f.value(filter), native};
     }
 };
 
@@ -116,6 +120,23 @@ void TestPrinting::printToPdfFile() {
     QCOMPARE(TextIn(PdfWords(dir.filePath("print.pdf"), 1), QRectF(1655, 455, 45, 690)), name);
     // The same printer (and its paper) serves the next command.
     QCOMPARE(&f.frame->Printer(), &printer);
+
+    // A full disk: the old file stays whole, nothing else is left, and the message says so.
+    const QByteArray old = ReadAll(dir.filePath("print.pdf"));
+    for (long limit : {0L, 8192L}) {
+        const int status = WithFileSizeLimit(limit, [&] {
+            QString error;
+            if (f.frame->PrintSheet(printer, &error)) return 1;
+            return error.contains(U("ﾃﾞｨｽｸがいっぱいです")) &&
+                           error.contains(dir.filePath("print.pdf"))
+                       ? 0
+                       : 2;
+        });
+        QCOMPARE(status, 0);
+        QCOMPARE(ReadAll(dir.filePath("print.pdf")), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"print.pdf"});
+    }
+    QCOMPARE(printer.outputFileName(), dir.filePath("print.pdf"));
 }
 
 void TestPrinting::previewShowsOnePage() {
@@ -221,15 +242,59 @@ void TestPrinting::csvErrorsLeaveNothing() {
     SaveAnswer answer;
     answer.filter = 1;  // Shift-JIS
     f.frame->SetFileDialogs(&answer);
-    for (const QString& target : {dir.filePath("missing/table.csv"), dir.filePath("folder")}) {
+    // A name beyond Shift-JIS shows as it is.
+    for (const QString& target : {dir.filePath("missing/table.csv"), dir.filePath("folder"),
+                                  dir.filePath(U("missing/한글😀.csv"))}) {
         f.notifier.messages.clear();
+        f.notifier.utf8Messages.clear();
         answer.path = target;
         f.frame->Action(kIdCsvExport)->trigger();
-        QCOMPARE(f.notifier.messages.size(), std::size_t(1));
-        QVERIFY(FromSjis(f.notifier.messages[0]).contains(target));
+        QCOMPARE(f.notifier.utf8Messages.size(), std::size_t(1));
+        QVERIFY(FromUtf8(f.notifier.utf8Messages[0]).contains(target));
     }
+    QVERIFY(FromUtf8(f.notifier.utf8Messages[0]).contains(U("ﾌｫﾙﾀﾞが見つかりません")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     QVERIFY(QDir(dir.filePath("folder")).isEmpty());
+
+    // A full disk over a good file: it stays whole and the message says why.
+    const QString good = dir.filePath("good.csv");
+    QFile file(good);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("good\n");
+    file.close();
+    answer.path = good;
+    const int status = WithFileSizeLimit(1024, [&] {
+        f.notifier.utf8Messages.clear();
+        f.frame->Action(kIdCsvExport)->trigger();
+        return f.notifier.utf8Messages.size() == 1 &&
+                       FromUtf8(f.notifier.utf8Messages[0]).contains(U("ﾃﾞｨｽｸがいっぱいです"))
+                   ? 0
+                   : 1;
+    });
+    QCOMPARE(status, 0);
+    QCOMPARE(ReadAll(good), QByteArray("good\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"good.csv"});
+    // Into a folder whose name is not UTF-8: shown with U+FFFD for the bytes, or named by its
+    // bytes as the desktop's dialog does; a folder that has the replacement characters' name
+    // is not written into in the second case.
+    const QByteArray odd = QFile::encodeName(dir.path()) + "/n_\xff\xfe";
+    QVERIFY(::mkdir(odd.constData(), 0700) == 0);
+    const QByteArray written = odd + "/table.csv";
+    answer.path = dir.filePath(U("n_\uFFFD\uFFFD/table.csv"));
+    for (bool bytes : {false, true}) {
+        if (bytes) {
+            QVERIFY(QDir(dir.path()).mkdir(U("n_\uFFFD\uFFFD")));
+            answer.native = written.toStdString();
+        }
+        f.notifier.utf8Messages.clear();
+        f.frame->Action(kIdCsvExport)->trigger();
+        QVERIFY(f.notifier.utf8Messages.empty());
+        QVERIFY(::access(written.constData(), F_OK) == 0);
+        QVERIFY(::unlink(written.constData()) == 0);
+    }
+    QVERIFY(QDir(dir.filePath(U("n_\uFFFD\uFFFD"))).isEmpty());
+    // Qt cannot name these bytes to remove them.
+    ::rmdir(odd.constData());
 }
 
 KEBARIO_QTEST_MAIN(TestPrinting)

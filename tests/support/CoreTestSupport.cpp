@@ -1,7 +1,10 @@
 #include "CoreTestSupport.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,4 +81,21 @@ std::string WriteDay(const TempDir& dir, const DayFiles& day) {
     write("OZ", day.odds);
     write("BA", day.programme);
     return dir.File(day.runnerType + day.date + ".txt", day.runners);
+}
+
+void LimitFileSize(long maxFileBytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+int WithFileSizeLimit(long maxFileBytes, const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        LimitFileSize(maxFileBytes);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -10,6 +11,13 @@
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
+
+// A full disk for a test: runs body in a child process whose files cannot grow beyond
+// maxFileBytes (RLIMIT_FSIZE, SIGXFSZ ignored, so a write past it fails with EFBIG); the
+// child's exit status, -1 when it did not end normally.
+int WithFileSizeLimit(long maxFileBytes, const std::function<int()>& body);
+// The same limit for a program started by QProcess (its child modifier) or after fork.
+void LimitFileSize(long maxFileBytes);
 
 // A temporary folder removed at the end of the test.
 class TempDir {

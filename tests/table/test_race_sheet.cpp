@@ -596,7 +596,7 @@ void TestRaceSheet::pdfKeepsTheText() {
     day.Race(10);
     day.Programme().raceName.Assign(std::string(50, ' '));
     const QString path = dir.filePath("sheet.pdf");
-    SheetPdf pdf(path);
+    SheetPdf pdf(QFile::encodeName(path).toStdString());
     QVERIFY(pdf.Open());
     pdf.AddPage(day.doc, day.columns);
     QVERIFY(pdf.Commit());
