@@ -1,6 +1,7 @@
 #include "analysis/DlgBaseOdds.h"
 
 #include <QFontMetrics>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPushButton>
 
@@ -22,6 +23,10 @@ const QColor kSeparator(128, 128, 128);
 const QColor kMarkColour(Qt::white);
 
 }  // namespace
+
+QString CDlgBaseOdds::NoOddsText() {
+    return QStringLiteral("このﾚｰｽのｵｯｽﾞはありません");
+}
 
 CDlgBaseOdds::CDlgBaseOdds(CNuvraDoc& doc, QWidget* owner)
     : CToolWindow(owner, QSize(106, 237), QPoint(kCanvasX, kCanvasY),
@@ -68,23 +73,33 @@ QPushButton* CDlgBaseOdds::MakeButton(const char* name, const QString& text, QRe
 }
 
 bool CDlgBaseOdds::Refresh() {
-    // Every refresh starts from black panels, also one that then fails.
+    // Every refresh starts from black panels, also one that then fails, and shows them at once:
+    // a failed refresh must not leave the previous race's odds on screen.
     whiteColumn_ = {false, false, false};
     winRows_.clear();
     placeRows_.clear();
     quinellaRows_.clear();
     odds_ = RaceOdds{};
+    noOddsForRace_ = false;
     if (!doc_.Day().fileEnabled[kOz]) {
-        RenderCanvas();
+        RedrawCanvas();
         return false;
     }
     const OddsLoad result = LoadRaceOdds(doc_, odds_);
     if (FoundRecord(result))
         quinellaHeading_->setText(FromSjis(QuinellaHeading(odds_.runnerCount)));
     if (result != OddsLoad::Loaded) {
-        RenderCanvas();
-        doc_.GetNotifier().Notify(NoOddsMessage(), NotifyIcon::Error);
-        doc_.ForgetBaseOdds();
+        // Told once a day: every race after a missing one would say it again.
+        const bool tell = doc_.FirstNoOddsOfDay();
+        if (result == OddsLoad::NoOddsRecords) {
+            // The file gave no odds for any race: nothing is left to look up.
+            doc_.ForgetBaseOdds();
+        } else {
+            // Only this race lacks them; the day's other races keep theirs.
+            noOddsForRace_ = true;
+        }
+        if (tell || result == OddsLoad::NoOddsRecords) TellNoOdds();
+        RedrawCanvas();
         return false;
     }
     axisHorse_ = 1;
@@ -96,6 +111,14 @@ bool CDlgBaseOdds::Refresh() {
     quinellaForm_ = displayForm_;
     RedrawCanvas();
     return true;
+}
+
+void CDlgBaseOdds::TellNoOdds() {
+    // Queued: the refresh runs inside the race change, and the main window names the new race
+    // in its caption and bars only when that returns; the message must come after.
+    QMetaObject::invokeMethod(
+        this, [this] { doc_.GetNotifier().Notify(NoOddsMessage(), NotifyIcon::Error); },
+        Qt::QueuedConnection);
 }
 
 void CDlgBaseOdds::RedrawQuinella() {
@@ -182,4 +205,11 @@ void CDlgBaseOdds::DrawCanvas(QPainter& painter) {
     DrawRows(painter, placeRows_, kPlaceLeft, kPlaceRight, false);
     DrawRows(painter, quinellaRows_, kQuinellaLeft, kQuinellaRight,
              quinellaForm_ == kQuinellaStandard);
+    if (noOddsForRace_) {
+        // Across the panels, over the separators, so that it reads as one line.
+        const QRect band(0, 0, kCanvasWidth, 2 * kRowPitch);
+        painter.fillRect(band, Qt::black);
+        painter.setPen(Qt::white);
+        painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, NoOddsText());
+    }
 }

@@ -31,8 +31,13 @@ class CDlgBaseOdds : public CToolWindow, public DocView {
     int UpdateOrder() const override { return 2; }  // after the table and the development
 
     // Loads and draws the current race's odds; true when they were found and drawn. A race
-    // without usable odds shows the no-data message and makes the document forget its odds.
+    // without usable odds shows NoOddsText() in the window and the no-data message once a day
+    // (after the race change has finished); a day whose odds file gave no odds at all also makes
+    // the document forget the file.
     bool Refresh();
+    // What the window says for a race without odds.
+    static QString NoOddsText();
+    bool ShowsNoOddsText() const { return noOddsForRace_; }
     // Blanks and redraws the quinella panel in the current form.
     void RedrawQuinella();
 
@@ -50,6 +55,7 @@ class CDlgBaseOdds : public CToolWindow, public DocView {
 
   private:
     QPushButton* MakeButton(const char* name, const QString& text, QRect du);
+    void TellNoOdds();
     void DrawRows(QPainter& painter, const std::vector<OddsRow>& rows, int left, int right,
                   bool bandFromSecondLine) const;
 
@@ -63,6 +69,7 @@ class CDlgBaseOdds : public CToolWindow, public DocView {
     std::vector<OddsRow> placeRows_;
     std::vector<OddsRow> quinellaRows_;
     int quinellaForm_ = kQuinellaAll;  // the form quinellaRows_ were made in
+    bool noOddsForRace_ = false;       // the day has odds, the current race none
     // The first column of each panel (win, place, quinella) is white in the stored picture
     // until the panel is first blackened.
     std::array<bool, 3> whiteColumn_ = {true, true, true};

@@ -57,7 +57,8 @@ Rgb OddsTextColour(std::string_view text) {
         case 5:
             return {0, 255, 255};
         default:
-            return kBlack;
+            // 1000 and more (and the blank marker's -3276.8): black would vanish on the panel.
+            return kLongOddsColour;
     }
 }
 

@@ -18,8 +18,11 @@ constexpr int kQuinellaAll = 1;       // the axis against every other horse
 // Odds in tenths as shown: v x 0.1 (single precision) with one decimal, 23 -> "2.3", 0 -> "0.0".
 std::string OddsText(std::int16_t v);
 
-// By the text's length: 3 green, 4 yellow, 5 cyan, anything else black (unseen on the black
-// panel), so odds under 10, under 100 and under 1000 differ and larger ones vanish.
+// The colour of odds of 1000 and more: one the black panel shows, unlike the three below.
+constexpr Rgb kLongOddsColour{255, 128, 255};
+
+// By the text's length: 3 green, 4 yellow, 5 cyan, anything longer kLongOddsColour, so odds
+// under 10, under 100, under 1000 and larger ones differ.
 Rgb OddsTextColour(std::string_view text);
 
 // One row of an odds panel. `slot` is the row's position from the top (17 pixels each). The

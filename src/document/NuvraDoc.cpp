@@ -57,6 +57,7 @@ bool CNuvraDoc::OnNewDocument() {
     selectedRaceText_.clear();
     day_.runnerDataLoaded = false;
     day_.fileEnabled.fill(false);
+    noOddsTold_ = false;
     LoadSettings();
     SetTitle("");
     return true;
@@ -75,6 +76,7 @@ void CNuvraDoc::SaveSettings() {
 }
 
 bool CNuvraDoc::LoadAll() {
+    noOddsTold_ = false;
     bool runnerRead = false;
     if (day_.fileEnabled[kKya] && ReadDataFile(day_.dataPaths.ForType(kKya), kKya)) {
         day_.runnerDataLoaded = true;
@@ -110,6 +112,12 @@ void CNuvraDoc::ForgetBaseOdds() {
     day_.dataPaths[PathSlot::Oz].clear();
     day_.fileEnabled[kOz] = false;
     day_.baseOdds.clear();
+}
+
+bool CNuvraDoc::FirstNoOddsOfDay() {
+    if (noOddsTold_) return false;
+    noOddsTold_ = true;
+    return true;
 }
 
 const RaceProgram* CNuvraDoc::ProgramAt(int index) const {

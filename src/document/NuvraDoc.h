@@ -72,7 +72,11 @@ class CNuvraDoc {
     std::int32_t GetCurrentRaceCode() const;
     std::int16_t GetCurrentVenueCode() const;
     bool FindRaceProgram(int& index) const;
+    // Turns the odds file off and drops its records: for a file that gave no odds at all.
     void ForgetBaseOdds();
+    // True the first time it is asked after the day was read: a race without odds is told once
+    // a day, not at every race after it.
+    bool FirstNoOddsOfDay();
     const RunnerExtraTexts* ExtraTextsOf(const RunnerRecord& record) const {
         return day_.ExtraTextsOf(record);
     }
@@ -231,6 +235,7 @@ class CNuvraDoc {
 
     UserStore* userStore_ = nullptr;
     bool storeReported_ = false;  // its fault was told once
+    bool noOddsTold_ = false;     // of this day
     std::string raceDate_;
     std::map<RunnerKey, RunnerNote> runnerNotes_;
     std::map<RaceKey, RaceNote> raceNotes_;

@@ -218,12 +218,13 @@ void CMainFrame::OnOdds() {
     odds->SetDisplayForm(quinellaForm_);
     bool shown = false;
     {
-        // The no-data message spins the event loop: no race change meanwhile.
         BusyScope busy(*this, false);
         shown = odds->Refresh();
     }
-    // Only found odds show the window; a failure may have turned the odds file off.
-    if (shown) ShowToolWindow(oddsWindow_, &CMainFrame::CreateOddsWindow);
+    // A race without odds shows the window too, saying so, while the day has odds for others;
+    // a file without any odds has been turned off and shows nothing.
+    if (shown || doc_.Day().fileEnabled[kOz])
+        ShowToolWindow(oddsWindow_, &CMainFrame::CreateOddsWindow);
     UpdateCommandStates();
 }
 

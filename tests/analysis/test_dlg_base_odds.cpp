@@ -144,7 +144,7 @@ class TestDlgBaseOdds : public QObject {
         QTest::addColumn<int>("bracket");       // 0: the fixture's
         QTest::addColumn<QColor>("box");
         QTest::addColumn<QColor>("labelText");
-        QTest::addColumn<QColor>("oddsColour");  // black: nothing to see
+        QTest::addColumn<QColor>("oddsColour");
         const QColor green(0, 255, 0), yellow(255, 255, 0), cyan(0, 255, 255);
         const QColor magenta(255, 0, 255), white(Qt::white), black(Qt::black);
         QTest::newRow("under 10 green, bracket 1 white box, black number")
@@ -155,8 +155,10 @@ class TestDlgBaseOdds : public QObject {
             << 3 << QByteArray(" 12.3") << 0 << QColor(255, 0, 0) << white << yellow;
         QTest::newRow("100 to 999.9 cyan, bracket 5 yellow, black number")
             << 5 << QByteArray("999.9") << 0 << yellow << black << cyan;
-        QTest::newRow("1000 and more black")
-            << 6 << QByteArray(" 1000") << 0 << green << black << black;
+        QTest::newRow("1000 and more shown in their own colour")
+            << 6 << QByteArray(" 1000") << 0 << green << black << Q(kLongOddsColour);
+        QTest::newRow("3000.0") << 8 << QByteArray(" 3000") << 0 << magenta << white
+                                << Q(kLongOddsColour);
         QTest::newRow("bracket 7 orange, black number")
             << 7 << QByteArray() << 0 << QColor(255, 128, 0) << black << green;
         QTest::newRow("bracket 9 magenta, white number")
@@ -182,15 +184,11 @@ class TestDlgBaseOdds : public QObject {
         QVERIFY(c.All(QRect(row.box.left(), row.box.top(), row.box.width(), 1), box));
         QCOMPARE(c.At(row.box.right() + 1, row.box.top()), kBlackPanel);
         QVERIFY(c.Has(row.box.adjusted(0, 1, 0, 0), labelText));
-        if (oddsColour == QColor(Qt::black)) {
-            QVERIFY(c.All(row.text, kBlackPanel));
-        } else {
-            QVERIFY(c.Has(row.text, oddsColour));
-            // Right-aligned: the last column before the panel edge is inked, nothing beyond.
-            QVERIFY(c.Has(QRect(row.text.left() + row.text.width() / 2, row.text.top(),
-                                row.text.width() - row.text.width() / 2, row.text.height()),
-                          oddsColour));
-        }
+        QVERIFY(c.Has(row.text, oddsColour));
+        // Right-aligned: the last column before the panel edge is inked, nothing beyond.
+        QVERIFY(c.Has(QRect(row.text.left() + row.text.width() / 2, row.text.top(),
+                            row.text.width() - row.text.width() / 2, row.text.height()),
+                      oddsColour));
     }
 
     void placePanel() {
@@ -305,7 +303,9 @@ class TestDlgBaseOdds : public QObject {
         f.doc.Day().baseOdds[0].quinellaOddsText.Assign(std::string(764, ' '));
         QVERIFY(!f.window.Refresh());
         f.window.NextAxis();
-        QVERIFY(PanelsBlack(f.window.Canvas()));
+        QVERIFY(f.window.ShowsNoOddsText());
+        QVERIFY(CanvasProbe{f.window.Canvas()}.All(QRect(122, 2 * kPitch, 60, 306 - 2 * kPitch),
+                                                   kBlackPanel));
     }
 
     void moreThanEighteenRunnersDrawEighteen() {
@@ -331,34 +331,81 @@ class TestDlgBaseOdds : public QObject {
         QCOMPARE(f.window.AxisHorse(), 1);
     }
 
-    void noOddsShowsTheMessageOnceAndForgetsTheOdds() {
+    // A race the file lacks: its own text in the window, the message once a day and after the
+    // refresh has returned, and the day's odds kept for the other races.
+    void aRaceWithoutOddsKeepsTheDaysOdds() {
         OddsWindow f;
         f.Race(10);
         f.doc.Day().dataPaths[PathSlot::Oz] = "/day/OZ261219.txt";
-        f.doc.Day().baseOdds[0].raceCode = 1;  // the race is not in the file
+        QVERIFY(f.window.Refresh());
+        f.doc.Day().baseOdds[0].raceCode = OddsFixture::kRace + 1;  // only the next race's
         QVERIFY(!f.window.Refresh());
+        QVERIFY(f.notifier.messages.empty());  // not yet: the race change is still going on
+        QCoreApplication::processEvents();
         QCOMPARE(f.notifier.messages, (std::vector<std::string>{NoOddsMessage()}));
         QCOMPARE(f.notifier.icons, (std::vector<NotifyIcon>{NotifyIcon::Error}));
+        QVERIFY(f.doc.Day().fileEnabled[kOz]);
+        QCOMPARE(f.doc.Day().baseOdds.size(), std::size_t(1));
+        QCOMPARE(f.doc.Day().dataPaths[PathSlot::Oz], std::string("/day/OZ261219.txt"));
+        // The text across the top, the rest of the panels black: no odds of the race before.
+        QVERIFY(f.window.ShowsNoOddsText());
+        CanvasProbe c = f.Canvas();
+        QVERIFY(c.Has(QRect(0, 0, 182, 2 * kPitch), QColor(Qt::white)));
+        QVERIFY(c.All(QRect(0, 2 * kPitch, 60, 306 - 2 * kPitch), kBlackPanel));
+        QVERIFY(c.All(QRect(122, 2 * kPitch, 60, 306 - 2 * kPitch), kBlackPanel));
+        // Another race without odds that day: the text again, the message not.
+        QVERIFY(!f.window.Refresh());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.notifier.messages.size(), std::size_t(1));
+        QVERIFY(f.window.ShowsNoOddsText());
+        // A race the file holds shows its odds.
+        f.doc.Day().baseOdds[0].raceCode = OddsFixture::kRace;
+        QVERIFY(f.window.Refresh());
+        QVERIFY(!f.window.ShowsNoOddsText());
+        QVERIFY(CanvasProbe{f.window.Canvas()}.Has(Row(10, 9, 1, 60).text, QColor(255, 255, 0)));
+        // Read anew, the day tells it once more.
+        f.doc.Day().fileEnabled.fill(false);
+        f.doc.LoadAll();
+        f.doc.Day().fileEnabled[kOz] = true;
+        f.doc.Day().baseOdds[0].raceCode = 1;
+        QVERIFY(!f.window.Refresh());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.notifier.messages.size(), std::size_t(2));
+    }
+
+    // A file that gave no odds at all: the message, and the file is turned off for the day.
+    void noOddsRecordsForgetTheFile() {
+        OddsWindow f;
+        f.Race(10);
+        f.doc.Day().dataPaths[PathSlot::Oz] = "/day/OZ261219.txt";
+        f.doc.Day().baseOdds.clear();
+        QVERIFY(!f.window.Refresh());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.notifier.messages, (std::vector<std::string>{NoOddsMessage()}));
         QVERIFY(!f.doc.Day().fileEnabled[kOz]);
-        QVERIFY(f.doc.Day().baseOdds.empty());
         QVERIFY(f.doc.Day().dataPaths[PathSlot::Oz].empty());
+        QVERIFY(!f.window.ShowsNoOddsText());
+        QVERIFY(PanelsBlack(f.window.Canvas()));
         // From then on refreshes fail silently, also for a race that has odds.
         f.doc.Day().baseOdds = {OddsFixture::Record(100)};
         QVERIFY(!f.window.Refresh());
+        QCoreApplication::processEvents();
         QCOMPARE(f.notifier.messages.size(), std::size_t(1));
         QVERIFY(PanelsBlack(f.window.Canvas()));
     }
 
     void failuresOfEveryKindGiveTheMessage_data() {
         QTest::addColumn<int>("damage");
-        QTest::newRow("no odds records") << 0;
-        QTest::newRow("no rows for the race") << 1;
-        QTest::newRow("win text 89 bytes") << 2;
-        QTest::newRow("place text 89 bytes") << 3;
-        QTest::newRow("quinella text 764 bytes") << 4;
+        QTest::addColumn<bool>("fileKept");
+        QTest::newRow("no odds records") << 0 << false;
+        QTest::newRow("no rows for the race") << 1 << true;
+        QTest::newRow("win text 89 bytes") << 2 << true;
+        QTest::newRow("place text 89 bytes") << 3 << true;
+        QTest::newRow("quinella text 764 bytes") << 4 << true;
     }
     void failuresOfEveryKindGiveTheMessage() {
         QFETCH(int, damage);
+        QFETCH(bool, fileKept);
         OddsWindow f;
         f.Race(10);
         BaseOdds& r = f.doc.Day().baseOdds[0];
@@ -368,9 +415,14 @@ class TestDlgBaseOdds : public QObject {
         if (damage == 3) r.placeOddsText.Assign(std::string(89, ' '));
         if (damage == 4) r.quinellaOddsText.Assign(std::string(764, ' '));
         QVERIFY(!f.window.Refresh());
+        QCoreApplication::processEvents();
         QCOMPARE(f.notifier.messages.size(), std::size_t(1));
-        QVERIFY(!f.doc.Day().fileEnabled[kOz]);
-        QVERIFY(PanelsBlack(f.window.Canvas()));
+        QCOMPARE(f.doc.Day().fileEnabled[kOz], fileKept);
+        QCOMPARE(f.window.ShowsNoOddsText(), fileKept);
+        CanvasProbe c = f.Canvas();
+        QVERIFY(c.All(QRect(0, 2 * kPitch, 60, 306 - 2 * kPitch), kBlackPanel));
+        QVERIFY(c.All(QRect(61, 2 * kPitch, 60, 306 - 2 * kPitch), kBlackPanel));
+        QVERIFY(c.All(QRect(122, 2 * kPitch, 60, 306 - 2 * kPitch), kBlackPanel));
     }
 
     void oddsFileOffFailsSilently() {

@@ -24,10 +24,18 @@ TEST(OddsTextTest, OneDecimalAndColourByLength) {
         Rgb colour;
     };
     const Case cases[] = {
-        {0, "0.0", kGreen},        {23, "2.3", kGreen},    {99, "9.9", kGreen},
-        {100, "10.0", kYellow},    {999, "99.9", kYellow}, {1000, "100.0", kCyan},
-        {1234, "123.4", kCyan},    {9999, "999.9", kCyan}, {10000, "1000.0", kBlack},
-        {32767, "3276.7", kBlack}, {-23, "-2.3", kYellow}, {-32768, "-3276.8", kBlack},
+        {0, "0.0", kGreen},
+        {23, "2.3", kGreen},
+        {99, "9.9", kGreen},
+        {100, "10.0", kYellow},
+        {999, "99.9", kYellow},
+        {1000, "100.0", kCyan},
+        {1234, "123.4", kCyan},
+        {9999, "999.9", kCyan},
+        {10000, "1000.0", kLongOddsColour},
+        {32767, "3276.7", kLongOddsColour},
+        {-23, "-2.3", kYellow},
+        {-32768, "-3276.8", kLongOddsColour},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
@@ -35,6 +43,8 @@ TEST(OddsTextTest, OneDecimalAndColourByLength) {
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(OddsTextColour(text), c.colour);
     }
+    // The long odds stand apart from the panel and from the three shorter lengths.
+    for (Rgb other : {kBlack, kGreen, kYellow, kCyan}) EXPECT_NE(kLongOddsColour, other);
 }
 
 TEST(LabelTest, TextColourAndBoxByBracket) {
@@ -96,7 +106,7 @@ TEST_F(OddsPanelsTest, WinAndPlaceRowsOnePerRunner) {
     EXPECT_EQ(win[3].oddsColour, kGreen);
     EXPECT_EQ(place[1].oddsText, "2.2");
     EXPECT_EQ(place[8].oddsText, "1000.0");
-    EXPECT_EQ(place[8].oddsColour, kBlack);
+    EXPECT_EQ(place[8].oddsColour, kLongOddsColour);
     EXPECT_EQ(place[8].label.box, kMagenta);  // horse 9 is in bracket 8 here
 }
 

@@ -98,6 +98,15 @@ int main(int argc, char** argv) {
     SavePicture(development->grab().toImage(), out, QStringLiteral("development_marks_x") + ratio,
                 3);
     window.doc.SetUserStore(nullptr);
+
+    // The seventh race, all form on axis 1: partners with odds of 1000 and more.
+    for (int i = 0; i < 4; ++i) {
+        frame.Action(kIdPreviousRace)->trigger();
+        frame.OnIdle();
+    }
+    frame.Action(kIdQuinellaAll)->trigger();
+    Settle();
+    SavePicture(odds->grab().toImage(), out, QStringLiteral("odds_long_odds_x") + ratio, 3);
     std::printf("messages: %zu\n", notifier.messages.size());
     return 0;
 }

@@ -2,6 +2,7 @@
 // refresh after every document update, their context menus.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -74,7 +75,7 @@ class TestBaseOddsCommands : public QObject {
   private slots:
     void initTestCase() { InstallFontSubstitutions(); }
 
-    void oddsCommandShowsTheWindowOnlyWithOdds() {
+    void oddsCommandAndARaceWithoutOdds() {
         Day day;
         Frame f;
         f.frame->UpdateCommandStates();
@@ -104,25 +105,40 @@ class TestBaseOddsCommands : public QObject {
         f.doc.SortByItem(true, 1, true);
         QCOMPARE(odds->AxisHorse(), 1);
 
-        // 02R has no odds: the message once, the odds command off, the window as it was.
+        // 02R has no odds: the message once, with the caption, the race list and the
+        // development window already on 02R; the window says so; the odds command stays on.
         f.notifier.note = [&] {
-            return f.frame->findChild<CDlgDevelopment*>()
-                       ? f.frame->findChild<CDlgDevelopment*>()->windowTitle()
-                       : QString();
+            auto* development = f.frame->findChild<CDlgDevelopment*>();
+            auto* races = f.frame->findChild<QComboBox*>(QStringLiteral("raceList"));
+            return f.frame->windowTitle() + QLatin1Char('|') + races->currentText() +
+                   QLatin1Char('|') + (development ? development->windowTitle() : QString());
         };
         f.Trigger(kIdDevelopment);
         f.Trigger(kIdNextRace);
-        QCOMPARE(f.notifier.messages, (std::vector<std::string>{NoOddsMessage()}));
-        // The development window was refreshed first: it already showed 02R.
+        QTRY_COMPARE(f.notifier.messages, (std::vector<std::string>{NoOddsMessage()}));
         QCOMPARE(f.notifier.notes.size(), 1);
-        QVERIFY(f.notifier.notes[0].contains(QStringLiteral("02R")));
+        const QStringList seen = f.notifier.notes[0].split(QLatin1Char('|'));
+        QCOMPARE(seen.size(), 3);
+        for (const QString& text : seen)
+            QVERIFY2(text.contains(QStringLiteral("02R")), qPrintable(text));
         QVERIFY(odds->isVisible());
+        QVERIFY(odds->ShowsNoOddsText());
         f.frame->OnIdle();
-        QVERIFY(!f.A(kIdOdds)->isEnabled());
-        // Back at 01R nothing more is said.
+        QVERIFY(f.A(kIdOdds)->isEnabled());
+        // Back at 01R its odds show again, and nothing more is said.
         f.Trigger(kIdPreviousRace);
+        QVERIFY(!odds->ShowsNoOddsText());
+        QVERIFY(CanvasProbe{odds->Canvas()}.Has(QRect(0, 0, 60, 17), QColor(0, 255, 0)));
+        f.Trigger(kIdNextRace);
+        f.Trigger(kIdPreviousRace);
+        QCoreApplication::processEvents();
         QCOMPARE(f.notifier.messages.size(), std::size_t(1));
-        QVERIFY(!f.A(kIdOdds)->isEnabled());
+        QVERIFY(f.A(kIdOdds)->isEnabled());
+        // The odds command on a race without odds opens the window with its text.
+        odds->hide();
+        f.Trigger(kIdNextRace);
+        f.Trigger(kIdOdds);
+        QVERIFY(odds->isVisible() && odds->ShowsNoOddsText());
     }
 
     // A column change redraws the table alone: the odds window keeps its axis and shows no
@@ -152,7 +168,7 @@ class TestBaseOddsCommands : public QObject {
         QVERIFY(development->windowTitle() != QStringLiteral("marked"));
     }
 
-    void hiddenWindowFollowsTheRaceAndFailsWhileHidden() {
+    void hiddenWindowTellsOnceAndKeepsTheOdds() {
         Day day;
         Frame f;
         QVERIFY(f.frame->OpenDay(day.runnerPath));
@@ -162,13 +178,18 @@ class TestBaseOddsCommands : public QObject {
         odds->close();
         QVERIFY(odds->isHidden());
         f.Trigger(kIdNextRace);  // 02R: no odds, while hidden
-        QCOMPARE(f.notifier.messages.size(), std::size_t(1));
+        QTRY_COMPARE(f.notifier.messages.size(), std::size_t(1));
         QVERIFY(odds->isHidden());
+        // Browsing on says nothing more that day, hidden or not.
         f.Trigger(kIdPreviousRace);
-        // The command is off, so it cannot show the window again.
-        QVERIFY(!f.A(kIdOdds)->isEnabled());
-        f.A(kIdOdds)->trigger();
-        QVERIFY(odds->isHidden());
+        f.Trigger(kIdNextRace);
+        f.Trigger(kIdPreviousRace);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.notifier.messages.size(), std::size_t(1));
+        // The odds stayed: the command shows 01R's.
+        QVERIFY(f.A(kIdOdds)->isEnabled());
+        f.Trigger(kIdOdds);
+        QVERIFY(odds->isVisible() && !odds->ShowsNoOddsText());
     }
 
     void contextMenuWithTheFormTicks() {
