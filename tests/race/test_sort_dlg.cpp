@@ -11,6 +11,7 @@
 
 #include "CoreTestSupport.h"
 #include "QtTestSupport.h"
+#include "SortDlgProbe.h"
 #include "document/NuvraDoc.h"
 #include "items/ItemTable.h"
 #include "qt/QtText.h"
@@ -46,20 +47,6 @@ struct Sorting : DocFixture {
     std::vector<int> Numbers() const { return Column(0); }
 };
 
-QComboBox* List(CSortDlg* d, int level) {
-    return d->findChild<QComboBox*>(QStringLiteral("sortList%1").arg(level));
-}
-QCheckBox* Tick(CSortDlg* d, int level) {
-    return d->findChild<QCheckBox*>(QStringLiteral("ascending%1").arg(level));
-}
-// Chooses an entry with the arrow keys, as a user without a mouse does.
-void ChooseByKeys(QComboBox* list, const QString& text) {
-    const int target = list->findText(text);
-    QVERIFY2(target >= 0, qPrintable(text));
-    list->setFocus();
-    while (list->currentIndex() != target)
-        QTest::keyClick(list, list->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-}
 QString LongName(int item) {
     return FromSjis(ItemLongName(item));
 }
