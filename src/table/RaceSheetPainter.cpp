@@ -75,6 +75,11 @@ struct RaceSheetFonts::Set {
 RaceSheetFonts::RaceSheetFonts() : set_(std::make_unique<Set>()) {}
 RaceSheetFonts::~RaceSheetFonts() = default;
 
+void RaceSheetFonts::KeepVerticalRuns(std::vector<VerticalRun>* log) {
+    set_->v40.KeepRuns(log);
+    set_->v60.KeepRuns(log);
+}
+
 namespace {
 
 using Fonts = RaceSheetFonts::Set;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+struct VerticalRun;
+
 class CNuvraDoc;
 class QPainter;
 
@@ -18,6 +20,9 @@ class RaceSheetFonts {
 
     struct Set;
     const Set& Get() const { return *set_; }
+    // Keeps every vertical column drawn from now on in the log (none: stops), for a PDF's
+    // text map.
+    void KeepVerticalRuns(std::vector<VerticalRun>* log);
 
   private:
     std::unique_ptr<Set> set_;

@@ -1,5 +1,6 @@
 #include "table/SheetPdf.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <cerrno>
@@ -8,42 +9,12 @@
 #include "document/NuvraDoc.h"
 #include "qt/AppIdentity.h"
 #include "table/PageMapping.h"
+#include "table/PdfTextMap.h"
 
 void MapToTenthsOfMillimetre(QPainter& painter, const CNuvraDoc& doc) {
     const QPaintDevice* device = painter.device();
     MapPage(painter, doc.GetExtent(), device->logicalDpiX(), device->logicalDpiY());
 }
-
-namespace {
-
-// The PDF writer's device: it writes in pieces of many small writes, gathered here and written
-// to the save file, which keeps the first failure (a full disk) with its cause.
-class SaveFileDevice : public QIODevice {
-  public:
-    explicit SaveFileDevice(SaveFile& file) : file_(file) {}
-    bool Finish() { return Drain(); }
-
-  protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        buffer_.append(data, static_cast<std::size_t>(size));
-        if (buffer_.size() >= kPiece && !Drain()) return -1;
-        return size;
-    }
-
-  private:
-    static constexpr std::size_t kPiece = 1 << 16;
-    bool Drain() {
-        const bool ok = file_.Write(buffer_);
-        buffer_.clear();
-        return ok;
-    }
-
-    SaveFile& file_;
-    std::string buffer_;
-};
-
-}  // namespace
 
 SheetPdf::SheetPdf(std::string nativePath) : file_(std::move(nativePath)) {}
 
@@ -55,7 +26,8 @@ SheetPdf::~SheetPdf() {
 
 bool SheetPdf::Open() {
     if (!file_.Open()) return false;
-    device_ = std::make_unique<SaveFileDevice>(file_);
+    // The pages are kept in memory: their text map is completed before the file is written.
+    device_ = std::make_unique<QBuffer>();
     device_->open(QIODevice::WriteOnly);
     writer_ = std::make_unique<QPdfWriter>(device_.get());
     writer_->setCreator(ApplicationName());
@@ -72,6 +44,7 @@ void SheetPdf::AddPage(const CNuvraDoc& doc, const std::vector<int>& columnItems
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(writer_.get());
         fonts_ = std::make_unique<RaceSheetFonts>();
+        fonts_->KeepVerticalRuns(&runs_);
     } else {
         writer_->newPage();
     }
@@ -88,9 +61,10 @@ bool SheetPdf::Commit() {
     const bool ended = painter_->end();
     painter_.reset();
     writer_.reset();
-    const bool written = static_cast<SaveFileDevice&>(*device_).Finish();
+    if (!ended) file_.Fail(EIO);
+    const QByteArray pdf = WithVerticalTextMapped(device_->data(), runs_);
     device_.reset();
-    if (!ended || !written) file_.Fail(EIO);
+    if (ended) file_.Write(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
     // False after any failed write, the file taken away.
     return file_.Commit();
 }

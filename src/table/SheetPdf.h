@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QIODevice>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
@@ -10,6 +10,7 @@
 
 #include "data/SaveFile.h"
 #include "table/RaceSheetPainter.h"
+#include "table/VerticalText.h"
 
 class CNuvraDoc;
 
@@ -33,10 +34,11 @@ class SheetPdf {
 
   private:
     SaveFile file_;
-    std::unique_ptr<QIODevice> device_;  // writes into file_
+    std::unique_ptr<QBuffer> device_;  // the whole document, written to file_ at the end
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<RaceSheetFonts> fonts_;  // made with the first page, kept for the rest
+    std::vector<VerticalRun> runs_;          // the vertical columns drawn, for the text map
     int pages_ = 0;
 };
 

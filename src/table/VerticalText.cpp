@@ -85,6 +85,21 @@ CVerticalText::Column CVerticalText::LayOut(const QString& text) const {
     QList<QPointF> points;
     glyphs.reserve(count);
     points.reserve(count);
+    if (log_) {
+        // Each glyph stands for its cluster's text, up to the next cluster (the clusters are
+        // UTF-16 indices, rising down the column).
+        VerticalRun run;
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned start = infos[i].cluster;
+            unsigned end = static_cast<unsigned>(text.size());
+            for (unsigned j = 0; j < count; ++j)
+                if (infos[j].cluster > start && infos[j].cluster < end) end = infos[j].cluster;
+            const bool first = i == 0 || infos[i - 1].cluster != start;
+            run.glyphs.push_back(infos[i].codepoint);
+            run.texts.push_back(first ? text.mid(start, end - start) : QString());
+        }
+        column.run = std::move(run);
+    }
     qint64 penX = 0, penY = 0;
     for (unsigned i = 0; i < count; ++i) {
         glyphs.push_back(infos[i].codepoint);
@@ -104,6 +119,8 @@ CVerticalText::Column CVerticalText::LayOut(const QString& text) const {
 
 qreal CVerticalText::Draw(QPainter& painter, QPointF topRight, const QString& text) const {
     const Column column = LayOut(text);
-    if (!column.glyphs.isEmpty()) painter.drawGlyphRun(topRight, column.glyphs);
+    if (column.glyphs.isEmpty()) return column.height;
+    painter.drawGlyphRun(topRight, column.glyphs);
+    if (log_) log_->push_back(column.run);
     return column.height;
 }

@@ -3,12 +3,20 @@
 #include <QGlyphRun>
 #include <QPointF>
 #include <QRawFont>
+#include <QString>
+#include <vector>
 
 class QFont;
 class QPainter;
-class QString;
 struct hb_face_t;
 struct hb_font_t;
+
+// A column as drawn, for a PDF's text map: the vertical forms have no character of their own
+// in the font, so the writer cannot tell what they stand for.
+struct VerticalRun {
+    std::vector<quint32> glyphs;
+    std::vector<QString> texts;  // per glyph its characters; empty for a cluster's later glyphs
+};
 
 // Text set top to bottom in a font's vertical forms (ー runs downward, brackets turn, 、。 sit
 // at the upper right). Qt has no vertical layout of its own, so the text is shaped by
@@ -27,12 +35,15 @@ class CVerticalText {
     struct Column {
         QGlyphRun glyphs;  // positioned relative to the column's top right corner
         qreal height = 0;  // how far the column runs down
+        VerticalRun run;   // filled only while runs are kept
     };
     // The text as one column lying left of the origin, its top at the origin.
     Column LayOut(const QString& text) const;
     // Draws the column lying left of topRight, its top at topRight's y, in the painter's pen;
     // returns its height.
     qreal Draw(QPainter& painter, QPointF topRight, const QString& text) const;
+    // From now on each drawn column is also added to the log (none: not kept).
+    void KeepRuns(std::vector<VerticalRun>* log) { log_ = log; }
 
   private:
     // A shaper on the shared face, or on a face of its own when there is none.
@@ -40,4 +51,5 @@ class CVerticalText {
 
     QRawFont rawFont_;
     hb_font_t* shaper_ = nullptr;
+    std::vector<VerticalRun>* log_ = nullptr;
 };

@@ -65,7 +65,26 @@ void TestSheetCommand::headlessSheetsOfTheDay() {
         const std::vector<PdfWord> words = PdfWords(out, page);
         for (int row = 1; row < table.size() && row <= 18; ++row)
             QCOMPARE(TextIn(words, QRectF(1655 - 90 * (row - 1), 455, 45, 690)),
-                     AsExtractedVertically(table[row].section(',', 2).trimmed()));
+                     table[row].section(',', 2).trimmed());
+    }
+    // Every horse name and race title comes back whole from the text, with the vertical forms
+    // (ー, small kana) that the font has no character for.
+    const QStringList all =
+        QString::fromUtf8(Kebario({"--table", "--all", "--columns", "0,1", kSample}).out)
+            .split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(all.size(), 505);
+    for (int page = 1; page <= races.size(); ++page) {
+        const QStringList fields = races[page - 1].split('\t');
+        const QString text = PdfText(out, page);
+        const QStringList heading = fields[4].split(' ', Qt::SkipEmptyParts);
+        const QString title = heading[heading.size() - 2];
+        QCOMPARE(TextIn(PdfWords(out, page), QRectF(1900, 545, 65, 1000)), title);
+        const QString race = fields[0] + ',' + fields[1] + ',';
+        for (const QString& row : all) {
+            if (!row.startsWith(race)) continue;
+            const QString name = row.section(',', 4).trimmed();
+            QVERIFY2(text.contains(name), qPrintable(name));
+        }
     }
     // One race, sorted: one page with the sort key in its block.
     const QString one = dir.filePath("one.pdf");

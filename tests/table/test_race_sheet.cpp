@@ -607,7 +607,7 @@ void TestRaceSheet::pdfKeepsTheText() {
     // The names, set vertically in the ten rightmost columns, and none beyond.
     for (int i = 0; i < 18; ++i)
         QCOMPARE(TextIn(words, QRectF(1655 - 90 * i, 455, 45, 600)),
-                 i < 10 ? AsExtractedVertically(U("テストホース")) : QString());
+                 i < 10 ? U("テストホース") : QString());
     // A blank race name gives category and condition, downwards from (1960, 550).
     QCOMPARE(TextIn(words, QRectF(1900, 545, 65, 1000)), U("４歳以上500万下"));
     QVERIFY(text.contains(U("発走15:40")));
