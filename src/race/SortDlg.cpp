@@ -1,11 +1,14 @@
 #include "race/SortDlg.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 
 #include "qt/DialogUnits.h"
 #include "qt/FontSetup.h"
@@ -14,10 +17,23 @@
 namespace {
 
 struct LevelGeometry {
-    int labelY, listY, listHeight, tickY;
+    int labelY, listY, tickY;
 };
-// The list heights count the opened list.
-constexpr LevelGeometry kLevels[3] = {{18, 16, 65, 20}, {40, 37, 54, 40}, {64, 61, 50, 64}};
+constexpr LevelGeometry kLevels[3] = {{18, 16, 20}, {40, 37, 40}, {64, 61, 64}};
+constexpr int kVisibleEntries = 18;
+
+// Wide enough for the longest entry beside the scroll bar.
+int PopupWidth(const QComboBox* list) {
+    const QFontMetrics metrics(list->view()->font());
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(list->itemText(i)));
+    const QStyle* style = list->view()->style();
+    const int margins = 2 * list->view()->frameWidth() +
+                        style->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                        2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    return std::max(list->width(), widest + margins);
+}
 
 }  // namespace
 
@@ -51,11 +67,11 @@ CSortDlg::CSortDlg(const std::vector<int>& columnItems, QWidget* parent)
         list->setInsertPolicy(QComboBox::NoInsert);
         list->completer()->setCaseSensitivity(Qt::CaseSensitive);
         list->addItems(entries);
-        const QRect box = du(25, g.listY, 67, g.listHeight);
+        const QRect box = du(25, g.listY, 67, 12);
         list->setGeometry(box.x(), box.y(), box.width(), editHeight);
-        // As many entries as the opened list's height holds.
-        list->setMaxVisibleItems(
-            std::max(1, (box.height() - editHeight) / list->fontMetrics().height()));
+        // The field is narrow; the opened list shows its entries whole and many at a time.
+        list->setMaxVisibleItems(kVisibleEntries);
+        list->view()->setMinimumWidth(PopupWidth(list));
         list->setCurrentIndex(0);
         connect(list, &QComboBox::activated, this,
                 [this, level](int index) { OnEntryChosen(level, index); });

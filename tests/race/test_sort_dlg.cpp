@@ -1,5 +1,6 @@
 // The composite sort dialog over the sample day, driven by keys and clicks; what counts is the
 // order of the document's rows and the recorded sortItems.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -82,6 +83,35 @@ class TestSortDlg : public QObject {
         QVERIFY(List(d, 2)->isEnabled());
         QVERIFY(Tick(d, 2)->isEnabled());
         QVERIFY(!List(d, 3)->isEnabled());
+    }
+
+    // The fields are narrow; the opened lists show whole names, many at a time, while the
+    // fields keep their place and size.
+    void openedListsShowWholeNamesAndManyEntries() {
+        Sorting f;
+        CSortDlg* d = f.dialog.get();
+        for (int level = 1; level <= 3; ++level) {
+            QComboBox* list = List(d, level);
+            list->setEnabled(true);
+            const QRect field = list->geometry();
+            const QFontMetrics metrics(list->view()->font());
+            int widest = 0;
+            for (int i = 0; i < list->count(); ++i)
+                widest = std::max(widest, metrics.horizontalAdvance(list->itemText(i)));
+            QVERIFY(widest > list->lineEdit()->width());  // else this case proves nothing
+            QVERIFY(list->count() > 15);
+            list->showPopup();
+            QWidget* popup = list->view()->window();
+            QTRY_VERIFY(popup->isVisible());
+            QVERIFY2(
+                list->view()->viewport()->width() >= widest,
+                qPrintable(
+                    QStringLiteral("%1 < %2").arg(list->view()->viewport()->width()).arg(widest)));
+            const int rowHeight = list->view()->sizeHintForRow(0);
+            QVERIFY(list->view()->viewport()->height() >= 15 * rowHeight);
+            list->hidePopup();
+            QCOMPARE(list->geometry(), field);
+        }
     }
 
     void codeEntriesTickTheirLevelAndThreeLevelsSort() {
