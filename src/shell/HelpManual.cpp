@@ -25,6 +25,28 @@ ManualPlace FindProgramManual() {
                       QStringLiteral(KEBARIO_SOURCE_MANUAL));
 }
 
+namespace {
+
+void ShowWhereToOpen(const QString& text, QWidget* parent) {
+    QMessageBox box(QMessageBox::Information, ApplicationName(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("helpMessage"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // so the path can be copied
+    box.exec();
+}
+
+}  // namespace
+
+bool OpenHomePage(const QString& address, const std::function<bool(const QUrl&)>& open,
+                  QWidget* parent) {
+    const QUrl url(address);
+    if (url.isValid() && !url.isEmpty() && open(url)) return true;
+    ShowWhereToOpen(QStringLiteral("NuvraのHPを開くﾌﾟﾛｸﾞﾗﾑがありません。\n"
+                                   "次のｱﾄﾞﾚｽをﾌﾞﾗｳｻﾞで開いてください:\n%1")
+                        .arg(address),
+                    parent);
+    return false;
+}
+
 bool OpenManual(const ManualPlace& manual, const std::function<bool(const QUrl&)>& open,
                 QWidget* parent) {
     if (!manual.found.isEmpty() && open(QUrl::fromLocalFile(manual.found))) return true;
@@ -36,9 +58,6 @@ bool OpenManual(const ManualPlace& manual, const std::function<bool(const QUrl&)
                   "ﾍﾙﾌﾟを開くﾌﾟﾛｸﾞﾗﾑがありません。\n"
                   "次のﾌｧｲﾙをﾌﾞﾗｳｻﾞで開いてください:\n%1")
                   .arg(QDir::toNativeSeparators(manual.found));
-    QMessageBox box(QMessageBox::Information, ApplicationName(), text, QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("helpMessage"));
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // so the path can be copied
-    box.exec();
+    ShowWhereToOpen(text, parent);
     return false;
 }

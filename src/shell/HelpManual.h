@@ -25,3 +25,8 @@ ManualPlace FindProgramManual();
 // message box over parent says where it is. True when open took it.
 bool OpenManual(const ManualPlace& manual, const std::function<bool(const QUrl&)>& open,
                 QWidget* parent);
+
+// The same for the service's home page (the configured address): when nothing opens it, a
+// message box over parent gives the address to open by hand. True when open took it.
+bool OpenHomePage(const QString& address, const std::function<bool(const QUrl&)>& open,
+                  QWidget* parent);

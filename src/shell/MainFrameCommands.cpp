@@ -297,7 +297,7 @@ void CMainFrame::OnExit() {
 }
 
 void CMainFrame::OnHomePage() {
-    QDesktopServices::openUrl(QUrl(SupportAddress(settings_)));
+    OpenHomePage(SupportAddress(settings_), &QDesktopServices::openUrl, this);
 }
 
 void CMainFrame::OnHelp() {

@@ -11,6 +11,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <cerrno>
 #include <cstdlib>
 
@@ -140,7 +141,12 @@ void CMainFrame::OnPrintPreview() {
         else
             preview->setSinglePageViewMode();
     }
-    dialog.resize(760, 900);
+    // Its usual size where the screen has room; otherwise what the screen offers, less room
+    // for the window's frame.
+    QSize size(760, 900);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    dialog.resize(size);
     dialog.exec();
     // The page count the user left the preview with is kept, as once per page button.
     if (preview) {

@@ -147,6 +147,27 @@ class TestDesktop : public QObject {
         QVERIFY(message.contains(QStringLiteral("ﾌﾞﾗｳｻﾞで開いてください")));
     }
 
+    // The home page as the guide: opened it says nothing, unopened it gives the address.
+    void homePageOpenedOrItsAddressGiven() {
+        const QString address = QStringLiteral("https://example.invalid/nuvra/");
+        QList<QUrl> opened;
+        bool result = false;
+        QString message = WithMessageAnswered([&] {
+            result = OpenHomePage(
+                address, [&](const QUrl& url) { return opened << url, true; }, nullptr);
+        });
+        QVERIFY(result);
+        QVERIFY(message.isEmpty());
+        QCOMPARE(opened, QList<QUrl>{QUrl(address)});
+        message = WithMessageAnswered([&] {
+            result = OpenHomePage(
+                address, [](const QUrl&) { return false; }, nullptr);
+        });
+        QVERIFY(!result);
+        QVERIFY2(message.contains(address), qPrintable(message));
+        QVERIFY(message.contains(QStringLiteral("ﾌﾞﾗｳｻﾞで開いてください")));
+    }
+
     void missingManualSaysWhereItBelongs() {
         const ManualPlace place{QString(),
                                 QStringLiteral("/home/u/.local/share/kebario/manual/index.html")};

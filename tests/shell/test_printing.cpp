@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -155,6 +156,9 @@ void TestPrinting::previewShowsOnePage() {
             pages = preview->pageCount();
             QCOMPARE(preview->viewMode(), QPrintPreviewWidget::SinglePageView);
             if (!shot.isEmpty()) dialog->grab().save(shot + "/print-preview.png");
+            // It fits the screen it opens on.
+            const QRect screen = f.frame->screen()->availableGeometry();
+            QVERIFY(dialog->width() <= screen.width() && dialog->height() <= screen.height());
             preview->setFacingPagesViewMode();  // the user's choice, kept at exit
             dialog->reject();
         });
