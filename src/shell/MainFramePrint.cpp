@@ -21,6 +21,7 @@
 #include "shell/MainFrame.h"
 #include "table/CsvFile.h"
 #include "table/NuvraView.h"
+#include "table/PdfTextMap.h"
 #include "table/RaceSheetPainter.h"
 #include "table/SheetPdf.h"
 #include "table/TableCsv.h"
@@ -41,6 +42,10 @@ void OnePageOnly(QPrintDialog& dialog) {
 // Whether a PDF the printer wrote ends as a whole one does: its last cross-reference table
 // stands where the trailer says. Qt's PDF engine does not report a failed write (a full
 // disk), and every later write fails too, so a cut-off file lacks this end.
+// Gives the PDF the printer wrote the text of its vertical columns, as --sheet does. The map is
+// an incremental update: it is appended, and checked whole again.
+void MapVerticalText(SaveFile& file, const std::vector<VerticalRun>& runs);
+
 bool PdfLooksWhole(int fd) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || st.st_size < 64) return false;
@@ -54,6 +59,20 @@ bool PdfLooksWhole(int fd) {
     char xref[4];
     return xrefAt > 0 && xrefAt < tailAt && ::pread(fd, xref, 4, xrefAt) == 4 &&
            std::string_view(xref, 4) == "xref";
+}
+
+void MapVerticalText(SaveFile& file, const std::vector<VerticalRun>& runs) {
+    const int fd = file.Descriptor();
+    struct stat st;
+    if (runs.empty() || ::fstat(fd, &st) != 0) return;
+    QByteArray written(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    if (::pread(fd, written.data(), written.size(), 0) != ssize_t(written.size())) return;
+    const QByteArray mapped = WithVerticalTextMapped(written, runs);
+    if (mapped.size() <= written.size() || !mapped.startsWith(written)) return;
+    if (::lseek(fd, 0, SEEK_END) < 0) return file.Fail(errno);
+    const QByteArray added = mapped.sliced(written.size());
+    if (file.Write(std::string_view(added.constData(), added.size())) && !PdfLooksWhole(fd))
+        file.Fail(ENOSPC);
 }
 
 bool DrawSheet(QPrinter& printer, const CNuvraDoc& doc, const RaceSheetFonts& fonts) {
@@ -94,10 +113,17 @@ bool CMainFrame::PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts, QStr
     bool ok = file.Open();
     if (ok) {
         printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(file.Descriptor()));
-        const bool drawn = DrawSheet(printer, doc_, fonts);
+        // Fonts of its own that keep the vertical columns, for the file's text map.
+        RaceSheetFonts fileFonts;
+        std::vector<VerticalRun> runs;
+        fileFonts.KeepVerticalRuns(&runs);
+        const bool drawn = DrawSheet(printer, doc_, fileFonts);
         printer.setOutputFileName(outputFile);
         if (!drawn) file.Fail(EIO);
-        if (!PdfLooksWhole(file.Descriptor())) file.Fail(ENOSPC);
+        if (!PdfLooksWhole(file.Descriptor()))
+            file.Fail(ENOSPC);
+        else
+            MapVerticalText(file, runs);
         ok = file.Commit();
     }
     if (!ok && fileError) {

@@ -114,11 +114,17 @@ void TestPrinting::printToPdfFile() {
     QCOMPARE(PdfPages(dir.filePath("print.pdf")), 1);
     const QString text = PdfText(dir.filePath("print.pdf"));
     QVERIFY(text.contains(U("東京01R")));
-    // The first runner's name in the rightmost column. The printer's page starts at its
-    // printable area, which a PDF does not have: the sheet stands at the page's corner.
-    const QString name =
-        AsExtractedVertically(FromSjis(RowsOf(f.doc).front().horseName.view()).trimmed());
-    QCOMPARE(TextIn(PdfWords(dir.filePath("print.pdf"), 1), QRectF(1655, 455, 45, 690)), name);
+    // Each runner's name in its column, whole: ー and the small kana too (the file's text map).
+    // The printer's page starts at its printable area, which a PDF does not have: the sheet
+    // stands at the page's corner.
+    const auto words = PdfWords(dir.filePath("print.pdf"), 1);
+    bool anyVerticalForm = false;
+    for (int row = 0; row < int(RowsOf(f.doc).size()); ++row) {
+        const QString name = FromSjis(RowsOf(f.doc)[row].horseName.view()).trimmed();
+        anyVerticalForm = anyVerticalForm || name != AsExtractedVertically(name);
+        QCOMPARE(TextIn(words, QRectF(1655 - 90 * row, 455, 45, 690)), name);
+    }
+    QVERIFY(anyVerticalForm);  // the race shows what the map is for
     // The same printer (and its paper) serves the next command.
     QCOMPARE(&f.frame->Printer(), &printer);
 
