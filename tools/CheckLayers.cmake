@@ -2,8 +2,7 @@
 # the folders below it, never one above it or beside it. shell/ and cli/ are the two tops:
 # shell/ may use every folder but cli/, cli/ every folder but shell/, and nothing else in the
 # tree (tests, benchmarks, fuzz targets) reaches into shell/ except the shell's own tests, nor
-# does another folder's build file compile a shell/ source. The shared test fixtures
-# (tests/support) may hold the main-window fixture the shell's tests use.
+# does another folder's build file compile a shell/ source.
 # cmake -DROOT=<source tree> -P CheckLayers.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
@@ -54,7 +53,7 @@ foreach(file IN LISTS sources)
         string(APPEND offenders "  ${rel}: ${line}   (${folder}/ may not use ${target}/)\n")
       endif()
     endforeach()
-  elseif(NOT rel MATCHES "^tests/(shell|support)/")
+  elseif(NOT rel MATCHES "^tests/shell/")
     foreach(line IN LISTS includes)
       if(line MATCHES "[\"<]shell/")
         string(APPEND offenders "  ${rel}: ${line}   (only shell/ uses shell/)\n")
