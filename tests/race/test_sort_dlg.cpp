@@ -39,12 +39,7 @@ struct Sorting : DocFixture {
         dialog->show();
         dialog->activateWindow();
     }
-    std::vector<int> Column(int item) const {
-        std::vector<int> values;
-        for (int row = 0; row < static_cast<int>(doc.Rows().size()); ++row)
-            values.push_back(doc.ItemSortKey(row, item));
-        return values;
-    }
+    std::vector<int> Column(int item) const { return SortKeyColumn(doc, item); }
     std::vector<int> Numbers() const { return Column(0); }
 };
 

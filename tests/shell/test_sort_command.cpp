@@ -36,12 +36,7 @@ struct Frame : FrameFixture {
         if (!TriggerAction(frame.get(), "actionCompositeSort")) return nullptr;
         return frame->findChild<CSortDlg*>();
     }
-    std::vector<int> Column(int item) const {
-        std::vector<int> values;
-        for (int row = 0; row < static_cast<int>(RowsOf(doc).size()); ++row)
-            values.push_back(doc.ItemSortKey(row, item));
-        return values;
-    }
+    std::vector<int> Column(int item) const { return SortKeyColumn(doc, item); }
     std::vector<int> Numbers() const { return Column(0); }
 };
 

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QString>
 #include <QtTest>
+#include <vector>
 
+#include "document/NuvraDoc.h"
 #include "race/SortDlg.h"
 
 inline QComboBox* List(CSortDlg* d, int level) {
@@ -21,4 +23,12 @@ inline void ChooseByKeys(QComboBox* list, const QString& text) {
     list->setFocus();
     while (list->currentIndex() != target)
         QTest::keyClick(list, list->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// The sort keys of one item down the race's rows, in their order.
+inline std::vector<int> SortKeyColumn(const CNuvraDoc& doc, int item) {
+    std::vector<int> values;
+    for (int row = 0; row < static_cast<int>(doc.Rows().size()); ++row)
+        values.push_back(doc.ItemSortKey(row, item));
+    return values;
 }
