@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "document/NuvraDoc.h"
@@ -67,6 +68,10 @@ CMainFrame::~CMainFrame() {
     SaveWindowState();
     if (previewPages_ != 0) settings_.SetInt("Settings", "PreviewPages", previewPages_);
     // The analysis windows are children of the frame and go with it.
+}
+
+const RaceDay& CMainFrame::Day() const {
+    return std::as_const(doc_).Day();
 }
 
 QAction* CMainFrame::Action(int id) const {

@@ -18,6 +18,7 @@
 #include "shell/CommandIds.h"
 
 class CNuvraDoc;
+struct RaceDay;
 class CNuvraView;
 class CRaceChoiceBar;
 class CRaceInfoBar;
@@ -170,6 +171,9 @@ class CMainFrame : public QMainWindow {
     void ApplyRaceChoice();
     void ShowBand(QWidget* band, bool shown);
     void UpdateCaption();
+
+    // The day, read only: the document's writable day would make it index its races again.
+    const RaceDay& Day() const;
 
     CNuvraDoc& doc_;
     SettingsStore& settings_;

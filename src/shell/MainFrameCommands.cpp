@@ -71,7 +71,7 @@ void CMainFrame::UpdateCommandStates() {
     const QComboBox* races = raceChoiceBar_->RaceList();
     CommandState state;
     state.dataLoaded = dataLoaded_;
-    state.oddsFileEnabled = doc_.Day().fileEnabled[kOz];
+    state.oddsFileEnabled = Day().fileEnabled[kOz];
     state.raceShown = RaceShown();
     state.nextRaceEnabled = NextRaceEnabled(dataLoaded_, races->count(), races->currentIndex());
     state.previousRaceEnabled = PreviousRaceEnabled(dataLoaded_, races->currentIndex());
@@ -93,7 +93,7 @@ bool CMainFrame::EditDataFiles() {
     const std::optional<CDataFileSheet::Answer> answer =
         CDataFileSheet::Ask(this, DataFileSetupOf(doc_), doc_.GetNotifier(), *dialogs_);
     if (!answer || !ApplyDataFileAnswer(doc_, *answer)) return false;
-    raceInfoShown_ = doc_.Day().fileEnabled[kBa];
+    raceInfoShown_ = Day().fileEnabled[kBa];
     ShowBand(raceInfoBar_, raceInfoShown_);
     UpdateCommandStates();
     return true;
@@ -102,7 +102,7 @@ bool CMainFrame::EditDataFiles() {
 void CMainFrame::OnLoad() {
     if (!EditDataFiles()) return;
     // A refused runner path leaves nothing to load: say so rather than load nothing.
-    if (!doc_.Day().fileEnabled[kKya]) {
+    if (!Day().fileEnabled[kKya]) {
         doc_.GetNotifier().Notify(ToSjis(std::string_view(kWrongFileText)),
                                   NotifyIcon::Exclamation);
         return;
@@ -147,7 +147,7 @@ bool CMainFrame::OpenDay(const std::string& nativeRunnerPath) {
         read = LoadDayFromRunnerFile(doc_, AbsoluteNativePath(nativeRunnerPath));
         if (read) dataLoaded_ = true;
         // As after the settings sheet: the race-info band follows the programme file.
-        raceInfoShown_ = doc_.Day().fileEnabled[kBa];
+        raceInfoShown_ = Day().fileEnabled[kBa];
         ShowBand(raceInfoBar_, raceInfoShown_);
         RefreshRaceChoice();
     }
@@ -223,8 +223,7 @@ void CMainFrame::OnOdds() {
     }
     // A race without odds shows the window too, saying so, while the day has odds for others;
     // a file without any odds has been turned off and shows nothing.
-    if (shown || doc_.Day().fileEnabled[kOz])
-        ShowToolWindow(oddsWindow_, &CMainFrame::CreateOddsWindow);
+    if (shown || Day().fileEnabled[kOz]) ShowToolWindow(oddsWindow_, &CMainFrame::CreateOddsWindow);
     UpdateCommandStates();
 }
 

@@ -194,7 +194,7 @@ void CMainFrame::OnPrinterSetup() {
 }
 
 bool CMainFrame::RaceShown() const {
-    return doc_.Day().runnerDataLoaded && !doc_.Rows().empty();
+    return Day().runnerDataLoaded && !doc_.Rows().empty();
 }
 
 std::optional<CsvTarget> CMainFrame::ChooseCsvTarget() {

@@ -49,7 +49,7 @@ void ShowText(QLineEdit* box, const std::string& sjis) {
 }  // namespace
 
 void CMainFrame::FillVenueList() {
-    FillList(raceChoiceBar_->VenueList(), VenueListOrder(doc_.Day().venueNames));
+    FillList(raceChoiceBar_->VenueList(), VenueListOrder(Day().venueNames));
 }
 
 void CMainFrame::FillRaceList() {
@@ -81,14 +81,14 @@ void CMainFrame::ApplyVenueChoice() {
     // A new venue always starts at its first race, which the refilled list then shows.
     doc_.ChooseVenue(SelectedText(raceChoiceBar_->VenueList()));
     FillRaceList();
-    if (doc_.Day().fileEnabled[kBa]) ShowRaceDescription();
+    if (Day().fileEnabled[kBa]) ShowRaceDescription();
     UpdateCaption();
 }
 
 void CMainFrame::ApplyRaceChoice() {
     BusyScope busy(*this, false);
     doc_.ChooseRace(SelectedText(raceChoiceBar_->RaceList()));
-    if (doc_.Day().fileEnabled[kBa]) ShowRaceDescription();
+    if (Day().fileEnabled[kBa]) ShowRaceDescription();
     UpdateCaption();
 }
 
