@@ -1,5 +1,8 @@
 #include "data/UserStore.h"
 
+#include <algorithm>
+#include <iterator>
+
 std::vector<RunnerNote> MemoryUserStore::RunnerNotesOf(const std::string& date) {
     std::vector<RunnerNote> notes;
     if (state == StoreState::Unavailable) return notes;
@@ -42,6 +45,56 @@ bool MemoryUserStore::PutNotes(const std::vector<RunnerNote>& runnerNotes,
         else
             races[n.key] = n;
     }
+    ++writes;
+    return true;
+}
+
+std::vector<FigureInfo> MemoryUserStore::Figures() {
+    std::vector<FigureInfo> list;
+    if (state == StoreState::Unavailable) return list;
+    for (const auto& [name, f] : figures)
+        list.push_back({name, f.decimals, static_cast<std::int64_t>(f.values.size()), f.importedAt});
+    return list;
+}
+
+std::vector<FigureOfDay> MemoryUserStore::FiguresOf(const std::string& date) {
+    std::vector<FigureOfDay> days;
+    if (state == StoreState::Unavailable) return days;
+    for (const auto& [name, f] : figures) {
+        FigureOfDay day{name, f.decimals, {}};
+        for (const auto& [key, value] : f.values)
+            if (key.date == date) day.values.push_back({key, value});
+        if (!day.values.empty()) days.push_back(std::move(day));
+    }
+    return days;
+}
+
+bool MemoryUserStore::PutFigures(const FigureImport& import) {
+    if (failWrites || state != StoreState::Ready) {
+        if (error.empty()) error = "書きこめません";
+        return false;
+    }
+    for (const FigureImport::Column& column : import.figures) {
+        StoredFigure& f = figures[column.name];
+        for (auto it = f.values.begin(); it != f.values.end();) {
+            const bool replaced = std::find(import.dates.begin(), import.dates.end(),
+                                            it->first.date) != import.dates.end();
+            it = replaced ? f.values.erase(it) : std::next(it);
+        }
+        for (const FigureValue& v : column.values) f.values[v.key] = v.value;
+        f.decimals = column.decimals;
+        f.importedAt = importTime;
+    }
+    ++writes;
+    return true;
+}
+
+bool MemoryUserStore::DeleteFigure(const std::string& name) {
+    if (failWrites || state != StoreState::Ready) {
+        if (error.empty()) error = "書きこめません";
+        return false;
+    }
+    if (figures.erase(name) == 0) return false;
     ++writes;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Figures.h"
 #include "data/Marks.h"
 
 // Whether the user's store can be used: not tried yet, read and written, only read (a
@@ -31,6 +32,14 @@ class UserStore {
     virtual bool PutNotes(const std::vector<RunnerNote>& runners,
                           const std::vector<RaceNote>& races) = 0;
 
+    // The fan's figures (see Figures.h): every figure with its row count, by name; the
+    // figures that have values on the day, with them; an import, in one transaction or not at
+    // all; a figure taken out with all its values (false when there was none).
+    virtual std::vector<FigureInfo> Figures() = 0;
+    virtual std::vector<FigureOfDay> FiguresOf(const std::string& date) = 0;
+    virtual bool PutFigures(const FigureImport& import) = 0;
+    virtual bool DeleteFigure(const std::string& name) = 0;
+
     virtual std::string LastError() const = 0;
 };
 
@@ -44,6 +53,10 @@ class MemoryUserStore : public UserStore {
     bool PutRaceNote(const RaceNote& note) override;
     bool PutNotes(const std::vector<RunnerNote>& runners,
                   const std::vector<RaceNote>& races) override;
+    std::vector<FigureInfo> Figures() override;
+    std::vector<FigureOfDay> FiguresOf(const std::string& date) override;
+    bool PutFigures(const FigureImport& import) override;
+    bool DeleteFigure(const std::string& name) override;
     std::string LastError() const override { return error; }
 
     // A test sets these to play a store that is read-only or failing.
@@ -52,5 +65,12 @@ class MemoryUserStore : public UserStore {
     std::string error;
     std::map<RunnerKey, RunnerNote> runners;
     std::map<RaceKey, RaceNote> races;
+    struct StoredFigure {
+        int decimals = 0;
+        std::string importedAt;
+        std::map<RunnerKey, double> values;
+    };
+    std::map<std::string, StoredFigure> figures;
+    std::string importTime = "2026-12-19 10:00";  // what an import records as its time
     int writes = 0;  // committed writes
 };

@@ -523,3 +523,21 @@ bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
     error_ += kKept;
     return false;
 }
+
+// TODO(figures): the figure tables come with schema 2.
+std::vector<FigureInfo> SqliteUserStore::Figures() {
+    return {};
+}
+
+std::vector<FigureOfDay> SqliteUserStore::FiguresOf(const std::string&) {
+    return {};
+}
+
+bool SqliteUserStore::PutFigures(const FigureImport&) {
+    error_ = "未対応";
+    return false;
+}
+
+bool SqliteUserStore::DeleteFigure(const std::string&) {
+    return false;
+}

@@ -26,6 +26,10 @@ class SqliteUserStore : public UserStore {
     bool PutRaceNote(const RaceNote& note) override;
     bool PutNotes(const std::vector<RunnerNote>& runners,
                   const std::vector<RaceNote>& races) override;
+    std::vector<FigureInfo> Figures() override;
+    std::vector<FigureOfDay> FiguresOf(const std::string& date) override;
+    bool PutFigures(const FigureImport& import) override;
+    bool DeleteFigure(const std::string& name) override;
     std::string LastError() const override { return error_; }
 
     const std::string& Path() const { return path_; }
