@@ -4,6 +4,7 @@
 
 #include "cli/HeadlessCommand.h"
 #include "items/ColumnCatalog.h"
+#include "items/Columns.h"
 #include "items/ItemTable.h"
 
 namespace {
@@ -127,7 +128,7 @@ class CommandLineParser {
                                              : line_.progress;
             if (flag) Fail(word + " is given more than once");
             flag = true;
-        } else if (word == "--columns" || word == "--sort") {
+        } else if (word == "--columns" || word == "--sort" || word == "--column-set") {
             ReadOptionValue(word);
         } else if (word == "--all") {
             Fail("--all stands for VENUE RACE behind " + AllRacesCommands());
@@ -157,7 +158,9 @@ class CommandLineParser {
     }
 
     void ReadOptionValue(const std::string& option) {
-        std::optional<std::string>& slot = option == "--columns" ? columnsText_ : sortText_;
+        std::optional<std::string>& slot = option == "--columns" ? columnsText_
+                                           : option == "--sort"  ? sortText_
+                                                                 : line_.columnSet;
         std::string value;
         if (!Take(value))
             Fail(option + " needs a value");
@@ -170,8 +173,8 @@ class CommandLineParser {
     // The window: single-dash words and the words after them belong to the toolkit
     // (-platform offscreen), so the positional words are not counted here.
     void CheckWindow() {
-        if (columnsText_ || sortText_)
-            Fail("--columns and --sort belong to " + TableOptionCommands());
+        if (columnsText_ || sortText_ || line_.columnSet)
+            Fail("--columns, --column-set and --sort belong to " + TableOptionCommands());
         CheckFlags();
     }
 
@@ -188,8 +191,12 @@ class CommandLineParser {
     void CheckCommand() {
         line_.command = command_->id;
         if (!dashWord_.empty()) Fail("unknown option: " + dashWord_);
-        if ((columnsText_ || sortText_) && !command_->tableOptions)
-            Fail("--columns and --sort belong to " + TableOptionCommands());
+        if ((columnsText_ || sortText_ || line_.columnSet) && !command_->tableOptions)
+            Fail("--columns, --column-set and --sort belong to " + TableOptionCommands());
+        if (columnsText_ && line_.columnSet)
+            Fail(
+                "--columns と --column-set は同時に使えません / --columns and --column-set "
+                "exclude each other");
         CheckFlags();
         if (command_->manyFiles && !positional_.empty())
             line_.runnerFiles = positional_;
@@ -234,8 +241,14 @@ std::string ParseColumnList(std::string_view text, std::vector<int>& items) {
     const std::vector<std::string_view> tokens = SplitAtCommas(text);
     for (std::string_view token : tokens) {
         if (token.empty()) return "--columns: an item number is missing between commas";
-        const int item = ItemNumber(token);
-        if (item < 0) return "--columns: \"" + std::string(token) + "\" is not an item number 0-55";
+        const std::optional<int> column = token.starts_with("f:") || token.starts_with("r:")
+                                              ? ColumnFromToken(token)
+                                              : std::optional<int>();
+        const int item = column ? *column : ItemNumber(token);
+        if (item < 0)
+            return "--columns: \"" + std::string(token) +
+                   "\" は項目番号 0-55、f:指数名、r:項目 のどれでもありません / is not an item "
+                   "number 0-55, f:FIGURE or r:COLUMN";
         items.push_back(item);
     }
     if (items.size() > kMaxColumnCount)
@@ -253,14 +266,18 @@ std::string ParseSortKeys(std::string_view text, std::vector<SortLevel>& keys) {
             descending = token.back() == 'd';
             token.remove_suffix(1);
         }
-        const int item = token.size() <= 2 ? ItemNumber(token) : -1;
+        // A figure whose name ends in a or d is given with its a or d.
+        const std::optional<int> column = token.starts_with("f:") || token.starts_with("r:")
+                                              ? ColumnFromToken(token)
+                                              : std::optional<int>();
+        const int item = column ? *column : token.size() <= 2 ? ItemNumber(token) : -1;
         if (item < 0) break;
         keys.push_back({static_cast<std::int16_t>(item), descending});
     }
     if (keys.size() == tokens.size() && keys.size() <= 3) return {};
     keys.clear();
-    return "--sort takes one to three item numbers 0-55, each optionally followed by a or d, "
-           "separated by commas";
+    return "--sort takes one to three item numbers 0-55 (or f:FIGURE, r:COLUMN), each "
+           "optionally followed by a or d, separated by commas";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {

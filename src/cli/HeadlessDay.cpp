@@ -6,6 +6,8 @@
 
 #include "cli/CommandLine.h"
 #include "data/Sjis.h"
+#include "items/ColumnCatalog.h"
+#include "items/Columns.h"
 #include "qt/AppIdentity.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
@@ -43,6 +45,16 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
     doc.OnNewDocument();
     // The document holds the stored column set; --columns stands in for it in this run.
     if (line.columns) doc.SetColumnItems(*line.columns);
+    if (line.columnSet) {
+        const std::vector<NamedColumnSet> sets = LoadColumnSets(store);
+        const NamedColumnSet* set = FindColumnSet(sets, *line.columnSet);
+        if (!set) {
+            FailUsage("その名前の列セットはありません / no column set of that name: " +
+                      *line.columnSet);
+            return false;
+        }
+        doc.SetColumnItems(ParseColumnString(set->stored));
+    }
     doc.SetVenueFilter(venueFilter);
     // The settings sheet's test: another day file (JO, OZ ...) would read as wrong runners;
     // a file that is not there is reported as such by the reading.
@@ -56,6 +68,15 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
         return false;
     }
     notifier.NameRacesOf(&doc);
+    // The figures are in the user's store; a run that shows none does not open it.
+    bool figures = false;
+    for (int column : doc.ColumnItems())
+        figures = figures || IsFigureColumn(column) ||
+                  (IsRankColumn(column) && IsFigureColumn(RankedColumn(column)));
+    for (const SortLevel& level : line.sortKeys)
+        figures = figures || IsFigureColumn(level.item) ||
+                  (IsRankColumn(level.item) && IsFigureColumn(RankedColumn(level.item)));
+    if (figures && !userStore) ReadNotes();
     return true;
 }
 
@@ -81,6 +102,10 @@ bool HeadlessDay::SelectNamedRace(const CommandLine& line) {
 }
 
 bool HeadlessDay::ReadNotes() {
+    if (userStore) {
+        const StoreState state = userStore->Open();
+        return state == StoreState::Ready || state == StoreState::ReadOnly;
+    }
     const std::string path = QFile::encodeName(UserStorePath()).toStdString();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "items/Columns.h"
 
 namespace {
 
@@ -139,9 +140,11 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--table 05 1R --all day.txt",
          "--all stands for VENUE RACE behind --table, --sheet and --marks"},
         {"--odds --all day.txt", "--odds needs VENUE RACE RUNNERFILE"},
-        {"--columns 1 day.txt", "--columns and --sort belong to --table and --sheet"},
-        {"--races --sort 5 day.txt", "--columns and --sort belong to --table and --sheet"},
-        {"--odds 05 1R --sort 5 day.txt", "--columns and --sort belong to --table and --sheet"},
+        {"--columns 1 day.txt", "--columns, --column-set and --sort belong to --table and --sheet"},
+        {"--races --sort 5 day.txt",
+         "--columns, --column-set and --sort belong to --table and --sheet"},
+        {"--odds 05 1R --sort 5 day.txt",
+         "--columns, --column-set and --sort belong to --table and --sheet"},
         {"--odds 05 1R", "--odds needs VENUE RACE RUNNERFILE"},
         {"--sheet out.pdf", "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE"},
         {"--table 05 1R day.txt --sort", "--sort needs a value"},
@@ -151,18 +154,26 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
          "--columns: an item number is missing between commas"},
         {"--table 05 1R --columns 1,2, day.txt",
          "--columns: an item number is missing between commas"},
-        {"--table 05 1R --columns 56 day.txt", "--columns: \"56\" is not an item number 0-55"},
-        {"--table 05 1R --columns 1,-2 day.txt", "--columns: \"-2\" is not an item number 0-55"},
-        {"--table 05 1R --columns 1,2a day.txt", "--columns: \"2a\" is not an item number 0-55"},
+        {"--table 05 1R --columns 56 day.txt",
+         "--columns: \"56\" は項目番号 0-55、f:指数名、r:項目 のどれでもありません / is not an "
+         "item number 0-55, f:FIGURE or r:COLUMN"},
+        {"--table 05 1R --columns 1,-2 day.txt",
+         "--columns: \"-2\" は項目番号 0-55、f:指数名、r:項目 のどれでもありません / is not an "
+         "item number 0-55, f:FIGURE or r:COLUMN"},
+        {"--table 05 1R --columns 1,2a day.txt",
+         "--columns: \"2a\" は項目番号 0-55、f:指数名、r:項目 のどれでもありません / is not an "
+         "item number 0-55, f:FIGURE or r:COLUMN"},
         {"--table 05 1R --columns 99999999999 day.txt",
-         "--columns: \"99999999999\" is not an item number 0-55"},
+         "--columns: \"99999999999\" は項目番号 0-55、f:指数名、r:項目 のどれでもありません / is "
+         "not an item number 0-55, f:FIGURE or r:COLUMN"},
         {"--table 05 1R --columns 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17 day.txt",
          "--columns: 18 items, at most 17"},
         // Behind a command without table options --marks is a second command.
         {"--races day.txt --marks", "--races and --marks exclude each other"},
         {"--odds 05 1R --marks day.txt", "--odds and --marks exclude each other"},
         {"--table --all --marks --marks day.txt", "--marks is given more than once"},
-        {"--marks --all --sort 5 day.txt", "--columns and --sort belong to --table and --sheet"},
+        {"--marks --all --sort 5 day.txt",
+         "--columns, --column-set and --sort belong to --table and --sheet"},
         {"--marks day.txt", "--marks needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--import-marks", "--import-marks needs FILE.csv"},
         // The analysis form belongs to the commands of tables and lists.
@@ -178,8 +189,17 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--export-db season.sqlite --tidy day.txt",
          "--tidy, --codes and --bom belong to --races, --table, --odds and --marks"},
         {"--import-marks a.csv b.csv", "--import-marks needs FILE.csv"},
+        {"--table 05 1R --columns 0,r:11 day.txt",
+         "--columns: \"r:11\" は項目番号 0-55、f:指数名、r:項目 のどれでもありません / is not an "
+         "item number 0-55, f:FIGURE or r:COLUMN"},
+        {"--table 05 1R --columns 0,1 --column-set 芝 day.txt",
+         "--columns と --column-set は同時に使えません / --columns and --column-set exclude each "
+         "other"},
+        {"--races --column-set 芝 day.txt",
+         "--columns, --column-set and --sort belong to --table and --sheet"},
         {"--table 05 1R --sort 5,6,7,8 day.txt",
-         "--sort takes one to three item numbers 0-55, each optionally followed by a or d, "
+         "--sort takes one to three item numbers 0-55 (or f:FIGURE, r:COLUMN), each optionally "
+         "followed by a or d, "
          "separated by commas"},
     };
     for (const Case& c : cases) {
@@ -199,6 +219,9 @@ TEST(CommandLine, ColumnLists) {
         {"6,6", {6, 6}},
         {"0,1,2,3,4,5,6,11,14,17,6,7,19,21,18,10,23",
          {0, 1, 2, 3, 4, 5, 6, 11, 14, 17, 6, 7, 19, 21, 18, 10, 23}},
+        {"0,1,f:スピード,5,r:5,r:f:スピード",
+         {0, 1, FigureColumn("スピード"), 5, RankColumnOf(5),
+          RankColumnOf(FigureColumn("スピード"))}},
     };
     for (const Case& c : cases) {
         std::vector<int> items;
@@ -227,6 +250,13 @@ TEST(CommandLine, SortKeys) {
         {"5,", {}},
         {"a", {}},
         {"005", {}},
+        // A figure's direction letter is always read as such.
+        {"f:スピードd,r:5a",
+         {{static_cast<std::int16_t>(FigureColumn("スピード")), true},
+          {static_cast<std::int16_t>(RankColumnOf(5)), false}}},
+        {"f:スピード", {{static_cast<std::int16_t>(FigureColumn("スピード")), true}}},
+        {"f:d", {}},
+        {"r:11", {}},
     };
     for (const Case& c : cases) {
         std::vector<SortLevel> keys;

@@ -191,7 +191,8 @@ TEST_F(HeadlessTest, ErrorsGiveAMessageAndAFailingStatus) {
     } cases[] = {
         {"--table 07 01R " + day, "unknown venue"},
         {"--table 05 09R " + day, "kebario: 05:東京 09R: unknown race\n"},
-        {"--table 05 01R --columns 1,x " + day, "--columns: \"x\" is not an item number"},
+        {"--table 05 01R --columns 1,x " + day, "--columns: \"x\" は項目番号"},
+        {"--table 05 01R --column-set 無い " + day, "no column set of that name: 無い"},
         {"--table 05 01R --sort 56 " + day, "--sort"},
         {"--table 05 01R " + dir_.Path("none.txt"), "が見つかりませんでした"},
         {"--races", "--races needs"},
