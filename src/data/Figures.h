@@ -15,10 +15,10 @@
 
 // A figure as the store lists it.
 struct FigureInfo {
-    std::string name;         // as headed in the CSV, trimmed; unique in the store
-    int decimals = 0;         // the most decimals of the values of its last import, 0..6
-    std::int64_t rows = 0;    // values kept, over every day
-    std::string importedAt;   // local time of the last import into it, "2026-12-19 10:42"
+    std::string name;        // as headed in the CSV, trimmed; unique in the store
+    int decimals = 0;        // the most decimals of the values of its last import, 0..6
+    std::int64_t rows = 0;   // values kept, over every day
+    std::string importedAt;  // local time of the last import into it, "2026-12-19 10:42"
     friend bool operator==(const FigureInfo&, const FigureInfo&) = default;
 };
 
@@ -58,16 +58,17 @@ using DayRunnersLookup = std::function<const DayRunners*(const std::string& isoD
 
 // What an import found, for the report.
 struct FigureImportReport {
-    bool ok = false;              // the CSV was read and the store written (or nothing to write)
-    std::string error;            // why not, a Japanese message, when !ok
-    std::vector<std::string> figureNames;  // the figure columns found, in the file's order
-    std::size_t rows = 0;         // data rows read
-    std::size_t matched = 0;      // rows that named a runner of their day
-    std::size_t unmatched = 0;    // rows that named no runner of their day
+    bool ok = false;           // the CSV was read and the store written (or nothing to write)
+    std::string error;         // why not, a Japanese message, when !ok
+    std::string errorEnglish;  // the same in English, for the command line
+    std::vector<std::string> figureNames;        // the figure columns found, in the file's order
+    std::size_t rows = 0;                        // data rows read
+    std::size_t matched = 0;                     // rows that named a runner of their day
+    std::size_t unmatched = 0;                   // rows that named no runner of their day
     std::vector<std::string> unmatchedExamples;  // the first five, as "2026-12-19 05 11R 7"
-    std::size_t duplicates = 0;   // rows whose key an earlier row had (the last wins)
-    std::size_t notNumbers = 0;   // figure cells that were neither empty nor a number
-    std::size_t empty = 0;        // empty figure cells
+    std::size_t duplicates = 0;            // rows whose key an earlier row had (the last wins)
+    std::size_t notNumbers = 0;            // figure cells that were neither empty nor a number
+    std::size_t empty = 0;                 // empty figure cells
     std::vector<std::string> missingDays;  // dates whose runner file was not found
 };
 
@@ -86,7 +87,11 @@ struct FigureCsvResult {
 };
 FigureCsvResult ReadFigureCsv(std::string_view bytes, const std::string& defaultDate,
                               const DayRunnersLookup& lookup);
+// A larger file is refused unread: a season's figures take a few megabytes.
+constexpr std::size_t kMaxFigureCsvBytes = 64 * 1024 * 1024;
 
 // The report for the user, Japanese lines ending in "\n": rows matched, rows naming no runner
 // (the first five), duplicate keys, cells that were not numbers, days not found.
 std::string FigureReportText(const FigureImportReport& report);
+// The same lines in English, one for each Japanese line, for the command line's messages.
+std::string FigureReportTextEnglish(const FigureImportReport& report);
