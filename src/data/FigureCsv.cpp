@@ -329,8 +329,8 @@ Heading ReadHeading(const CsvRecords& record, bool hasDefaultDate) {
     std::vector<std::string> texts;  // as headed, for the messages
     auto take = [&](std::optional<std::size_t>& slot, std::size_t i) {
         if (slot) {
-            h.refusal = Refusal(Quoted(texts[*slot]) + " と " + Quoted(texts[i]) +
-                                    " は同じ鍵の列です。一つにしてください。",
+            h.refusal = Refusal(Quoted(texts[*slot]) + "と" + Quoted(texts[i]) +
+                                    "は同じ鍵の列です。一つにしてください。",
                                 "the columns " + texts[*slot] + " and " + texts[i] +
                                     " are the same key; keep one of them.");
         }
@@ -361,8 +361,9 @@ Heading ReadHeading(const CsvRecords& record, bool hasDefaultDate) {
                 take(c.name, i);
                 break;
             case Role::Figure: {
+                const std::string cleaned = Clean(raw);
                 std::string name;
-                for (char ch : Trimmed(Clean(raw))) {
+                for (char ch : Trimmed(cleaned)) {
                     if (ch == ',')
                         name += "\uFF0C";
                     else
@@ -370,7 +371,7 @@ Heading ReadHeading(const CsvRecords& record, bool hasDefaultDate) {
                 }
                 name = std::string(Trimmed(name));
                 if (std::find(c.names.begin(), c.names.end(), name) != c.names.end()) {
-                    h.refusal = Refusal("見出し " + Quoted(name) + " の列が二つあります。",
+                    h.refusal = Refusal("見出し" + Quoted(name) + "の列が二つあります。",
                                         "two columns are headed " + name + ".");
                     break;
                 }
