@@ -142,16 +142,6 @@ std::string MarksCsvLine(const RaceNote& note) {
            TwoDigits(note.key.race) + "R,,,," + CsvField(note.memo) + "\n";
 }
 
-std::string DecodeCsvBytes(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = Utf8CharLength(bytes.substr(i));
-        if (length == 0) return Utf8FromSjis(bytes);
-        i += length;
-    }
-    return std::string(bytes);
-}
-
 MarksCsvContent ParseMarksCsv(std::string_view utf8) {
     MarksCsvContent content;
     std::vector<Record> records = Records(utf8);

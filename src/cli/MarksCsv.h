@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Marks.h"
+#include "data/Sjis.h"  // DecodeCsvBytes
 
 // The fan's notes as CSV, in UTF-8, as --marks writes them and --import-marks reads them:
 // 日付,開催場所,レース番号,馬番,馬名,印,メモ; one row per runner's note, and one per race memo
@@ -37,10 +38,6 @@ struct MarksCsvContent {
     std::vector<MarksCsvRefusal> refused;
     int rows = 0;  // rows read below the heading, blank lines not counted
 };
-
-// A file's bytes as UTF-8: a byte order mark is dropped; bytes that are no UTF-8 are taken as
-// Shift-JIS, as a spreadsheet of a Japanese system saves them.
-std::string DecodeCsvBytes(std::string_view bytes);
 
 // Reads a decoded file. Every row is checked (date, venue, race and horse numbers, mark,
 // column count, a runner or race named twice); a file whose first line is not the heading is

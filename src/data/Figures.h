@@ -58,8 +58,9 @@ using DayRunnersLookup = std::function<const DayRunners*(const std::string& isoD
 
 // What an import found, for the report.
 struct FigureImportReport {
-    bool ok = false;    // the CSV was read and the store written (or nothing to write)
-    std::string error;  // why not, a Japanese message, when !ok
+    bool ok = false;           // the CSV was read and the store written (or nothing to write)
+    std::string error;         // why not, a Japanese message, when !ok
+    std::string errorEnglish;  // the same in English, for the command line
     std::vector<std::string> figureNames;        // the figure columns found, in the file's order
     std::size_t rows = 0;                        // data rows read
     std::size_t matched = 0;                     // rows that named a runner of their day
@@ -86,7 +87,11 @@ struct FigureCsvResult {
 };
 FigureCsvResult ReadFigureCsv(std::string_view bytes, const std::string& defaultDate,
                               const DayRunnersLookup& lookup);
+// A larger file is refused unread: a season's figures take a few megabytes.
+constexpr std::size_t kMaxFigureCsvBytes = 64 * 1024 * 1024;
 
 // The report for the user, Japanese lines ending in "\n": rows matched, rows naming no runner
 // (the first five), duplicate keys, cells that were not numbers, days not found.
 std::string FigureReportText(const FigureImportReport& report);
+// The same lines in English, one for each Japanese line, for the command line's messages.
+std::string FigureReportTextEnglish(const FigureImportReport& report);

@@ -217,6 +217,16 @@ void AppendUtf8FromSjis(std::string_view sjis, std::string& out) {
     }
 }
 
+std::string DecodeCsvBytes(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = Utf8CharLength(bytes.substr(i));
+        if (length == 0) return Utf8FromSjis(bytes);
+        i += length;
+    }
+    return std::string(bytes);
+}
+
 std::string_view CutSjis(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
     std::size_t i = 0;

@@ -33,5 +33,9 @@ inline bool IsSjisLeadByte(unsigned char b) {
 // byte, a cut or overlong sequence, a surrogate, beyond U+10FFFF).
 std::size_t Utf8CharLength(std::string_view text);
 
+// A text file's bytes (a CSV) as UTF-8: a byte order mark is dropped; bytes that are no UTF-8
+// are taken as Shift-JIS, as a spreadsheet of a Japanese system saves them.
+std::string DecodeCsvBytes(std::string_view bytes);
+
 // Cuts text to at most maxBytes without splitting a double-byte character.
 std::string_view CutSjis(std::string_view text, std::size_t maxBytes);

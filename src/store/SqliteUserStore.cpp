@@ -6,8 +6,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <utility>
 
@@ -36,12 +38,22 @@ class Statement {
         Sqlite()->bind_int(stmt_, i, value);
         return *this;
     }
+    Statement& Bind(int i, std::int64_t value) {
+        Sqlite()->bind_int64(stmt_, i, value);
+        return *this;
+    }
+    Statement& Bind(int i, double value) {
+        Sqlite()->bind_double(stmt_, i, value);
+        return *this;
+    }
     int Step() { return Sqlite()->step(stmt_); }
     void Reset() {
         Sqlite()->reset(stmt_);
         Sqlite()->clear_bindings(stmt_);
     }
     int Int(int column) const { return Sqlite()->column_int(stmt_, column); }
+    std::int64_t Int64(int column) const { return Sqlite()->column_int64(stmt_, column); }
+    double Double(int column) const { return Sqlite()->column_double(stmt_, column); }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(Sqlite()->column_text(stmt_, column));
         return text ? std::string(text, Sqlite()->column_bytes(stmt_, column)) : std::string();
@@ -81,6 +93,17 @@ bool DiskFull(int code, int error) {
 
 const char* const kReadOnly = "保存先に書きこめません (読み取り専用)。";
 const char* const kKept = "それまでの印とメモはそのままです。";
+const char* const kFiguresKept = "それまでの指数はそのままです。";
+
+// Now as the figures' list shows it, "2026-12-19 10:42" in local time.
+std::string LocalMinute() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
 
 // The user's words for what an SQLite call reported.
 std::string Describe(int code, int error, const char* detail, const std::string& path) {
@@ -183,6 +206,20 @@ constexpr const char* kSchemaV1 =
     "PRAGMA application_id = 1262637647;"  // kApplicationId
     "PRAGMA user_version = 1;";
 static_assert(SqliteUserStore::kApplicationId == 1262637647);
+
+// The fan's figures: a figure by its name, its values by runner. Read a day at a time, so the
+// values are found by date too.
+constexpr const char* kSchemaV2 =
+    "CREATE TABLE figures ("
+    " id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,"
+    " decimals INTEGER NOT NULL DEFAULT 0, imported_at TEXT NOT NULL DEFAULT '');"
+    "CREATE TABLE figure_values ("
+    " figure INTEGER NOT NULL REFERENCES figures (id), race_date TEXT NOT NULL,"
+    " venue INTEGER NOT NULL, race INTEGER NOT NULL, horse INTEGER NOT NULL,"
+    " value REAL NOT NULL,"
+    " PRIMARY KEY (figure, race_date, venue, race, horse)) WITHOUT ROWID;"
+    "CREATE INDEX figure_values_by_date ON figure_values (race_date);"
+    "PRAGMA user_version = 2;";
 
 }  // namespace
 
@@ -316,6 +353,7 @@ StoreState SqliteUserStore::OpenExisting() {
     int application = 0;
     bool runnerTable = false;
     bool raceTable = false;
+    bool figureTable = false;
     int tables = 0;
     auto probe = [&]() {
         Statement pragmas(db_, "SELECT * FROM pragma_user_version, pragma_application_id");
@@ -329,6 +367,7 @@ StoreState SqliteUserStore::OpenExisting() {
             const std::string name = names.Text(0);
             runnerTable |= name == "runner_notes";
             raceTable |= name == "race_notes";
+            figureTable |= name == "figure_values";
             ++tables;
         }
         return step == SQLITE_DONE ? SQLITE_OK : Sqlite()->extended_errcode(db_);
@@ -348,6 +387,7 @@ StoreState SqliteUserStore::OpenExisting() {
         Close(false);
         return StoreState::Unavailable;
     }
+    figureTables_ = figureTable;
     const bool blank = tables == 0 && version == 0 && application == 0;
     // A store of the first version may have been made without the application id.
     const bool ours = application == kApplicationId ||
@@ -358,9 +398,10 @@ StoreState SqliteUserStore::OpenExisting() {
                  ")。印とメモは読むだけにします。";
         return StoreState::ReadOnly;
     }
+    // An older store can still be read: its figures are only missing.
     if (!writable) {
         error_ = kReadOnly;
-        if (version == kSchemaVersion) return StoreState::ReadOnly;
+        if (version >= 1) return StoreState::ReadOnly;
         Close(false);
         return StoreState::Unavailable;
     }
@@ -368,7 +409,7 @@ StoreState SqliteUserStore::OpenExisting() {
     if (!Connect(path_, SQLITE_OPEN_READWRITE)) return StoreState::Unavailable;
     if (OpenWritable(version) == StoreState::Ready) return StoreState::Ready;
     // The system refused a write that the file's modes allowed (a read-only mount, a policy).
-    if ((failedCode_ & 0xFF) != SQLITE_READONLY || version != kSchemaVersion ||
+    if ((failedCode_ & 0xFF) != SQLITE_READONLY || version < 1 ||
         !Connect(ReadOnlyUri(path_, false), SQLITE_OPEN_READONLY))
         return StoreState::Unavailable;
     error_ = kReadOnly;
@@ -408,6 +449,8 @@ bool SqliteUserStore::Migrate() {
         version = read.Int(0);
     }
     if (version < 1 && !Execute(kSchemaV1)) return false;
+    if (version < 2 && !Execute(kSchemaV2)) return false;
+    figureTables_ = true;
     return Execute("COMMIT");
 }
 
@@ -471,19 +514,7 @@ bool SqliteUserStore::PutRaceNote(const RaceNote& note) {
 
 bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
                                const std::vector<RaceNote>& races) {
-    const StoreState state = Open();
-    if (state != StoreState::Ready) {
-        // The reason the store is read-only or unavailable stays in error_.
-        if (error_.empty()) error_ = kReadOnly;
-        return false;
-    }
-    // IMMEDIATE: the write lock is taken (or waited for) before anything is read, so two
-    // programs writing at once take turns instead of one failing mid-transaction.
-    if (!Execute("BEGIN IMMEDIATE")) {
-        error_ += "\n";
-        error_ += kKept;
-        return false;
-    }
+    if (!BeginWrite(kKept)) return false;
     Statement putRunner(db_,
                         "INSERT INTO runner_notes (race_date, venue, race, horse, horse_name,"
                         " mark, memo) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
@@ -517,27 +548,139 @@ bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
         ok = s.Step() == SQLITE_DONE;
         s.Reset();
     }
+    return Commit(ok, kKept);
+}
+
+bool SqliteUserStore::Readable() {
+    const StoreState state = Open();
+    return state == StoreState::Ready || state == StoreState::ReadOnly;
+}
+
+// IMMEDIATE: the write lock is taken (or waited for) before anything is read, so two programs
+// writing at once take turns instead of one failing mid-transaction.
+bool SqliteUserStore::BeginWrite(const char* kept) {
+    if (Open() != StoreState::Ready) {
+        // The reason the store is read-only or unavailable stays in error_.
+        if (error_.empty()) error_ = kReadOnly;
+        return false;
+    }
+    if (Execute("BEGIN IMMEDIATE")) return true;
+    error_ += "\n";
+    error_ += kept;
+    return false;
+}
+
+bool SqliteUserStore::Commit(bool ok, const char* kept) {
     if (ok && Sqlite()->exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     Fail();
     error_ += "\n";
-    error_ += kKept;
+    error_ += kept;
     return false;
 }
 
-// TODO(figures): the figure tables come with schema 2.
 std::vector<FigureInfo> SqliteUserStore::Figures() {
-    return {};
+    std::vector<FigureInfo> figures;
+    if (!Readable() || !figureTables_) return figures;
+    Statement select(db_,
+                     "SELECT name, decimals, imported_at,"
+                     " (SELECT count(*) FROM figure_values WHERE figure = figures.id)"
+                     " FROM figures ORDER BY name");
+    if (!select.Ok()) {
+        Fail();
+        return figures;
+    }
+    int step;
+    while ((step = select.Step()) == SQLITE_ROW)
+        figures.push_back({select.Text(0), select.Int(1), select.Int64(3), select.Text(2)});
+    if (step != SQLITE_DONE) {
+        Fail();
+        figures.clear();
+    }
+    return figures;
 }
 
-std::vector<FigureOfDay> SqliteUserStore::FiguresOf(const std::string&) {
-    return {};
+std::vector<FigureOfDay> SqliteUserStore::FiguresOf(const std::string& date) {
+    std::vector<FigureOfDay> days;
+    if (!Readable() || !figureTables_) return days;
+    Statement select(db_,
+                     "SELECT f.name, f.decimals, v.venue, v.race, v.horse, v.value"
+                     " FROM figure_values v JOIN figures f ON f.id = v.figure"
+                     " WHERE v.race_date = ?1 ORDER BY f.name, v.venue, v.race, v.horse");
+    if (!select.Ok()) {
+        Fail();
+        return days;
+    }
+    select.Bind(1, date);
+    int step;
+    while ((step = select.Step()) == SQLITE_ROW) {
+        const std::string name = select.Text(0);
+        if (days.empty() || days.back().name != name) days.push_back({name, select.Int(1), {}});
+        days.back().values.push_back(
+            {{date, select.Int(2), select.Int(3), select.Int(4)}, select.Double(5)});
+    }
+    if (step != SQLITE_DONE) {
+        Fail();
+        days.clear();
+    }
+    return days;
 }
 
-bool SqliteUserStore::PutFigures(const FigureImport&) {
-    error_ = "未対応";
-    return false;
+bool SqliteUserStore::PutFigures(const FigureImport& import) {
+    if (!BeginWrite(kFiguresKept)) return false;
+    Statement putFigure(db_,
+                        "INSERT INTO figures (name, decimals, imported_at) VALUES (?1, ?2, ?3)"
+                        " ON CONFLICT (name) DO UPDATE SET decimals = excluded.decimals,"
+                        " imported_at = excluded.imported_at");
+    Statement figureId(db_, "SELECT id FROM figures WHERE name = ?1");
+    Statement dropDay(db_, "DELETE FROM figure_values WHERE figure = ?1 AND race_date = ?2");
+    Statement putValue(db_,
+                       "INSERT OR REPLACE INTO figure_values (figure, race_date, venue, race,"
+                       " horse, value) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    bool ok = putFigure.Ok() && figureId.Ok() && dropDay.Ok() && putValue.Ok();
+    const std::string now = LocalMinute();
+    for (const FigureImport::Column& column : import.figures) {
+        if (!ok) break;
+        putFigure.Bind(1, column.name).Bind(2, column.decimals).Bind(3, now);
+        ok = putFigure.Step() == SQLITE_DONE;
+        putFigure.Reset();
+        figureId.Bind(1, column.name);
+        ok = ok && figureId.Step() == SQLITE_ROW;
+        const std::int64_t id = figureId.Int64(0);
+        figureId.Reset();
+        for (const std::string& date : import.dates) {
+            if (!ok) break;
+            dropDay.Bind(1, id).Bind(2, date);
+            ok = dropDay.Step() == SQLITE_DONE;
+            dropDay.Reset();
+        }
+        for (const FigureValue& v : column.values) {
+            if (!ok) break;
+            if (!std::isfinite(v.value)) continue;  // no number to keep
+            putValue.Bind(1, id).Bind(2, v.key.date).Bind(3, v.key.venue).Bind(4, v.key.race);
+            putValue.Bind(5, v.key.horse).Bind(6, v.value);
+            ok = putValue.Step() == SQLITE_DONE;
+            putValue.Reset();
+        }
+    }
+    return Commit(ok, kFiguresKept);
 }
 
-bool SqliteUserStore::DeleteFigure(const std::string&) {
-    return false;
+bool SqliteUserStore::DeleteFigure(const std::string& name) {
+    if (!BeginWrite(kFiguresKept)) return false;
+    Statement figureId(db_, "SELECT id FROM figures WHERE name = ?1");
+    Statement dropValues(db_, "DELETE FROM figure_values WHERE figure = ?1");
+    Statement dropFigure(db_, "DELETE FROM figures WHERE id = ?1");
+    bool ok = figureId.Ok() && dropValues.Ok() && dropFigure.Ok();
+    const int step = ok ? figureId.Bind(1, name).Step() : SQLITE_ERROR;
+    if (step == SQLITE_DONE) {
+        Sqlite()->exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        error_ = "指数「" + name + "」はありません。";
+        return false;
+    }
+    ok = step == SQLITE_ROW;
+    const std::int64_t id = ok ? figureId.Int64(0) : 0;
+    figureId.Reset();
+    ok = ok && dropValues.Bind(1, id).Step() == SQLITE_DONE;
+    ok = ok && dropFigure.Bind(1, id).Step() == SQLITE_DONE;
+    return Commit(ok, kFiguresKept);
 }

@@ -37,7 +37,7 @@ class SqliteUserStore : public UserStore {
     void SetBusyTimeout(int milliseconds);
 
     // The schema this program writes (PRAGMA user_version).
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     // PRAGMA application_id of a ケバリオ store ("KBRO").
     static constexpr int kApplicationId = 0x4B42524F;
     static constexpr int kBusyTimeoutMs = 3000;
@@ -50,6 +50,9 @@ class SqliteUserStore : public UserStore {
     void Close(bool checkpoint);
     bool Migrate();
     bool Execute(const char* sql);
+    bool Readable();
+    bool BeginWrite(const char* kept);
+    bool Commit(bool ok, const char* kept);
     bool Fail();
     void OnFailure(int code);
     StoreState Damaged();
@@ -59,5 +62,6 @@ class SqliteUserStore : public UserStore {
     StoreState state_ = StoreState::NotOpened;
     int busyTimeoutMs_ = kBusyTimeoutMs;
     int failedCode_ = 0;
+    bool figureTables_ = false;  // the file has them (a store of the first version has not)
     std::string error_;
 };

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "CoreTestSupport.h"
+#include "StoreTestSupport.h"
 #include "store/SqliteUserStore.h"
 
 namespace fs = std::filesystem;
@@ -34,40 +35,11 @@ RunnerNote Note(int venue, int race, int horse, Mark mark, std::string memo = {}
     return {{std::move(date), venue, race, horse}, "テストホース", mark, std::move(memo)};
 }
 
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::set<std::string> Names(const std::string& dir) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
     return names;
 }
-
-// A connection of another program to a file.
-class RawDb {
-  public:
-    explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-    ~RawDb() { sqlite3_close_v2(db_); }
-    bool Exec(const std::string& sql) {
-        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    std::string Value(const std::string& sql) {
-        std::string value;
-        sqlite3_exec(
-            db_, sql.c_str(),
-            [](void* out, int, char** v, char**) {
-                *static_cast<std::string*>(out) = v[0] ? v[0] : "";
-                return 0;
-            },
-            &value, nullptr);
-        return value;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
 
 // A store made by the program with `count` notes (long memos, so that it spans many pages),
 // closed again.
@@ -78,45 +50,6 @@ void MakeStore(const std::string& path, int count) {
         notes.push_back(Note(1 + i / 192, 1 + i / 16 % 12, 1 + i % 16, Mark::Honmei,
                              std::string(200, 'a' + i % 26)));
     ASSERT_TRUE(store.PutNotes(notes, {})) << store.LastError();
-}
-
-// Runs `body` in a child process, as an unprivileged user when the test runs as root (whom
-// file modes do not stop); what it printed, or nullopt when no such user can be taken.
-std::optional<std::string> InChild(bool unprivileged, const std::function<std::string()>& body) {
-    int out[2];
-    if (::pipe(out) != 0) return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(out[0]);
-        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
-        const std::string text = body();
-        if (::write(out[1], text.data(), text.size()) < 0) ::_exit(2);
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return std::nullopt;
-    return text;
-}
-
-const char* StateName(StoreState state) {
-    switch (state) {
-        case StoreState::NotOpened:
-            return "NotOpened";
-        case StoreState::Ready:
-            return "Ready";
-        case StoreState::ReadOnly:
-            return "ReadOnly";
-        case StoreState::Unavailable:
-            return "Unavailable";
-    }
-    return "?";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -336,6 +269,10 @@ TEST(SqliteUserStore, NeverChangesADamagedOrForeignFile) {
             store.Open();
             store.RunnerNotesOf(kDate);
             EXPECT_FALSE(store.PutRunnerNote(Note(5, 1, 1, Mark::Honmei)));
+            EXPECT_TRUE(store.Figures().empty());
+            EXPECT_TRUE(store.FiguresOf(kDate).empty());
+            EXPECT_FALSE(store.PutFigures({{kDate}, {{"S", 0, {{{kDate, 5, 1, 1}, 1.0}}}}}));
+            EXPECT_FALSE(store.DeleteFigure("S"));
             EXPECT_EQ(store.Open(), StoreState::Unavailable);
             EXPECT_NE(store.LastError().find("壊れているか、ケバリオのものではありません"),
                       std::string::npos)
@@ -353,13 +290,16 @@ TEST(SqliteUserStore, ANewerSchemaIsOnlyRead) {
     TempDir dir;
     const std::string path = dir.Path("notes.sqlite");
     MakeStore(path, 3);
-    RawDb(path).Exec("PRAGMA user_version = 2");
+    RawDb(path).Exec("PRAGMA user_version = " +
+                     std::to_string(SqliteUserStore::kSchemaVersion + 1));
     const std::string before = Bytes(path);
     {
         SqliteUserStore store(path);
         EXPECT_EQ(store.Open(), StoreState::ReadOnly);
         EXPECT_EQ(store.RunnerNotesOf(kDate).size(), 3u);
         EXPECT_FALSE(store.PutRunnerNote(Note(5, 1, 1, Mark::Keshi)));
+        EXPECT_FALSE(store.PutFigures({{kDate}, {{"S", 0, {{{kDate, 5, 1, 1}, 1.0}}}}}));
+        EXPECT_FALSE(store.DeleteFigure("S"));
         EXPECT_NE(store.LastError().find("新しい版"), std::string::npos) << store.LastError();
     }
     EXPECT_TRUE(Bytes(path) == before);
