@@ -172,6 +172,10 @@ class CNuvraDoc {
     void ReloadFigures();
     // Every figure in the store (empty without one), for the column dialog and the lists.
     std::vector<FigureInfo> StoreFigures();
+    // Writes an import, or takes a figure out with its values, and reads the day's figures
+    // again; false with the store's reason (UserStore::LastError) when it could not.
+    bool PutFigures(const FigureImport& import, std::string& error);
+    bool DeleteFigure(const std::string& name, std::string& error);
     // The value of a figure or rank column at a row (the rank 1, 2, ...); none when the row
     // has none, and for an item.
     std::optional<double> ColumnValue(int row, int column) const;

@@ -73,6 +73,30 @@ std::vector<FigureInfo> CNuvraDoc::StoreFigures() {
     return userStore_->Figures();
 }
 
+bool CNuvraDoc::PutFigures(const FigureImport& import, std::string& error) {
+    if (!userStore_ || userStore_->Open() != StoreState::Ready) {
+        error = userStore_ ? userStore_->LastError() : std::string();
+        if (error.empty()) error = "自分の指数の保存先に書きこめません。";
+        return false;
+    }
+    if (!userStore_->PutFigures(import)) {
+        error = userStore_->LastError();
+        return false;
+    }
+    ReloadFigures();
+    return true;
+}
+
+bool CNuvraDoc::DeleteFigure(const std::string& name, std::string& error) {
+    if (!userStore_ || userStore_->Open() != StoreState::Ready || !userStore_->DeleteFigure(name)) {
+        error = userStore_ ? userStore_->LastError() : std::string();
+        if (error.empty()) error = "自分の指数を削除できませんでした。";
+        return false;
+    }
+    ReloadFigures();
+    return true;
+}
+
 const std::vector<double>* CNuvraDoc::ColumnValues(int column) const {
     if (!IsFigureColumn(column) && !IsRankColumn(column)) return nullptr;
     auto found = raceColumnValues_.find(column);

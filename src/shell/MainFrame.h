@@ -129,6 +129,10 @@ class CMainFrame : public QMainWindow {
     void OnDevelopment();
     void OnOdds();
     void OnColumns();
+    void OnImportFigures();
+    void OnFigureList();
+    void FillColumnSetBox();
+    void OnColumnSetChosen(int index);
     void OnNextRace();
     void OnPreviousRace();
     void OnExit();

@@ -144,9 +144,11 @@ class TestMainFrame : public QObject {
         QStringList titles;
         for (QAction* a : top) titles << a->text();
         QCOMPARE(titles, QStringList({"ﾌｧｲﾙ(&F)", "分析", "設定", "表示(&V)", "ﾍﾙﾌﾟ(&H)"}));
-        QCOMPARE(MenuTexts(top[0]->menu()),
-                 QStringList({"Nuvraﾃﾞｰﾀの読みこみ...", "CSV形式で保存...", "-", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)",
-                              "ﾌﾟﾘﾝﾀ設定...", "印刷(&P)...", "-", "ケバリオの終了(&X)"}));
+        QCOMPARE(
+            MenuTexts(top[0]->menu()),
+            QStringList({"Nuvraﾃﾞｰﾀの読みこみ...", "CSV形式で保存...", "自分の指数の読みこみ...",
+                         "自分の指数の一覧...", "-", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "ﾌﾟﾘﾝﾀ設定...",
+                         "印刷(&P)...", "-", "ケバリオの終了(&X)"}));
         QCOMPARE(MenuTexts(top[1]->menu()),
                  QStringList({"複合ｿｰﾄ...", "オッズ表示...", "展開表示...", "-", "項目変更...", "-",
                               "レースメモ...", "元に戻す"}));
@@ -224,7 +226,7 @@ class TestMainFrame : public QObject {
             QCOMPARE(a->icon().isNull(), c.icon == nullptr);
             QCOMPARE(a->shortcut().isEmpty(), c.shortcut == nullptr);
         }
-        QCOMPARE(names.size(), 35);
+        QCOMPARE(names.size(), 37);
         QVERIFY(!FindCommand(57601));  // open is not offered
     }
 
