@@ -14,7 +14,9 @@
 #include "shell/CommandIds.h"
 #include "shell/DlgFigureList.h"
 #include "shell/RaceInfoBar.h"
+#include "data/Sjis.h"
 #include "table/CellFormat.h"
+#include "table/TableCsv.h"
 
 namespace {
 
@@ -76,6 +78,11 @@ class TestFiguresCommands : public QObject {
                  QStringLiteral("55.5"));
         QCOMPARE(QString::fromStdString(FormatItem(f.doc, row, RankColumnOf(speed)).text),
                  QStringLiteral("2"));
+        // The CSV save carries them under their names.
+        const QString csv = QString::fromStdString(
+            Utf8FromSjis(BuildTableCsv(f.doc, f.doc.ColumnItems(), false)));
+        QVERIFY2(csv.contains(QStringLiteral(",スピード,スピード順位")), qPrintable(csv));
+        QVERIFY2(csv.contains(QStringLiteral(",55.5,2")), qPrintable(csv));
     }
 
     void AFileThatMatchesNothingWritesNothing() {
