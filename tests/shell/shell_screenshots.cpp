@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -99,6 +100,14 @@ int main(int argc, char** argv) {
     Settle(kSettleMs);
     SavePicture(frame.grab(), out, "main_with_marks");
     SavePicture(frame.grab(QRect(0, 0, 400, 260)), out, "main_with_marks_zoom", 2);
+    // Scrolled down and right: the headings, 印, 馬枠 and 馬名 stay in place.
+    frame.resize(700, 420);
+    Settle(kSettleMs);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    Settle(kSettleMs);
+    SavePicture(frame.grab(), out, "main_scrolled");
+    SavePicture(frame.grab(QRect(0, 120, 360, 110)), out, "main_scrolled_zoom", 2);
     std::printf("messages: %zu\n", notifier.messages.size());
     return 0;
 }
