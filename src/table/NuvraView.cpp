@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QToolTip>
 #include <algorithm>
@@ -127,6 +128,19 @@ FrozenPanes CNuvraView::Panes() const {
     const int columns = int(static_cast<long long>(right) * page.width() / width);
     if (columns <= viewport()->width() / 2) panes.columnsWidth = columns;
     return panes;
+}
+
+int CNuvraView::WidthForColumns() {
+    const std::vector<TableCell> cells = tablePainter_.HeaderCells(doc_.ColumnItems());
+    const int right = cells.empty() ? 0 : cells.back().right + cells.front().left;
+    const int width = doc_.GetExtent().first;
+    // Rounded up, so that the last column's edge is in sight.
+    const int pageWidth = int((static_cast<long long>(right) * PageExtent().width() + width - 1) /
+                              std::max(width, 1));
+    int scrollBar = verticalScrollBar()->sizeHint().width();
+    if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this))
+        scrollBar += style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, this);
+    return markStrip_->StripWidth() + pageWidth + scrollBar + 2 * frameWidth();
 }
 
 QPoint CNuvraView::PageUnitsAt(const QPoint& viewportPos) const {

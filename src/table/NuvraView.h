@@ -44,6 +44,9 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     // in place while the rest scrolls. No columns stay before the first draw, nor when they
     // would take more than half the viewport's width.
     FrozenPanes Panes() const;
+    // The view's width that shows the document's columns side by side, with the 印 strip and
+    // the vertical scroll bar.
+    int WidthForColumns();
     // The heading the keyboard works on (display position).
     int KeyColumn() const { return keyColumn_; }
     // The sort direction the next heading click uses.
