@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "analysis/ToolWindow.h"
 #include "data/SettingsStore.h"
 #include "document/NuvraDoc.h"
 #include "shell/MainFrame.h"
@@ -117,11 +118,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     // Once closed the window is unmapped and the window manager's frame is gone: read the
     // placement while it is there.
     placementAtClose_ = FramePlacement();
+    developmentPlace_.NoteAtClose(qobject_cast<CToolWindow*>(developmentWindow_.data()));
+    oddsPlace_.NoteAtClose(qobject_cast<CToolWindow*>(oddsWindow_.data()));
     QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::SaveWindowState() {
-    const QRect r = isVisible() || !placementAtClose_ ? FramePlacement() : *placementAtClose_;
+    const bool open = isVisible() || !placementAtClose_;
+    const QRect r = open ? FramePlacement() : *placementAtClose_;
     settings_.SetIntAlways(kSection, "left", r.left());
     settings_.SetIntAlways(kSection, "top", r.top());
     settings_.SetIntAlways(kSection, "right", r.left() + r.width());
@@ -129,4 +133,6 @@ void CMainFrame::SaveWindowState() {
     settings_.SetInt(kSection, "RaceInfo", raceInfoShown_ ? 1 : 0);
     settings_.SetInt(kSection, "RaceChoice", raceChoiceShown_ ? 1 : 0);
     settings_.SetInt("OzView", "RenType", quinellaForm_);
+    developmentPlace_.Save(qobject_cast<CToolWindow*>(developmentWindow_.data()), !open);
+    oddsPlace_.Save(qobject_cast<CToolWindow*>(oddsWindow_.data()), !open);
 }
