@@ -130,8 +130,11 @@ FrozenPanes CNuvraView::Panes() const {
     return panes;
 }
 
-int CNuvraView::WidthForColumns() {
-    const std::vector<TableCell> cells = tablePainter_.HeaderCells(doc_.ColumnItems());
+int CNuvraView::WidthForColumns() const {
+    // Measured apart, so that the window's painter keeps only texts laid out for its picture.
+    CTablePainter measuring(backgroundColour_);
+    const std::vector<TableCell> cells = measuring.HeaderCells(doc_.ColumnItems());
+    // The last column's edge and, after it, a margin as wide as the one before the first.
     const int right = cells.empty() ? 0 : cells.back().right + cells.front().left;
     const int width = doc_.GetExtent().first;
     // Rounded up, so that the last column's edge is in sight.

@@ -46,7 +46,7 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     FrozenPanes Panes() const;
     // The view's width that shows the document's columns side by side, with the 印 strip and
     // the vertical scroll bar.
-    int WidthForColumns();
+    int WidthForColumns() const;
     // The heading the keyboard works on (display position).
     int KeyColumn() const { return keyColumn_; }
     // The sort direction the next heading click uses.
