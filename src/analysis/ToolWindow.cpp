@@ -52,6 +52,15 @@ CToolWindow::CToolWindow(QWidget* owner, QSize clientDu, QPoint canvasAt, QSize 
     setCursor(openHand_);
 }
 
+QPoint CToolWindow::FramePosition() const {
+    return isVisible() || !hiddenAt_ ? frameGeometry().topLeft() : *hiddenAt_;
+}
+
+void CToolWindow::setVisible(bool visible) {
+    if (!visible && isVisible()) hiddenAt_ = frameGeometry().topLeft();
+    QDialog::setVisible(visible);
+}
+
 void CToolWindow::SetContextMenu(QMenu* menu) {
     contextMenu_ = menu;
 }

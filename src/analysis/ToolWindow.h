@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
+#include <optional>
 
 class QFont;
 class QPainter;
@@ -28,6 +29,12 @@ class CToolWindow : public QDialog {
 
     // The canvas as last drawn (physical pixels; devicePixelRatio() gives the scale).
     const QImage& Canvas() const { return canvas_; }
+
+    // Where the frame's top-left corner is, or was when the window was last hidden: a hidden
+    // window's frame is gone.
+    QPoint FramePosition() const;
+    // Notes where the frame was as the window hides.
+    void setVisible(bool visible) override;
 
     // The template's dialog units in device-independent pixels. The canvases were laid out
     // for 7 x 12 pixel base units (one panel of 60 pixels is 34 units), so these stay fixed
@@ -59,4 +66,5 @@ class CToolWindow : public QDialog {
     // cannot move it itself).
     bool dragging_ = false;
     QPoint grabOffset_;
+    std::optional<QPoint> hiddenAt_;
 };

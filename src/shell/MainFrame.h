@@ -16,6 +16,7 @@
 #include "document/DocView.h"
 #include "qt/FileDialogs.h"
 #include "shell/CommandIds.h"
+#include "shell/ToolWindowPlace.h"
 
 class CNuvraDoc;
 struct RaceDay;
@@ -214,6 +215,8 @@ class CMainFrame : public QMainWindow {
     QPointer<QWidget> sortDialog_;
     QPointer<QWidget> developmentWindow_;
     QPointer<QWidget> oddsWindow_;
+    ToolWindowPlace developmentPlace_{settings_, "DevelopmentWindow"};
+    ToolWindowPlace oddsPlace_{settings_, "OddsWindow"};
 
     // Shows the race memo in the race-info band whenever the race or the notes change.
     struct RaceMemoView : DocView {

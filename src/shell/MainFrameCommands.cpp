@@ -196,11 +196,13 @@ QWidget* CMainFrame::CreateDevelopmentWindow() {
     QMenu* menu = MakeMenu(MenuOf(Place::DevelopmentMenu), window);
     FillPlace(menu, Place::DevelopmentMenu);
     window->SetContextMenu(menu);
+    developmentPlace_.Open(*window, *view_, {oddsWindow_.data()});
     return window;
 }
 QWidget* CMainFrame::CreateOddsWindow() {
     auto* window = new CDlgBaseOdds(doc_, this);
     window->SetContextMenu(Menu(Place::OddsMenu));
+    oddsPlace_.Open(*window, *view_, {developmentWindow_.data()});
     return window;
 }
 

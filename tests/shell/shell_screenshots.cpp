@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -102,6 +103,14 @@ int main(int argc, char** argv) {
     Settle(kSettleMs);
     SavePicture(frame.grab(), out, "main_with_marks");
     SavePicture(frame.grab(QRect(0, 0, 400, 260)), out, "main_with_marks_zoom", 2);
+    // Scrolled down and right: the headings, 印, 馬枠 and 馬名 stay in place.
+    frame.resize(700, 420);
+    Settle(kSettleMs);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    Settle(kSettleMs);
+    SavePicture(frame.grab(), out, "main_scrolled");
+    SavePicture(frame.grab(QRect(0, 120, 360, 110)), out, "main_scrolled_zoom", 2);
 
     // The fan's figures: two of them and a rank beside the items, sorted by the first.
     for (std::size_t row = 0; row < doc.Rows().size(); ++row) {
