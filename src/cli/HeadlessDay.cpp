@@ -47,12 +47,13 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
     // The settings sheet's test: another day file (JO, OZ ...) would read as wrong runners;
     // a file that is not there is reported as such by the reading.
     if (FileExists(line.runnerFile) && !AcceptDataFile(line.runnerFile, TypePrefix(kKya))) {
-        FailUsage("競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません / not a runner file (KYA… or KYB…): " +
-                  line.runnerFile);
+        FailUsage({line.runnerFile + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
+                   "not a runner file (KYA… or KYB…): " + line.runnerFile});
         return false;
     }
     if (!LoadDayFromRunnerFile(doc, line.runnerFile)) {
-        FailUsage("cannot read the runner file " + line.runnerFile);
+        FailUsage({"競争馬ﾃﾞｰﾀﾌｧｲﾙ " + line.runnerFile + " を読みこめません",
+                   "cannot read the runner file " + line.runnerFile});
         return false;
     }
     notifier.NameRacesOf(&doc);
@@ -62,7 +63,8 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
 bool HeadlessDay::SelectNamedRace(const CommandLine& line) {
     std::optional<std::string> venue = FindVenue(doc, line.venue);
     if (!venue) {
-        FailUsage("unknown venue: " + line.venue);
+        FailUsage(
+            {"この日の開催場所に " + line.venue + " はありません", "unknown venue: " + line.venue});
         return false;
     }
     notifier.Mute(true);
@@ -70,7 +72,9 @@ bool HeadlessDay::SelectNamedRace(const CommandLine& line) {
     notifier.Mute(false);
     std::optional<std::string> race = FindRace(doc, line.race);
     if (!race) {
-        FailUsage(ToUtf8(FromSjis(*venue)) + " " + line.race + ": unknown race");
+        const std::string venueText = ToUtf8(FromSjis(*venue));
+        FailUsage({venueText + " に " + line.race + " のﾚｰｽはありません",
+                   venueText + " " + line.race + ": unknown race"});
         return false;
     }
     if (*race == doc.SelectedRaceText())
@@ -133,7 +137,7 @@ void Utf8Output::Flush() {
     block_.clear();
 }
 
-int FailUsage(const std::string& message) {
-    std::fprintf(stderr, "kebario: %s\n", message.c_str());
+int FailUsage(const BilingualText& message) {
+    SayBilingual(message);
     return kUsageError;
 }

@@ -63,7 +63,8 @@ extern const HeadlessCommand kTableCommand = {
     .raceWords = RaceWords::VenueRaceOrAll,
     .tableOptions = true,
     .tidyOptions = true,
-    .needs = "--table needs VENUE RACE (or --all) and RUNNERFILE",
+    .needs = {"--table には VENUE RACE (または --all) と RUNNERFILE が要ります",
+              "--table needs VENUE RACE (or --all) and RUNNERFILE"},
     .usage =
         "  kebario --table VENUE RACE [--columns LIST] [--sort KEYS] [--marks] RUNNERFILE\n"
         "      レースの表を CSV で出力します。VENUE は 05 または 05:東京、RACE は 11R。\n"
