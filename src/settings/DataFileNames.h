@@ -34,6 +34,14 @@ std::string DateFromRunnerPath(std::string_view path);
 std::string DeriveSiblingPath(std::string_view runnerPath, std::string_view prefix,
                               std::string_view runnerFileDate);
 
+// The name the CSV save proposes for a race: the runner file's date digits, the venue text
+// without its colon and the race label, "261219_05東京_11R.csv"; without the date when the
+// runner file's name holds none ("05東京_11R.csv"), "race.csv" without a race. venue and race
+// are Shift-JIS, as the document holds them; the name is UTF-8, '/' and control characters
+// made '_'.
+std::string ProposedCsvName(std::string_view runnerPath, std::string_view venueSjis,
+                            std::string_view raceSjis);
+
 // True only for an existing regular file named exactly (no patterns, no folders).
 bool FileExists(std::string_view path);
 
