@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "data/FileError.h"
 #include "data/FileTypes.h"
 #include "data/Marks.h"
 #include "data/Sjis.h"
@@ -176,6 +177,16 @@ std::optional<SiblingSearch> DeriveSiblingPaths(DataFileSetup& setup, std::strin
         }
     }
     return found;
+}
+
+std::string MissingSiblingText(std::string_view runnerPath, std::string_view prefix) {
+    const std::string date = DateFromRunnerPath(runnerPath);
+    const std::string path =
+        date.empty() ? std::string() : DeriveSiblingPath(runnerPath, prefix, date);
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return kNoSuchFile;
+    return Utf8FromSjis(FileErrorMessage(CauseFromFileType(info.st_mode), FileName(path)));
 }
 
 void ApplyCandidatePaths(CNuvraDoc& doc) {

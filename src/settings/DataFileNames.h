@@ -59,6 +59,12 @@ bool NameHasDate(std::string_view fileName, std::string_view runnerFileDate);
 // The runner-file variant a chosen name gives: 1 for "KYA…", 2 for "KYB…", else current.
 int VariantFromRunnerName(std::string_view fileName, int current);
 
+// What a settings row shows where the search beside runnerPath stored kNoSuchFile for the
+// prefix's file: when a folder, a FIFO or a device has the file's name, what it is, as the
+// reading says it ("OZ261219.txt はﾌｫﾙﾀﾞです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"); else kNoSuchFile.
+// UTF-8. The stored text stays kNoSuchFile either way.
+std::string MissingSiblingText(std::string_view runnerPath, std::string_view prefix);
+
 // What the search beside a chosen runner file finds for page 1: the JO and TY paths, or
 // kNoSuchFile for each one that is not there.
 struct SiblingSearch {

@@ -113,6 +113,31 @@ TEST(DataFileNames, ProposedCsvNameHasTheDayVenueAndRace) {
             << c.runnerPath << " " << c.venue << " " << c.race;
 }
 
+TEST(DataFileNames, MissingSiblingTextSaysWhatHasTheName) {
+    TempDir folder;
+    const std::string runner = folder.File("KYB261219.txt", "");
+    folder.File("JO261219.txt", "");
+    std::filesystem::create_directory(folder.Path("OZ261219.txt"));
+    ASSERT_EQ(::mkfifo(folder.Path("TY261219.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", folder.Path("BA261219.txt"));
+    std::filesystem::create_symlink(folder.Path("gone"), folder.Path("ZEA261219.txt"));
+    struct Case {
+        std::string runner;
+        const char* prefix;
+        std::string text;
+    } cases[] = {
+        {runner, "OZ", "OZ261219.txt はﾌｫﾙﾀﾞです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        {runner, "TY", "TY261219.txt は名前付きﾊﾟｲﾌﾟです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        {runner, "BA", "BA261219.txt はﾃﾞﾊﾞｲｽです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        {runner, "ZEA", kNoSuchFile},  // a link to nothing: missing
+        {runner, "JO", kNoSuchFile},   // a plain file: the search found it
+        {folder.Path("KYB261220.txt"), "OZ", kNoSuchFile},
+        {folder.Path("KY"), "OZ", kNoSuchFile},  // no date
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MissingSiblingText(c.runner, c.prefix), c.text) << c.runner << " " << c.prefix;
+}
+
 TEST(DataFileNames, FileExistsOnlyForARegularFileNamedExactly) {
     TempDir folder;
     const std::string file = folder.File("KYA990101.txt", "x");
