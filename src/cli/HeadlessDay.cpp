@@ -49,8 +49,8 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
         const std::vector<NamedColumnSet> sets = LoadColumnSets(store);
         const NamedColumnSet* set = FindColumnSet(sets, *line.columnSet);
         if (!set) {
-            FailUsage("その名前の列セットはありません / no column set of that name: " +
-                      *line.columnSet);
+            FailUsage({"その名前の列セットはありません: " + *line.columnSet,
+                       "no column set of that name: " + *line.columnSet});
             return false;
         }
         doc.SetColumnItems(ParseColumnString(set->stored));
@@ -59,12 +59,13 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
     // The settings sheet's test: another day file (JO, OZ ...) would read as wrong runners;
     // a file that is not there is reported as such by the reading.
     if (FileExists(line.runnerFile) && !AcceptDataFile(line.runnerFile, TypePrefix(kKya))) {
-        FailUsage("競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません / not a runner file (KYA… or KYB…): " +
-                  line.runnerFile);
+        FailUsage({line.runnerFile + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
+                   "not a runner file (KYA… or KYB…): " + line.runnerFile});
         return false;
     }
     if (!LoadDayFromRunnerFile(doc, line.runnerFile)) {
-        FailUsage("cannot read the runner file " + line.runnerFile);
+        FailUsage({"競争馬ﾃﾞｰﾀﾌｧｲﾙ " + line.runnerFile + " を読みこめません",
+                   "cannot read the runner file " + line.runnerFile});
         return false;
     }
     notifier.NameRacesOf(&doc);
@@ -83,7 +84,8 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
 bool HeadlessDay::SelectNamedRace(const CommandLine& line) {
     std::optional<std::string> venue = FindVenue(doc, line.venue);
     if (!venue) {
-        FailUsage("unknown venue: " + line.venue);
+        FailUsage(
+            {"この日の開催場所に " + line.venue + " はありません", "unknown venue: " + line.venue});
         return false;
     }
     notifier.Mute(true);
@@ -91,7 +93,9 @@ bool HeadlessDay::SelectNamedRace(const CommandLine& line) {
     notifier.Mute(false);
     std::optional<std::string> race = FindRace(doc, line.race);
     if (!race) {
-        FailUsage(ToUtf8(FromSjis(*venue)) + " " + line.race + ": unknown race");
+        const std::string venueText = ToUtf8(FromSjis(*venue));
+        FailUsage({venueText + " に " + line.race + " のﾚｰｽはありません",
+                   venueText + " " + line.race + ": unknown race"});
         return false;
     }
     if (*race == doc.SelectedRaceText())
@@ -158,7 +162,7 @@ void Utf8Output::Flush() {
     block_.clear();
 }
 
-int FailUsage(const std::string& message) {
-    std::fprintf(stderr, "kebario: %s\n", message.c_str());
+int FailUsage(const BilingualText& message) {
+    SayBilingual(message);
     return kUsageError;
 }

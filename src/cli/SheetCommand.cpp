@@ -103,7 +103,8 @@ extern const HeadlessCommand kSheetCommand = {
     .outPath = true,
     .raceWords = RaceWords::VenueRaceOrAll,
     .tableOptions = true,
-    .needs = "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE",
+    .needs = {"--sheet には OUT.pdf、VENUE RACE または --all、RUNNERFILE が要ります",
+              "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE"},
     .usage =
         "  kebario --sheet OUT.pdf (VENUE RACE | --all) [--columns LIST | --column-set NAME]\n"
         "          [--sort KEYS] [--marks] RUNNERFILE\n"

@@ -63,7 +63,8 @@ extern const HeadlessCommand kTableCommand = {
     .raceWords = RaceWords::VenueRaceOrAll,
     .tableOptions = true,
     .tidyOptions = true,
-    .needs = "--table needs VENUE RACE (or --all) and RUNNERFILE",
+    .needs = {"--table には VENUE RACE (または --all) と RUNNERFILE が要ります",
+              "--table needs VENUE RACE (or --all) and RUNNERFILE"},
     .usage =
         "  kebario --table VENUE RACE [--columns LIST | --column-set NAME] [--sort KEYS] "
         "[--marks]\n"

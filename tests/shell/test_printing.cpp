@@ -95,6 +95,7 @@ class TestPrinting : public QObject {
     void csvMatchesTheHeadlessTable_data();
     void csvMatchesTheHeadlessTable();
     void csvErrorsLeaveNothing();
+    void csvDialogOpensWhereTheLastSaveWent();
 };
 
 void TestPrinting::initTestCase() {
@@ -217,7 +218,8 @@ void TestPrinting::csvMatchesTheHeadlessTable() {
     QCOMPARE(answer.filters, QStringList({QStringLiteral("CSV UTF-8 (BOM付き) (*.csv)"),
                                           QStringLiteral("CSV Shift-JIS (*.csv)")}));
     QCOMPARE(answer.suffix, QStringLiteral("csv"));
-    QCOMPARE(answer.initialFile, QStringLiteral("race.csv"));
+    // Named after the day and race; no save yet, so no folder.
+    QCOMPARE(answer.initialFile, U("261219_05東京_02R.csv"));
 
     QStringList args{"--table", "05", "02R", "--columns", ColumnString(f.doc.ColumnItems()),
                      "--sort",  "2a"};
@@ -305,6 +307,48 @@ void TestPrinting::csvErrorsLeaveNothing() {
     QVERIFY(QDir(dir.filePath(U("n_\uFFFD\uFFFD"))).isEmpty());
     // Qt cannot name these bytes to remove them.
     ::rmdir(odd.constData());
+}
+
+void TestPrinting::csvDialogOpensWhereTheLastSaveWent() {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first"), second = dir.filePath("second");
+    QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+    const QString name = U("261219_05東京_01R.csv");
+    Frame f;
+    SaveAnswer answer;
+    f.frame->SetFileDialogs(&answer);
+    auto save = [&](const QString& path) {
+        answer.path = path;
+        f.notifier.utf8Messages.clear();
+        f.frame->Action(kIdCsvExport)->trigger();
+        return answer.initialFile;
+    };
+    auto stored = [] {
+        QtSettingsStore store;
+        return FromUtf8(store.GetText("Settings", "CsvFolder", "(none)"));
+    };
+    // The first save opens in the working folder; each later one where the last one went,
+    // under the name of the race shown then.
+    QCOMPARE(save(first + "/a.csv"), name);
+    QCOMPARE(save(second + "/b.csv"), first + "/" + name);
+    QCOMPARE(save(second + "/c.csv"), second + "/" + name);
+    f.frame->Action(kIdNextRace)->trigger();
+    f.frame->OnIdle();
+    QCOMPARE(save(second + "/d.csv"), second + "/" + U("261219_05東京_02R.csv"));
+    // A save that fails leaves the folder as it was.
+    QCOMPARE(save(dir.filePath("missing/e.csv")), second + "/" + U("261219_05東京_02R.csv"));
+    QCOMPARE(f.notifier.utf8Messages.size(), std::size_t(1));
+    QCOMPARE(save(first + "/f.csv"), second + "/" + U("261219_05東京_02R.csv"));
+    // The folder is kept in the settings at exit, and the next window starts there; once the
+    // folder is gone, the working folder again.
+    f.Restart();
+    QCOMPARE(stored(), first);
+    f.frame->OpenDay(kSample);
+    f.frame->OnIdle();
+    f.frame->SetFileDialogs(&answer);
+    QCOMPARE(save(dir.filePath("missing/g.csv")), first + "/" + name);
+    QVERIFY(QDir(first).removeRecursively());
+    QCOMPARE(save(dir.filePath("missing/g.csv")), name);
 }
 
 KEBARIO_QTEST_MAIN(TestPrinting)
