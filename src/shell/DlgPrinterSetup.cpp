@@ -132,10 +132,10 @@ CDlgPrinterSetup::CDlgPrinterSetup(const PrinterChoice& current, const QStringLi
 
     portrait_ = new QRadioButton(QStringLiteral("縦(&O)"), this);
     portrait_->setObjectName(QStringLiteral("portraitButton"));
-    portrait_->setGeometry(du(176, 80, 60, 10));
+    portrait_->setGeometry(du(176, 82, 60, 10));
     landscape_ = new QRadioButton(QStringLiteral("横(&A)"), this);
     landscape_->setObjectName(QStringLiteral("landscapeButton"));
-    landscape_->setGeometry(du(176, 94, 60, 10));
+    landscape_->setGeometry(du(176, 96, 60, 10));
 
     fitNote_ = NewLabel(this, QString(), du(7, 118, 246, 24), "fitNote");
     fitNote_->setWordWrap(true);
