@@ -11,6 +11,14 @@
 
 class QFont;
 class QPainter;
+class QString;
+
+// Draws a horse's circled number in the painter's font and pen, the text's origin (left end of
+// its baseline) at `origin`. At the canvases' small size the font's ⑩ … ⑳ run their two
+// digits into each other and into the ring; there the ring is ①'s, drawn by hand, with the
+// digits set clear inside it. ① … ⑨, and every number at sizes where the font's form reads,
+// are the font's.
+void DrawCircledNumber(QPainter& painter, const QString& text, QPoint origin);
 
 // What the two analysis windows share: a fixed-size window owned by the main window (it stays
 // above it), an off-screen canvas at the screen's device-pixel ratio that painting only copies,

@@ -19,6 +19,7 @@
 #include "document/NuvraDoc.h"
 #include "qt/QtText.h"
 #include "settings/DataFileNames.h"
+#include "shell/DlgPrinterSetup.h"
 #include "shell/MainFrame.h"
 #include "table/CsvFile.h"
 #include "table/NuvraView.h"
@@ -98,7 +99,7 @@ void MapVerticalText(SaveFile& file, const std::vector<VerticalRun>& runs) {
 bool DrawSheet(QPrinter& printer, const CNuvraDoc& doc, const RaceSheetFonts& fonts) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    MapToTenthsOfMillimetre(painter, doc);
+    MapSheetToPage(painter, doc);
     DrawRaceSheet(painter, doc, doc.ColumnItems(), fonts);
     return painter.end();
 }
@@ -205,12 +206,10 @@ void CMainFrame::OnPrintPreview() {
 }
 
 void CMainFrame::OnPrinterSetup() {
-    // Qt's print dialog is where a printer and its paper are chosen; nothing is printed here.
-    QPrintDialog dialog(&Printer(), this);
-    dialog.setObjectName(QStringLiteral("printerSetupDialog"));
-    dialog.setWindowTitle(QStringLiteral("ﾌﾟﾘﾝﾀ設定"));
-    OnePageOnly(dialog);
-    dialog.exec();
+    // The choice serves every print and preview after it, for the rest of the session.
+    QPrinter& printer = Printer();
+    CDlgPrinterSetup dialog(ChoiceOf(printer), this);
+    if (const std::optional<PrinterChoice> choice = dialog.Ask()) ApplyChoice(printer, *choice);
 }
 
 bool CMainFrame::RaceShown() const {

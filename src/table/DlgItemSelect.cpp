@@ -99,9 +99,11 @@ void CDlgItemSelect::CreateControls(const DialogUnitScale& du) {
     helpText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     helpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     helpText_->setWordWrap(true);
-    // Three lines fill the box; the frame's default indent would push the third out of it.
-    helpText_->setIndent(0);
-    helpText_->setContentsMargins(2, 0, 2, 0);
+    // Three lines fill the box; the frame's default indent would push the third out of it, so
+    // the text keeps just a pixel from the frame's left and top. (Contents margins would move
+    // the frame itself, which is drawn around them: margins of 0 put its top and bottom
+    // outside the box.)
+    helpText_->setIndent(1);
     okButton_ = NewButton(this, QStringLiteral("OK"), "okButton", du(30, 178, 50, 14));
     okButton_->setDefault(true);
     cancelButton_ = NewButton(this, QStringLiteral("ｷｬﾝｾﾙ"), "cancelButton", du(87, 178, 50, 14));
