@@ -191,12 +191,22 @@ class CommandLineParser {
         if ((columnsText_ || sortText_) && !command_->tableOptions)
             Fail("--columns and --sort belong to " + TableOptionCommands());
         CheckFlags();
-        if (command_->manyFiles && !positional_.empty())
+        if (command_->noFile) {
+            if (!positional_.empty()) Fail(std::string(command_->word) + " takes no file");
+        } else if (command_->manyFiles && command_->readsCsv) {
+            if (positional_.size() < 2) {
+                Fail(command_->needs);
+            } else {
+                line_.csvFile = positional_.front();
+                line_.runnerFiles.assign(positional_.begin() + 1, positional_.end());
+            }
+        } else if (command_->manyFiles && !positional_.empty()) {
             line_.runnerFiles = positional_;
-        else if (positional_.size() != 1)
+        } else if (positional_.size() != 1) {
             Fail(command_->needs);
-        else
+        } else {
             (command_->readsCsv ? line_.csvFile : line_.runnerFile) = positional_.front();
+        }
         line_.marks = marks_;
         if (columnsText_) {
             std::vector<int> items;
