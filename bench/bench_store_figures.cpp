@@ -1,6 +1,7 @@
 // A season of the fan's figures: a CSV of 48 days × 1,200 runners (57,600 rows) with eight
 // figures, read and matched against the days' runners and written into the user's store in one
-// transaction; into a new store, and again over the same season (every value replaced).
+// transaction; into a new store, and again over the same season (every value replaced); and
+// one day's values read back.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -114,6 +115,23 @@ void BM_ImportSeasonAgain(benchmark::State& state) {
     for (auto _ : state) season.Import(store);
 }
 BENCHMARK(BM_ImportSeasonAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the window reads when it opens a day: every figure's values of the day (9,600).
+void BM_FiguresOfADay(benchmark::State& state) {
+    const Season& season = TheSeason();
+    const std::string path = season.folder + "/day.sqlite";
+    {
+        SqliteUserStore store(path);
+        season.Import(store);
+    }
+    SqliteUserStore store(path);
+    for (auto _ : state) {
+        const std::vector<FigureOfDay> day = store.FiguresOf(Date(kDays / 2));
+        if (day.size() != kFigures || day[0].values.size() != kVenues * kRaces * kRunners)
+            std::abort();
+    }
+}
+BENCHMARK(BM_FiguresOfADay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
