@@ -10,6 +10,8 @@
 #include "BenchDay.h"
 #include "data/FileTypes.h"
 #include "data/Sjis.h"
+#include "data/UserStore.h"
+#include "items/Columns.h"
 #include "qt/FontSetup.h"
 #include "table/NuvraView.h"
 
@@ -45,6 +47,7 @@ void FillRace(CNuvraDoc& doc) {
         e.stableIndex = static_cast<std::int16_t>(k * 23 % 300);
         e.classCode = static_cast<std::int16_t>((k % 18 + 1) * 10);
         e.bracketNumber = static_cast<std::int16_t>(brackets[k - 1]);
+        e.rowInRace = static_cast<std::uint16_t>(k - 1);
         RowsOf(doc).push_back(e);
     }
     doc.Day().runnerDataLoaded = true;
@@ -53,6 +56,27 @@ void FillRace(CNuvraDoc& doc) {
 
 BenchDay* gDay = nullptr;
 CNuvraView* gView = nullptr;
+CNuvraView* gFiguresView = nullptr;
+
+// The same race with eight of the fan's figures and four ranks among 17 columns.
+void AddFigures(CNuvraDoc& doc, MemoryUserStore& store) {
+    DocTestAccess::RaceDate(doc) = "2026-12-19";
+    std::vector<int> columns = {0, 1, 5};
+    for (int f = 0; f < 8; ++f) {
+        const std::string name = "指数" + std::to_string(f + 1);
+        auto& figure = store.figures[name];
+        figure.decimals = f % 3;
+        for (int k = 1; k <= 18; ++k)
+            if ((k + f) % 7 != 0) figure.values[doc.KeyOf(k - 1)] = (k * 37 + f * 11) % 97 - 20.25;
+        columns.push_back(FigureColumn(name));
+    }
+    for (int f = 0; f < 3; ++f) columns.push_back(RankColumnOf(columns[3 + f]));
+    columns.push_back(RankColumnOf(5));
+    columns.push_back(2);
+    columns.push_back(4);
+    doc.SetUserStore(&store);
+    doc.SetColumnItems(columns);
+}
 
 void MapToPage(QPainter& painter, const QSize& page) {
     painter.setWindow(0, 0, 3000, 1200);
@@ -72,6 +96,20 @@ void BM_DrawTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawTable)->Unit(benchmark::kMillisecond);
+
+// The same with eight figure columns and four rank columns (target: within 10 % of the above).
+void BM_DrawTableWithFigures(benchmark::State& state) {
+    const QSize page = gFiguresView->PageExtent();
+    QImage picture(page, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QPainter painter(&picture);
+    MapToPage(painter, page);
+    for (auto _ : state) {
+        gFiguresView->DrawTable(painter);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawTableWithFigures)->Unit(benchmark::kMillisecond);
 
 // The first draw of a new view: no cell text converted yet.
 void BM_DrawTableFirstTime(benchmark::State& state) {
@@ -128,6 +166,12 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     gDay = &day;
     gView = &view;
+    BenchDay figuresDay;
+    MemoryUserStore figures;
+    FillRace(figuresDay.doc);
+    AddFigures(figuresDay.doc, figures);
+    CNuvraView figuresView(figuresDay.doc);
+    gFiguresView = &figuresView;
 
     return RunBenchmarks(argc, argv);
 }

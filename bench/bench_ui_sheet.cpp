@@ -37,7 +37,7 @@ void BM_SheetInto300DpiImage(benchmark::State& state) {
     const RaceSheetFonts fonts;
     for (auto _ : state) {
         QPainter painter(&page);
-        MapToTenthsOfMillimetre(painter, gDay->doc);
+        MapSheetToPage(painter, gDay->doc);
         DrawRaceSheet(painter, gDay->doc, columns, fonts);
     }
 }
@@ -53,7 +53,7 @@ void BM_SheetInFontsOfItsOwn(benchmark::State& state) {
     page.fill(Qt::white);
     for (auto _ : state) {
         QPainter painter(&page);
-        MapToTenthsOfMillimetre(painter, gDay->doc);
+        MapSheetToPage(painter, gDay->doc);
         DrawRaceSheet(painter, gDay->doc, columns);
     }
 }

@@ -156,12 +156,12 @@ void CDlgBaseOdds::DrawRows(QPainter& painter, const std::vector<OddsRow>& rows,
             painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, y + h - 2)),
                              ToQColor(row.label.box));
             painter.setPen(ToQColor(row.label.textColour));
-            painter.drawText(QPoint(kAxisLabelX, y + 1 + ascent), label);
+            DrawCircledNumber(painter, label, QPoint(kAxisLabelX, y + 1 + ascent));
             continue;
         }
         painter.fillRect(QRect(left, y, w, h), ToQColor(row.label.box));
         painter.setPen(ToQColor(row.label.textColour));
-        painter.drawText(QPoint(left, y + 1 + ascent), label);
+        DrawCircledNumber(painter, label, QPoint(left, y + 1 + ascent));
         const QString odds = QString::fromLatin1(row.oddsText);
         const Mark mark = HorseMark(doc_, row.horse);
         if (mark != Mark::None) {

@@ -66,7 +66,7 @@ void CDlgDevelopment::DrawStyleRow(QPainter& painter, int row) const {
         painter.fillRect(QRect(QPoint(x - 1, top), QPoint(x + w - 1, top + h - 1)),
                          ToQColor(label.box));
         painter.setPen(ToQColor(label.textColour));
-        painter.drawText(QPoint(x, top + 1 + metrics.ascent()), text);
+        DrawCircledNumber(painter, text, QPoint(x, top + 1 + metrics.ascent()));
         shift += DrawMark(painter, HorseMark(doc_, list[k].horse), x + w, top + h);
     }
 }

@@ -1,14 +1,50 @@
 #include "analysis/ToolWindow.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QWindow>
+#include <algorithm>
 
 #include "qt/DialogUnits.h"
 #include "qt/FontSetup.h"
+
+namespace {
+
+constexpr char16_t kCircledOne = u'\u2460';
+constexpr char16_t kCircledTen = u'\u2469';
+constexpr char16_t kCircledTwenty = u'\u2473';
+// From this size (in the device's pixels) up, the font's two-digit forms keep their digits
+// apart from each other and from the ring.
+constexpr qreal kFontFormPixels = 22;
+
+}  // namespace
+
+void DrawCircledNumber(QPainter& painter, const QString& text, QPoint origin) {
+    const char16_t c = text.size() == 1 ? text.front().unicode() : 0;
+    const QFont font = painter.font();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    if (c < kCircledTen || c > kCircledTwenty || font.pixelSize() * ratio >= kFontFormPixels) {
+        painter.drawText(origin, text);
+        return;
+    }
+    const QRect ring =
+        QFontMetrics(font).tightBoundingRect(QString(QChar(kCircledOne))).translated(origin);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(ring.adjusted(0, 0, -1, -1));
+    // Digits of three fifths of the size fit the ring side by side with a pixel to spare.
+    QFont digitsFont = font;
+    digitsFont.setPixelSize(std::max(1, font.pixelSize() * 3 / 5));
+    const QString digits = QString::number(c - kCircledOne + 1);
+    painter.setFont(digitsFont);
+    painter.drawText(ring.center() - QFontMetrics(digitsFont).tightBoundingRect(digits).center(),
+                     digits);
+    painter.restore();
+}
 
 namespace {
 
@@ -50,6 +86,15 @@ CToolWindow::CToolWindow(QWidget* owner, QSize clientDu, QPoint canvasAt, QSize 
     openHand_ = HandCursor(QStringLiteral(":/cursors/hand_open.svg"), {0, 0}, dpr);
     closedHand_ = HandCursor(QStringLiteral(":/cursors/hand_closed.svg"), {12, 7}, dpr);
     setCursor(openHand_);
+}
+
+QPoint CToolWindow::FramePosition() const {
+    return isVisible() || !hiddenAt_ ? frameGeometry().topLeft() : *hiddenAt_;
+}
+
+void CToolWindow::setVisible(bool visible) {
+    if (!visible && isVisible()) hiddenAt_ = frameGeometry().topLeft();
+    QDialog::setVisible(visible);
 }
 
 void CToolWindow::SetContextMenu(QMenu* menu) {

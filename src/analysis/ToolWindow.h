@@ -7,9 +7,18 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
+#include <optional>
 
 class QFont;
 class QPainter;
+class QString;
+
+// Draws a horse's circled number in the painter's font and pen, the text's origin (left end of
+// its baseline) at `origin`. At the canvases' small size the font's ⑩ … ⑳ run their two
+// digits into each other and into the ring; there the ring is ①'s, drawn by hand, with the
+// digits set clear inside it. ① … ⑨, and every number at sizes where the font's form reads,
+// are the font's.
+void DrawCircledNumber(QPainter& painter, const QString& text, QPoint origin);
 
 // What the two analysis windows share: a fixed-size window owned by the main window (it stays
 // above it), an off-screen canvas at the screen's device-pixel ratio that painting only copies,
@@ -28,6 +37,12 @@ class CToolWindow : public QDialog {
 
     // The canvas as last drawn (physical pixels; devicePixelRatio() gives the scale).
     const QImage& Canvas() const { return canvas_; }
+
+    // Where the frame's top-left corner is, or was when the window was last hidden: a hidden
+    // window's frame is gone.
+    QPoint FramePosition() const;
+    // Notes where the frame was as the window hides.
+    void setVisible(bool visible) override;
 
     // The template's dialog units in device-independent pixels. The canvases were laid out
     // for 7 x 12 pixel base units (one panel of 60 pixels is 34 units), so these stay fixed
@@ -59,4 +74,5 @@ class CToolWindow : public QDialog {
     // cannot move it itself).
     bool dragging_ = false;
     QPoint grabOffset_;
+    std::optional<QPoint> hiddenAt_;
 };

@@ -4,6 +4,7 @@
 
 #include "cli/HeadlessCommand.h"
 #include "items/ColumnCatalog.h"
+#include "items/Columns.h"
 #include "items/ItemTable.h"
 
 namespace {
@@ -12,37 +13,61 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// "--table", "--table and --sheet", "--table, --sheet and --marks": the words of the commands
-// that pass the test.
-std::string CommandWords(bool (*takes)(const HeadlessCommand&)) {
+// "--table", "--table and --sheet", "--table, --sheet and --marks" (Japanese: "--table と
+// --sheet" ...): the words of the commands that pass the test.
+BilingualText CommandWords(bool (*takes)(const HeadlessCommand&)) {
     std::vector<const char*> words;
     for (const HeadlessCommand* command : HeadlessCommands())
         if (takes(*command)) words.push_back(command->word);
-    std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + std::string(words[i]);
+    BilingualText text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool last = i + 1 == words.size();
+        text.japanese += (i == 0 ? "" : last ? " と " : ", ") + std::string(words[i]);
+        text.english += (i == 0 ? "" : last ? " and " : ", ") + std::string(words[i]);
+    }
     return text;
 }
 
 // The commands that take --columns, --sort and --marks.
-std::string TableOptionCommands() {
+BilingualText TableOptionCommands() {
     return CommandWords([](const HeadlessCommand& c) { return c.tableOptions; });
 }
 
 // The commands that take --tidy, --codes and --bom.
-std::string TidyOptionCommands() {
+BilingualText TidyOptionCommands() {
     return CommandWords([](const HeadlessCommand& c) { return c.tidyOptions; });
 }
 
 // The commands that take --progress.
-std::string ProgressCommands() {
+BilingualText ProgressCommands() {
     return CommandWords([](const HeadlessCommand& c) { return c.progressOption; });
 }
 
 // The commands that take --all in place of VENUE RACE.
-std::string AllRacesCommands() {
+BilingualText AllRacesCommands() {
     return CommandWords(
         [](const HeadlessCommand& c) { return c.raceWords == RaceWords::VenueRaceOrAll; });
+}
+
+// The message of an option that belongs to other commands.
+BilingualText BelongsTo(const std::string& japaneseOptions, const std::string& englishOptions,
+                        const BilingualText& commands) {
+    const bool several = englishOptions.find(' ') != std::string::npos;
+    return {japaneseOptions + " は " + commands.japanese + " のｵﾌﾟｼｮﾝです",
+            englishOptions + (several ? " belong to " : " belongs to ") + commands.english};
+}
+
+BilingualText UnknownOption(const std::string& word) {
+    return {word + " というｵﾌﾟｼｮﾝはありません", "unknown option: " + word};
+}
+
+BilingualText GivenTwice(const std::string& option) {
+    return {option + " が二度以上あります", option + " is given more than once"};
+}
+
+// 「56」, as the marks' messages quote a word.
+std::string Quoted(std::string_view text) {
+    return "\u300c" + std::string(text) + "\u300d";
 }
 
 // A decimal item number 0..55 of digits only, else -1.
@@ -88,8 +113,14 @@ class CommandLineParser {
     }
 
   private:
-    void Fail(std::string message) {
-        if (error_.empty()) error_ = std::move(message) + " (see --help)";
+    void Fail(const BilingualText& message) {
+        if (error_.empty())
+            error_ = {message.japanese + " (--help を見てください)",
+                      message.english + " (see --help)"};
+    }
+    // The command's words are missing.
+    void FailNeeds(const HeadlessCommand& command) {
+        Fail(BilingualText{command.needs.japanese, command.needs.english});
     }
 
     // The next word, whatever it looks like.
@@ -112,7 +143,7 @@ class CommandLineParser {
         line_.windowArgs.push_back(word);
         if (word == "--marks" && command_ && command_->tableOptions) {
             // Behind --table or --sheet, the option; elsewhere the command.
-            if (marks_) Fail("--marks is given more than once");
+            if (marks_) Fail(GivenTwice(word));
             marks_ = true;
         } else if (const HeadlessCommand* command = FindHeadlessCommand(word)) {
             if (!command->answersAlone)
@@ -125,14 +156,16 @@ class CommandLineParser {
                          : word == "--codes" ? line_.codes
                          : word == "--bom"   ? line_.bom
                                              : line_.progress;
-            if (flag) Fail(word + " is given more than once");
+            if (flag) Fail(GivenTwice(word));
             flag = true;
-        } else if (word == "--columns" || word == "--sort") {
+        } else if (word == "--columns" || word == "--sort" || word == "--column-set") {
             ReadOptionValue(word);
         } else if (word == "--all") {
-            Fail("--all stands for VENUE RACE behind " + AllRacesCommands());
+            const BilingualText commands = AllRacesCommands();
+            Fail({"--all は " + commands.japanese + " の VENUE RACE に代わるものです",
+                  "--all stands for VENUE RACE behind " + commands.english});
         } else if (StartsWith(word, "--")) {
-            Fail("unknown option: " + word);
+            Fail(UnknownOption(word));
         } else if (word.size() > 1 && word[0] == '-') {
             if (dashWord_.empty()) dashWord_ = word;
         } else {
@@ -142,8 +175,11 @@ class CommandLineParser {
 
     // OUT, then VENUE RACE or --all, as the command takes them.
     void ReadCommandWords(const HeadlessCommand& command) {
-        if (command_)
-            Fail(std::string(command_->word) + " and " + command.word + " exclude each other");
+        if (command_) {
+            const std::string first = command_->word;
+            Fail({first + " と " + command.word + " は一緒に使えません",
+                  first + " and " + command.word + " exclude each other"});
+        }
         command_ = &command;
         bool complete = !command.outPath || Take(line_.outPath);
         if (complete && command.raceWords == RaceWords::VenueRaceOrAll && i_ + 1 < args_.size() &&
@@ -153,16 +189,18 @@ class CommandLineParser {
         } else if (complete && command.raceWords != RaceWords::None) {
             complete = Take(line_.venue) && Take(line_.race);
         }
-        if (!complete) Fail(command.needs);
+        if (!complete) FailNeeds(command);
     }
 
     void ReadOptionValue(const std::string& option) {
-        std::optional<std::string>& slot = option == "--columns" ? columnsText_ : sortText_;
+        std::optional<std::string>& slot = option == "--columns" ? columnsText_
+                                           : option == "--sort"  ? sortText_
+                                                                 : line_.columnSet;
         std::string value;
         if (!Take(value))
-            Fail(option + " needs a value");
+            Fail({option + " の後に値が要ります", option + " needs a value"});
         else if (slot)
-            Fail(option + " is given more than once");
+            Fail(GivenTwice(option));
         else
             slot = std::move(value);
     }
@@ -170,32 +208,40 @@ class CommandLineParser {
     // The window: single-dash words and the words after them belong to the toolkit
     // (-platform offscreen), so the positional words are not counted here.
     void CheckWindow() {
-        if (columnsText_ || sortText_)
-            Fail("--columns and --sort belong to " + TableOptionCommands());
+        if (columnsText_ || sortText_ || line_.columnSet)
+            Fail(BelongsTo("--columns、--column-set と --sort",
+                           "--columns, --column-set and --sort", TableOptionCommands()));
         CheckFlags();
     }
 
     void CheckFlags() {
         const bool tidyOptions = command_ && command_->tidyOptions;
         if ((line_.tidy || line_.codes || line_.bom) && !tidyOptions)
-            Fail("--tidy, --codes and --bom belong to " + TidyOptionCommands());
+            Fail(BelongsTo("--tidy, --codes と --bom", "--tidy, --codes and --bom",
+                           TidyOptionCommands()));
         else if (line_.codes && !line_.tidy)
-            Fail("--codes comes with --tidy");
+            Fail({"--codes は --tidy と一緒に使います", "--codes comes with --tidy"});
         if (line_.progress && !(command_ && command_->progressOption))
-            Fail("--progress belongs to " + ProgressCommands());
+            Fail(BelongsTo("--progress", "--progress", ProgressCommands()));
     }
 
     void CheckCommand() {
         line_.command = command_->id;
-        if (!dashWord_.empty()) Fail("unknown option: " + dashWord_);
-        if ((columnsText_ || sortText_) && !command_->tableOptions)
-            Fail("--columns and --sort belong to " + TableOptionCommands());
+        if (!dashWord_.empty()) Fail(UnknownOption(dashWord_));
+        if ((columnsText_ || sortText_ || line_.columnSet) && !command_->tableOptions)
+            Fail(BelongsTo("--columns、--column-set と --sort",
+                           "--columns, --column-set and --sort", TableOptionCommands()));
+        if (columnsText_ && line_.columnSet)
+            Fail({"--columns と --column-set は同時に使えません",
+                  "--columns and --column-set exclude each other"});
         CheckFlags();
         if (command_->noFile) {
-            if (!positional_.empty()) Fail(std::string(command_->word) + " takes no file");
+            if (!positional_.empty())
+                Fail({std::string(command_->word) + " はﾌｧｲﾙを取りません",
+                      std::string(command_->word) + " takes no file"});
         } else if (command_->manyFiles && command_->readsCsv) {
             if (positional_.size() < 2) {
-                Fail(command_->needs);
+                FailNeeds(*command_);
             } else {
                 line_.csvFile = positional_.front();
                 line_.runnerFiles.assign(positional_.begin() + 1, positional_.end());
@@ -203,19 +249,19 @@ class CommandLineParser {
         } else if (command_->manyFiles && !positional_.empty()) {
             line_.runnerFiles = positional_;
         } else if (positional_.size() != 1) {
-            Fail(command_->needs);
+            FailNeeds(*command_);
         } else {
             (command_->readsCsv ? line_.csvFile : line_.runnerFile) = positional_.front();
         }
         line_.marks = marks_;
         if (columnsText_) {
             std::vector<int> items;
-            const std::string message = ParseColumnList(*columnsText_, items);
+            const BilingualText message = ParseColumnList(*columnsText_, items);
             if (!message.empty()) Fail(message);
             line_.columns = std::move(items);
         }
         if (sortText_) {
-            const std::string message = ParseSortKeys(*sortText_, line_.sortKeys);
+            const BilingualText message = ParseSortKeys(*sortText_, line_.sortKeys);
             if (!message.empty()) Fail(message);
         }
     }
@@ -223,7 +269,7 @@ class CommandLineParser {
     const std::vector<std::string>& args_;
     std::size_t i_ = 0;
     CommandLine line_;
-    std::string error_;
+    BilingualText error_;
     const HeadlessCommand* command_ = nullptr;  // the command that reads a day
     const HeadlessCommand* answer_ = nullptr;   // --help or --version
     bool endOfOptions_ = false;
@@ -235,7 +281,7 @@ class CommandLineParser {
 
 }  // namespace
 
-std::string ParseColumnList(std::string_view text, std::vector<int>& items) {
+BilingualText ParseColumnList(std::string_view text, std::vector<int>& items) {
     items.clear();
     if (text.empty()) {
         for (int n = 0; n <= 16; ++n) items.push_back(n);
@@ -243,18 +289,30 @@ std::string ParseColumnList(std::string_view text, std::vector<int>& items) {
     }
     const std::vector<std::string_view> tokens = SplitAtCommas(text);
     for (std::string_view token : tokens) {
-        if (token.empty()) return "--columns: an item number is missing between commas";
-        const int item = ItemNumber(token);
-        if (item < 0) return "--columns: \"" + std::string(token) + "\" is not an item number 0-55";
+        if (token.empty())
+            return {"--columns: カンマの間に項目番号がありません",
+                    "--columns: an item number is missing between commas"};
+        const std::optional<int> column = token.starts_with("f:") || token.starts_with("r:")
+                                              ? ColumnFromToken(token)
+                                              : std::optional<int>();
+        const int item = column ? *column : ItemNumber(token);
+        if (item < 0)
+            return {"--columns: " + Quoted(token) +
+                        " は項目番号 0-55、f:指数名、r:項目 のどれでもありません",
+                    "--columns: \"" + std::string(token) +
+                        "\" is not an item number 0-55, f:FIGURE or r:COLUMN"};
         items.push_back(item);
     }
-    if (items.size() > kMaxColumnCount)
-        return "--columns: " + std::to_string(items.size()) + " items, at most " +
-               std::to_string(kMaxColumnCount);
+    if (items.size() > kMaxColumnCount) {
+        const std::string count = std::to_string(items.size());
+        const std::string most = std::to_string(kMaxColumnCount);
+        return {"--columns: 項目が " + count + " 個あります (" + most + " 個まで)",
+                "--columns: " + count + " items, at most " + most};
+    }
     return {};
 }
 
-std::string ParseSortKeys(std::string_view text, std::vector<SortLevel>& keys) {
+BilingualText ParseSortKeys(std::string_view text, std::vector<SortLevel>& keys) {
     keys.clear();
     const std::vector<std::string_view> tokens = SplitAtCommas(text);
     for (std::string_view token : tokens) {
@@ -263,14 +321,21 @@ std::string ParseSortKeys(std::string_view text, std::vector<SortLevel>& keys) {
             descending = token.back() == 'd';
             token.remove_suffix(1);
         }
-        const int item = token.size() <= 2 ? ItemNumber(token) : -1;
+        // A figure whose name ends in a or d is given with its a or d.
+        const std::optional<int> column = token.starts_with("f:") || token.starts_with("r:")
+                                              ? ColumnFromToken(token)
+                                              : std::optional<int>();
+        const int item = column ? *column : token.size() <= 2 ? ItemNumber(token) : -1;
         if (item < 0) break;
         keys.push_back({static_cast<std::int16_t>(item), descending});
     }
     if (keys.size() == tokens.size() && keys.size() <= 3) return {};
     keys.clear();
-    return "--sort takes one to three item numbers 0-55, each optionally followed by a or d, "
-           "separated by commas";
+    return {
+        "--sort には項目番号 0-55 (または f:指数名、r:項目) を一つから三つ、カンマで区切って"
+        "指定します (それぞれ後に a か d を付けられます)",
+        "--sort takes one to three item numbers 0-55 (or f:FIGURE, r:COLUMN), each optionally "
+        "followed by a or d, separated by commas"};
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Bilingual.h"
 #include "race/SortDescription.h"
 
 // What a command line asks for. Each command but the window is one file of src/cli, listed
@@ -34,6 +35,7 @@ struct CommandLine {
     std::string runnerFile;
     std::string csvFile;                      // the CSV --import-marks and --import-figures read
     std::optional<std::vector<int>> columns;  // --columns, checked: items 0..55, at most 17
+    std::optional<std::string> columnSet;     // --column-set: a named column set (UTF-8)
     std::vector<SortLevel> sortKeys;          // --sort, checked; empty: the file's order
     bool marks = false;                       // --marks behind --table or --sheet
     bool tidy = false;                        // --tidy: the analysis form of the output
@@ -51,15 +53,16 @@ constexpr int kUsageError = 2;
 
 struct ParsedCommandLine {
     CommandLine line;
-    std::string error;  // when not empty: what was wrong; the program ends with kUsageError
+    BilingualText error;  // when not empty: what was wrong; the program ends with kUsageError
 };
 
 // args[0] is the program's name.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The value of --columns: item numbers 0..55 separated by commas, at most 17 of them; an
-// empty text stands for items 0 to 16. Returns the message saying what is wrong, or "".
-std::string ParseColumnList(std::string_view text, std::vector<int>& items);
+// The value of --columns: item numbers 0..55 (or f:FIGURE, r:COLUMN) separated by commas, at
+// most 17 of them; an empty text stands for items 0 to 16. Returns the message saying what is
+// wrong, or none.
+BilingualText ParseColumnList(std::string_view text, std::vector<int>& items);
 // The value of --sort: one to three item numbers, each optionally followed by a (ascending)
-// or d (descending, the default), separated by commas. Returns a message or "".
-std::string ParseSortKeys(std::string_view text, std::vector<SortLevel>& keys);
+// or d (descending, the default), separated by commas. Returns a message or none.
+BilingualText ParseSortKeys(std::string_view text, std::vector<SortLevel>& keys);

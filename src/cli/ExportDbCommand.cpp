@@ -83,10 +83,12 @@ class Progress {
 
 int RunExportDb(const CommandLine& line) {
     const std::vector<std::string> files = RunnerFilesOf(line.runnerFiles);
-    if (files.empty()) return FailUsage("--export-db: no runner file in " + line.runnerFiles[0]);
+    if (files.empty())
+        return FailUsage({"--export-db: " + line.runnerFiles[0] + " に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません",
+                          "--export-db: no runner file in " + line.runnerFiles[0]});
     SeasonDb db;
     if (!db.Open(line.outPath)) {
-        std::fprintf(stderr, "kebario: %s\n", db.Error().c_str());
+        SayBilingual(db.Error());
         return 1;
     }
     // An interrupt ends the export between days, or rolls the current day back.
@@ -118,15 +120,14 @@ int RunExportDb(const CommandLine& line) {
             continue;
         }
         if (!day->ReadNotes()) {
-            std::fprintf(stderr,
-                         "kebario: %s: the marks and memos cannot be read; the day is written "
-                         "without them\n",
-                         name.c_str());
+            SayBilingual({name + ": 印とメモを読めないため、印とメモなしで書きます",
+                          name + ": the marks and memos cannot be read; the day is written "
+                                 "without them"});
             notesFailed = true;
         }
         if (!db.WriteDay(day->doc, name, Interrupted)) {
             if (Interrupted()) break;
-            std::fprintf(stderr, "kebario: %s: %s\n", name.c_str(), db.Error().c_str());
+            SayBilingual({name + ": " + db.Error().japanese, name + ": " + db.Error().english});
             ++failed;
             continue;
         }
@@ -136,11 +137,16 @@ int RunExportDb(const CommandLine& line) {
     sigaction(SIGINT, &before[0], nullptr);
     sigaction(SIGTERM, &before[1], nullptr);
     if (Interrupted()) {
-        std::fprintf(stderr, "kebario: interrupted; %zu of %zu days written whole\n", done,
-                     files.size());
+        const std::string of = std::to_string(files.size()), written = std::to_string(done);
+        SayBilingual({"中断しました。" + of + " 日のうち " + written + " 日を書き終えました",
+                      "interrupted; " + written + " of " + of + " days written whole"});
         return 130;
     }
-    if (failed) std::fprintf(stderr, "kebario: %d of %zu days not written\n", failed, files.size());
+    if (failed) {
+        const std::string of = std::to_string(files.size()), notWritten = std::to_string(failed);
+        SayBilingual({of + " 日のうち " + notWritten + " 日を書けませんでした",
+                      notWritten + " of " + of + " days not written"});
+    }
     return failed || notesFailed ? 1 : 0;
 }
 
@@ -152,7 +158,8 @@ extern const HeadlessCommand kExportDbCommand = {
     .outPath = true,
     .manyFiles = true,
     .progressOption = true,
-    .needs = "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)",
+    .needs = {"--export-db には OUT.sqlite と RUNNERFILE (またはﾌｫﾙﾀﾞ) が要ります",
+              "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)"},
     .usage =
         "  kebario --export-db OUT.sqlite [--progress] RUNNERFILE|FOLDER...\n"
         "      日ごとに全レース・出走馬・基準ｵｯｽﾞ・印とメモを SQLite のﾌｧｲﾙへ書きます。\n"

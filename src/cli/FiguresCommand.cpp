@@ -11,7 +11,7 @@
 namespace {
 
 void Say(const std::string& japanese, const std::string& english) {
-    std::fprintf(stderr, "kebario: %s\n         %s\n", japanese.c_str(), english.c_str());
+    SayBilingual({japanese, english});
 }
 
 int RunFigures(const CommandLine&) {

@@ -26,6 +26,6 @@ const HeadlessCommand* FindHeadlessCommand(std::string_view word) {
 int RunHeadless(const CommandLine& line) {
     for (const HeadlessCommand* command : kCommands)
         if (command->id == line.command) return command->run(line);
-    std::fprintf(stderr, "kebario: no headless command\n");
+    SayBilingual({"そのｺﾏﾝﾄﾞはありません", "no headless command"});
     return kUsageError;
 }

@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "cli/Bilingual.h"
 #include "cli/CommandLine.h"
 
 // What a command takes right behind its word; those words are its own whatever they look
@@ -25,7 +26,7 @@ struct HeadlessCommand {
                                             // its CSV, when it reads one)
     bool noFile = false;                    // takes no file: it reads the user's store only
     bool progressOption = false;            // takes --progress
-    const char* needs = nullptr;            // the message when its words are missing
+    BilingualLiteral needs = {};            // the message when its words are missing
     const char* usage = nullptr;            // its lines of --help, Japanese and English
     int (*run)(const CommandLine&) = nullptr;  // returns the exit status
 };

@@ -6,6 +6,8 @@
 
 #include "cli/CommandLine.h"
 #include "data/Sjis.h"
+#include "items/ColumnCatalog.h"
+#include "items/Columns.h"
 #include "qt/AppIdentity.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
@@ -43,26 +45,47 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
     doc.OnNewDocument();
     // The document holds the stored column set; --columns stands in for it in this run.
     if (line.columns) doc.SetColumnItems(*line.columns);
+    if (line.columnSet) {
+        const std::vector<NamedColumnSet> sets = LoadColumnSets(store);
+        const NamedColumnSet* set = FindColumnSet(sets, *line.columnSet);
+        if (!set) {
+            FailUsage({"その名前の列セットはありません: " + *line.columnSet,
+                       "no column set of that name: " + *line.columnSet});
+            return false;
+        }
+        doc.SetColumnItems(ParseColumnString(set->stored));
+    }
     doc.SetVenueFilter(venueFilter);
     // The settings sheet's test: another day file (JO, OZ ...) would read as wrong runners;
     // a file that is not there is reported as such by the reading.
     if (FileExists(line.runnerFile) && !AcceptDataFile(line.runnerFile, TypePrefix(kKya))) {
-        FailUsage("競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません / not a runner file (KYA… or KYB…): " +
-                  line.runnerFile);
+        FailUsage({line.runnerFile + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
+                   "not a runner file (KYA… or KYB…): " + line.runnerFile});
         return false;
     }
     if (!LoadDayFromRunnerFile(doc, line.runnerFile)) {
-        FailUsage("cannot read the runner file " + line.runnerFile);
+        FailUsage({"競争馬ﾃﾞｰﾀﾌｧｲﾙ " + line.runnerFile + " を読みこめません",
+                   "cannot read the runner file " + line.runnerFile});
         return false;
     }
     notifier.NameRacesOf(&doc);
+    // The figures are in the user's store; a run that shows none does not open it.
+    bool figures = false;
+    for (int column : doc.ColumnItems())
+        figures = figures || IsFigureColumn(column) ||
+                  (IsRankColumn(column) && IsFigureColumn(RankedColumn(column)));
+    for (const SortLevel& level : line.sortKeys)
+        figures = figures || IsFigureColumn(level.item) ||
+                  (IsRankColumn(level.item) && IsFigureColumn(RankedColumn(level.item)));
+    if (figures && !userStore) ReadNotes();
     return true;
 }
 
 bool HeadlessDay::SelectNamedRace(const CommandLine& line) {
     std::optional<std::string> venue = FindVenue(doc, line.venue);
     if (!venue) {
-        FailUsage("unknown venue: " + line.venue);
+        FailUsage(
+            {"この日の開催場所に " + line.venue + " はありません", "unknown venue: " + line.venue});
         return false;
     }
     notifier.Mute(true);
@@ -70,7 +93,9 @@ bool HeadlessDay::SelectNamedRace(const CommandLine& line) {
     notifier.Mute(false);
     std::optional<std::string> race = FindRace(doc, line.race);
     if (!race) {
-        FailUsage(ToUtf8(FromSjis(*venue)) + " " + line.race + ": unknown race");
+        const std::string venueText = ToUtf8(FromSjis(*venue));
+        FailUsage({venueText + " に " + line.race + " のﾚｰｽはありません",
+                   venueText + " " + line.race + ": unknown race"});
         return false;
     }
     if (*race == doc.SelectedRaceText())
@@ -81,6 +106,10 @@ bool HeadlessDay::SelectNamedRace(const CommandLine& line) {
 }
 
 bool HeadlessDay::ReadNotes() {
+    if (userStore) {
+        const StoreState state = userStore->Open();
+        return state == StoreState::Ready || state == StoreState::ReadOnly;
+    }
     const std::string path = QFile::encodeName(UserStorePath()).toStdString();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return true;
@@ -133,7 +162,7 @@ void Utf8Output::Flush() {
     block_.clear();
 }
 
-int FailUsage(const std::string& message) {
-    std::fprintf(stderr, "kebario: %s\n", message.c_str());
+int FailUsage(const BilingualText& message) {
+    SayBilingual(message);
     return kUsageError;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Bilingual.h"
 #include "cli/StderrNotifier.h"
 #include "document/NuvraDoc.h"
 #include "qt/QtSettingsStore.h"
@@ -61,5 +62,5 @@ class Utf8Output {
     std::string block_;
 };
 
-// "kebario: message" on standard error; returns kUsageError.
-int FailUsage(const std::string& message);
+// The message on standard error, in Japanese and English; returns kUsageError.
+int FailUsage(const BilingualText& message);

@@ -1,7 +1,6 @@
 // --import-figures: the fan's own figures from a CSV, matched against the runners of the days
 // named, written into the user's store in one transaction.
 #include <QFile>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -21,7 +20,7 @@
 namespace {
 
 void Say(const std::string& japanese, const std::string& english) {
-    std::fprintf(stderr, "kebario: %s\n         %s\n", japanese.c_str(), english.c_str());
+    SayBilingual({japanese, english});
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -58,23 +57,29 @@ std::optional<std::string> ReadBytes(const std::string& path) {
 int RunImportFigures(const CommandLine& line) {
     namespace fs = std::filesystem;
     const std::optional<std::string> bytes = ReadBytes(line.csvFile);
-    if (!bytes) return FailUsage("cannot read " + line.csvFile);
+    if (!bytes)
+        return FailUsage({line.csvFile + " を読みこめません", "cannot read " + line.csvFile});
     for (const std::string& day : line.runnerFiles) {
         std::error_code error;
-        if (!fs::exists(day, error)) return FailUsage("no such runner file or folder: " + day);
+        if (!fs::exists(day, error))
+            return FailUsage({day + " という競争馬ﾃﾞｰﾀﾌｧｲﾙもﾌｫﾙﾀﾞもありません",
+                              "no such runner file or folder: " + day});
         if (!fs::is_directory(day, error) && !AcceptDataFile(day, TypePrefix(kKya)))
-            return FailUsage(
-                "競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません / not a runner file (KYA… or KYB…): " +
-                day);
+            return FailUsage({day + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
+                              "not a runner file (KYA… or KYB…): " + day});
     }
     StderrNotifier notifier;
     FigureDays days(line.runnerFiles, notifier);
     if (!days.Undated().empty())
-        return FailUsage("the runner file's name holds no date (KYB261219.txt): " +
-                         days.Undated().front());
+        return FailUsage(
+            {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形): " +
+                 days.Undated().front(),
+             "the runner file's name holds no date (KYB261219.txt): " + days.Undated().front()});
     const std::vector<std::string> dates = days.Dates();
     if (dates.empty())
-        return FailUsage("--import-figures: no runner file in " + line.runnerFiles[0]);
+        return FailUsage(
+            {"--import-figures: " + line.runnerFiles[0] + " に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません",
+             "--import-figures: no runner file in " + line.runnerFiles[0]});
     // One day named: a CSV without 日付 is of that day.
     const std::string defaultDate = dates.size() == 1 ? dates.front() : std::string();
 
@@ -113,7 +118,8 @@ extern const HeadlessCommand kImportFiguresCommand = {
     .word = "--import-figures",
     .readsCsv = true,
     .manyFiles = true,
-    .needs = "--import-figures needs FILE.csv and RUNNERFILE (or a folder)",
+    .needs = {"--import-figures には FILE.csv と RUNNERFILE (またはﾌｫﾙﾀﾞ) が要ります",
+              "--import-figures needs FILE.csv and RUNNERFILE (or a folder)"},
     .usage =
         "  kebario --import-figures FILE.csv RUNNERFILE|FOLDER...\n"
         "      自分の指数の CSV (UTF-8、BOM 付きも可、または Shift-JIS) を取りこみます。見出しの\n"

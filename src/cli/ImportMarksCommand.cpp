@@ -17,15 +17,17 @@ namespace {
 constexpr std::size_t kNamedRefusals = 5;
 
 void Say(const std::string& japanese, const std::string& english) {
-    std::fprintf(stderr, "kebario: %s\n         %s\n", japanese.c_str(), english.c_str());
+    SayBilingual({japanese, english});
 }
 
 int RunImportMarks(const CommandLine& line) {
     std::ifstream in(line.csvFile, std::ios::binary);
-    if (!in.is_open()) return FailUsage("cannot read " + line.csvFile);
+    const BilingualText unreadable{line.csvFile + " を読みこめません",
+                                   "cannot read " + line.csvFile};
+    if (!in.is_open()) return FailUsage(unreadable);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    if (in.bad()) return FailUsage("cannot read " + line.csvFile);
+    if (in.bad()) return FailUsage(unreadable);
     const MarksCsvContent content = ParseMarksCsv(DecodeCsvBytes(bytes.str()));
 
     if (!content.refused.empty()) {
@@ -66,7 +68,7 @@ extern const HeadlessCommand kImportMarksCommand = {
     .id = Command::ImportMarks,
     .word = "--import-marks",
     .readsCsv = true,
-    .needs = "--import-marks needs FILE.csv",
+    .needs = {"--import-marks には FILE.csv が一つ要ります", "--import-marks needs FILE.csv"},
     .usage =
         "  kebario --import-marks FILE.csv\n"
         "      --marks の CSV (UTF-8、BOM 付きも可、または Shift-JIS) の印とメモを取りこみます。\n"

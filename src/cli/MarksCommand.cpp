@@ -32,8 +32,9 @@ int RunMarks(const CommandLine& line) {
         return kUsageError;
     CNuvraDoc& doc = day.doc;
     if (doc.RaceDate().empty())
-        return FailUsage("the runner file's name holds no date (KYB261219.txt): " +
-                         line.runnerFile);
+        return FailUsage(
+            {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形): " + line.runnerFile,
+             "the runner file's name holds no date (KYB261219.txt): " + line.runnerFile});
     std::string out;
     if (line.allRaces) {
         if (!day.ReadNotes()) return 1;
@@ -57,7 +58,8 @@ extern const HeadlessCommand kMarksCommand = {
     .word = "--marks",
     .raceWords = RaceWords::VenueRaceOrAll,
     .tidyOptions = true,
-    .needs = "--marks needs VENUE RACE (or --all) and RUNNERFILE",
+    .needs = {"--marks には VENUE RACE (または --all) と RUNNERFILE が要ります",
+              "--marks needs VENUE RACE (or --all) and RUNNERFILE"},
     // The note on VENUE and RACE closes the commands that take them.
     .usage =
         "  kebario --marks (VENUE RACE | --all) RUNNERFILE\n"

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Bilingual.h"
 #include "data/Marks.h"
 #include "data/Sjis.h"  // DecodeCsvBytes
 
@@ -18,12 +19,6 @@ std::string MarksVenueText(int venue);
 // A note as a CSV line, with its line end.
 std::string MarksCsvLine(const RunnerNote& note);
 std::string MarksCsvLine(const RaceNote& note);
-
-// A text in both of the messages' languages.
-struct BilingualText {
-    std::string japanese;
-    std::string english;
-};
 
 // A row that cannot be taken, and why; line is the file's line where the row starts.
 struct MarksCsvRefusal {

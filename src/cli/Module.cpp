@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "cli/Bilingual.h"
 
 namespace {
 
@@ -25,10 +27,13 @@ void* LoadModuleEntry(const char* file, const char* entry, const char* what) {
     const std::string module = ModulePath(file);
     void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        std::fprintf(stderr, "kebario: cannot load the %s module: %s\n", what, ::dlerror());
+        const std::string reason = ::dlerror();
+        const std::string japanese = std::string_view(what) == "window" ? "ウィンドウ" : "PDF 出力";
+        SayBilingual({japanese + "のﾓｼﾞｭｰﾙを読みこめません: " + reason,
+                      std::string("cannot load the ") + what + " module: " + reason});
         return nullptr;
     }
     void* symbol = ::dlsym(handle, entry);
-    if (!symbol) std::fprintf(stderr, "kebario: %s has no entry point\n", module.c_str());
+    if (!symbol) SayBilingual({module + " に入口がありません", module + " has no entry point"});
     return symbol;
 }

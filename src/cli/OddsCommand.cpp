@@ -34,12 +34,13 @@ int RunOdds(const CommandLine& line) {
         if (!oz.empty() && ::stat(oz.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
             const FileErrorCause cause = CauseFromFileType(info.st_mode);
             const std::string japanese = ToUtf8(FromSjis(FileErrorMessage(cause, FileName(oz))));
-            std::fprintf(stderr, "kebario: %s\n         the odds file %s: %s\n", japanese.c_str(),
-                         FileName(oz).c_str(), SaveErrorTexts(cause, 0).english.c_str());
+            SayBilingual({japanese, "the odds file " + FileName(oz) + ": " +
+                                        SaveErrorTexts(cause, 0).english});
             return 1;
         }
-        std::fprintf(stderr, "kebario: no odds file %s beside the runner file\n",
-                     oz.empty() ? "(OZ)" : FileName(oz).c_str());
+        const std::string name = oz.empty() ? "(OZ)" : FileName(oz);
+        SayBilingual({"競争馬ﾃﾞｰﾀﾌｧｲﾙと同じﾌｫﾙﾀﾞにｵｯｽﾞﾃﾞｰﾀﾌｧｲﾙ " + name + " がありません",
+                      "no odds file " + name + " beside the runner file"});
         return 1;
     }
     RaceOdds odds;
@@ -66,7 +67,8 @@ extern const HeadlessCommand kOddsCommand = {
     .word = "--odds",
     .raceWords = RaceWords::VenueRace,
     .tidyOptions = true,
-    .needs = "--odds needs VENUE RACE RUNNERFILE",
+    .needs = {"--odds には VENUE RACE と RUNNERFILE が要ります",
+              "--odds needs VENUE RACE RUNNERFILE"},
     .usage =
         "  kebario --odds VENUE RACE RUNNERFILE\n"
         "      レースの基準ｵｯｽﾞ (単勝, 複勝, 馬連/枠連) を CSV で出力します。OZ ﾌｧｲﾙが必要です。\n"

@@ -38,7 +38,7 @@ extern const HeadlessCommand kRacesCommand = {
     .id = Command::Races,
     .word = "--races",
     .tidyOptions = true,
-    .needs = "--races needs RUNNERFILE",
+    .needs = {"--races には RUNNERFILE が一つ要ります", "--races needs RUNNERFILE"},
     .usage =
         "  kebario --races RUNNERFILE\n"
         "      全レースを一行ずつ出力します (開催場所, レース番号, 頭数, タイトル, 発走, "

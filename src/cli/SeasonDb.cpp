@@ -175,18 +175,21 @@ SeasonDb::~SeasonDb() {
     Sqlite()->close_v2(db_);
 }
 
-bool SeasonDb::Fail(const std::string& what) {
-    error_ = what + (db_ ? std::string(": ") + Sqlite()->errmsg(db_) : std::string());
+bool SeasonDb::Fail(const BilingualText& what) {
+    const std::string sqlite = db_ ? std::string(": ") + Sqlite()->errmsg(db_) : std::string();
+    error_ = {what.japanese + sqlite, what.english + sqlite};
     return false;
 }
 
 bool SeasonDb::Exec(const char* sql) {
-    return Sqlite()->exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(sql);
+    return Sqlite()->exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail({sql, sql});
 }
 
 bool SeasonDb::Prepare(sqlite3_stmt*& statement, const std::string& sql) {
-    if (Sqlite()->prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-        return Fail("cannot prepare " + sql.substr(0, sql.find('(')));
+    if (Sqlite()->prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        const std::string head = sql.substr(0, sql.find('('));
+        return Fail({head + " を準備できません", "cannot prepare " + head});
+    }
     statements_.push_back(statement);
     return true;
 }
@@ -195,23 +198,25 @@ bool SeasonDb::Step(sqlite3_stmt* statement) {
     const int rc = Sqlite()->step(statement);
     Sqlite()->reset(statement);
     Sqlite()->clear_bindings(statement);
-    return rc == SQLITE_DONE || Fail("cannot write a row");
+    return rc == SQLITE_DONE || Fail({"行を書きこめません", "cannot write a row"});
 }
 
 bool SeasonDb::Open(const std::string& path) {
-    if (!Sqlite()) return Fail("cannot load libsqlite3");
+    if (!Sqlite()) return Fail({"libsqlite3 を読みこめません", "cannot load libsqlite3"});
+    const BilingualText notSeason{path + " はｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません",
+                                  path + " is not a season database"};
     if (Sqlite()->open_v2(path.c_str(), &db_,
                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                           nullptr) != SQLITE_OK)
-        return Fail("cannot open " + path);
+        return Fail({path + " を開けません", "cannot open " + path});
     Sqlite()->busy_timeout(db_, 5000);
     // A commit need not wait for the disk: the write-ahead log keeps each day whole through
     // an interruption or a crash, and a power failure can only lose the last days.
     if (!Exec("PRAGMA journal_mode = WAL") || !Exec("PRAGMA synchronous = NORMAL") ||
         !Exec("PRAGMA cache_size = -32000"))
-        return Fail(path + " is not a season database");
+        return Fail(notSeason);
     sqlite3_stmt* version = nullptr;
-    if (!Prepare(version, "PRAGMA user_version")) return Fail(path + " is not a season database");
+    if (!Prepare(version, "PRAGMA user_version")) return Fail(notSeason);
     const int found = Sqlite()->step(version) == SQLITE_ROW ? Sqlite()->column_int(version, 0) : -1;
     Sqlite()->reset(version);
     if (found == 0) {
@@ -219,9 +224,11 @@ bool SeasonDb::Open(const std::string& path) {
         const std::string make = "BEGIN;\n" + SeasonDbSchema() +
                                  "PRAGMA user_version = " + std::to_string(kSchemaVersion) +
                                  ";\nCOMMIT;";
-        if (!Exec(make.c_str())) return Fail(path + " is not a season database");
+        if (!Exec(make.c_str())) return Fail(notSeason);
     } else if (found != kSchemaVersion) {
-        error_ = path + " holds a database of another version (" + std::to_string(found) + ")";
+        const std::string version = std::to_string(found);
+        error_ = {path + " は別の版 (" + version + ") のﾃﾞｰﾀﾍﾞｰｽです",
+                  path + " holds a database of another version (" + version + ")"};
         return false;
     }
     for (const char* table : kTables) {
@@ -344,7 +351,8 @@ bool SeasonDb::WriteNotes(const CNuvraDoc& doc, const std::string& date) {
 bool SeasonDb::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)()) {
     const std::string date = doc.RaceDate();
     if (date.empty()) {
-        error_ = "the runner file's name holds no date (KYB261219.txt)";
+        error_ = {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形)",
+                  "the runner file's name holds no date (KYB261219.txt)"};
         return false;
     }
     if (!Exec("BEGIN IMMEDIATE")) return false;
@@ -358,7 +366,7 @@ bool SeasonDb::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*inte
         if (!ok) return;
         if (interrupted && interrupted()) {
             ok = false;
-            error_ = "interrupted";
+            error_ = {"中断しました", "interrupted"};
             return;
         }
         ok = WriteRace(doc, date);
@@ -371,7 +379,7 @@ bool SeasonDb::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*inte
         ok = Step(day_);
     }
     if (ok && Exec("COMMIT")) return true;
-    const std::string reason = error_;
+    const BilingualText reason = error_;
     Exec("ROLLBACK");
     error_ = reason;
     return false;

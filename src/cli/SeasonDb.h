@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Bilingual.h"
 #include "store/SqliteLibrary.h"
 
 class CNuvraDoc;
@@ -22,18 +23,19 @@ class SeasonDb {
     // Writes the loaded day (all its races; the notes the document holds). `interrupted` is
     // asked between races: when it answers true the day is rolled back and false returned.
     bool WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)());
-    const std::string& Error() const { return error_; }
+    const BilingualText& Error() const { return error_; }
 
   private:
     bool Exec(const char* sql);
-    bool Fail(const std::string& what);
+    // The reason, with SQLite's own words after it when the file is open.
+    bool Fail(const BilingualText& what);
     bool Prepare(sqlite3_stmt*& statement, const std::string& sql);
     bool Step(sqlite3_stmt* statement);
     bool WriteRace(CNuvraDoc& doc, const std::string& date);
     bool WriteNotes(const CNuvraDoc& doc, const std::string& date);
 
     sqlite3* db_ = nullptr;
-    std::string error_;
+    BilingualText error_;
     std::vector<sqlite3_stmt*> statements_;  // finalized on close
     sqlite3_stmt* day_ = nullptr;
     sqlite3_stmt* race_ = nullptr;

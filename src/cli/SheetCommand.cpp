@@ -103,10 +103,11 @@ extern const HeadlessCommand kSheetCommand = {
     .outPath = true,
     .raceWords = RaceWords::VenueRaceOrAll,
     .tableOptions = true,
-    .needs = "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE",
+    .needs = {"--sheet には OUT.pdf、VENUE RACE または --all、RUNNERFILE が要ります",
+              "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE"},
     .usage =
-        "  kebario --sheet OUT.pdf (VENUE RACE | --all) [--columns LIST] [--sort KEYS]\n"
-        "          [--marks] RUNNERFILE\n"
+        "  kebario --sheet OUT.pdf (VENUE RACE | --all) [--columns LIST | --column-set NAME]\n"
+        "          [--sort KEYS] [--marks] RUNNERFILE\n"
         "      レースの出馬表 (ケバリオ新聞) を PDF で保存します。--all で全レースを一頁ずつ\n"
         "      (レース選択の順)。--columns と --sort は --table と同じ。--marks (--sheet より\n"
         "      後に置きます) で印を印の行に、レースのメモを Memo 欄に印刷します。省略時は\n"

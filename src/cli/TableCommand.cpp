@@ -63,13 +63,17 @@ extern const HeadlessCommand kTableCommand = {
     .raceWords = RaceWords::VenueRaceOrAll,
     .tableOptions = true,
     .tidyOptions = true,
-    .needs = "--table needs VENUE RACE (or --all) and RUNNERFILE",
+    .needs = {"--table には VENUE RACE (または --all) と RUNNERFILE が要ります",
+              "--table needs VENUE RACE (or --all) and RUNNERFILE"},
     .usage =
-        "  kebario --table VENUE RACE [--columns LIST] [--sort KEYS] [--marks] RUNNERFILE\n"
+        "  kebario --table VENUE RACE [--columns LIST | --column-set NAME] [--sort KEYS] "
+        "[--marks]\n"
+        "          RUNNERFILE\n"
         "      レースの表を CSV で出力します。VENUE は 05 または 05:東京、RACE は 11R。\n"
         "      Prints the race's table as CSV. VENUE is a code (05) or a venue text (05:東京),\n"
         "      RACE a race label (11R).\n"
-        "  kebario --table --all [--columns LIST] [--sort KEYS] [--marks] RUNNERFILE\n"
+        "  kebario --table --all [--columns LIST | --column-set NAME] [--sort KEYS] [--marks]\n"
+        "          RUNNERFILE\n"
         "      全レースの表を一つの CSV で出力します (--races の順、見出しは一行)。各行の前に\n"
         "      開催場所 (05:東京) とレース番号 (11R) が付きます。\n"
         "      Prints every race of the day as one CSV, in the order of --races, under one\n"
@@ -78,12 +82,19 @@ extern const HeadlessCommand kTableCommand = {
         "                      空なら 0-16。省略時は保存された設定。\n"
         "                      Up to 17 item numbers 0-55 separated by commas (0,1,5,2); an\n"
         "                      empty list means 0-16; default: the stored set.\n"
+        "                      自分の指数は f:名前、順位は r:項目 (例 0,1,f:スピード,r:5)。\n"
+        "                      A figure of your own is f:NAME, a rank within the race r:ITEM\n"
+        "                      (0,1,f:スピード,r:5, r:f:スピード).\n"
+        "      --column-set NAME  名前を付けて保存した列セットで出力します (--columns の代わり)。\n"
+        "                      Uses the column set saved under NAME, in place of --columns.\n"
         "      --sort KEYS     並べ替え: 項目番号 + a (昇順) / d "
         "(降順、既定)。二つか三つをカンマで\n"
         "                      区切ると複合ソート (足りない段は「なし」)。\n"
         "                      Sort by an item number followed by a (ascending) or d\n"
         "                      (descending, the default); two or three keys separated by commas\n"
         "                      sort as the composite sort does, missing levels counting as none.\n"
+        "                      f:名前 と r:項目 も同じ (例 f:スピードd)。\n"
+        "                      f:NAME and r:ITEM sort the same way (f:スピードd).\n"
         "      --marks         各行の後に 印 と メモ の列を加えます (--table より後に置きます)。\n"
         "                      Adds the columns 印 and メモ (the mark and memo) at the end of\n"
         "                      each row; it comes after --table.\n",

@@ -10,6 +10,7 @@
 #include "data/Sjis.h"
 #include "data/Venues.h"
 #include "document/NuvraDoc.h"
+#include "items/Columns.h"
 #include "items/ItemTable.h"
 #include "race/RaceTexts.h"
 #include "table/CellFormat.h"
@@ -58,7 +59,8 @@ std::string TidyRaceKeys(const CNuvraDoc& doc) {
 std::vector<int> TidyItems(const std::vector<int>& items) {
     std::vector<int> out;
     for (int item : items) {
-        if (item <= 1 || !FindItem(item)) continue;
+        const bool extra = (IsFigureColumn(item) || IsRankColumn(item)) && IsKnownColumn(item);
+        if (item <= 1 || (!FindItem(item) && !extra)) continue;
         bool seen = false;
         for (int earlier : out) seen = seen || earlier == item;
         if (!seen) out.push_back(item);
@@ -69,7 +71,8 @@ std::vector<int> TidyItems(const std::vector<int>& items) {
 std::string TidyTableHeader(const std::vector<int>& items, bool codes, bool notes) {
     std::string out = "日付,場コード,場名,レース,馬番,馬名,枠番";
     for (int item : TidyItems(items)) {
-        const std::string name = kItemTable[item].longName;
+        const std::string name = FindItem(item) ? std::string(kItemTable[item].longName)
+                                                : Utf8FromSjis(ItemLongName(item));
         out += "," + TidyField(name);
         if (codes && IsCodeItem(item)) out += "," + TidyField(name + kCodeSuffix);
     }
@@ -89,6 +92,13 @@ std::string TidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, b
         out += TidyField(TidyItemText(e, 1)) + ",";
         out += PlainNumber(e.bracketNumber, e.bracketNumber != kMissing);
         for (int item : tidyItems) {
+            if (!FindItem(item)) {
+                // A figure or a rank: a plain number, empty where the runner has none.
+                const std::optional<double> v = doc.ColumnValue(static_cast<int>(i), item);
+                out += ",";
+                if (v) out += FormatFigure(*v, IsRankColumn(item) ? 0 : doc.FigureDecimals(item));
+                continue;
+            }
             out += "," + TidyField(TidyItemText(e, item));
             if (codes && IsCodeItem(item)) out += "," + TidyItemCode(e, item);
         }

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,7 @@
 int main(int argc, char** argv) {
     ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "kebario: %s\n", parsed.error.c_str());
+        SayBilingual(parsed.error);
         return kUsageError;
     }
     if (parsed.line.command != Command::Window) return RunHeadless(parsed.line);

@@ -143,6 +143,9 @@ struct RunnerEntry : RunnerFields {
     std::int16_t oddsIndexTy = kMissing;
     std::int16_t totalIndexTy = kMissing;
     std::int16_t bracketNumber = kMissing;
+    // The row's place in the race before any sort: what the race's figure and rank values
+    // are kept by.
+    std::uint16_t rowInRace = 0;
 
     RunnerEntry() = default;
     // Copies the runner part; the merged parts and the bracket start missing.

@@ -53,7 +53,8 @@ std::vector<FigureInfo> MemoryUserStore::Figures() {
     std::vector<FigureInfo> list;
     if (state == StoreState::Unavailable) return list;
     for (const auto& [name, f] : figures)
-        list.push_back({name, f.decimals, static_cast<std::int64_t>(f.values.size()), f.importedAt});
+        list.push_back(
+            {name, f.decimals, static_cast<std::int64_t>(f.values.size()), f.importedAt});
     return list;
 }
 

@@ -72,5 +72,5 @@ class MemoryUserStore : public UserStore {
     };
     std::map<std::string, StoredFigure> figures;
     std::string importTime = "2026-12-19 10:00";  // what an import records as its time
-    int writes = 0;  // committed writes
+    int writes = 0;                               // committed writes
 };

@@ -166,6 +166,22 @@ class CNuvraDoc {
     RunnerKey KeyOf(int row) const;
     RaceKey SelectedRaceKey() const;
 
+    // --- The fan's figures, and the ranks within the race ---
+    // Reads the day's figures from the store again (after an import or a deletion); the views
+    // are told. The day's figures are otherwise read with its notes, once a day.
+    void ReloadFigures();
+    // Every figure in the store (empty without one), for the column dialog and the lists.
+    std::vector<FigureInfo> StoreFigures();
+    // Writes an import, or takes a figure out with its values, and reads the day's figures
+    // again; false with the store's reason (UserStore::LastError) when it could not.
+    bool PutFigures(const FigureImport& import, std::string& error);
+    bool DeleteFigure(const std::string& name, std::string& error);
+    // The value of a figure or rank column at a row (the rank 1, 2, ...); none when the row
+    // has none, and for an item.
+    std::optional<double> ColumnValue(int row, int column) const;
+    // The decimals a figure column is shown with.
+    int FigureDecimals(int column) const;
+
     // --- Views and title ---
     void AddView(DocView* view);
     void RemoveView(DocView* view);
@@ -209,6 +225,10 @@ class CNuvraDoc {
     bool ReadNotes();  // true when they changed
     bool WriteRunnerNote(const RunnerNote& note, bool remember);
     bool WriteRaceNote(const RaceNote& note, bool remember);
+    void ReadFigures();
+    // A figure or rank column's values by rowInRace, made at the first need after each race
+    // change; kNoValue where a row has none.
+    const std::vector<double>* ColumnValues(int column) const;
 
     RaceDay day_;
     std::string selectedVenueText_;
@@ -246,6 +266,13 @@ class CNuvraDoc {
         RaceNote raceNote;
     };
     std::vector<UndoStep> undo_;
+
+    struct DayFigure {
+        int decimals = 0;
+        std::map<RunnerKey, double> values;
+    };
+    std::map<int, DayFigure> dayFigures_;  // by figure column
+    mutable std::unordered_map<int, std::vector<double>> raceColumnValues_;
 };
 
 // The placeholder texts stored as paths until the user picks a file (UTF-8).

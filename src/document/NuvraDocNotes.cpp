@@ -33,6 +33,7 @@ const std::string kNoText;
 void CNuvraDoc::SetUserStore(UserStore* store) {
     userStore_ = store;
     storeReported_ = false;
+    ReadFigures();
     ReloadNotes();
 }
 

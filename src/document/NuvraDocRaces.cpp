@@ -141,8 +141,11 @@ void CNuvraDoc::CollectRows(std::int16_t venue) {
     IndexRaces();
     const auto [first, last] = RaceRunsOf(runnerRuns_, venue, RaceLabelKey(selectedRaceText_));
     for (const RaceRun* run = first; run != last; ++run)
-        for (std::uint32_t i = run->begin; i < run->end; ++i)
-            entries_.emplace_back(day_.runners[i]);
+        for (std::uint32_t i = run->begin; i < run->end; ++i) {
+            const auto place = static_cast<std::uint16_t>(entries_.size());
+            entries_.emplace_back(day_.runners[i]).rowInRace = place;
+        }
+    raceColumnValues_.clear();
 }
 
 // "26年5回 東京3日- 11R" from the first row's race code and the selected texts; only a day

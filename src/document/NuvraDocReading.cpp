@@ -169,6 +169,7 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
         // The notes belong to the day the runner file is of.
         raceDate_ = RaceDateOfRunnerFile(path);
         undo_.clear();
+        ReadFigures();
         ReloadNotes();
     }
     return true;

@@ -7,28 +7,35 @@ namespace {
 
 constexpr std::int32_t kNoKey = 2147483647;
 
-// The sort key of one item over the rows, the item's field looked up once: the sort reads
-// keys in its inner loops. Texts, non-items and positions without a row give no key.
+// The sort key of one column over the rows, the item's field (or the figure or rank column's
+// values) looked up once: the sort reads keys in its inner loops. Texts, non-columns and
+// positions without a row give no key. An item's key is its number, exactly, as a double.
 class RowKeys {
   public:
-    RowKeys(const std::vector<RunnerEntry>& rows, int item) : rows_(rows) {
+    RowKeys(const std::vector<RunnerEntry>& rows, int item, const std::vector<double>* values)
+        : rows_(rows), values_(values) {
         const ItemEntry* entry = FindItem(item);
         number_ = entry ? entry->number : nullptr;
     }
-    std::int32_t operator()(int row) const {
-        if (!number_ || row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return kNoKey;
-        return number_(rows_[row]);
+    double operator()(int row) const {
+        if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return kNoKey;
+        if (number_) return number_(rows_[row]);
+        if (!values_) return kNoKey;
+        const std::size_t place = rows_[row].rowInRace;
+        return place < values_->size() ? (*values_)[place] : kNoKey;
     }
 
   private:
     const std::vector<RunnerEntry>& rows_;
     ItemNumberField number_;
+    const std::vector<double>* values_;
 };
 
 }  // namespace
 
 std::int32_t CNuvraDoc::ItemSortKey(int row, int item) const {
-    return RowKeys(entries_, item)(row);
+    return FindItem(item) ? static_cast<std::int32_t>(RowKeys(entries_, item, nullptr)(row))
+                          : kNoKey;
 }
 
 bool CNuvraDoc::QuickSortRows(int item, bool descending, int low, int high) {
@@ -39,9 +46,9 @@ bool CNuvraDoc::QuickSortRows(int item, bool descending, int low, int high) {
     // The order of equal keys is part of the result, so the partition is always this one. The
     // two parts are disjoint, so sorting the smaller one first and looping on the larger gives
     // the same rows as recursing on both in order, with a stack depth of log n.
-    const RowKeys key(entries_, item);
+    const RowKeys key(entries_, item, ColumnValues(item));
     while (low < high) {
-        const std::int32_t p = key(low + (high - low) / 2);
+        const double p = key(low + (high - low) / 2);
         int i = low - 1, j = high + 1;
         for (;;) {
             ++i;
@@ -79,18 +86,19 @@ bool CNuvraDoc::SortComposite(int item1, int item2, bool descending2, int item3,
                               int first, int last) {
     if (first < 0) first = 0;
     if (last > static_cast<int>(entries_.size()) - 1) last = static_cast<int>(entries_.size()) - 1;
-    const RowKeys keys1(entries_, item1), keys2(entries_, item2);
+    const RowKeys keys1(entries_, item1, ColumnValues(item1));
+    const RowKeys keys2(entries_, item2, ColumnValues(item2));
     bool result = true;
     int start = first;
     while (start <= last) {
-        const std::int32_t key1 = keys1(start);
+        const double key1 = keys1(start);
         int end = start;
         while (end + 1 <= last && keys1(end + 1) == key1) ++end;
         if (end > start) {
             result = QuickSortRows(item2, descending2, start, end);
             int sub = start;
             while (sub <= end) {
-                const std::int32_t key2 = keys2(sub);
+                const double key2 = keys2(sub);
                 int subEnd = sub;
                 while (subEnd + 1 <= end && keys2(subEnd + 1) == key2) ++subEnd;
                 if (subEnd > sub) result = QuickSortRows(item3, descending3, sub, subEnd);

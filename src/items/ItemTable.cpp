@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "data/Sjis.h"
+#include "items/Columns.h"
 
 namespace {
 
@@ -32,6 +33,64 @@ const ItemTexts& TheTexts() {
 
 const std::string kEmpty;
 
+// "IDMky" from "IDMky", "騎手名" from "騎\u3000手\u3000名\u3000": a heading without the blanks that
+// set its width.
+std::string Unpadded(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (utf8[i] == ' ') {
+            ++i;
+        } else if (utf8.substr(i, 3) == "\u3000") {
+            i += 3;
+        } else {
+            out += utf8[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The texts of the columns beyond the items, made at their first use and kept: callers hold
+// references to them.
+enum class TextKind { Heading, LongName, Help };
+
+std::string MakeColumnText(int column, TextKind kind) {
+    if (IsFigureColumn(column)) {
+        const std::string& name = FigureName(column);
+        if (kind == TextKind::Help) return ToSjis(std::string_view("自分で読みこんだ指数。"));
+        std::string text = ToSjis(std::string_view(name));
+        // The heading sets the column's width: room for a figure like "-123.4".
+        if (kind == TextKind::Heading && text.size() < 6) {
+            const std::size_t pad = 6 - text.size();
+            text = std::string(pad / 2, ' ') + text + std::string(pad - pad / 2, ' ');
+        }
+        return text;
+    }
+    const int ranked = RankedColumn(column);
+    const std::string base = IsFigureColumn(ranked)      ? FigureName(ranked)
+                             : kind == TextKind::Heading ? Unpadded(kItemTable[ranked].heading)
+                                                         : std::string(kItemTable[ranked].longName);
+    switch (kind) {
+        case TextKind::Heading:
+            return ToSjis(std::string_view(base + "順"));
+        case TextKind::LongName:
+            return ToSjis(std::string_view(base + "順位"));
+        case TextKind::Help:
+            return ToSjis(std::string_view(
+                base + "のレース内の順位。\n大きい順に１から、同じ値は同じ順位。"));
+    }
+    return {};
+}
+
+const std::string& ColumnText(int column, TextKind kind) {
+    if (!IsKnownColumn(column)) return kEmpty;
+    static std::unordered_map<long long, std::string> texts;
+    const long long key = static_cast<long long>(column) * 4 + static_cast<int>(kind);
+    auto found = texts.find(key);
+    if (found != texts.end()) return found->second;
+    return texts.emplace(key, MakeColumnText(column, kind)).first->second;
+}
+
 bool IsItem(int n) {
     return n >= 0 && n < kItemCount;
 }
@@ -44,15 +103,15 @@ int Find(const std::unordered_map<std::string, int>& map, std::string_view key) 
 }  // namespace
 
 const std::string& ItemHeading(int item) {
-    return IsItem(item) ? TheTexts().headings[item] : kEmpty;
+    return IsItem(item) ? TheTexts().headings[item] : ColumnText(item, TextKind::Heading);
 }
 
 const std::string& ItemLongName(int item) {
-    return IsItem(item) ? TheTexts().longNames[item] : kEmpty;
+    return IsItem(item) ? TheTexts().longNames[item] : ColumnText(item, TextKind::LongName);
 }
 
 const std::string& ItemHelpText(int item) {
-    return IsItem(item) ? TheTexts().helps[item] : kEmpty;
+    return IsItem(item) ? TheTexts().helps[item] : ColumnText(item, TextKind::Help);
 }
 
 int ItemFromHeading(std::string_view sjisHeading) {

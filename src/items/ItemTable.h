@@ -288,11 +288,13 @@ constexpr const ItemEntry* FindItem(int item) {
     return item >= 0 && item < kItemCount ? &kItemTable[item] : nullptr;
 }
 
-// The heading drawn in the header row; it also sets the column's width. Empty outside 0..55.
+// These three also name the figure and rank columns (Columns.h); they are empty for a number
+// that is no column.
+// The heading drawn in the header row; it also sets the column's width.
 const std::string& ItemHeading(int item);
-// The name used in the status bar and in the column and sort dialogs. Empty outside 0..55.
+// The name used in the status bar and in the column and sort dialogs.
 const std::string& ItemLongName(int item);
-// The column dialog's help text, lines broken by "\n". Empty for items 0, 1 and outside 2..55.
+// The column dialog's help text, lines broken by "\n". Empty for items 0 and 1.
 const std::string& ItemHelpText(int item);
 // The item whose heading, or long name, is exactly these Shift-JIS bytes, or -1. Both are
 // distinct over the items.

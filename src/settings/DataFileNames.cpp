@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include "data/FileError.h"
 #include "data/FileTypes.h"
+#include "data/Marks.h"
+#include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 
 const char* const kChooseFileKudasai = "ﾌｧｲﾙを選択してください";
@@ -47,6 +50,50 @@ std::string DateFromRunnerPath(std::string_view path) {
     const std::string base = BaseName(path);
     if (base.size() <= 3) return {};
     return base.substr(3, 6);
+}
+
+namespace {
+
+// A name part from a record's text: the padding around it dropped (ASCII and ideographic
+// spaces), the characters a file name cannot hold made '_'.
+std::string NamePart(std::string_view sjis, bool dropColon) {
+    const std::string utf8 = Utf8FromSjis(sjis);
+    std::string_view text = utf8;
+    for (bool trimmed = false; !trimmed;) {
+        trimmed = true;
+        for (std::string_view pad : {std::string_view(" "), std::string_view("\u3000")}) {
+            if (text.starts_with(pad)) {
+                text.remove_prefix(pad.size());
+                trimmed = false;
+            }
+            if (text.ends_with(pad)) {
+                text.remove_suffix(pad.size());
+                trimmed = false;
+            }
+        }
+    }
+    std::string part;
+    for (char c : text) {
+        if (dropColon && c == ':') continue;
+        part += c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '_' : c;
+    }
+    return part;
+}
+
+}  // namespace
+
+std::string ProposedCsvName(std::string_view runnerPath, std::string_view venueSjis,
+                            std::string_view raceSjis) {
+    const std::string venue = NamePart(venueSjis, true);
+    const std::string race = NamePart(raceSjis, false);
+    if (venue.empty() && race.empty()) return "race.csv";
+    std::string name;
+    // "2026-12-19" -> "261219", as the data files' names write the day.
+    const std::string date = RaceDateOfRunnerFile(runnerPath);
+    if (date.size() == 10) name = date.substr(2, 2) + date.substr(5, 2) + date.substr(8, 2) + "_";
+    name += venue;
+    if (!venue.empty() && !race.empty()) name += "_";
+    return name + race + ".csv";
 }
 
 std::string DeriveSiblingPath(std::string_view runnerPath, std::string_view prefix,
@@ -130,6 +177,16 @@ std::optional<SiblingSearch> DeriveSiblingPaths(DataFileSetup& setup, std::strin
         }
     }
     return found;
+}
+
+std::string MissingSiblingText(std::string_view runnerPath, std::string_view prefix) {
+    const std::string date = DateFromRunnerPath(runnerPath);
+    const std::string path =
+        date.empty() ? std::string() : DeriveSiblingPath(runnerPath, prefix, date);
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return kNoSuchFile;
+    return Utf8FromSjis(FileErrorMessage(CauseFromFileType(info.st_mode), FileName(path)));
 }
 
 void ApplyCandidatePaths(CNuvraDoc& doc) {

@@ -34,6 +34,14 @@ std::string DateFromRunnerPath(std::string_view path);
 std::string DeriveSiblingPath(std::string_view runnerPath, std::string_view prefix,
                               std::string_view runnerFileDate);
 
+// The name the CSV save proposes for a race: the runner file's date digits, the venue text
+// without its colon and the race label, "261219_05東京_11R.csv"; without the date when the
+// runner file's name holds none ("05東京_11R.csv"), "race.csv" without a race. venue and race
+// are Shift-JIS, as the document holds them; the name is UTF-8, '/' and control characters
+// made '_'.
+std::string ProposedCsvName(std::string_view runnerPath, std::string_view venueSjis,
+                            std::string_view raceSjis);
+
 // True only for an existing regular file named exactly (no patterns, no folders).
 bool FileExists(std::string_view path);
 
@@ -50,6 +58,12 @@ bool NameHasDate(std::string_view fileName, std::string_view runnerFileDate);
 
 // The runner-file variant a chosen name gives: 1 for "KYA…", 2 for "KYB…", else current.
 int VariantFromRunnerName(std::string_view fileName, int current);
+
+// What a settings row shows where the search beside runnerPath stored kNoSuchFile for the
+// prefix's file: when a folder, a FIFO or a device has the file's name, what it is, as the
+// reading says it ("OZ261219.txt はﾌｫﾙﾀﾞです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"); else kNoSuchFile.
+// UTF-8. The stored text stays kNoSuchFile either way.
+std::string MissingSiblingText(std::string_view runnerPath, std::string_view prefix);
 
 // What the search beside a chosen runner file finds for page 1: the JO and TY paths, or
 // kNoSuchFile for each one that is not there.

@@ -68,13 +68,30 @@ std::string CDataFilePage::BrowseFile(int row) {
 }
 
 void CDataFilePage::SetPath(int row, const std::string& native) {
+    SetShown(row, native, PathFromNative(native));
+}
+
+void CDataFilePage::SetSearchedPath(int row, const std::string& native,
+                                    const std::string& runnerPath, const char* prefix) {
+    if (native != kNoSuchFile) return SetPath(row, native);
+    const std::string text = MissingSiblingText(runnerPath, prefix);
+    SetShown(row, native, QString::fromUtf8(text));
+    if (text == kNoSuchFile) return;
+    // The file's name leads the sentence: show its start, and all of it on hovering.
+    edits_[row]->setCursorPosition(0);
+    edits_[row]->setToolTip(QString::fromUtf8(text));
+}
+
+void CDataFilePage::SetShown(int row, const std::string& native, const QString& text) {
     shown_[row] = native;
-    edits_[row]->setText(PathFromNative(native));
+    shownText_[row] = text;
+    edits_[row]->setText(text);
+    edits_[row]->setToolTip({});
 }
 
 std::string CDataFilePage::PathOf(int row) const {
     const QString text = edits_[row]->text();
-    if (!shown_[row].empty() && text == PathFromNative(shown_[row])) return shown_[row];
+    if (!shown_[row].empty() && text == shownText_[row]) return shown_[row];
     return NativeFromPath(text);
 }
 

@@ -43,8 +43,12 @@ class CDataFilePage : public QWidget {
     std::string BrowseFile(int row);
     // Shows a path (file-system bytes) in the row's edit.
     void SetPath(int row, const std::string& native);
-    // The row's path: the bytes last shown while the edit still shows them, else the edit's
-    // text as a path. A byte that is not UTF-8 cannot come back from the shown text.
+    // Shows a path the search beside runnerPath found or stored as kNoSuchFile for the prefix's
+    // file; kNoSuchFile says what stands under the file's name when that is no plain file.
+    void SetSearchedPath(int row, const std::string& native, const std::string& runnerPath,
+                         const char* prefix);
+    // The row's path: the bytes last shown while the edit still shows their text, else the
+    // edit's text as a path. A byte that is not UTF-8 cannot come back from the shown text.
     std::string PathOf(int row) const;
     // A warning box with the program's caption, through the notifier (UTF-8 text).
     void Warn(const char* utf8Text);
@@ -52,12 +56,15 @@ class CDataFilePage : public QWidget {
     DataFileSetup& setup_;
 
   private:
+    void SetShown(int row, const std::string& native, const QString& text);
+
     Notifier& notifier_;
     FileDialogs& dialogs_;
     const std::array<DataFileRow, 3>& rows_;
     std::array<QLineEdit*, 3> edits_{};
     std::array<QPushButton*, 3> buttons_{};
-    std::array<std::string, 3> shown_;
+    std::array<std::string, 3> shown_;  // the bytes last shown
+    std::array<QString, 3> shownText_;  // and the text that showed them
 };
 
 // The two warnings of the browse buttons (UTF-8).

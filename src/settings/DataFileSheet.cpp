@@ -61,7 +61,8 @@ CDataFileSheet::~CDataFileSheet() = default;
 
 void CDataFileSheet::OnTabChosen(int index) {
     if (index != 1 || page2_) return;
-    page2_ = new CDlgLoadProp2(setup_, notifier_, dialogs_, page2Holder_);
+    page2_ = new CDlgLoadProp2(
+        setup_, notifier_, dialogs_, [this] { return page1_->RunnerPath(); }, page2Holder_);
     page2Holder_->layout()->addWidget(page2_);
     page2_->show();
 }

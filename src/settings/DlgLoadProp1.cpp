@@ -61,8 +61,8 @@ void CDlgLoadProp1::BrowseRunnerFile() {
     SetPath(kKyaRow, path);
     runnerFileDate_ = DateFromRunnerPath(path);
     if (auto found = DeriveSiblingPaths(setup_, path, runnerFileDate_)) {
-        SetPath(kJoRow, found->joPath);
-        SetPath(kTyRow, found->tyPath);
+        SetSearchedPath(kJoRow, found->joPath, path, "JO");
+        SetSearchedPath(kTyRow, found->tyPath, path, "TY");
     }
 }
 

@@ -18,6 +18,8 @@ class CDlgLoadProp1 : public CDataFilePage {
     void WriteBack();
     // The six date characters of the chosen runner file; empty before one is known.
     const std::string& RunnerFileDate() const { return runnerFileDate_; }
+    // The runner file's path as the page shows it now.
+    std::string RunnerPath() const { return PathOf(kKyaRow); }
 
   private:
     // A stored path, or the request to choose one.

@@ -19,12 +19,13 @@ const std::array<DataFileRow, 3> kRows = {{
 
 // Row -> index into dataPaths and candidatePaths.
 constexpr PathSlot kPathOfRow[3] = {PathSlot::Oz, PathSlot::Zea, PathSlot::Ba};
+constexpr const char* kPrefixOfRow[3] = {"OZ", "ZEA", "BA"};
 
 }  // namespace
 
 CDlgLoadProp2::CDlgLoadProp2(DataFileSetup& setup, Notifier& notifier, FileDialogs& dialogs,
-                             QWidget* parent)
-    : CDataFilePage(setup, notifier, dialogs, kRows, parent) {
+                             std::function<std::string()> runnerPath, QWidget* parent)
+    : CDataFilePage(setup, notifier, dialogs, kRows, parent), runnerPath_(std::move(runnerPath)) {
     setObjectName(QStringLiteral("CDlgLoadProp2"));
     // The sheet hands this page the stored paths as they are; placeholders come with the
     // first showing.
@@ -48,7 +49,10 @@ CDlgLoadProp2::CDlgLoadProp2(DataFileSetup& setup, Notifier& notifier, FileDialo
 void CDlgLoadProp2::LoadRow(int row) {
     const std::string& stored = setup_.dataPaths[kPathOfRow[row]];
     loaded_[row] = stored;
-    if (!stored.empty())
+    // The unused previous-run row keeps the search's placeholder as it is.
+    if (!stored.empty() && row != kZeaRow)
+        SetSearchedPath(row, stored, runnerPath_(), kPrefixOfRow[row]);
+    else if (!stored.empty())
         SetPath(row, stored);
     else
         Edit(row)->setText(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "settings/DataFilePage.h"
@@ -13,8 +14,9 @@ class CDlgLoadProp2 : public CDataFilePage {
   public:
     enum Row { kOzRow = 0, kZeaRow = 1, kBaRow = 2 };
 
+    // runnerPath gives the runner file page 1 shows, beside which the search looked.
     CDlgLoadProp2(DataFileSetup& setup, Notifier& notifier, FileDialogs& dialogs,
-                  QWidget* parent = nullptr);
+                  std::function<std::string()> runnerPath, QWidget* parent = nullptr);
 
     // Every edit from the stored paths (placeholders for empty ones).
     void ReloadStoredPaths();
@@ -31,5 +33,6 @@ class CDlgLoadProp2 : public CDataFilePage {
     void BrowseStoredFile(int row, const char* prefix);
     void LoadRow(int row);
 
+    std::function<std::string()> runnerPath_;
     std::array<std::string, 3> loaded_;  // the stored paths as last shown, per row
 };

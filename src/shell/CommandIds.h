@@ -33,6 +33,8 @@ enum CommandId : int {
     kIdHorseMemo = 32808,
     kIdRaceMemo = 32809,
     kIdUndoNote = 32810,
+    kIdImportFigures = 32811,
+    kIdFigureList = 32812,
     kIdNewDocument = 57600,
     kIdPrinterSetup = 57606,
     kIdPrint = 57607,

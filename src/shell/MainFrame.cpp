@@ -193,6 +193,9 @@ void CMainFrame::CreateBars() {
     // check catches the selection changes of next and previous race.
     connect(raceChoiceBar_->VenueList(), &QComboBox::activated, this, &CMainFrame::CheckVenueList);
     connect(raceChoiceBar_->RaceList(), &QComboBox::activated, this, &CMainFrame::CheckRaceList);
+    connect(raceInfoBar_->ColumnSetBox(), &QComboBox::activated, this,
+            &CMainFrame::OnColumnSetChosen);
+    FillColumnSetBox();
 
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     readyLabel_ = new QLabel(QStringLiteral("ﾚﾃﾞｨ"), this);

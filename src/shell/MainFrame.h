@@ -16,6 +16,7 @@
 #include "document/DocView.h"
 #include "qt/FileDialogs.h"
 #include "shell/CommandIds.h"
+#include "shell/ToolWindowPlace.h"
 
 class CNuvraDoc;
 struct RaceDay;
@@ -129,6 +130,10 @@ class CMainFrame : public QMainWindow {
     void OnDevelopment();
     void OnOdds();
     void OnColumns();
+    void OnImportFigures();
+    void OnFigureList();
+    void FillColumnSetBox();
+    void OnColumnSetChosen(int index);
     void OnNextRace();
     void OnPreviousRace();
     void OnExit();
@@ -210,6 +215,8 @@ class CMainFrame : public QMainWindow {
     QPointer<QWidget> sortDialog_;
     QPointer<QWidget> developmentWindow_;
     QPointer<QWidget> oddsWindow_;
+    ToolWindowPlace developmentPlace_{settings_, "DevelopmentWindow"};
+    ToolWindowPlace oddsPlace_{settings_, "OddsWindow"};
 
     // Shows the race memo in the race-info band whenever the race or the notes change.
     struct RaceMemoView : DocView {

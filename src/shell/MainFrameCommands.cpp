@@ -4,10 +4,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -18,6 +20,7 @@
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
+#include "items/Columns.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
 #include "race/SortDlg.h"
@@ -193,11 +196,13 @@ QWidget* CMainFrame::CreateDevelopmentWindow() {
     QMenu* menu = MakeMenu(MenuOf(Place::DevelopmentMenu), window);
     FillPlace(menu, Place::DevelopmentMenu);
     window->SetContextMenu(menu);
+    developmentPlace_.Open(*window, *view_, {oddsWindow_.data()});
     return window;
 }
 QWidget* CMainFrame::CreateOddsWindow() {
     auto* window = new CDlgBaseOdds(doc_, this);
     window->SetContextMenu(Menu(Place::OddsMenu));
+    oddsPlace_.Open(*window, *view_, {developmentWindow_.data()});
     return window;
 }
 
@@ -228,11 +233,54 @@ void CMainFrame::OnOdds() {
 }
 
 void CMainFrame::OnColumns() {
+    std::vector<int> figures;
+    for (const FigureInfo& figure : doc_.StoreFigures()) {
+        const int column = FigureColumn(figure.name);
+        if (column >= 0) figures.push_back(column);
+    }
+    std::vector<NamedColumnSet> sets = LoadColumnSets(settings_);
+    std::vector<std::string> names;
+    for (const NamedColumnSet& set : sets) names.push_back(set.name);
     const std::optional<CDlgItemSelect::Answer> chosen =
-        CDlgItemSelect::Ask(this, doc_.ColumnItems());
+        CDlgItemSelect::Ask(this, doc_.ColumnItems(), figures, names);
     if (!chosen) return;
     doc_.SetColumnItems(chosen->columnItems);
     SaveColumnSet(settings_, chosen->chosenItems);
+    if (!chosen->setName.empty() || !chosen->deletedSets.empty()) {
+        for (const std::string& name : chosen->deletedSets)
+            std::erase_if(sets, [&](const NamedColumnSet& set) { return set.name == name; });
+        if (!chosen->setName.empty())
+            PutColumnSet(sets, {chosen->setName, BuildColumnString(chosen->chosenItems)});
+        SaveColumnSets(settings_, sets);
+    }
+    FillColumnSetBox();
+}
+
+void CMainFrame::FillColumnSetBox() {
+    QComboBox* box = raceInfoBar_->ColumnSetBox();
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItem(QStringLiteral("標準"), QString::fromLatin1(kDefaultColumnString));
+    for (const NamedColumnSet& set : LoadColumnSets(settings_))
+        box->addItem(QString::fromStdString(set.name), QString::fromStdString(set.stored));
+    // The set shown now, when it is one of them.
+    const std::vector<int>& shown = doc_.ColumnItems();
+    box->setCurrentIndex(-1);
+    for (int i = 0; i < box->count(); ++i) {
+        if (ParseColumnString(box->itemData(i).toString().toStdString()) == shown) {
+            box->setCurrentIndex(i);
+            break;
+        }
+    }
+}
+
+void CMainFrame::OnColumnSetChosen(int index) {
+    QComboBox* box = raceInfoBar_->ColumnSetBox();
+    if (index < 0 || index >= box->count()) return;
+    const std::vector<int> items = ParseColumnString(box->itemData(index).toString().toStdString());
+    if (items.size() < 2) return;
+    doc_.SetColumnItems(items);
+    SaveColumnSet(settings_, std::vector<int>(items.begin() + 2, items.end()));
 }
 
 void CMainFrame::OnNextRace() {

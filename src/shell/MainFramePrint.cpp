@@ -18,6 +18,8 @@
 #include "data/SaveFile.h"
 #include "document/NuvraDoc.h"
 #include "qt/QtText.h"
+#include "settings/DataFileNames.h"
+#include "shell/DlgPrinterSetup.h"
 #include "shell/MainFrame.h"
 #include "table/CsvFile.h"
 #include "table/NuvraView.h"
@@ -30,6 +32,25 @@ namespace {
 
 const QString kCsvUtf8Filter = QStringLiteral("CSV UTF-8 (BOM付き) (*.csv)");
 const QString kCsvSjisFilter = QStringLiteral("CSV Shift-JIS (*.csv)");
+// Where the last CSV went: the folder's bytes.
+constexpr const char* kCsvSection = "Settings";
+constexpr const char* kCsvFolder = "CsvFolder";
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The folder a saved file went to, made absolute: a bare name went to the working folder.
+std::string FolderOfFile(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == 0) return "/";
+    if (slash != std::string::npos && path[0] == '/') return path.substr(0, slash);
+    char* cwd = ::getcwd(nullptr, 0);
+    const std::string work = cwd ? cwd : ".";
+    std::free(cwd);
+    return slash == std::string::npos ? work : work + "/" + path.substr(0, slash);
+}
 
 // The print dialogs offer what a one-page document has: no ranges, no selection.
 void OnePageOnly(QPrintDialog& dialog) {
@@ -78,7 +99,7 @@ void MapVerticalText(SaveFile& file, const std::vector<VerticalRun>& runs) {
 bool DrawSheet(QPrinter& printer, const CNuvraDoc& doc, const RaceSheetFonts& fonts) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    MapToTenthsOfMillimetre(painter, doc);
+    MapSheetToPage(painter, doc);
     DrawRaceSheet(painter, doc, doc.ColumnItems(), fonts);
     return painter.end();
 }
@@ -185,12 +206,10 @@ void CMainFrame::OnPrintPreview() {
 }
 
 void CMainFrame::OnPrinterSetup() {
-    // Qt's print dialog is where a printer and its paper are chosen; nothing is printed here.
-    QPrintDialog dialog(&Printer(), this);
-    dialog.setObjectName(QStringLiteral("printerSetupDialog"));
-    dialog.setWindowTitle(QStringLiteral("ﾌﾟﾘﾝﾀ設定"));
-    OnePageOnly(dialog);
-    dialog.exec();
+    // The choice serves every print and preview after it, for the rest of the session.
+    QPrinter& printer = Printer();
+    CDlgPrinterSetup dialog(ChoiceOf(printer), this);
+    if (const std::optional<PrinterChoice> choice = dialog.Ask()) ApplyChoice(printer, *choice);
 }
 
 bool CMainFrame::RaceShown() const {
@@ -198,9 +217,15 @@ bool CMainFrame::RaceShown() const {
 }
 
 std::optional<CsvTarget> CMainFrame::ChooseCsvTarget() {
+    // Named after the day and race, in the folder of the last save while it is there; else
+    // the working folder, as the dialog takes a bare name.
+    const std::string name = ProposedCsvName(Day().dataPaths[PathSlot::Kya],
+                                             doc_.SelectedVenueText(), doc_.SelectedRaceText());
+    const std::string folder = settings_.GetText(kCsvSection, kCsvFolder, "");
+    const std::string initial = IsFolder(folder) ? folder + "/" + name : name;
     const std::optional<SaveChoice> choice = dialogs_->ChooseSaveFile(
         this, QStringLiteral("CSV形式で保存"), {kCsvUtf8Filter, kCsvSjisFilter},
-        QStringLiteral("csv"), QStringLiteral("race.csv"));
+        QStringLiteral("csv"), PathFromNative(initial));
     if (!choice) return {};
     const CsvEncoding encoding =
         choice->nameFilter == kCsvSjisFilter ? CsvEncoding::ShiftJis : CsvEncoding::Utf8WithBom;
@@ -215,8 +240,14 @@ void CMainFrame::OnCsvExport() {
     // A day with marks or memos saves them too; any other day's file is as it always was.
     const std::string csv = BuildTableCsv(doc_, doc_.ColumnItems(), doc_.HasNotes());
     // The file's name is shown as the dialog gave it; Shift-JIS would lose what it lacks.
-    if (!SaveCsv(target->native, csv, target->encoding, &error))
+    if (!SaveCsv(target->native, csv, target->encoding, &error)) {
         doc_.GetNotifier().NotifyUtf8(
             ToUtf8(QStringLiteral("%1 に保存できませんでした。\n%2").arg(target->path, error)),
             NotifyIcon::Exclamation);
+        return;
+    }
+    // The next save opens here; the store is told only of a new folder.
+    const std::string folder = FolderOfFile(target->native);
+    if (settings_.GetText(kCsvSection, kCsvFolder, "") != folder)
+        settings_.SetText(kCsvSection, kCsvFolder, folder);
 }

@@ -1,5 +1,6 @@
 #include "shell/RaceInfoBar.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -26,7 +27,7 @@ class MemoLabel : public QLabel {
 }  // namespace
 
 CRaceInfoBar::CRaceInfoBar(QWidget* parent)
-    : CDialogBar(QStringLiteral("ﾚｰｽ情報"), 443, 16, 27, parent) {
+    : CDialogBar(QStringLiteral("ﾚｰｽ情報"), 515, 16, 27, parent) {
     setObjectName(QStringLiteral("raceInfoBar"));
     trackBox_ = AddTextBox("trackBox", Place(2, 2, 77, 12), QStringLiteral("ﾄﾗｯｸ情報表示"),
                            QStringLiteral("ﾄﾗｯｸ情報"));
@@ -41,6 +42,12 @@ CRaceInfoBar::CRaceInfoBar(QWidget* parent)
     raceMemoBox_->setTextFormat(Qt::PlainText);
     raceMemoBox_->setStatusTip(QStringLiteral("ﾚｰｽﾒﾓ表示"));
     raceMemoBox_->setToolTip(kRaceMemoTip);
+    columnSetBox_ = new QComboBox(Page());
+    columnSetBox_->setObjectName(QStringLiteral("columnSetBox"));
+    columnSetBox_->setGeometry(Place(445, 1, 68, 14));
+    columnSetBox_->setStatusTip(QStringLiteral("表示項目の組み合わせ（列ｾｯﾄ）を切り替えます"));
+    columnSetBox_->setToolTip(QStringLiteral("列ｾｯﾄ"));
+    columnSetBox_->setFocusPolicy(Qt::ClickFocus);
 }
 
 void CRaceInfoBar::SetRaceMemo(const QString& memo) {

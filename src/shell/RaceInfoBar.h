@@ -4,11 +4,12 @@
 
 #include "shell/DialogBar.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
-// The race-info band: the course line and the conditions line of the race, and the fan's memo
-// of the race beside them.
+// The race-info band: the course line and the conditions line of the race, the fan's memo
+// of the race beside them, and the choice of a named column set.
 class CRaceInfoBar : public CDialogBar {
     Q_OBJECT
   public:
@@ -16,6 +17,8 @@ class CRaceInfoBar : public CDialogBar {
     QLineEdit* TrackBox() const { return trackBox_; }
     QLineEdit* ConditionsBox() const { return conditionsBox_; }
     QLabel* RaceMemoBox() const { return raceMemoBox_; }
+    // "標準" (the default set) first, then the user's named sets.
+    QComboBox* ColumnSetBox() const { return columnSetBox_; }
 
     // One line, cut with … to fit; the whole memo as the tooltip.
     void SetRaceMemo(const QString& memo);
@@ -26,5 +29,6 @@ class CRaceInfoBar : public CDialogBar {
     QLineEdit* trackBox_;
     QLineEdit* conditionsBox_;
     QLabel* raceMemoBox_;
+    QComboBox* columnSetBox_;
     QString raceMemo_;
 };

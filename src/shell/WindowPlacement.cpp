@@ -93,3 +93,50 @@ QRect PlaceOnScreens(const StoredPlacement& stored, const QList<QRect>& availabl
     frame.top = std::clamp(frame.top, home->top, home->Bottom() - frame.height);
     return ToRect(frame);
 }
+
+namespace {
+
+bool IsFree(const QRect& r, const QRect& screen, const QList<QRect>& taken) {
+    if (!screen.contains(r)) return false;
+    return std::none_of(taken.begin(), taken.end(),
+                        [&](const QRect& t) { return t.intersects(r); });
+}
+
+}  // namespace
+
+QPoint PlaceBesideTable(QSize frame, const QRect& mainFrame, const QRect& table,
+                        const QRect& screen, const QList<QRect>& taken) {
+    std::vector<QPoint> places;
+    // Beside the frame: level with the table, or below a window taken there, but on the screen.
+    std::vector<int> levels{table.top()};
+    for (const QRect& t : taken) levels.push_back(t.bottom() + 1);
+    std::sort(levels.begin() + 1, levels.end());
+    const int lowest = std::max(screen.top(), screen.bottom() + 1 - frame.height());
+    for (int x : {mainFrame.right() + 1, mainFrame.left() - frame.width()})
+        for (int y : levels) places.emplace_back(x, std::clamp(y, screen.top(), lowest));
+    // Below the frame, then over the table's lower part (not above its top), each at the
+    // table's right edge or left of a window taken there.
+    std::vector<int> columns{table.right() + 1 - frame.width()};
+    for (const QRect& t : taken) columns.push_back(t.left() - frame.width());
+    std::sort(columns.begin() + 1, columns.end(), std::greater<int>());
+    const int overY = std::max(table.top(), table.bottom() + 1 - frame.height());
+    for (int y : {mainFrame.bottom() + 1, overY})
+        for (int x : columns) places.emplace_back(x, y);
+    for (const QPoint& p : places)
+        if (IsFree(QRect(p, frame), screen, taken)) return p;
+    // No free place: over the table all the same, kept on the screen.
+    return {std::clamp(columns.front(), screen.left(),
+                       std::max(screen.left(), screen.right() + 1 - frame.width())),
+            std::clamp(overY, screen.top(), lowest)};
+}
+
+QPoint PlaceRemembered(QPoint stored, QSize frame, const QList<QRect>& availableScreens,
+                       int titleBarHeight) {
+    // Hand-edited values may be anything an int holds: kept where the far edges fit an int.
+    constexpr int kLimit = 1 << 28;
+    const int left = std::clamp(stored.x(), -kLimit, kLimit);
+    const int top = std::clamp(stored.y(), -kLimit, kLimit);
+    const StoredPlacement placement{left, top, left + std::max(frame.width(), 1),
+                                    top + std::max(frame.height(), 1)};
+    return PlaceOnScreens(placement, availableScreens, titleBarHeight).topLeft();
+}

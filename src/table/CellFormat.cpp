@@ -1,5 +1,6 @@
 #include "table/CellFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 #include "items/CodeTexts.h"
+#include "items/Columns.h"
 #include "items/ItemTable.h"
 
 namespace {
@@ -115,7 +117,20 @@ CellText FormatItem(const RunnerEntry& e, int item) {
     return kFormatters[item](e);
 }
 
+std::string FormatFigure(double value, int decimals) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
+                           std::clamp(decimals, 0, 6));
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}
+
 CellText FormatItem(const CNuvraDoc& doc, int runnerIndex, int item) {
     if (runnerIndex < 0 || static_cast<std::size_t>(runnerIndex) >= doc.Rows().size()) return {};
+    if (IsFigureColumn(item) || IsRankColumn(item)) {
+        if (!IsKnownColumn(item)) return {};
+        const std::optional<double> value = doc.ColumnValue(runnerIndex, item);
+        if (!value) return Dashes(IsRankColumn(item) ? 2 : 3);
+        return Text(FormatFigure(*value, IsRankColumn(item) ? 0 : doc.FigureDecimals(item)));
+    }
     return FormatItem(doc.Rows()[runnerIndex], item);
 }

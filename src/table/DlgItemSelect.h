@@ -7,6 +7,7 @@
 #include "table/ItemSelectState.h"
 
 class DialogUnitScale;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -16,13 +17,22 @@ class QPushButton;
 class CDlgItemSelect : public QDialog {
     Q_OBJECT
   public:
-    using Answer = ItemSelectState::Result;
+    struct Answer : ItemSelectState::Result {
+        std::string setName;                   // save the choice under this name too ("": no)
+        std::vector<std::string> deletedSets;  // named sets the user took out
+    };
 
-    // Runs the dialog modally over the view's column set as it stands; the choice once OK
+    // Runs the dialog modally over the view's column set as it stands, offering the figure
+    // columns after the items and the named sets by their names (UTF-8); the choice once OK
     // accepted a non-empty list, nullopt when cancelled.
-    static std::optional<Answer> Ask(QWidget* parent, const std::vector<int>& columnItems);
+    static std::optional<Answer> Ask(QWidget* parent, const std::vector<int>& columnItems,
+                                     const std::vector<int>& figureColumns = {},
+                                     const std::vector<std::string>& setNames = {});
 
-    explicit CDlgItemSelect(const std::vector<int>& columnItems, QWidget* parent = nullptr);
+    explicit CDlgItemSelect(const std::vector<int>& columnItems,
+                            const std::vector<int>& figureColumns = {},
+                            const std::vector<std::string>& setNames = {},
+                            QWidget* parent = nullptr);
 
   private:
     // The constructor's steps.
@@ -44,6 +54,10 @@ class CDlgItemSelect : public QDialog {
     QLabel* helpText_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* addButton_ = nullptr;
+    QPushButton* rankButton_ = nullptr;
+    QComboBox* setNameBox_ = nullptr;
+    QPushButton* deleteSetButton_ = nullptr;
+    std::vector<std::string> deletedSets_;
     QPushButton* removeButton_ = nullptr;
     QPushButton* removeAllButton_ = nullptr;
     QPushButton* upButton_ = nullptr;

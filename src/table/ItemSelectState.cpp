@@ -5,6 +5,7 @@
 
 #include "data/Sjis.h"
 #include "items/ColumnCatalog.h"
+#include "items/Columns.h"
 
 namespace {
 
@@ -16,8 +17,13 @@ bool IsValidPosition(const std::vector<int>& list, int position) {
 
 }  // namespace
 
-ItemSelectState::ItemSelectState(const std::vector<int>& columnItems) {
+ItemSelectState::ItemSelectState(const std::vector<int>& columnItems,
+                                 const std::vector<int>& figureColumns) {
     for (int item = kFirstOffered; item < kItemCount; ++item) available_.push_back(item);
+    if (!figureColumns.empty()) {
+        available_.push_back(kFigureGroup);
+        available_.insert(available_.end(), figureColumns.begin(), figureColumns.end());
+    }
     const std::size_t fixed = std::min<std::size_t>(columnItems.size(), 2);
     firstColumns_.assign(columnItems.begin(), columnItems.begin() + fixed);
     shown_.assign(columnItems.begin() + fixed, columnItems.end());
@@ -39,10 +45,25 @@ bool ItemSelectState::HighlightIfShown(int item) {
 
 bool ItemSelectState::Pick(int position) {
     if (!IsValidPosition(available_, position)) return false;
-    availableSelection_ = position;
     const int item = available_[position];
+    if (item == kFigureGroup) {
+        availableSelection_ = -1;
+        helpText_ = ToSjis(
+            u8"自分で読みこんだ指数です。\nファイルメニューの「自分の指数の読みこみ..."
+            u8"」で加えます。");
+        enabled_.rank = false;
+        return false;
+    }
+    availableSelection_ = position;
     ShowHelpOf(item);
-    if (HighlightIfShown(item) || static_cast<int>(shown_.size()) >= kMaxShown) return false;
+    // Its rank can be added whether or not the entry itself is shown.
+    const int rank = RankColumnOf(item);
+    const bool room = static_cast<int>(shown_.size()) < kMaxShown;
+    pendingRank_ =
+        room && rank >= 0 && std::find(shown_.begin(), shown_.end(), rank) == shown_.end() ? rank
+                                                                                           : -1;
+    enabled_.rank = pendingRank_ >= 0;
+    if (HighlightIfShown(item) || !room) return false;
     pending_ = item;
     return true;
 }
@@ -67,6 +88,20 @@ void ItemSelectState::AddPending() {
     shown_.push_back(pending_);
     enabled_.add = false;
     enabled_.ok = true;
+    if (static_cast<int>(shown_.size()) >= kMaxShown) enabled_.rank = false;
+}
+
+void ItemSelectState::AddRankOfPick() {
+    if (pendingRank_ < 0 || static_cast<int>(shown_.size()) >= kMaxShown ||
+        std::find(shown_.begin(), shown_.end(), pendingRank_) != shown_.end()) {
+        enabled_.rank = false;
+        return;
+    }
+    shown_.push_back(pendingRank_);
+    pendingRank_ = -1;
+    enabled_.rank = false;
+    enabled_.ok = true;
+    enabled_.removeAll = true;
 }
 
 void ItemSelectState::SelectShown(int position) {
@@ -110,6 +145,7 @@ void ItemSelectState::RestoreStandard() {
     enabled_.removeAll = true;
     // The list is full now; an earlier pick must not add to it.
     enabled_.add = false;
+    enabled_.rank = false;
 }
 
 void ItemSelectState::MoveUp() {

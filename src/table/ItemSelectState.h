@@ -15,10 +15,15 @@ class ItemSelectState {
     // At most this many items stand behind the two fixed columns.
     static constexpr int kMaxShown = 15;
 
-    // Opens on the view's column set: its items from position 2 on are the shown list.
-    explicit ItemSelectState(const std::vector<int>& columnItems);
+    // The entry that heads the fan's figures in the available list; it cannot be picked.
+    static constexpr int kFigureGroup = -2;
 
-    // Items 2 to 55 in catalogue order.
+    // Opens on the view's column set: its items from position 2 on are the shown list. The
+    // figure columns are offered after the items, under their group's heading.
+    explicit ItemSelectState(const std::vector<int>& columnItems,
+                             const std::vector<int>& figureColumns = {});
+
+    // Items 2 to 55 in catalogue order, then (when there are any) kFigureGroup and the figures.
     const std::vector<int>& Available() const { return available_; }
     const std::vector<int>& Shown() const { return shown_; }
     int AvailableSelection() const { return availableSelection_; }  // -1: none
@@ -28,6 +33,7 @@ class ItemSelectState {
     struct Buttons {
         bool ok = false;
         bool add = false;       // "選択>>"
+        bool rank = false;      // "順位>>": the rank of the picked entry
         bool remove = false;    // "解除<<"
         bool removeAll = true;  // "全て解除"
         bool up = false;        // "↑"
@@ -41,6 +47,8 @@ class ItemSelectState {
     void PickAndAddAvailable(int position);
     // "選択>>".
     void AddPending();
+    // "順位>>": adds the rank within the race of the picked entry.
+    void AddRankOfPick();
     // Selection changed in the shown list.
     void SelectShown(int position);
     // "解除<<", and a double-click in the shown list.
@@ -78,7 +86,8 @@ class ItemSelectState {
     std::vector<int> shown_;
     int availableSelection_ = -1;
     int shownSelection_ = -1;
-    int pending_ = -1;  // the item "選択>>" adds
+    int pending_ = -1;      // the item "選択>>" adds
+    int pendingRank_ = -1;  // the rank column "順位>>" adds
     std::string helpText_;
     Buttons enabled_;
 };

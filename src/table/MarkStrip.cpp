@@ -52,7 +52,8 @@ QRect CMarkStrip::RowRect(int row) const {
 int CMarkStrip::RowAt(QPoint pos) const {
     const QSize page = view_.PageExtent();
     if (page.height() <= 0) return -1;
-    const long long ly = static_cast<long long>(view_.verticalScrollBar()->value() + pos.y()) *
+    // Over the heading band the rows are out of sight.
+    const long long ly = static_cast<long long>(view_.Panes().ToPage(QPoint(0, pos.y())).y()) *
                          doc_.GetExtent().second / page.height();
     const int row = TableRowAt(static_cast<int>(ly));
     return row >= 0 && row < static_cast<int>(doc_.Rows().size()) ? row : -1;
@@ -80,9 +81,12 @@ void CMarkStrip::paintEvent(QPaintEvent*) {
     const QSize page = view_.PageExtent();
     const auto [pageWidth, pageHeight] = doc_.GetExtent();
     if (page.width() <= 0 || page.height() <= 0) return;
-    // The page's vertical mapping, so that the cells stand beside the rows at any DPI.
+    // The page's vertical mapping, so that the cells stand beside the rows at any DPI; the
+    // heading stays in the table's heading band while the rows scroll below it.
+    const int band = view_.Panes().bandHeight;
+    painter.setClipRect(QRect(0, 0, width(), band));
     painter.setWindow(0, 0, kWidthUnits, pageHeight);
-    painter.setViewport(0, -view_.verticalScrollBar()->value(), StripWidth(), page.height());
+    painter.setViewport(0, 0, StripWidth(), page.height());
     const QFont font = TableFont(kTableRowHeight);
     painter.setFont(font);
 
@@ -92,6 +96,10 @@ void CMarkStrip::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     painter.drawText(headRect, Qt::AlignCenter, QStringLiteral("印"));
 
+    painter.setViewTransformEnabled(false);  // the clip in pixels
+    painter.setClipRect(QRect(0, band, width(), height() - band));
+    painter.setViewTransformEnabled(true);
+    painter.setViewport(0, -view_.verticalScrollBar()->value(), StripWidth(), page.height());
     const bool loaded = doc_.Day().runnerDataLoaded;
     const int filled = loaded ? std::min<int>(doc_.Rows().size(), kTableRowCount) : 0;
     const QColor highlight = view_.palette().color(QPalette::Active, QPalette::Highlight);

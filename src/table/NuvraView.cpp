@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QToolTip>
 #include <algorithm>
@@ -28,6 +29,7 @@ namespace {
 constexpr int kHeaderStripPixels = 15;  // client rows where the mouse works the headings
 constexpr int kScrollShortfall = 50;    // the vertical scroll range is this much shorter
 constexpr int kHorseNameItem = 1;
+constexpr std::size_t kFrozenColumns = 2;  // positions 0 and 1: the horse number and name
 
 QCursor MakeSortCursor(const QString& resource, qreal dpr) {
     QSvgRenderer renderer(resource);
@@ -111,6 +113,48 @@ void CNuvraView::MapToPage(QPainter& painter) const {
     MapPage(painter, doc_.GetExtent(), viewport()->logicalDpiX(), viewport()->logicalDpiY());
 }
 
+FrozenPanes CNuvraView::Panes() const {
+    FrozenPanes panes;
+    panes.scroll = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QSize page = PageExtent();
+    const auto [width, height] = doc_.GetExtent();
+    if (width <= 0 || height <= 0) return panes;
+    // The band ends where row 0 begins, so that it holds the heading and the gap below it.
+    panes.bandHeight = int(static_cast<long long>(TableRowTop(0)) * page.height() / height);
+    if (headerCells_.empty()) return panes;
+    // The horse's columns with the gap after them.
+    const int right = headerCells_.size() > kFrozenColumns ? headerCells_[kFrozenColumns].left
+                                                           : headerCells_.back().right;
+    const int columns = int(static_cast<long long>(right) * page.width() / width);
+    if (columns <= viewport()->width() / 2) panes.columnsWidth = columns;
+    return panes;
+}
+
+int CNuvraView::WidthForColumns() const {
+    // Measured apart, so that the window's painter keeps only texts laid out for its picture.
+    CTablePainter measuring(backgroundColour_);
+    const std::vector<TableCell> cells = measuring.HeaderCells(doc_.ColumnItems());
+    // The last column's edge and, after it, a margin as wide as the one before the first.
+    const int right = cells.empty() ? 0 : cells.back().right + cells.front().left;
+    const int width = doc_.GetExtent().first;
+    // Rounded up, so that the last column's edge is in sight.
+    const int pageWidth = int((static_cast<long long>(right) * PageExtent().width() + width - 1) /
+                              std::max(width, 1));
+    int scrollBar = verticalScrollBar()->sizeHint().width();
+    if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this))
+        scrollBar += style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, this);
+    return markStrip_->StripWidth() + pageWidth + scrollBar + 2 * frameWidth();
+}
+
+QPoint CNuvraView::PageUnitsAt(const QPoint& viewportPos) const {
+    const QSize page = PageExtent();
+    if (page.width() <= 0 || page.height() <= 0) return {-1, -1};
+    const auto [width, height] = doc_.GetExtent();
+    const QPoint p = Panes().ToPage(viewportPos);
+    return QPoint(int(static_cast<long long>(p.x()) * width / page.width()),
+                  int(static_cast<long long>(p.y()) * height / page.height()));
+}
+
 void CNuvraView::UpdateScrollRange() {
     const QSize page = PageExtent();
     const int totalX = page.width();
@@ -156,16 +200,23 @@ void CNuvraView::paintEvent(QPaintEvent* event) {
     EnsurePicture();
     if (redrawNeeded_) RenderPicture();
     QPainter painter(viewport());
-    const QPoint origin(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    const QRect page(origin, PageExtent());
-    if (lastDrawSucceeded_) painter.drawImage(origin, picture_);
-    const QRegion outside =
-        lastDrawSucceeded_ ? QRegion(event->rect()).subtracted(page) : QRegion(event->rect());
-    for (const QRect& r : outside) painter.fillRect(r, backgroundColour_);
+    const FrozenPanes panes = Panes();
+    // Each pane copies its part of the picture; unscrolled they all copy it to one place.
+    for (const FrozenPanes::Pane& pane : panes.Panes(viewport()->size())) {
+        const QRect area = pane.area.intersected(event->rect());
+        if (area.isEmpty()) continue;
+        painter.setClipRect(area);
+        const QRect page(-pane.offset, PageExtent());
+        if (lastDrawSucceeded_) painter.drawImage(page.topLeft(), picture_);
+        const QRegion outside = lastDrawSucceeded_ ? QRegion(area).subtracted(page) : QRegion(area);
+        for (const QRect& r : outside) painter.fillRect(r, backgroundColour_);
+    }
     // The keyboard's heading, over the picture: the picture is the page as printed.
     if (hasFocus() && lastDrawSucceeded_) {
         const QRect cell = KeyColumnRect();
         if (cell.isValid()) {
+            // A scrolled heading goes under the frozen ones.
+            painter.setClipRect(KeyColumnArea());
             painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
             painter.drawRect(cell.adjusted(0, 0, -1, -1));
         }
@@ -204,12 +255,13 @@ void CNuvraView::SetCurrentRow(int row) {
         currentRow_ = row;
         markStrip_->update();
     }
-    // Scrolled up or down so that the row is in sight.
+    // Scrolled up or down so that the row is in sight below the heading band.
     const QRect cell = markStrip_->RowRect(row);
+    const int band = Panes().bandHeight;
     QScrollBar* v = verticalScrollBar();
     if (cell.isValid()) {
-        if (cell.top() < 0)
-            v->setValue(v->value() + cell.top());
+        if (cell.top() < band)
+            v->setValue(v->value() + cell.top() - band);
         else if (cell.bottom() >= viewport()->height())
             v->setValue(v->value() + cell.bottom() - viewport()->height() + 1);
     }
@@ -224,14 +276,9 @@ void CNuvraView::OnMarkCellClicked(int row) {
 
 QString CNuvraView::HorseToolTipAt(const QPoint& pos) const {
     const std::vector<int>& columns = doc_.ColumnItems();
-    const QSize page = PageExtent();
-    if (page.width() <= 0 || page.height() <= 0) return {};
-    const auto [width, height] = doc_.GetExtent();
-    const long long lx =
-        static_cast<long long>(horizontalScrollBar()->value() + pos.x()) * width / page.width();
-    const long long ly =
-        static_cast<long long>(verticalScrollBar()->value() + pos.y()) * height / page.height();
-    const int row = TableRowAt(static_cast<int>(ly));
+    const QPoint at = PageUnitsAt(pos);
+    const int lx = at.x();
+    const int row = TableRowAt(at.y());
     for (std::size_t j = 0; j < headerCells_.size() && j < columns.size(); ++j) {
         if (columns[j] != kHorseNameItem) continue;
         if (headerCells_[j].left <= lx && lx < headerCells_[j].right)
@@ -258,13 +305,8 @@ void CNuvraView::DrawTable(QPainter& painter) {
 }
 
 int CNuvraView::HeaderCellAt(const QPoint& pos) const {
-    const QSize page = PageExtent();
-    if (page.width() <= 0 || page.height() <= 0) return -1;
-    const auto [width, height] = doc_.GetExtent();
-    const long long lx =
-        static_cast<long long>(horizontalScrollBar()->value() + pos.x()) * width / page.width();
-    const long long ly =
-        static_cast<long long>(verticalScrollBar()->value() + pos.y()) * height / page.height();
+    const QPoint at = PageUnitsAt(pos);
+    const int lx = at.x(), ly = at.y();
     for (std::size_t j = 0; j < headerCells_.size(); ++j) {
         const TableCell& c = headerCells_[j];
         if (c.left <= lx && lx < c.right && c.top <= ly && ly < c.bottom)
@@ -320,27 +362,36 @@ void CNuvraView::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-QRect CNuvraView::KeyColumnRect() const {
+QRect CNuvraView::KeyColumnPageRect() const {
     if (keyColumn_ < 0 || keyColumn_ >= int(headerCells_.size())) return {};
     const auto [width, height] = doc_.GetExtent();
     const QSize page = PageExtent();
     const TableCell& c = headerCells_[keyColumn_];
-    auto x = [&](int lx) {
-        return int(static_cast<long long>(lx) * page.width() / width) -
-               horizontalScrollBar()->value();
-    };
-    auto y = [&](int ly) {
-        return int(static_cast<long long>(ly) * page.height() / height) -
-               verticalScrollBar()->value();
-    };
+    auto x = [&](int lx) { return int(static_cast<long long>(lx) * page.width() / width); };
+    auto y = [&](int ly) { return int(static_cast<long long>(ly) * page.height() / height); };
     return QRect(QPoint(x(c.left), y(c.top)), QPoint(x(c.right) - 1, y(c.bottom) - 1));
 }
 
+QRect CNuvraView::KeyColumnRect() const {
+    const QRect cell = KeyColumnPageRect();
+    if (!cell.isValid()) return {};
+    return cell.translated(Panes().ToViewport(cell.topLeft()) - cell.topLeft());
+}
+
+QRect CNuvraView::KeyColumnArea() const {
+    const QRect cell = KeyColumnPageRect();
+    return cell.isValid() ? Panes().AreaOf(cell.topLeft(), viewport()->size()) : QRect();
+}
+
 QPoint CNuvraView::KeyboardMenuPoint() const {
-    // Below the current heading, kept inside the window when it is scrolled away.
+    // Below the current heading, kept inside its pane when it is scrolled away.
     const QRect cell = KeyColumnRect();
     QPoint p = cell.isValid() ? cell.bottomLeft() : QPoint(0, 0);
-    const QRect client = viewport()->rect();
+    QRect client = viewport()->rect();
+    if (cell.isValid()) {
+        const QRect area = KeyColumnArea();
+        client.setLeft(std::min(area.left(), client.right()));
+    }
     p.setX(std::clamp(p.x(), client.left(), client.right()));
     p.setY(std::clamp(p.y(), client.top(), client.bottom()));
     return viewport()->mapToGlobal(p);
@@ -350,14 +401,16 @@ void CNuvraView::MoveKeyColumn(int step) {
     if (doc_.ColumnItems().empty()) return;
     keyColumn_ = std::clamp(keyColumn_ + step, 0, int(doc_.ColumnItems().size()) - 1);
     emit statusTextRequested(FromSjis(ItemLongName(doc_.ColumnItems()[keyColumn_])));
-    // Scrolled sideways so that the heading is in sight.
+    // Scrolled sideways so that the heading is in sight beside the frozen ones.
     const QRect cell = KeyColumnRect();
     QScrollBar* h = horizontalScrollBar();
     if (cell.isValid()) {
-        if (cell.left() < 0)
-            h->setValue(h->value() + cell.left());
+        const int left = KeyColumnArea().left();
+        if (cell.left() < left)
+            h->setValue(h->value() + cell.left() - left);
         else if (cell.right() >= viewport()->width())
-            h->setValue(h->value() + std::min(cell.left(), cell.right() - viewport()->width() + 1));
+            h->setValue(h->value() +
+                        std::min(cell.left() - left, cell.right() - viewport()->width() + 1));
     }
     viewport()->update();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/DocView.h"
+#include "table/FrozenPanes.h"
 #include "table/TablePainter.h"
 
 class CMarkStrip;
@@ -39,6 +40,13 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
 
     // The page in device pixels: 3000 x 1200 units at the widget's logical DPI.
     QSize PageExtent() const;
+    // How the page shows in the viewport now: the heading row and the columns up to 馬名 stay
+    // in place while the rest scrolls. No columns stay before the first draw, nor when they
+    // would take more than half the viewport's width.
+    FrozenPanes Panes() const;
+    // The view's width that shows the document's columns side by side, with the 印 strip and
+    // the vertical scroll bar.
+    int WidthForColumns() const;
     // The heading the keyboard works on (display position).
     int KeyColumn() const { return keyColumn_; }
     // The sort direction the next heading click uses.
@@ -82,11 +90,15 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     void OnMarkCellClicked(int row);
     void SortByColumn(int j);
     void MoveKeyColumn(int step);
-    QRect KeyColumnRect() const;  // viewport pixels; empty before the first draw
+    QRect KeyColumnPageRect() const;  // page pixels; empty before the first draw
+    QRect KeyColumnRect() const;      // viewport pixels; empty before the first draw
+    QRect KeyColumnArea() const;      // the pane it shows in
     QPoint KeyboardMenuPoint() const;
     void MapToPage(QPainter& painter) const;
     void EnsurePicture();
     void RenderPicture();
+    // The page point in 0.1 mm under a point of the viewport.
+    QPoint PageUnitsAt(const QPoint& viewportPos) const;
     // The header cell under a point of the viewport, or -1.
     int HeaderCellAt(const QPoint& pos) const;
 

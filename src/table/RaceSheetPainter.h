@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "table/SheetFit.h"  // the area the sheet covers
+
 struct VerticalRun;
 
 class CNuvraDoc;
@@ -38,8 +40,3 @@ void DrawRaceSheet(QPainter& painter, const CNuvraDoc& doc, const std::vector<in
                    const RaceSheetFonts& fonts);
 // The same with fonts of its own, for a single sheet.
 void DrawRaceSheet(QPainter& painter, const CNuvraDoc& doc, const std::vector<int>& columnItems);
-
-// The area the sheet covers, in 0.1 mm: everything lies between x = 100 and 1980 and between
-// y = 50 and 2750, so a portrait page of 198 x 275 mm holds it.
-constexpr int kSheetWidth = 1980;
-constexpr int kSheetHeight = 2750;

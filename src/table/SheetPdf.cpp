@@ -10,10 +10,18 @@
 #include "qt/AppIdentity.h"
 #include "table/PageMapping.h"
 #include "table/PdfTextMap.h"
+#include "table/SheetFit.h"
 
-void MapToTenthsOfMillimetre(QPainter& painter, const CNuvraDoc& doc) {
+void MapSheetToPage(QPainter& painter, const CNuvraDoc& doc) {
     const QPaintDevice* device = painter.device();
-    MapPage(painter, doc.GetExtent(), device->logicalDpiX(), device->logicalDpiY());
+    const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
+    MapPage(painter, doc.GetExtent(), dpiX, dpiY);
+    const SheetPlacement placement =
+        FitSheet(device->width() * 254.0 / dpiX, device->height() * 254.0 / dpiY);
+    // A page that holds the sheet keeps the plain mapping, so its output stays as it was.
+    if (placement.TrueSize()) return;
+    painter.translate(placement.left, placement.top);
+    painter.scale(placement.scale, placement.scale);
 }
 
 SheetPdf::SheetPdf(std::string nativePath) : file_(std::move(nativePath)) {}
@@ -49,7 +57,7 @@ void SheetPdf::AddPage(const CNuvraDoc& doc, const std::vector<int>& columnItems
         writer_->newPage();
     }
     painter_->save();
-    MapToTenthsOfMillimetre(*painter_, doc);
+    MapSheetToPage(*painter_, doc);
     DrawRaceSheet(*painter_, doc, columnItems, *fonts_);
     painter_->restore();
     ++pages_;

@@ -43,5 +43,6 @@ class SheetPdf {
 };
 
 // Maps a painter onto its device in 0.1 mm units, the document's page at the device's logical
-// DPI, as the table view maps the screen.
-void MapToTenthsOfMillimetre(QPainter& painter, const CNuvraDoc& doc);
+// DPI as the table view maps the screen, and places the sheet on the device's area as FitSheet
+// says: unchanged where the area holds it, shrunk and centred where it would be cut.
+void MapSheetToPage(QPainter& painter, const CNuvraDoc& doc);

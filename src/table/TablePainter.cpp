@@ -98,23 +98,37 @@ std::vector<TableCell> CTablePainter::Draw(QPainter& painter, const CNuvraDoc& d
     return headerCells;
 }
 
-// Each cell as wide as its heading plus the padding, the heading centred.
-std::vector<TableCell> CTablePainter::DrawHeader(QPainter& painter, const std::vector<int>& columns,
-                                                 const QFontMetricsF& metrics) {
+std::vector<TableCell> CTablePainter::HeaderCells(const std::vector<int>& columns) {
+    return HeaderCells(columns, QFontMetricsF(TableFont(kFontHeight)));
+}
+
+// Each cell as wide as its heading plus the padding.
+std::vector<TableCell> CTablePainter::HeaderCells(const std::vector<int>& columns,
+                                                  const QFontMetricsF& metrics) {
     std::vector<TableCell> headerCells;
     headerCells.reserve(columns.size());
-    painter.setPen(QColor(Qt::black));
     int x = kFirstColumnX;
     for (int item : columns) {
-        const LaidOutText& heading = LaidOut(ItemHeading(item), metrics);
+        const int w = qRound(LaidOut(ItemHeading(item), metrics).width);
+        headerCells.push_back({x, 0, x + w + kHeadingPadding, kFontHeight});
+        x = headerCells.back().right + kColumnGap;
+    }
+    return headerCells;
+}
+
+// The headings centred in their cells.
+std::vector<TableCell> CTablePainter::DrawHeader(QPainter& painter, const std::vector<int>& columns,
+                                                 const QFontMetricsF& metrics) {
+    const std::vector<TableCell> headerCells = HeaderCells(columns, metrics);
+    painter.setPen(QColor(Qt::black));
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        const LaidOutText& heading = LaidOut(ItemHeading(columns[j]), metrics);
         const int w = qRound(heading.width);
-        const TableCell cell{x, 0, x + w + kHeadingPadding, kFontHeight};
+        const TableCell& cell = headerCells[j];
         painter.fillRect(QRect(cell.left, cell.top, cell.right - cell.left, kFontHeight),
                          headerColour_);
         const int textX = cell.left + (cell.right - cell.left - w) / 2;
         painter.drawStaticText(QPointF(textX, cell.top), heading.text);
-        headerCells.push_back(cell);
-        x = cell.right + kColumnGap;
     }
     return headerCells;
 }

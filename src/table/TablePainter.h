@@ -43,6 +43,8 @@ class CTablePainter {
     // per column in display order.
     std::vector<TableCell> Draw(QPainter& painter, const CNuvraDoc& doc,
                                 const std::vector<int>& columns);
+    // The header cells Draw lays out for these columns, without drawing.
+    std::vector<TableCell> HeaderCells(const std::vector<int>& columns);
 
   private:
     // A text laid out once and kept: most cell texts repeat from draw to draw and race to
@@ -54,6 +56,8 @@ class CTablePainter {
     const LaidOutText& LaidOut(const std::string& sjis, const QFontMetricsF& metrics);
 
     // Draw's steps.
+    std::vector<TableCell> HeaderCells(const std::vector<int>& columns,
+                                       const QFontMetricsF& metrics);
     std::vector<TableCell> DrawHeader(QPainter& painter, const std::vector<int>& columns,
                                       const QFontMetricsF& metrics);
     void DrawCellText(QPainter& painter, const TableCell& cell, const CellText& formatted,

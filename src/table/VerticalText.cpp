@@ -25,6 +25,11 @@ hb_blob_t* ReferenceTable(hb_face_t*, hb_tag_t tag, void* userData) {
                           [](void* p) { delete static_cast<QByteArray*>(p); });
 }
 
+// What lies on its side in a column when the font leaves it as it is horizontally.
+bool LiesSideways(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('(') || c == QLatin1Char(')');
+}
+
 }  // namespace
 
 CVerticalText::CVerticalText(const QFont& font)
@@ -100,8 +105,29 @@ CVerticalText::Column CVerticalText::LayOut(const QString& text) const {
         }
         column.run = std::move(run);
     }
+    // A glyph on its side has its em box across the column: its baseline lies the box's
+    // middle less half the difference of ascent and descent from the column's centre.
+    const qreal sidewaysBaseline =
+        rawFont_.pixelSize() / 2 + (rawFont_.ascent() - rawFont_.descent()) / 2;
+    QList<quint32> sidewaysGlyphs;
+    QList<QPointF> sidewaysPoints;
+    QList<quint32> uprightIndexes;  // of the glyphs in HarfBuzz's order, for the run log
     qint64 penX = 0, penY = 0;
     for (unsigned i = 0; i < count; ++i) {
+        const unsigned cluster = infos[i].cluster;
+        const bool single = (i + 1 == count || infos[i + 1].cluster != cluster) &&
+                            (i == 0 || infos[i - 1].cluster != cluster);
+        const QChar c = cluster < unsigned(text.size()) ? text[cluster] : QChar();
+        // Only where the font kept the horizontal glyph: a vertical form of its own stands.
+        if (single && LiesSideways(c) &&
+            rawFont_.glyphIndexesForString(QString(c)).value(0) == infos[i].codepoint) {
+            const hb_position_t width = hb_font_get_glyph_h_advance(shaper_, infos[i].codepoint);
+            sidewaysGlyphs.push_back(infos[i].codepoint);
+            sidewaysPoints.push_back(QPointF(-penY * scale, sidewaysBaseline));
+            penY -= width;
+            continue;
+        }
+        uprightIndexes.push_back(i);
         glyphs.push_back(infos[i].codepoint);
         points.push_back(QPointF(centreX + (penX + positions[i].x_offset) * scale,
                                  -(penY + positions[i].y_offset) * scale));
@@ -109,18 +135,37 @@ CVerticalText::Column CVerticalText::LayOut(const QString& text) const {
         penY += positions[i].y_advance;
     }
     hb_buffer_destroy(buffer);
+    if (log_ && uprightIndexes.size() != qsizetype(count)) {
+        VerticalRun upright;
+        for (const quint32 i : uprightIndexes) {
+            upright.glyphs.push_back(column.run.glyphs[i]);
+            upright.texts.push_back(column.run.texts[i]);
+        }
+        column.run = std::move(upright);
+    }
 
     column.glyphs.setRawFont(rawFont_);
     column.glyphs.setGlyphIndexes(glyphs);
     column.glyphs.setPositions(points);
+    column.sideways.setRawFont(rawFont_);
+    column.sideways.setGlyphIndexes(sidewaysGlyphs);
+    column.sideways.setPositions(sidewaysPoints);
     column.height = -penY * scale;
     return column;
 }
 
 qreal CVerticalText::Draw(QPainter& painter, QPointF topRight, const QString& text) const {
     const Column column = LayOut(text);
-    if (column.glyphs.isEmpty()) return column.height;
-    painter.drawGlyphRun(topRight, column.glyphs);
-    if (log_) log_->push_back(column.run);
+    if (!column.glyphs.isEmpty()) {
+        painter.drawGlyphRun(topRight, column.glyphs);
+        if (log_) log_->push_back(column.run);
+    }
+    if (!column.sideways.isEmpty()) {
+        painter.save();
+        painter.translate(topRight);
+        painter.rotate(90);
+        painter.drawGlyphRun(QPointF(0, 0), column.sideways);
+        painter.restore();
+    }
     return column.height;
 }

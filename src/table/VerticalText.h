@@ -20,8 +20,10 @@ struct VerticalRun {
 
 // Text set top to bottom in a font's vertical forms (ー runs downward, brackets turn, 、。 sit
 // at the upper right). Qt has no vertical layout of its own, so the text is shaped by
-// HarfBuzz from the font's tables and drawn as a glyph run. Make one per font and drawing:
-// it keeps the font's tables once read.
+// HarfBuzz from the font's tables and drawn as a glyph run. The half-width brackets ( ) and
+// the space, which the font gives no vertical form and a full em down the column, lie on
+// their side instead and take their width, half an em, as vertical writing sets them. Make one
+// per font and drawing: it keeps the font's tables once read.
 class CVerticalText {
   public:
     // The font's pixel size is in the units of the painter it will draw with.
@@ -33,9 +35,12 @@ class CVerticalText {
     CVerticalText& operator=(const CVerticalText&) = delete;
 
     struct Column {
-        QGlyphRun glyphs;  // positioned relative to the column's top right corner
+        QGlyphRun glyphs;  // upright, positioned relative to the column's top right corner
+        // Lying on their side, turned a quarter clockwise: positioned in the turned frame, x
+        // running down the column and y to its left, from the same corner.
+        QGlyphRun sideways;
         qreal height = 0;  // how far the column runs down
-        VerticalRun run;   // filled only while runs are kept
+        VerticalRun run;   // the upright glyphs, filled only while runs are kept
     };
     // The text as one column lying left of the origin, its top at the origin.
     Column LayOut(const QString& text) const;

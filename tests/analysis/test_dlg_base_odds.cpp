@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -317,6 +318,56 @@ class TestDlgBaseOdds : public QObject {
         QVERIFY(c.All(QRect(last.box.left(), last.box.top(), last.box.width(), 1),
                       Q(BracketColour(8).fill)));
         QCOMPARE(f.window.Odds().Horses(), 18);
+    }
+
+    // At the canvas's size the font's ⑩ … ⑱ run their digits into each other and into the
+    // ring. They are drawn as two digits apart from each other and from a ring as large as ①'s,
+    // the digits at least two thirds as tall as ①'s and with as much ink. Where the font's
+    // own forms read (twice the size), they stay.
+    void twoDigitNumbersStandClearOfTheRing() {
+        OddsWindow f;
+        f.Race(18);
+        QVERIFY(f.window.Refresh());
+        CanvasProbe c = f.Canvas();
+        const auto box = [&](int horse) { return Row(horse, horse - 1, 1, 60).box; };
+        if (c.Ratio() > 1) {
+            for (int horse = 1; horse <= 18; ++horse) {
+                const QRect b = box(horse);
+                QImage font(b.size() * c.Ratio(), QImage::Format_RGB32);
+                font.setDevicePixelRatio(c.Ratio());
+                font.fill(c.At(b.left(), b.top()));
+                QPainter painter(&font);
+                painter.setFont(CanvasFont());
+                painter.setPen(c.ReadCircled(b).colour);
+                painter.drawText(QPoint(0, 1 + QFontMetrics(CanvasFont()).ascent()),
+                                 FromSjis(CircledNumber(horse)));
+                painter.end();
+                QCOMPARE(c.image.copy(QRect(b.topLeft() * c.Ratio(), b.size() * c.Ratio())), font);
+            }
+            return;
+        }
+        const CanvasProbe::CircledInk one = c.ReadCircled(box(1));
+        QCOMPARE(one.digitPieces, 1);
+        for (int horse = 10; horse <= 18; ++horse) {
+            const CanvasProbe::CircledInk n = c.ReadCircled(box(horse));
+            const QString seen =
+                QStringLiteral("horse %1: %2 pieces, %3x%4, %5 pixels, ring %6x%7; ① %8x%9, %10")
+                    .arg(horse)
+                    .arg(n.digitPieces)
+                    .arg(n.digits.width())
+                    .arg(n.digits.height())
+                    .arg(n.digitPixels)
+                    .arg(n.ring.width())
+                    .arg(n.ring.height())
+                    .arg(one.digits.width())
+                    .arg(one.digits.height())
+                    .arg(one.digitPixels);
+            QVERIFY2(n.digitPieces == 2, qPrintable(seen));
+            QVERIFY2(n.ring.width() >= one.ring.width() && n.ring.height() >= one.ring.height(),
+                     qPrintable(seen));
+            QVERIFY2(n.digits.height() * 3 >= one.digits.height() * 2, qPrintable(seen));
+            QVERIFY2(n.digitPixels >= one.digitPixels, qPrintable(seen));
+        }
     }
 
     void aRefreshPutsTheAxisBackOnOne() {

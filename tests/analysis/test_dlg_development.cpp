@@ -167,6 +167,19 @@ class TestDlgDevelopment : public QObject {
         QCOMPARE(c.At(b.right() + 1, b.top()), kGrey);
     }
 
+    // Drawn as the odds window draws them (its test has the measures): at the canvas's size
+    // ⑩ … ⑱ show two digits apart from each other and from the ring.
+    void twoDigitNumbersStandClearOfTheRing() {
+        DevelopmentWindow f;
+        const std::vector<Runner> race = {{10, 10, 7}, {13, 10, 8}, {16, 10, 8}, {18, 10, 8}};
+        f.Race(race);
+        f.window.Refresh();
+        CanvasProbe c = f.Canvas();
+        if (c.Ratio() > 1) QSKIP("the font's own forms read at this size");
+        for (int k = 0; k < int(race.size()); ++k)
+            QCOMPARE(c.ReadCircled(Box(0, k, race[k].horse).adjusted(1, 0, 0, 0)).digitPieces, 2);
+    }
+
     void tableOrderAndAfterASort() {
         DevelopmentWindow f;
         const std::vector<Runner> race = {{7, 10, 5}, {3, 20, 2}, {2, 10, 1}, {12, 10, 8}};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "items/Columns.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(CommandLine, WordsBehindACommandAreItsOwn) {
     };
     for (const Case& c : cases) {
         ParsedCommandLine p = Parse(c.line);
-        EXPECT_EQ(p.error, "") << c.line;
+        EXPECT_TRUE(p.error.empty()) << c.line << p.error.english;
         EXPECT_EQ(p.line.command, c.command) << c.line;
         EXPECT_EQ(p.line.venue, c.venue) << c.line;
         EXPECT_EQ(p.line.race, c.race) << c.line;
@@ -77,7 +78,7 @@ TEST(CommandLine, MarksAsCommandAndAsOption) {
     };
     for (const Case& c : cases) {
         ParsedCommandLine p = Parse(c.line);
-        EXPECT_EQ(p.error, "") << c.line;
+        EXPECT_TRUE(p.error.empty()) << c.line << p.error.english;
         EXPECT_EQ(p.line.command, c.command) << c.line;
         EXPECT_EQ(p.line.marks, c.marks) << c.line;
         EXPECT_EQ(p.line.runnerFile, c.runnerFile) << c.line;
@@ -87,28 +88,28 @@ TEST(CommandLine, MarksAsCommandAndAsOption) {
 
 TEST(CommandLine, AnalysisFormAndExportOptions) {
     ParsedCommandLine tidy = Parse("--table --all --codes --tidy --bom --marks day.txt");
-    EXPECT_EQ(tidy.error, "");
+    EXPECT_TRUE(tidy.error.empty());
     EXPECT_TRUE(tidy.line.tidy && tidy.line.codes && tidy.line.bom && tidy.line.marks);
     EXPECT_FALSE(tidy.line.progress);
     for (const char* line :
          {"--races --tidy day.txt", "--odds 05 1R --bom day.txt", "--marks --all --tidy day.txt"})
-        EXPECT_EQ(Parse(line).error, "") << line;
+        EXPECT_TRUE(Parse(line).error.empty()) << line;
     // Several files and folders, whatever they look like after --.
     ParsedCommandLine db = Parse("--export-db out.sqlite a/KYB261219.txt --progress days -- -x");
-    EXPECT_EQ(db.error, "");
+    EXPECT_TRUE(db.error.empty());
     EXPECT_EQ(db.line.command, Command::ExportDb);
     EXPECT_EQ(db.line.outPath, "out.sqlite");
     EXPECT_TRUE(db.line.progress);
     EXPECT_EQ(db.line.runnerFiles, (std::vector<std::string>{"a/KYB261219.txt", "days", "-x"}));
     // A CSV, then the days it is matched against.
     ParsedCommandLine figures = Parse("--import-figures own.csv a/KYB261219.txt days -- -x");
-    EXPECT_EQ(figures.error, "");
+    EXPECT_TRUE(figures.error.empty()) << figures.error.english;
     EXPECT_EQ(figures.line.command, Command::ImportFigures);
     EXPECT_EQ(figures.line.csvFile, "own.csv");
     EXPECT_EQ(figures.line.runnerFiles,
               (std::vector<std::string>{"a/KYB261219.txt", "days", "-x"}));
     ParsedCommandLine list = Parse("--figures");
-    EXPECT_EQ(list.error, "");
+    EXPECT_TRUE(list.error.empty()) << list.error.english;
     EXPECT_EQ(list.line.command, Command::Figures);
 }
 
@@ -125,7 +126,7 @@ TEST(CommandLine, TheWindowGetsTheToolkitsOptionsAndSafeFileNames) {
     };
     for (const Case& c : cases) {
         ParsedCommandLine p = Parse(c.line);
-        EXPECT_EQ(p.error, "") << c.line;
+        EXPECT_TRUE(p.error.empty()) << c.line << p.error.english;
         EXPECT_EQ(p.line.command, Command::Window) << c.line;
         EXPECT_EQ(p.line.windowArgs, c.windowArgs) << c.line;
     }
@@ -149,9 +150,11 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--table 05 1R --all day.txt",
          "--all stands for VENUE RACE behind --table, --sheet and --marks"},
         {"--odds --all day.txt", "--odds needs VENUE RACE RUNNERFILE"},
-        {"--columns 1 day.txt", "--columns and --sort belong to --table and --sheet"},
-        {"--races --sort 5 day.txt", "--columns and --sort belong to --table and --sheet"},
-        {"--odds 05 1R --sort 5 day.txt", "--columns and --sort belong to --table and --sheet"},
+        {"--columns 1 day.txt", "--columns, --column-set and --sort belong to --table and --sheet"},
+        {"--races --sort 5 day.txt",
+         "--columns, --column-set and --sort belong to --table and --sheet"},
+        {"--odds 05 1R --sort 5 day.txt",
+         "--columns, --column-set and --sort belong to --table and --sheet"},
         {"--odds 05 1R", "--odds needs VENUE RACE RUNNERFILE"},
         {"--sheet out.pdf", "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE"},
         {"--table 05 1R day.txt --sort", "--sort needs a value"},
@@ -161,18 +164,26 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
          "--columns: an item number is missing between commas"},
         {"--table 05 1R --columns 1,2, day.txt",
          "--columns: an item number is missing between commas"},
-        {"--table 05 1R --columns 56 day.txt", "--columns: \"56\" is not an item number 0-55"},
-        {"--table 05 1R --columns 1,-2 day.txt", "--columns: \"-2\" is not an item number 0-55"},
-        {"--table 05 1R --columns 1,2a day.txt", "--columns: \"2a\" is not an item number 0-55"},
+        {"--table 05 1R --columns 56 day.txt",
+         "--columns: \"56\" is not an "
+         "item number 0-55, f:FIGURE or r:COLUMN"},
+        {"--table 05 1R --columns 1,-2 day.txt",
+         "--columns: \"-2\" is not an "
+         "item number 0-55, f:FIGURE or r:COLUMN"},
+        {"--table 05 1R --columns 1,2a day.txt",
+         "--columns: \"2a\" is not an "
+         "item number 0-55, f:FIGURE or r:COLUMN"},
         {"--table 05 1R --columns 99999999999 day.txt",
-         "--columns: \"99999999999\" is not an item number 0-55"},
+         "--columns: \"99999999999\" is "
+         "not an item number 0-55, f:FIGURE or r:COLUMN"},
         {"--table 05 1R --columns 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17 day.txt",
          "--columns: 18 items, at most 17"},
         // Behind a command without table options --marks is a second command.
         {"--races day.txt --marks", "--races and --marks exclude each other"},
         {"--odds 05 1R --marks day.txt", "--odds and --marks exclude each other"},
         {"--table --all --marks --marks day.txt", "--marks is given more than once"},
-        {"--marks --all --sort 5 day.txt", "--columns and --sort belong to --table and --sheet"},
+        {"--marks --all --sort 5 day.txt",
+         "--columns, --column-set and --sort belong to --table and --sheet"},
         {"--marks day.txt", "--marks needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--import-marks", "--import-marks needs FILE.csv"},
         // The analysis form belongs to the commands of tables and lists.
@@ -194,14 +205,68 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--import-figures own.csv --progress days", "--progress belongs to --export-db"},
         {"--figures own.csv", "--figures takes no file"},
         {"--figures --marks", "--figures and --marks exclude each other"},
+        {"--table 05 1R --columns 0,r:11 day.txt",
+         "--columns: \"r:11\" is not an item number 0-55, f:FIGURE or r:COLUMN"},
+        {"--table 05 1R --columns 0,1 --column-set 芝 day.txt",
+         "--columns and --column-set exclude each other"},
+        {"--races --column-set 芝 day.txt",
+         "--columns, --column-set and --sort belong to --table and --sheet"},
         {"--table 05 1R --sort 5,6,7,8 day.txt",
-         "--sort takes one to three item numbers 0-55, each optionally followed by a or d, "
+         "--sort takes one to three item numbers 0-55 (or f:FIGURE, r:COLUMN), each optionally "
+         "followed by a or d, "
          "separated by commas"},
     };
     for (const Case& c : cases) {
         ParsedCommandLine p = Parse(c.line);
-        EXPECT_EQ(p.error, std::string(c.error) + " (see --help)") << c.line;
+        EXPECT_EQ(p.error.english, std::string(c.error) + " (see --help)") << c.line;
+        // Each fault is said in Japanese too, and points to --help in it.
+        EXPECT_TRUE(p.error.japanese.ends_with(" (--help を見てください)")) << c.line;
+        EXPECT_GT(p.error.japanese.size(), std::string_view(" (--help を見てください)").size())
+            << c.line;
     }
+}
+
+// The Japanese line of each kind of fault.
+TEST(CommandLine, FaultsSayItInJapaneseToo) {
+    struct Case {
+        const char* line;
+        const char* japanese;
+    } cases[] = {
+        {"--bogus", "--bogus というｵﾌﾟｼｮﾝはありません"},
+        {"--races -x day.txt", "-x というｵﾌﾟｼｮﾝはありません"},
+        {"--races --table 05 1R day.txt", "--races と --table は一緒に使えません"},
+        {"--races", "--races には RUNNERFILE が一つ要ります"},
+        {"--table 05", "--table には VENUE RACE (または --all) と RUNNERFILE が要ります"},
+        {"--odds 05 1R", "--odds には VENUE RACE と RUNNERFILE が要ります"},
+        {"--sheet out.pdf", "--sheet には OUT.pdf、VENUE RACE または --all、RUNNERFILE が要ります"},
+        {"--marks day.txt", "--marks には VENUE RACE (または --all) と RUNNERFILE が要ります"},
+        {"--import-marks", "--import-marks には FILE.csv が一つ要ります"},
+        {"--export-db", "--export-db には OUT.sqlite と RUNNERFILE (またはﾌｫﾙﾀﾞ) が要ります"},
+        {"--all day.txt", "--all は --table, --sheet と --marks の VENUE RACE に代わるものです"},
+        {"--columns 1 day.txt",
+         "--columns、--column-set と --sort は --table と --sheet のｵﾌﾟｼｮﾝです"},
+        {"--sheet out.pdf --all --tidy day.txt",
+         "--tidy, --codes と --bom は --races, --table, --odds と --marks のｵﾌﾟｼｮﾝです"},
+        {"--table --all --progress day.txt", "--progress は --export-db のｵﾌﾟｼｮﾝです"},
+        {"--races --codes day.txt", "--codes は --tidy と一緒に使います"},
+        {"--table 05 1R day.txt --sort", "--sort の後に値が要ります"},
+        {"--table 05 1R --sort 5 --sort 5 day.txt", "--sort が二度以上あります"},
+        {"--table --all --marks --marks day.txt", "--marks が二度以上あります"},
+        {"--table 05 1R --columns 1,,2 day.txt", "--columns: カンマの間に項目番号がありません"},
+        {"--table 05 1R --columns 56 day.txt",
+         "--columns: 「56」 は項目番号 0-55、f:指数名、r:項目 のどれでもありません"},
+        {"--table 05 1R --columns 0,1 --column-set 芝 day.txt",
+         "--columns と --column-set は同時に使えません"},
+        {"--table 05 1R --columns 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17 day.txt",
+         "--columns: 項目が 18 個あります (17 個まで)"},
+        {"--table 05 1R --sort 5,6,7,8 day.txt",
+         "--sort には項目番号 0-55 (または f:指数名、r:項目) を一つから三つ、カンマで区切って"
+         "指定します (それぞれ後に a か d を付けられます)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Parse(c.line).error.japanese,
+                  std::string(c.japanese) + " (--help を見てください)")
+            << c.line;
 }
 
 TEST(CommandLine, ColumnLists) {
@@ -215,14 +280,17 @@ TEST(CommandLine, ColumnLists) {
         {"6,6", {6, 6}},
         {"0,1,2,3,4,5,6,11,14,17,6,7,19,21,18,10,23",
          {0, 1, 2, 3, 4, 5, 6, 11, 14, 17, 6, 7, 19, 21, 18, 10, 23}},
+        {"0,1,f:スピード,5,r:5,r:f:スピード",
+         {0, 1, FigureColumn("スピード"), 5, RankColumnOf(5),
+          RankColumnOf(FigureColumn("スピード"))}},
     };
     for (const Case& c : cases) {
         std::vector<int> items;
-        EXPECT_EQ(ParseColumnList(c.text, items), "") << c.text;
+        EXPECT_TRUE(ParseColumnList(c.text, items).empty()) << c.text;
         EXPECT_EQ(items, c.items) << c.text;
     }
     ParsedCommandLine p = Parse("--table 05 1R --columns '' day.txt");
-    EXPECT_EQ(p.error, "");
+    EXPECT_TRUE(p.error.empty());
     ASSERT_TRUE(p.line.columns);
     EXPECT_EQ(p.line.columns->size(), 17u);
     EXPECT_FALSE(Parse("--table 05 1R day.txt").line.columns);
@@ -243,6 +311,13 @@ TEST(CommandLine, SortKeys) {
         {"5,", {}},
         {"a", {}},
         {"005", {}},
+        // A figure's direction letter is always read as such.
+        {"f:スピードd,r:5a",
+         {{static_cast<std::int16_t>(FigureColumn("スピード")), true},
+          {static_cast<std::int16_t>(RankColumnOf(5)), false}}},
+        {"f:スピード", {{static_cast<std::int16_t>(FigureColumn("スピード")), true}}},
+        {"f:d", {}},
+        {"r:11", {}},
     };
     for (const Case& c : cases) {
         std::vector<SortLevel> keys;

@@ -189,13 +189,19 @@ TEST_F(HeadlessTest, ErrorsGiveAMessageAndAFailingStatus) {
         std::string args;
         const char* message;
     } cases[] = {
-        {"--table 07 01R " + day, "unknown venue"},
-        {"--table 05 09R " + day, "kebario: 05:東京 09R: unknown race\n"},
+        // In Japanese, and in English on the line below.
+        {"--table 07 01R " + day,
+         "kebario: この日の開催場所に 07 はありません\n         unknown venue: 07\n"},
+        {"--table 05 09R " + day,
+         "kebario: 05:東京 に 09R のﾚｰｽはありません\n         05:東京 09R: unknown race\n"},
         {"--table 05 01R --columns 1,x " + day, "--columns: \"x\" is not an item number"},
+        {"--table 05 01R --column-set 無い " + day, "no column set of that name: 無い"},
         {"--table 05 01R --sort 56 " + day, "--sort"},
         {"--table 05 01R " + dir_.Path("none.txt"), "が見つかりませんでした"},
         {"--races", "--races needs"},
-        {"--bogus", "unknown option"},
+        {"--bogus",
+         "kebario: --bogus というｵﾌﾟｼｮﾝはありません (--help を見てください)\n"
+         "         unknown option: --bogus (see --help)\n"},
         {"--races -platform offscreen " + day, "unknown option: -platform"},
     };
     for (const auto& c : cases) {
@@ -465,7 +471,9 @@ TEST_F(HeadlessTest, OddsOfDamagedRecordsAndMissingOnes) {
     fs::remove(dir_.Path("OZ261219.txt"));
     Result missing = Run("--odds 05 01R " + day);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("no odds file OZ261219.txt"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err,
+              "kebario: 競争馬ﾃﾞｰﾀﾌｧｲﾙと同じﾌｫﾙﾀﾞにｵｯｽﾞﾃﾞｰﾀﾌｧｲﾙ OZ261219.txt がありません\n"
+              "         no odds file OZ261219.txt beside the runner file\n");
     EXPECT_TRUE(missing.out.empty());
 
     // Something in the odds file's place that is not a file is named for what it is.
@@ -748,7 +756,8 @@ TEST_F(HeadlessTest, OtherDayFilesAreRefusedAsRunnerFiles) {
             Result r = Run(args);
             EXPECT_EQ(r.status, 2) << args;
             EXPECT_TRUE(r.out.empty()) << args;
-            EXPECT_NE(r.err.find("not a runner file"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err, "kebario: " + path + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません\n" +
+                                 "         not a runner file (KYA… or KYB…): " + path + "\n");
         }
     }
 }

@@ -8,6 +8,8 @@
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
 #include "items/ColumnCatalog.h"
+#include "items/Columns.h"
+#include "items/ItemTable.h"
 
 namespace {
 
@@ -156,6 +158,80 @@ TEST(ColumnCatalog, DisplayListOfHeadings) {
     EXPECT_EQ(headings[0], ItemHeading(0));
     EXPECT_EQ(headings[1], Sjis("騎手ky"));
     EXPECT_EQ(headings[2], Sjis("騎手ky"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Columns, TokensNameFiguresAndRanks) {
+    const int speed = FigureColumn("スピード");
+    ASSERT_TRUE(IsFigureColumn(speed));
+    EXPECT_EQ(FigureColumn("スピード"), speed);  // one slot per name
+    EXPECT_EQ(FigureName(speed), "スピード");
+    const struct {
+        const char* token;
+        int column;  // -1: not a column
+    } cases[] = {
+        {"5", 5},
+        {"55", 55},
+        {"56", -1},
+        {"f:スピード", speed},
+        {"r:5", RankColumnOf(5)},
+        {"r:f:スピード", RankColumnOf(speed)},
+        {"f:", -1},
+        {"r:0", -1},   // the horse number has no rank
+        {"r:11", -1},  // nor a code
+        {"r:35", -1},  // nor a text
+        {"r:r:5", -1},
+        {"x", -1},
+    };
+    for (const auto& c : cases) {
+        const std::optional<int> column = ColumnFromToken(c.token);
+        EXPECT_EQ(column.value_or(-1), c.column) << c.token;
+        if (column) EXPECT_EQ(ColumnToken(*column), c.token);
+    }
+    // A figure name cannot hold the separator of the stored form.
+    EXPECT_EQ(FigureColumn("a,b"), -1);
+}
+
+TEST(Columns, HeadingsOfFiguresAndRanks) {
+    const int pace = FigureColumn("P");
+    // A short name is widened so that a value fits under it.
+    EXPECT_EQ(ItemHeading(pace), "  P   ");
+    EXPECT_EQ(ItemLongName(pace), "P");
+    EXPECT_EQ(ItemHeading(RankColumnOf(5)), Sjis("IDMky順"));
+    EXPECT_EQ(ItemHeading(RankColumnOf(35 - 1)), "");  // 34 is a code: no rank column
+    EXPECT_EQ(ItemHeading(RankColumnOf(pace)), Sjis("P順"));
+    EXPECT_EQ(ItemLongName(RankColumnOf(5)), Sjis("IDM(KYA)順位"));
+}
+
+TEST(Columns, StoredSetsKeepFiguresRanksAndNames) {
+    const int speed = FigureColumn("スピード");
+    const std::string stored = "0,1,5,f:スピード,r:f:スピード,r:5,f:,r:11";
+    const std::vector<int> items = ParseColumnString(stored);
+    ASSERT_EQ(items, (std::vector<int>{0, 1, 5, speed, RankColumnOf(speed), RankColumnOf(5)}));
+    EXPECT_EQ(BuildColumnString({5, speed, RankColumnOf(speed), RankColumnOf(5)}),
+              "0,1,5,f:スピード,r:f:スピード,r:5");
+
+    MemorySettingsStore settings;
+    EXPECT_TRUE(LoadColumnSets(settings).empty());
+    std::vector<NamedColumnSet> sets;
+    PutColumnSet(sets, {"芝", "0,1,5,6"});
+    PutColumnSet(sets, {"ダート", "0,1,f:スピード"});
+    PutColumnSet(sets, {"芝", "0,1,7"});  // replaces where it stands
+    SaveColumnSets(settings, sets);
+    const std::vector<NamedColumnSet> loaded = LoadColumnSets(settings);
+    ASSERT_EQ(loaded, (std::vector<NamedColumnSet>{{"芝", "0,1,7"}, {"ダート", "0,1,f:スピード"}}));
+    ASSERT_NE(FindColumnSet(loaded, "ダート"), nullptr);
+    EXPECT_EQ(FindColumnSet(loaded, "ダ"), nullptr);
+    // The current set stays in Key, apart from the named ones.
+    EXPECT_FALSE(settings.Has("Top", "Key"));
+    // One taken out: the count shrinks and the rest is not read.
+    sets.erase(sets.begin());
+    SaveColumnSets(settings, sets);
+    EXPECT_EQ(LoadColumnSets(settings),
+              (std::vector<NamedColumnSet>{{"ダート", "0,1,f:スピード"}}));
 }
 
 }  // namespace

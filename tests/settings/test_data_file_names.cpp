@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CoreTestSupport.h"
+#include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 #include "settings/DataFileNames.h"
 
@@ -85,6 +86,56 @@ TEST(DataFileNames, SiblingKeepsFolderSuffixAndTheRunnerFilesExtension) {
     for (const auto& c : cases)
         EXPECT_EQ(DeriveSiblingPath(c.runner, c.prefix, c.date), c.sibling)
             << c.runner << " " << c.prefix;
+}
+
+TEST(DataFileNames, ProposedCsvNameHasTheDayVenueAndRace) {
+    struct Case {
+        const char* runnerPath;
+        const char* venue;  // UTF-8 here, Shift-JIS for the call
+        const char* race;
+        const char* name;
+    } cases[] = {
+        {"/data/KYB261219.txt", "05:東京", "11R", "261219_05東京_11R.csv"},
+        {"KYA990101.txt", "08:京都", "01R", "990101_08京都_01R.csv"},
+        // The date digits come from the name only, whatever the folder is called.
+        {"/data/261219/KYBsample.txt", "05:東京", "11R", "05東京_11R.csv"},
+        {"/data/KYB261340.txt", "05:東京", "11R", "05東京_11R.csv"},  // no month 13
+        {"/data/KYB2612.txt", "05:東京", "11R", "05東京_11R.csv"},
+        // Padding goes; what a file name cannot hold becomes '_'.
+        {"/data/KYB261219.txt", "05:東京  ", "　11R ", "261219_05東京_11R.csv"},
+        {"/data/KYB261219.txt", "05:A/B", "-3R", "261219_05A_B_-3R.csv"},
+        {"/data/KYB261219.txt", "", "", "race.csv"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProposedCsvName(c.runnerPath, ToSjis(std::string_view(c.venue)),
+                                  ToSjis(std::string_view(c.race))),
+                  c.name)
+            << c.runnerPath << " " << c.venue << " " << c.race;
+}
+
+TEST(DataFileNames, MissingSiblingTextSaysWhatHasTheName) {
+    TempDir folder;
+    const std::string runner = folder.File("KYB261219.txt", "");
+    folder.File("JO261219.txt", "");
+    std::filesystem::create_directory(folder.Path("OZ261219.txt"));
+    ASSERT_EQ(::mkfifo(folder.Path("TY261219.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", folder.Path("BA261219.txt"));
+    std::filesystem::create_symlink(folder.Path("gone"), folder.Path("ZEA261219.txt"));
+    struct Case {
+        std::string runner;
+        const char* prefix;
+        std::string text;
+    } cases[] = {
+        {runner, "OZ", "OZ261219.txt はﾌｫﾙﾀﾞです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        {runner, "TY", "TY261219.txt は名前付きﾊﾟｲﾌﾟです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        {runner, "BA", "BA261219.txt はﾃﾞﾊﾞｲｽです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        {runner, "ZEA", kNoSuchFile},  // a link to nothing: missing
+        {runner, "JO", kNoSuchFile},   // a plain file: the search found it
+        {folder.Path("KYB261220.txt"), "OZ", kNoSuchFile},
+        {folder.Path("KY"), "OZ", kNoSuchFile},  // no date
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MissingSiblingText(c.runner, c.prefix), c.text) << c.runner << " " << c.prefix;
 }
 
 TEST(DataFileNames, FileExistsOnlyForARegularFileNamedExactly) {
@@ -205,7 +256,8 @@ TEST(DataFileNames, ApplyCandidatePathsEnablesAcceptedAndClearsRefused) {
     EXPECT_TRUE(doc.Day().fileEnabled[kBa]);
     EXPECT_EQ(doc.Day().dataPaths[PathSlot::Ba], "/d/BA990101.txt");
 
-    doc.Day().candidatePaths[PathSlot::Kya] = "/d/KYZ990101.txt";  // typed: only two characters count
+    doc.Day().candidatePaths[PathSlot::Kya] =
+        "/d/KYZ990101.txt";  // typed: only two characters count
     ApplyCandidatePaths(doc);
     EXPECT_TRUE(doc.Day().fileEnabled[kKya]);
     EXPECT_EQ(doc.Day().dataPaths[PathSlot::Kya], "/d/KYZ990101.txt");

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -120,6 +122,7 @@ class TestDataFileSheet : public QObject {
     void okThenLoadGivesTheFirstRace();
     void lowerCaseRunnerRefusedAtOk();
     void pathNotInUtf8KeptAsItsBytes();
+    void filesThatAreNoFilesAreNamed();
     void layoutFitsAndScreenshots();
 
   private:
@@ -532,6 +535,41 @@ void TestDataFileSheet::pathNotInUtf8KeptAsItsBytes() {
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Kya], runner);
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Ty], folder + "/TY261219.txt");
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Oz], folder + "/OZ261219.txt");
+}
+
+// Where the search stores "ﾌｧｲﾙがありません", the rows say what has the file's name when it is
+// a folder, a FIFO or a device, in the reading's words; the stored texts stay as they were.
+void TestDataFileSheet::filesThatAreNoFilesAreNamed() {
+    TempDir folder;
+    const std::string runner = folder.File("KYB261219.txt", kRunners);
+    QVERIFY(::mkfifo(folder.Path("JO261219.txt").c_str(), 0600) == 0);
+    std::filesystem::create_directory(folder.Path("OZ261219.txt"));
+    std::filesystem::create_symlink("/dev/null", folder.Path("BA261219.txt"));
+    NewDocFixture f;
+    ScriptedChooser chooser;
+    chooser.answers = {QPath(runner)};
+    CDataFileSheet sheet(DataFileSetupOf(f.doc), f.notifier, chooser);
+    sheet.show();
+    ButtonNamed(Page1Of(sheet), "browseKya")->click();
+    QCOMPARE(EditNamed(Page1Of(sheet), "joPath")->text(),
+             QStringLiteral("JO261219.txt は名前付きﾊﾟｲﾌﾟです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"));
+    QCOMPARE(EditNamed(Page1Of(sheet), "tyPath")->text(), kNoFile);  // not there at all
+    TabsOf(sheet)->setCurrentIndex(1);
+    QCOMPARE(EditNamed(Page2Of(sheet), "ozPath")->text(),
+             QStringLiteral("OZ261219.txt はﾌｫﾙﾀﾞです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"));
+    QCOMPARE(EditNamed(Page2Of(sheet), "baPath")->text(),
+             QStringLiteral("BA261219.txt はﾃﾞﾊﾞｲｽです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"));
+    // The sentence shows from its start, the file's name first.
+    QCOMPARE(EditNamed(Page2Of(sheet), "ozPath")->cursorPosition(), 0);
+    const QString shots = qEnvironmentVariable("KEBARIO_SHEET_SHOTS");
+    if (!shots.isEmpty()) sheet.grab().save(shots + "/sheet-page2-not-files.png");
+    QCOMPARE(Stored(sheet.Setup(), PathSlot::Oz), kNoFile);
+    QCOMPARE(Stored(sheet.Setup(), PathSlot::Ba), kNoFile);
+    ButtonNamed(&sheet, "okButton")->click();
+    // As before: the placeholder is what the pages give back.
+    for (PathSlot slot : {PathSlot::Jo, PathSlot::Ty, PathSlot::Oz, PathSlot::Ba})
+        QCOMPARE(FromUtf8(sheet.Setup().candidatePaths[slot]), kNoFile);
+    QVERIFY(f.notifier.messages.empty());
 }
 
 void TestDataFileSheet::lowerCaseRunnerRefusedAtOk() {

@@ -38,6 +38,22 @@ QImage Beside(const QList<QWidget*>& windows) {
     return out;
 }
 
+// The screen with each window drawn where it is, its frame outlined.
+QImage OnScreen(const QList<QWidget*>& windows) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const qreal ratio = qApp->devicePixelRatio();
+    QImage out(screen.size() * ratio, QImage::Format_RGB32);
+    out.setDevicePixelRatio(ratio);
+    out.fill(QColor(40, 60, 90));
+    QPainter painter(&out);
+    for (QWidget* w : windows) {
+        painter.setPen(QColor(230, 230, 230));
+        painter.drawRect(w->frameGeometry().translated(-screen.topLeft()).adjusted(0, 0, -1, -1));
+        painter.drawPixmap(w->geometry().topLeft() - screen.topLeft(), w->grab());
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +86,12 @@ int main(int argc, char** argv) {
                      notifier.messages.size());
         return 1;
     }
+    // Where they open: beside the table where there is room, never over the bars.
+    Settle();
+    SavePicture(OnScreen({&frame, odds, development}), out, QStringLiteral("opened_x") + ratio);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        SavePicture(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), out,
+                    QStringLiteral("opened_screen_x") + ratio);
     const int right = frame.frameGeometry().right() + 10;
     odds->move(right, 0);
     development->move(right + odds->frameGeometry().width() + 10, 0);

@@ -1,5 +1,6 @@
 // Saves pictures of the column dialog and the composite sort dialog over the main window, and
-// of the table after each, then of the data-file settings sheet, for a look by eye:
+// of the table after each, then of the data-file settings sheet, the print preview and the
+// printer set-up, for a look by eye:
 //   dialog_screenshots RUNNERFILE OUTDIR
 // Under a virtual X server the pictures of the screen show the dialogs where they open; the
 // settings store is a temporary folder.
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -128,6 +130,34 @@ int main(int argc, char** argv) {
     });
     TriggerAction(&frame, "actionDataSettings");
     Settle();
+
+    // The print preview on today's paper, the printer set-up turned to landscape, and the
+    // preview after it.
+    auto previewShot = [&](const char* name) {
+        QTimer::singleShot(0, [&, name] {
+            QWidget* preview = QApplication::activeModalWidget();
+            if (!preview) return;
+            Settle();
+            SavePicture(preview->grab(), out, name);
+            preview->close();
+        });
+        TriggerAction(&frame, "actionPrintPreview");
+        Settle();
+    };
+    previewShot("print_preview");
+    QTimer::singleShot(0, [&] {
+        QWidget* setup = QApplication::activeModalWidget();
+        if (!setup) return;
+        Settle();
+        SavePicture(setup->grab(), out, "printer_setup");
+        setup->findChild<QRadioButton*>(QStringLiteral("landscapeButton"))->click();
+        Settle();
+        SavePicture(setup->grab(), out, "printer_setup_landscape");
+        setup->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    });
+    TriggerAction(&frame, "actionPrinterSetup");
+    Settle();
+    previewShot("print_preview_landscape");
     std::printf("messages: %zu\n", notifier.messages.size());
     return 0;
 }

@@ -4,16 +4,20 @@
 // temporary folder.
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 
 #include "ScreenshotSupport.h"
 #include "data/UserStore.h"
 #include "document/NuvraDoc.h"
+#include "items/Columns.h"
 #include "qt/FontSetup.h"
 #include "shell/AboutDlg.h"
 #include "shell/SplashDlg.h"
+#include "table/DlgItemSelect.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -99,6 +103,38 @@ int main(int argc, char** argv) {
     Settle(kSettleMs);
     SavePicture(frame.grab(), out, "main_with_marks");
     SavePicture(frame.grab(QRect(0, 0, 400, 260)), out, "main_with_marks_zoom", 2);
+    // Scrolled down and right: the headings, 印, 馬枠 and 馬名 stay in place.
+    frame.resize(700, 420);
+    Settle(kSettleMs);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    Settle(kSettleMs);
+    SavePicture(frame.grab(), out, "main_scrolled");
+    SavePicture(frame.grab(QRect(0, 120, 360, 110)), out, "main_scrolled_zoom", 2);
+
+    // The fan's figures: two of them and a rank beside the items, sorted by the first.
+    for (std::size_t row = 0; row < doc.Rows().size(); ++row) {
+        const RunnerKey key = doc.KeyOf(static_cast<int>(row));
+        notes.figures["スピード"].values[key] = 40 + (key.horse * 37 % 23) + 0.5 * (key.horse % 2);
+        if (key.horse % 5 != 0) notes.figures["ペース"].values[key] = key.horse * 7 % 11 - 3;
+    }
+    notes.figures["スピード"].decimals = 1;
+    doc.ReloadFigures();
+    const int speed = FigureColumn("スピード");
+    const int pace = FigureColumn("ペース");
+    doc.SetColumnItems({0, 1, 5, speed, RankColumnOf(speed), pace, RankColumnOf(5), 2, 3});
+    doc.SortByItem(true, speed, true);
+    Settle(kSettleMs);
+    SavePicture(frame.grab(), out, "main_with_figures");
+    CDlgItemSelect columns(doc.ColumnItems(), {speed, pace}, {"芝の中距離", "ダート"}, &frame);
+    columns.show();
+    if (auto* available = columns.findChild<QListWidget*>(QStringLiteral("availableList"))) {
+        available->setCurrentRow(available->count() - 2);
+        available->scrollToBottom();
+    }
+    Settle(kSettleMs);
+    SavePicture(columns.grab(), out, "columns_dialog_figures");
+    columns.hide();
     std::printf("messages: %zu\n", notifier.messages.size());
     return 0;
 }

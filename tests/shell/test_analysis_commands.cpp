@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -275,6 +277,121 @@ class TestDevelopmentCommand : public QObject {
     }
 };
 
-KEBARIO_QTEST_MAIN(TestBaseOddsCommands, TestDevelopmentCommand)
+// Where the two windows open and what of their places is kept.
+class TestAnalysisWindowPlaces : public QObject {
+    Q_OBJECT
+
+    static constexpr int kUnset = INT_MIN;
+
+    // The main window on the sample day, at the screen's top left and narrow enough to leave
+    // room at its right unless it keeps the first start's width; the odds window opened first,
+    // then the development window.
+    struct Frame : FrameFixture {
+        void Open(bool narrow = true) {
+            frame->show();
+            QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+            if (narrow) {
+                frame->move(0, 0);
+                frame->resize(400, 440);
+            }
+            OpenSampleDay();
+            for (int id : {kIdOdds, kIdDevelopment}) {
+                A(id)->trigger();
+                frame->OnIdle();
+            }
+            QVERIFY(Odds() && Development());
+            QVERIFY(QTest::qWaitForWindowExposed(Odds()));
+            QVERIFY(QTest::qWaitForWindowExposed(Development()));
+        }
+        CDlgBaseOdds* Odds() const { return frame->findChild<CDlgBaseOdds*>(); }
+        CDlgDevelopment* Development() const { return frame->findChild<CDlgDevelopment*>(); }
+        QRect Table() const { return QRect(View()->mapToGlobal(QPoint(0, 0)), View()->size()); }
+    };
+
+    static int Stored(const char* section, const char* name) {
+        QtSettingsStore store;
+        return store.GetInt(section, name, kUnset);
+    }
+
+  private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void init() { ClearSettings(); }
+    void cleanup() { ClearSettings(); }
+
+    void besideTheTableNotOverTheBars_data() {
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("room at the right") << true;
+        QTest::newRow("the first start's width: no room beside") << false;
+    }
+
+    void besideTheTableNotOverTheBars() {
+        QFETCH(bool, narrow);
+        Frame f;
+        f.Open(narrow);
+        const QRect screen = f.frame->screen()->availableGeometry();
+        const QRect main = f.frame->frameGeometry();
+        const QRect table = f.Table();
+        const QRect bars(main.topLeft(), QPoint(main.right(), table.top() - 1));
+        const QRect odds = f.Odds()->frameGeometry();
+        const QRect development = f.Development()->frameGeometry();
+        for (const QRect& w : {odds, development}) {
+            QVERIFY(screen.contains(w));
+            QVERIFY(!w.intersects(bars));
+        }
+        QVERIFY(!odds.intersects(development));
+        // With room at the right the odds window is beside the frame, level with the table.
+        if (narrow) QCOMPARE(odds.topLeft(), QPoint(main.right() + 1, table.top()));
+        // Opened and left there, neither place is kept: next time they go beside the table
+        // again, wherever it is then.
+        f.Restart();
+        QCOMPARE(Stored("OddsWindow", "left"), kUnset);
+        QCOMPARE(Stored("DevelopmentWindow", "top"), kUnset);
+    }
+
+    void wherePutIsWhereItOpens() {
+        Frame f;
+        f.Open();
+        f.Odds()->move(300, 120);
+        f.Odds()->close();  // hidden, its place still counts
+        f.Restart();
+        QCOMPARE(Stored("OddsWindow", "left"), 300);
+        QCOMPARE(Stored("OddsWindow", "top"), 120);
+        f.Open();
+        QCOMPARE(f.Odds()->frameGeometry().topLeft(), QPoint(300, 120));
+    }
+
+    // The exit command closes the main window first: the place is the one the window had then,
+    // whatever it reports afterwards.
+    void exitCommandKeepsThePlaceAtTheClose() {
+        Frame f;
+        f.Open();
+        f.Development()->move(420, 300);
+        QTRIGGER(f.frame.get(), "actionExit");
+        f.Development()->move(0, 0);  // as an unmap may leave it
+        f.frame.reset();
+        QVERIFY(f.store.Sync());
+        QCOMPARE(Stored("DevelopmentWindow", "left"), 420);
+        QCOMPARE(Stored("DevelopmentWindow", "top"), 300);
+        QCOMPARE(Stored("OddsWindow", "left"), kUnset);
+    }
+
+    void aPlaceOffTheScreenComesBackOn() {
+        {
+            QtSettingsStore store;
+            store.SetInt("OddsWindow", "left", 5000);
+            store.SetInt("OddsWindow", "top", -4000);
+            store.SetInt("DevelopmentWindow", "left", INT_MIN + 1);
+            store.SetInt("DevelopmentWindow", "top", INT_MAX);
+            QVERIFY(store.Sync());
+        }
+        Frame f;
+        f.Open();
+        const QRect screen = f.frame->screen()->availableGeometry();
+        QVERIFY(screen.contains(f.Odds()->frameGeometry()));
+        QVERIFY(screen.contains(f.Development()->frameGeometry()));
+    }
+};
+
+KEBARIO_QTEST_MAIN(TestBaseOddsCommands, TestDevelopmentCommand, TestAnalysisWindowPlaces)
 
 #include "test_analysis_commands.moc"

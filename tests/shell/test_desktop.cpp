@@ -1,14 +1,22 @@
-// The program on the desktop: Qt's own texts in Japanese, and the user guide behind F1.
+// The program on the desktop: Qt's own texts in Japanese in every locale, and the user guide
+// behind F1.
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 #include "QtTestSupport.h"
 #include "shell/HelpManual.h"
@@ -18,6 +26,27 @@ namespace {
 
 QString QtCatalogues() {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+// The texts of the widget's labels, buttons, groups and tabs that hold an English word (two
+// Latin letters and nothing but ASCII); "OK" is Japanese too.
+QStringList EnglishTexts(const QWidget& top) {
+    QStringList texts;
+    for (const QWidget* w : top.findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<const QLabel*>(w)) texts << label->text();
+        if (auto* button = qobject_cast<const QAbstractButton*>(w)) texts << button->text();
+        if (auto* group = qobject_cast<const QGroupBox*>(w)) texts << group->title();
+        if (auto* tabs = qobject_cast<const QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+    }
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2}"));
+    QStringList english;
+    for (const QString& text : texts) {
+        const bool ascii =
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+        if (ascii && text.contains(word) && text != QLatin1String("OK")) english << text;
+    }
+    return english;
 }
 
 void Touch(const QString& path) {
@@ -52,37 +81,125 @@ class TestDesktop : public QObject {
     }
 
   private slots:
-    void qtTranslationFollowsTheLocale_data() {
-        QTest::addColumn<QLocale>("locale");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("C locale: Japanese") << QLocale::c() << "ja";
-        QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << "ja";
-        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "de";
-        QTest::newRow("no catalogue: Japanese")
-            << QLocale(QLocale::Swahili, QLocale::Kenya) << "ja";
-    }
-    void qtTranslationFollowsTheLocale() {
-        QFETCH(QLocale, locale);
-        QFETCH(QString, language);
-        std::unique_ptr<QTranslator> translator = LoadQtTranslator(locale, QtCatalogues());
+    void qtTranslationIsJapanese() {
+        std::unique_ptr<QTranslator> translator = LoadQtTranslator(QtCatalogues());
         QVERIFY(translator);
-        QCOMPARE(translator->language().left(2), language);
+        QCOMPARE(translator->language().left(2), QStringLiteral("ja"));
     }
 
     void noCataloguesNoTranslator() {
         QTemporaryDir empty;
-        QVERIFY(!LoadQtTranslator(QLocale::c(), empty.path()));
+        QVERIFY(!LoadQtTranslator(empty.path()));
     }
 
-    // The test runs under LC_ALL=C: Qt's buttons still speak Japanese once installed.
+    // CTest runs this under several locales (C, en_US, de_DE, sw_KE, ja_JP): Qt's buttons
+    // speak Japanese in each once installed.
     void installedTranslationMakesTheButtonsJapanese() {
-        QCOMPARE(QLocale::system().language(), QLocale::C);
+        const QByteArray asked = qgetenv("LC_ALL");
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(QLocale::system().name(), QLocale(QString::fromLatin1(asked)).name());
         InstallQtTranslations();
         QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
         QMessageBox box(QMessageBox::Question, QStringLiteral("ケバリオ"), QStringLiteral("?"),
                         QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
+        // The dialogs' units and names come from the default locale.
+        QCOMPARE(QLocale().language(), QLocale::Japanese);
+        QCOMPARE(QLocale().measurementSystem(), QLocale::MetricSystem);
+    }
+
+    // Our own texts where Qt's catalogue has none; Qt's where it has them; the source text
+    // where neither does.
+    void installedTranslationGivesTheMissingTexts_data() {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("disambiguation");
+        QTest::addColumn<QString>("japanese");
+        QTest::newRow("ours: Pages") << "QPrintSettingsOutput"
+                                     << "Pages"
+                                     << ""
+                                     << "ページ指定";
+        QTest::newRow("ours: Double Sided Printing") << "QPrintSettingsOutput"
+                                                     << "Double Sided Printing"
+                                                     << ""
+                                                     << "両面印刷";
+        QTest::newRow("ours: Off") << "QPrintSettingsOutput"
+                                   << "Off"
+                                   << ""
+                                   << "なし";
+        QTest::newRow("ours: Long side binding") << "QPrintSettingsOutput"
+                                                 << "Long side binding"
+                                                 << ""
+                                                 << "長辺綴じ";
+        QTest::newRow("ours: Advanced") << "QPrintPropertiesWidget"
+                                        << "Advanced"
+                                        << ""
+                                        << "詳細設定";
+        QTest::newRow("ours, whatever the disambiguation: Folder") << "QAbstractFileIconProvider"
+                                                                   << "Folder"
+                                                                   << "All other platforms"
+                                                                   << "フォルダ";
+        QTest::newRow("ours: a file's type") << "QAbstractFileIconProvider"
+                                             << "%1 File"
+                                             << ""
+                                             << "%1 ファイル";
+        QTest::newRow("Qt's: Duplex Printing") << "QPrintSettingsOutput"
+                                               << "Duplex Printing"
+                                               << ""
+                                               << "両面印刷";
+        QTest::newRow("Qt's: the print button") << "QPrintDialog"
+                                                << "&Print"
+                                                << ""
+                                                << "印刷(&P)";
+        QTest::newRow("Qt's: the file dialog") << "QFileDialog"
+                                               << "Look in:"
+                                               << ""
+                                               << "アドレス:";
+        QTest::newRow("Qt's, not ours: Off in another dialog") << "QPrintDialog"
+                                                               << "Off"
+                                                               << ""
+                                                               << "Off";
+        QTest::newRow("neither") << "QPrintSettingsOutput"
+                                 << "No such text"
+                                 << ""
+                                 << "No such text";
+    }
+    void installedTranslationGivesTheMissingTexts() {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, disambiguation);
+        QFETCH(QString, japanese);
+        InstallQtTranslations();
+        const QByteArray d = disambiguation.toUtf8();
+        QCOMPARE(
+            QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData(),
+                                        d.isEmpty() ? nullptr : d.constData()),
+            japanese);
+    }
+
+    // The print dialog and its printer properties, as offscreen Qt builds them for the PDF
+    // printer: no English word left on a label, button, group or tab.
+    void printDialogsSpeakJapanese() {
+        InstallQtTranslations();
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dialog(&printer);
+        dialog.show();
+        QStringList english = EnglishTexts(dialog);
+        auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+        QVERIFY(properties);
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != &dialog) {
+                opened = true;
+                english += EnglishTexts(*modal);
+                modal->close();
+            }
+        });
+        properties->click();
+        QVERIFY(opened);
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
     }
 
     void manualIsFoundInstalledThenInTheSources_data() {

@@ -36,6 +36,7 @@
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
+#include "items/ItemTable.h"
 #include "qt/FileDialogs.h"
 #include "qt/FontSetup.h"
 #include "qt/QtSettingsStore.h"
@@ -144,9 +145,11 @@ class TestMainFrame : public QObject {
         QStringList titles;
         for (QAction* a : top) titles << a->text();
         QCOMPARE(titles, QStringList({"ﾌｧｲﾙ(&F)", "分析", "設定", "表示(&V)", "ﾍﾙﾌﾟ(&H)"}));
-        QCOMPARE(MenuTexts(top[0]->menu()),
-                 QStringList({"Nuvraﾃﾞｰﾀの読みこみ...", "CSV形式で保存...", "-", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)",
-                              "ﾌﾟﾘﾝﾀ設定...", "印刷(&P)...", "-", "ケバリオの終了(&X)"}));
+        QCOMPARE(
+            MenuTexts(top[0]->menu()),
+            QStringList({"Nuvraﾃﾞｰﾀの読みこみ...", "CSV形式で保存...", "自分の指数の読みこみ...",
+                         "自分の指数の一覧...", "-", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "ﾌﾟﾘﾝﾀ設定...",
+                         "印刷(&P)...", "-", "ケバリオの終了(&X)"}));
         QCOMPARE(MenuTexts(top[1]->menu()),
                  QStringList({"複合ｿｰﾄ...", "オッズ表示...", "展開表示...", "-", "項目変更...", "-",
                               "レースメモ...", "元に戻す"}));
@@ -224,7 +227,7 @@ class TestMainFrame : public QObject {
             QCOMPARE(a->icon().isNull(), c.icon == nullptr);
             QCOMPARE(a->shortcut().isEmpty(), c.shortcut == nullptr);
         }
-        QCOMPARE(names.size(), 35);
+        QCOMPARE(names.size(), 37);
         QVERIFY(!FindCommand(57601));  // open is not offered
     }
 
@@ -597,12 +600,63 @@ class TestMainFrame : public QObject {
         QCOMPARE(f.frame->frameGeometry(), moved);
     }
 
+    void firstRunPlacement_data() {
+        QTest::addColumn<QString>("columns");  // the stored column set; empty: none stored
+        QTest::addColumn<QString>("width");    // the frame's
+        // The offscreen screen is 800 pixels wide.
+        QTest::newRow("default set: wider than the screen") << QString() << "screen";
+        QTest::newRow("twelve columns: as wide as they are") << "0,1,2,3,4,5,6,11,14,17,6,7"
+                                                             << "columns";
+        QTest::newRow("three columns: the first start's 640") << "0,1,2"
+                                                              << "640";
+    }
+
     void firstRunPlacement() {
+        QFETCH(QString, columns);
+        QFETCH(QString, width);
+        if (!columns.isEmpty()) {
+            QtSettingsStore store;
+            store.SetText("Top", "Key", columns.toStdString());
+            QVERIFY(store.Sync());
+        }
         MainFrameFixture f;
         // The wide race-choice band is cut off rather than widening the window.
         f.frame->show();
-        // At (0, 0) the frame, title bar and all, is on the screen.
-        QCOMPARE(f.frame->frameGeometry(), QRect(0, 0, 640, 460));
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        // At (0, 0) the frame, title bar and all, is on the screen, at the first start's height.
+        const QRect frame = f.frame->frameGeometry();
+        QCOMPARE(frame.topLeft(), QPoint(0, 0));
+        QCOMPARE(frame.height(), 460);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(screen.width(), 800);
+        // The table's right edge, from the headings' widths (a half-width byte is 20 units).
+        int right = 3;
+        for (int item : f.doc.ColumnItems())
+            right += 20 * static_cast<int>(ItemHeading(item).size()) + 4 + 5;
+        right -= 5;
+        const int rightPixels = right * f.View()->PageExtent().width() / 3000;
+        const int shown = f.View()->viewport()->width();
+        if (width == "screen") {
+            QCOMPARE(frame.width(), screen.width());
+            QVERIFY(shown < rightPixels);
+        } else if (width == "columns") {
+            QVERIFY2(rightPixels <= shown && shown <= rightPixels + 4,
+                     qPrintable(QStringLiteral("%1 %2").arg(rightPixels).arg(shown)));
+            QVERIFY(frame.width() > 640 && frame.width() < screen.width());
+        } else {
+            QCOMPARE(frame.width(), 640);
+        }
+    }
+
+    // A stored placement wins over the table's width, even a narrow one.
+    void storedPlacementWinsOverTheColumns() {
+        StoreInt("Settings", "left", 10);
+        StoreInt("Settings", "top", 20);
+        StoreInt("Settings", "right", 510);
+        StoreInt("Settings", "bottom", 420);
+        MainFrameFixture f;
+        f.frame->show();
+        QCOMPARE(f.frame->frameGeometry(), QRect(10, 20, 500, 400));
     }
 
     void offScreenPlacementComesBack() {

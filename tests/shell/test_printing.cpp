@@ -4,13 +4,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -36,6 +40,7 @@
 #include "qt/QtSettingsStore.h"
 #include "qt/QtText.h"
 #include "shell/CommandIds.h"
+#include "shell/DlgPrinterSetup.h"
 #include "shell/MainFrame.h"
 #include "store/SqliteUserStore.h"
 #include "table/CsvFile.h"
@@ -84,6 +89,37 @@ struct SaveAnswer : FileDialogs {
     }
 };
 
+// The paper of a PDF's first page in millimetres, as pdfinfo reads it.
+QSizeF PdfPageSize(const QString& pdf) {
+    const QString info = QString::fromUtf8(Program("pdfinfo", {pdf}).out);
+    const auto m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) * 25.4 / 72
+                        : QSizeF();
+}
+
+// Where the preview shows the paper (its white) and the sheet's ink on it, as fractions of the
+// paper.
+struct PreviewPage {
+    QRect paper;
+    QRectF ink;
+};
+PreviewPage ReadPreview(const QImage& image) {
+    PreviewPage page;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 255)) page.paper |= QRect(x, y, 1, 1);
+    QRect ink;
+    const QRect inside = page.paper.adjusted(1, 1, -1, -1);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    const QPointF origin = page.paper.topLeft();
+    const qreal w = page.paper.width(), h = page.paper.height();
+    page.ink = QRectF((ink.left() - origin.x()) / w, (ink.top() - origin.y()) / h, ink.width() / w,
+                      ink.height() / h);
+    return page;
+}
 }  // namespace
 
 class TestPrinting : public QObject {
@@ -92,9 +128,12 @@ class TestPrinting : public QObject {
     void initTestCase();
     void printToPdfFile();
     void previewShowsOnePage();
+    void printerSetupServesPrintAndPreview_data();
+    void printerSetupServesPrintAndPreview();
     void csvMatchesTheHeadlessTable_data();
     void csvMatchesTheHeadlessTable();
     void csvErrorsLeaveNothing();
+    void csvDialogOpensWhereTheLastSaveWent();
 };
 
 void TestPrinting::initTestCase() {
@@ -176,6 +215,137 @@ void TestPrinting::previewShowsOnePage() {
     QCOMPARE(store.GetInt("Settings", "PreviewPages", 0), 2);
 }
 
+void TestPrinting::printerSetupServesPrintAndPreview_data() {
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("cancel");
+    // Where the sheet's drawing (100..1980 x 50..2750) lands on the page, in 0.1 mm.
+    QTest::addColumn<QRectF>("ink");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("A4 portrait, at true size")
+        << int(QPageSize::A4) << false << false << QRectF(100, 50, 1880, 2700) << U("実寸");
+    QTest::newRow("A4 landscape, shrunk and centred")
+        << int(QPageSize::A4) << true << false << QRectF(780, 37.5, 1410, 2025) << U("75%");
+    QTest::newRow("A5 portrait, shrunk and centred")
+        << int(QPageSize::A5) << false << false << QRectF(71.154, 89.423, 1337.692, 1921.154)
+        << U("71%");
+    // ｷｬﾝｾﾙ keeps the paper the printer had.
+    QTest::newRow("A5 landscape cancelled")
+        << int(QPageSize::A5) << true << true << QRectF(100, 50, 1880, 2700) << U("縮小");
+}
+
+void TestPrinting::printerSetupServesPrintAndPreview() {
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    QFETCH(bool, cancel);
+    QFETCH(QRectF, ink);
+    QFETCH(QString, note);
+    const QString shot = qEnvironmentVariable("KEBARIO_SHOT_DIR");
+    QTemporaryDir dir;
+    Frame f;
+    const QPageSize paperSize{QPageSize::PageSizeId(paper)};
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CDlgPrinterSetup*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), U("ﾌﾟﾘﾝﾀ設定"));
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printerList"));
+        auto* papers = dialog->findChild<QComboBox*>(QStringLiteral("paperList"));
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
+        auto* no = dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+        QVERIFY(printers && papers && ok && no);
+        QCOMPARE(ok->text(), U("OK"));
+        QCOMPARE(no->text(), U("ｷｬﾝｾﾙ"));
+        // What it starts from: the printer's paper, A4 portrait.
+        QVERIFY(papers->currentText().startsWith(U("A4 (210 x 297 mm)")));
+        QVERIFY(dialog->findChild<QRadioButton*>(QStringLiteral("portraitButton"))->isChecked());
+        // No printer is installed here: a PDF file, which the print command names.
+        printers->setCurrentIndex(printers->findText(U("PDFﾌｧｲﾙ")));
+        QVERIFY(printers->currentIndex() >= 0);
+        const int item = papers->findText(paperSize.id() == QPageSize::A4 ? U("A4 ") : U("A5 "),
+                                          Qt::MatchStartsWith);
+        QVERIFY(item >= 0);
+        papers->setCurrentIndex(item);
+        dialog->findChild<QRadioButton*>(landscape ? "landscapeButton" : "portraitButton")->click();
+        const QString said = dialog->findChild<QLabel*>(QStringLiteral("fitNote"))->text();
+        QVERIFY2(said.contains(note), qPrintable(said));
+        if (!shot.isEmpty()) dialog->grab().save(shot + "/printer-setup.png");
+        (cancel ? no : ok)->click();
+        answered = true;
+    });
+    f.frame->Action(kIdPrinterSetup)->trigger();
+    QVERIFY(answered);
+    QPrinter& printer = f.frame->Printer();
+    const bool chosen = !cancel;
+    QCOMPARE(printer.pageLayout().pageSize().id(), chosen ? paperSize.id() : QPageSize::A4);
+    QCOMPARE(printer.pageLayout().orientation(),
+             chosen && landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QSizeF page = chosen ? paperSize.size(QPageSize::Millimeter) : QSizeF(210, 297);
+    if (chosen && landscape) page.transpose();
+
+    // Printed to a file: that paper, the sheet where the row says, nothing outside the page.
+    QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+    const QString pdf = dir.filePath("print.pdf");
+    printer.setOutputFileName(pdf);
+    QVERIFY(f.frame->PrintSheet(printer));
+    const QSizeF printed = PdfPageSize(pdf);
+    QVERIFY(qAbs(printed.width() - page.width()) < 0.5 &&
+            qAbs(printed.height() - page.height()) < 0.5);
+    const qreal scale = ink.width() / 1880;
+    const auto words = PdfWords(pdf, 1);
+    QVERIFY(!words.empty());
+    const QRectF paperBox(0, 0, page.width() * 10, page.height() * 10);
+    for (const PdfWord& w : words) QVERIFY2(paperBox.contains(w.box), qPrintable(w.text));
+    // Each runner's name in its column (1655 - 90 row, 455 .. 1145 on the sheet), moved and
+    // shrunk as the sheet is.
+    auto onPage = [&](QRectF box) {
+        return QRectF(ink.left() + (box.left() - 100) * scale, ink.top() + (box.top() - 50) * scale,
+                      box.width() * scale, box.height() * scale);
+    };
+    for (int row = 0; row < int(RowsOf(f.doc).size()); ++row) {
+        const QString name = FromSjis(RowsOf(f.doc)[row].horseName.view()).trimmed();
+        QCOMPARE(TextIn(words, onPage(QRectF(1655 - 90 * row, 455, 45, 690))), name);
+    }
+    QCOMPARE(TextIn(words, onPage(QRectF(1760, 300, 220, 50))), U("東京01R"));
+
+    // The preview shows that page: its paper's shape, the sheet's ink where it prints.
+    PreviewPage shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        QVERIFY(preview);
+        preview->fitInView();
+        preview->updatePreview();
+        QApplication::processEvents();
+        const QImage image = preview->grab().toImage();
+        if (!shot.isEmpty()) image.save(shot + "/print-preview-setup.png");
+        shown = ReadPreview(image);
+        dialog->reject();
+    });
+    f.frame->Action(kIdPrintPreview)->trigger();
+    QVERIFY(!shown.paper.isEmpty());
+    QVERIFY(qAbs(qreal(shown.paper.width()) / shown.paper.height() - page.width() / page.height()) <
+            0.02);
+    const QRectF expected(ink.left() / paperBox.width(), ink.top() / paperBox.height(),
+                          ink.width() / paperBox.width(), ink.height() / paperBox.height());
+    constexpr qreal kPixels = 2.5;  // the preview's rounding, in pixels of its paper
+    const qreal dx = kPixels / shown.paper.width(), dy = kPixels / shown.paper.height();
+    QVERIFY2(qAbs(shown.ink.left() - expected.left()) < dx &&
+                 qAbs(shown.ink.top() - expected.top()) < dy &&
+                 qAbs(shown.ink.right() - expected.right()) < dx &&
+                 qAbs(shown.ink.bottom() - expected.bottom()) < dy,
+             qPrintable(QStringLiteral("ink %1 %2 %3 %4 on a paper of %5 x %6")
+                            .arg(shown.ink.left())
+                            .arg(shown.ink.top())
+                            .arg(shown.ink.right())
+                            .arg(shown.ink.bottom())
+                            .arg(shown.paper.width())
+                            .arg(shown.paper.height())));
+    // The same printer and paper serve the next command.
+    QCOMPARE(&f.frame->Printer(), &printer);
+}
+
 void TestPrinting::csvMatchesTheHeadlessTable_data() {
     QTest::addColumn<int>("encoding");
     QTest::addColumn<bool>("notes");
@@ -217,7 +387,8 @@ void TestPrinting::csvMatchesTheHeadlessTable() {
     QCOMPARE(answer.filters, QStringList({QStringLiteral("CSV UTF-8 (BOM付き) (*.csv)"),
                                           QStringLiteral("CSV Shift-JIS (*.csv)")}));
     QCOMPARE(answer.suffix, QStringLiteral("csv"));
-    QCOMPARE(answer.initialFile, QStringLiteral("race.csv"));
+    // Named after the day and race; no save yet, so no folder.
+    QCOMPARE(answer.initialFile, U("261219_05東京_02R.csv"));
 
     QStringList args{"--table", "05", "02R", "--columns", ColumnString(f.doc.ColumnItems()),
                      "--sort",  "2a"};
@@ -305,6 +476,48 @@ void TestPrinting::csvErrorsLeaveNothing() {
     QVERIFY(QDir(dir.filePath(U("n_\uFFFD\uFFFD"))).isEmpty());
     // Qt cannot name these bytes to remove them.
     ::rmdir(odd.constData());
+}
+
+void TestPrinting::csvDialogOpensWhereTheLastSaveWent() {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first"), second = dir.filePath("second");
+    QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+    const QString name = U("261219_05東京_01R.csv");
+    Frame f;
+    SaveAnswer answer;
+    f.frame->SetFileDialogs(&answer);
+    auto save = [&](const QString& path) {
+        answer.path = path;
+        f.notifier.utf8Messages.clear();
+        f.frame->Action(kIdCsvExport)->trigger();
+        return answer.initialFile;
+    };
+    auto stored = [] {
+        QtSettingsStore store;
+        return FromUtf8(store.GetText("Settings", "CsvFolder", "(none)"));
+    };
+    // The first save opens in the working folder; each later one where the last one went,
+    // under the name of the race shown then.
+    QCOMPARE(save(first + "/a.csv"), name);
+    QCOMPARE(save(second + "/b.csv"), first + "/" + name);
+    QCOMPARE(save(second + "/c.csv"), second + "/" + name);
+    f.frame->Action(kIdNextRace)->trigger();
+    f.frame->OnIdle();
+    QCOMPARE(save(second + "/d.csv"), second + "/" + U("261219_05東京_02R.csv"));
+    // A save that fails leaves the folder as it was.
+    QCOMPARE(save(dir.filePath("missing/e.csv")), second + "/" + U("261219_05東京_02R.csv"));
+    QCOMPARE(f.notifier.utf8Messages.size(), std::size_t(1));
+    QCOMPARE(save(first + "/f.csv"), second + "/" + U("261219_05東京_02R.csv"));
+    // The folder is kept in the settings at exit, and the next window starts there; once the
+    // folder is gone, the working folder again.
+    f.Restart();
+    QCOMPARE(stored(), first);
+    f.frame->OpenDay(kSample);
+    f.frame->OnIdle();
+    f.frame->SetFileDialogs(&answer);
+    QCOMPARE(save(dir.filePath("missing/g.csv")), first + "/" + name);
+    QVERIFY(QDir(first).removeRecursively());
+    QCOMPARE(save(dir.filePath("missing/g.csv")), name);
 }
 
 KEBARIO_QTEST_MAIN(TestPrinting)

@@ -66,6 +66,84 @@ class TestWindowPlacement : public QObject {
         QFETCH(QRect, placed);
         QCOMPARE(PlaceOnScreens(stored, screens, kTitleBar), placed);
     }
+
+    // The analysis windows: an odds window of 190 x 380 and a development window of 300 x 180
+    // (frames), beside a main window whose table starts 150 pixels below its frame's top.
+    void besideTable_data() {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QRect>("mainFrame");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QList<QRect>>("taken");
+        QTest::addColumn<QPoint>("placed");
+        const QSize odds(190, 380), development(300, 180);
+        const QRect main(0, 30, 800, 460);
+        const QRect oddsBeside(QPoint(800, 180), odds);
+        QTest::newRow("room at the right: beside, level with the table")
+            << odds << main << kLeftScreen << QList<QRect>{} << QPoint(800, 180);
+        QTest::newRow("the second below the first")
+            << development << main << kLeftScreen << QList<QRect>{oddsBeside} << QPoint(800, 560);
+        QTest::newRow("no room below the first, none at the left: below the frame")
+            << development << main << QRect(0, 30, 1366, 690) << QList<QRect>{oddsBeside}
+            << QPoint(496, 490);
+        QTest::newRow("no room below the frame, a short table: over it from its top")
+            << odds << main << QRect(0, 30, 800, 700) << QList<QRect>{} << QPoint(606, 180);
+        QTest::newRow("a window taken right of it left alone: the other side")
+            << development << QRect(400, 30, 800, 460) << QRect(0, 30, 1500, 738)
+            << QList<QRect>{QRect(1200, 180, 190, 558)} << QPoint(100, 180);
+        QTest::newRow("main window at the right edge: left of it")
+            << odds << QRect(1120, 30, 800, 460) << kLeftScreen << QList<QRect>{}
+            << QPoint(930, 180);
+        QTest::newRow("main window low on the screen: raised to fit")
+            << odds << QRect(0, 700, 800, 460) << kLeftScreen << QList<QRect>{} << QPoint(800, 700);
+        const QRect maximised(0, 30, 1920, 1050);
+        QTest::newRow("maximised: over the table's lower right corner")
+            << odds << maximised << kLeftScreen << QList<QRect>{} << QPoint(1726, 670);
+        QTest::newRow("maximised, the corner taken: left of it")
+            << development << maximised << kLeftScreen
+            << QList<QRect>{QRect(QPoint(1726, 670), odds)} << QPoint(1426, 870);
+        QTest::newRow("a screen too small for any free place: over the table, kept on the screen")
+            << odds << QRect(0, 0, 640, 400) << QRect(0, 0, 640, 400)
+            << QList<QRect>{QRect(0, 0, 640, 400)} << QPoint(446, 20);
+        QTest::newRow("on the second screen: beside there")
+            << odds << QRect(1920, 0, 800, 600) << kRightScreen << QList<QRect>{}
+            << QPoint(2720, 150);
+    }
+
+    void besideTable() {
+        QFETCH(QSize, frame);
+        QFETCH(QRect, mainFrame);
+        QFETCH(QRect, screen);
+        QFETCH(QList<QRect>, taken);
+        QFETCH(QPoint, placed);
+        // The table fills the frame below the bars, down to the status bar.
+        const QRect table(mainFrame.left() + 4, mainFrame.top() + 150, mainFrame.width() - 8,
+                          mainFrame.height() - 180);
+        QCOMPARE(PlaceBesideTable(frame, mainFrame, table, screen, taken), placed);
+    }
+
+    void remembered_data() {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QPoint>("placed");
+        const QList<QRect> one{kLeftScreen};
+        const QList<QRect> two{kLeftScreen, kRightScreen};
+        QTest::newRow("on the screen: as stored") << QPoint(900, 200) << one << QPoint(900, 200);
+        QTest::newRow("on the second screen: as stored")
+            << QPoint(2500, 100) << two << QPoint(2500, 100);
+        QTest::newRow("second screen gone: onto the first")
+            << QPoint(2500, 100) << one << QPoint(1730, 100);
+        QTest::newRow("above the screen: brought down")
+            << QPoint(300, -50) << one << QPoint(300, 30);
+        QTest::newRow("int extremes: onto the screen")
+            << QPoint(INT_MIN, INT_MAX) << one << QPoint(0, 700);
+    }
+
+    void remembered() {
+        QFETCH(QPoint, stored);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QPoint, placed);
+        QCOMPARE(PlaceRemembered(stored, QSize(190, 380), screens, kTitleBar), placed);
+    }
 };
 
 // Rectangles only: no application.

@@ -72,6 +72,44 @@ class TestDlgItemSelect : public QObject {
         QVERIFY(!asked.answer);
     }
 
+    // The help box's sunken frame shows on all four sides: dark above and at the left, light
+    // below and at the right. Every item's help fits inside it.
+    void helpBoxFramedAllRoundAndEveryHelpFits() {
+        CDlgItemSelect d(kDefaultSet);
+        d.show();
+        auto* box = d.findChild<QLabel*>(QStringLiteral("helpText"));
+        QVERIFY(box);
+        box->setText(QString());
+        const QImage image = box->grab().toImage();
+        const int r = qRound(image.devicePixelRatio());
+        const int right = image.width() - r, bottom = image.height() - r;
+        const QColor dark = image.pixelColor(0, image.height() / 2);
+        const QColor light = image.pixelColor(right, image.height() / 2);
+        const QColor inside = image.pixelColor(image.width() / 2, image.height() / 2);
+        QVERIFY(dark != inside && light != inside && dark != light);
+        for (int x = r; x < right; ++x) {
+            QCOMPARE(image.pixelColor(x, 0), dark);
+            QCOMPARE(image.pixelColor(x, bottom), light);
+        }
+        for (int y = r; y < bottom; ++y) {
+            QCOMPARE(image.pixelColor(0, y), dark);
+            QCOMPARE(image.pixelColor(right, y), light);
+        }
+        // As the label wraps and places its text: inside the frame, after the indent at the
+        // left and top.
+        const QRect text = box->contentsRect().adjusted(box->indent(), box->indent(), 0, 0);
+        QVERIFY(text.top() > 1 && text.left() > 1);
+        for (int item = 0; item < kItemCount; ++item) {
+            const QString help = FromSjis(ItemHelpText(item));
+            const QRect needed = box->fontMetrics().boundingRect(
+                text, int(box->alignment()) | Qt::TextWordWrap, help);
+            QVERIFY2(text.contains(needed), qPrintable(QStringLiteral("item %1: %2 high in %3")
+                                                           .arg(item)
+                                                           .arg(needed.height())
+                                                           .arg(text.height())));
+        }
+    }
+
     void arrowKeysSelectAndTheMoveButtonsReorder() {
         const Asked asked = AskWith([&](CDlgItemSelect& d) {
             QListWidget* shown = List(d, "shownList");

@@ -6,6 +6,7 @@
 
 #include "CoreTestSupport.h"
 #include "items/ColumnCatalog.h"
+#include "items/Columns.h"
 #include "table/ItemSelectState.h"
 
 namespace {
@@ -212,6 +213,51 @@ TEST(ItemSelectState, FixedColumnsAreNeverOfferedAndKeptAtConfirmation) {
     EXPECT_FALSE(s.Confirm());  // an empty list confirms nothing
     s.RemoveAll();
     EXPECT_FALSE(s.Confirm());
+}
+
+TEST(ItemSelectState, FiguresStandInTheirOwnGroupAndRanksAreAdded) {
+    const int speed = FigureColumn("スピード");
+    ItemSelectState s({0, 1, 5}, {speed});
+    // The items, the group's heading, then the figures.
+    ASSERT_EQ(s.Available().size(), 56u);
+    EXPECT_EQ(s.Available()[54], ItemSelectState::kFigureGroup);
+    EXPECT_EQ(s.Available()[55], speed);
+    // The heading cannot be picked; it only says what the group is.
+    s.PickAvailable(54);
+    EXPECT_EQ(s.AvailableSelection(), -1);
+    EXPECT_FALSE(s.Enabled().add);
+    EXPECT_FALSE(s.Enabled().rank);
+    // A figure is added as an item is, and its rank beside it.
+    s.PickAvailable(55);
+    ASSERT_TRUE(s.Enabled().add && s.Enabled().rank);
+    s.AddPending();
+    s.PickAvailable(55);  // shown already: only its rank can still be added
+    EXPECT_FALSE(s.Enabled().add);
+    ASSERT_TRUE(s.Enabled().rank);
+    s.AddRankOfPick();
+    EXPECT_EQ(s.Shown(), (std::vector<int>{5, speed, RankColumnOf(speed)}));
+    EXPECT_FALSE(s.Enabled().rank);
+    // The rank of a shown item; none for a code, nor twice.
+    s.PickAvailable(AvailablePos(5));
+    s.AddRankOfPick();
+    s.PickAvailable(AvailablePos(5));
+    EXPECT_FALSE(s.Enabled().rank);
+    s.PickAvailable(AvailablePos(11));
+    EXPECT_FALSE(s.Enabled().rank);
+    EXPECT_EQ(s.Shown().back(), RankColumnOf(5));
+    const auto result = s.Confirm();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->Stored(), "0,1,5,f:スピード,r:f:スピード,r:5");
+}
+
+TEST(ItemSelectState, NoRankIntoAFullList) {
+    std::vector<int> full = {0, 1};
+    for (int item = 2; item <= 16; ++item) full.push_back(item);
+    ItemSelectState s(full);
+    s.PickAvailable(AvailablePos(5));
+    EXPECT_FALSE(s.Enabled().rank);
+    s.AddRankOfPick();
+    EXPECT_EQ(s.Shown().size(), 15u);
 }
 
 }  // namespace

@@ -128,6 +128,18 @@ class TestMarkStrip : public QObject {
                  QStringLiteral("逃げ切り濃厚\n重馬場◎"));
         QCOMPARE(view.HorseToolTipAt(at(300, TableRowTop(0) + 20)), QString());
         QCOMPARE(view.HorseToolTipAt(at(650, TableRowTop(1) + 20)), QString());
+        // Scrolled both ways the horse names stay in place and the rows move up.
+        view.resize(600, 200);
+        QCoreApplication::processEvents();
+        view.horizontalScrollBar()->setValue(300);
+        view.verticalScrollBar()->setValue(10);
+        QCOMPARE(view.horizontalScrollBar()->value(), 300);
+        QCOMPARE(view.verticalScrollBar()->value(), 10);
+        QCOMPARE(view.HorseToolTipAt(at(300, TableRowTop(1) + 20) - QPoint(0, 10)),
+                 QStringLiteral("逃げ切り濃厚\n重馬場◎"));
+        QCOMPARE(view.HorseToolTipAt(at(300, TableRowTop(0) + 20) - QPoint(0, 10)), QString());
+        // Over the heading band there is no row.
+        QCOMPARE(view.HorseToolTipAt(at(300, 10)), QString());
     }
 
     void stripRowsStandBesideThePageRows_data() {

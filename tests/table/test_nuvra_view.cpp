@@ -16,6 +16,7 @@
 #include "items/ColumnCatalog.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
+#include "table/MarkStrip.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -81,6 +82,20 @@ void ShowAndDraw(CNuvraView& view, CNuvraDoc& doc) {
     doc.UpdateAllViews();
 }
 
+// Shown at 600 x 200, so that the page scrolls both ways, and drawn.
+void ShowSmall(CNuvraView& view, CNuvraDoc& doc) {
+    ShowAndDraw(view, doc);
+    view.resize(600, 200);
+    QCoreApplication::processEvents();
+}
+
+// Where the frozen panes end: the band at row 0's top, the columns at column 2's left (581 in the
+// default set), in viewport pixels.
+QPoint FrozenEdges(const CNuvraView& view) {
+    const QSize page = view.PageExtent();
+    return {581 * page.width() / 3000, RowTop(0) * page.height() / 1200};
+}
+
 void SendMove(QWidget* target, QPoint pos) {
     QMouseEvent move(QEvent::MouseMove, pos, target->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
@@ -108,6 +123,12 @@ class TestNuvraView : public QObject {
     void clickBeforeDataFlipsToggle();
     void statusTextAndCursor();
     void rightButtonAsksForContextMenu();
+    void scrolledPanesKeepTheHeadingsAndTheHorse_data();
+    void scrolledPanesKeepTheHeadingsAndTheHorse();
+    void scrolledHeadingsAnswerTheMouse_data();
+    void scrolledHeadingsAnswerTheMouse();
+    void keysScrollBesideTheFrozenPanes();
+    void narrowViewFreezesNoColumns();
 };
 
 void TestNuvraView::initTestCase() {
@@ -354,7 +375,7 @@ void TestNuvraView::clicksOutsideHeadingsDoNothing_data() {
     QTest::addColumn<int>("scrollY");
     QTest::newRow("gap between columns") << 578 << 5 << 0;
     QTest::newRow("below the strip") << 640 << 16 << 0;
-    QTest::newRow("header scrolled away") << 640 << 5 << 40;
+    QTest::newRow("rows scrolled below the heading band") << 640 << 18 << 40;
 }
 
 void TestNuvraView::clicksOutsideHeadingsDoNothing() {
@@ -432,6 +453,166 @@ void TestNuvraView::rightButtonAsksForContextMenu() {
     QTest::mouseClick(view.viewport(), Qt::RightButton, Qt::NoModifier, at);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().at(0).toPoint(), view.viewport()->mapToGlobal(at));
+}
+
+void TestNuvraView::scrolledPanesKeepTheHeadingsAndTheHorse_data() {
+    QTest::addColumn<int>("scrollX");
+    QTest::addColumn<int>("scrollY");
+    QTest::newRow("down") << 0 << 90;
+    QTest::newRow("right") << 250 << 0;
+    QTest::newRow("down and right") << 250 << 90;
+    QTest::newRow("to the end both ways") << -1 << -1;
+}
+
+// Every pixel of the scrolled window, against the page picture: the heading band and the horse
+// columns stay where they are unscrolled, the rest moves by the scroll.
+void TestNuvraView::scrolledPanesKeepTheHeadingsAndTheHorse() {
+    QFETCH(int, scrollX);
+    QFETCH(int, scrollY);
+    Day day;
+    day.Race(16);
+    CNuvraView view(day.doc);
+    ShowSmall(view, day.doc);
+    QScrollBar* h = view.horizontalScrollBar();
+    QScrollBar* v = view.verticalScrollBar();
+    h->setValue(scrollX < 0 ? h->maximum() : scrollX);
+    v->setValue(scrollY < 0 ? v->maximum() : scrollY);
+    const QPoint scroll(h->value(), v->value());
+    QVERIFY(scroll.x() > 0 || scroll.y() > 0);
+    view.clearFocus();  // no keyboard outline over the picture
+    const QImage shown = view.viewport()->grab().toImage();
+    const QImage& page = view.Picture();
+    QCOMPARE(page.devicePixelRatio(), 1.0);
+    const QPoint frozen = FrozenEdges(view);
+    QCOMPARE(view.Panes().columnsWidth, frozen.x());
+    QCOMPARE(view.Panes().bandHeight, frozen.y());
+    const QRgb grey = view.palette().color(QPalette::Disabled, QPalette::Text).rgb();
+    int mismatches = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QPoint at(x < frozen.x() ? x : x + scroll.x(),
+                            y < frozen.y() ? y : y + scroll.y());
+            const QRgb expected = page.rect().contains(at) ? page.pixel(at) : grey;
+            if (shown.pixel(x, y) != expected && ++mismatches < 4)
+                qWarning("(%d, %d) differs", x, y);
+        }
+    QCOMPARE(mismatches, 0);
+    // The headings 馬枠 and 馬名 are there, in the header colour, as the first rows are.
+    const QRgb header = view.palette().color(QPalette::Button).rgb();
+    const QSize extent = view.PageExtent();
+    QCOMPARE(shown.pixel(10 * extent.width() / 3000, 2), header);
+    QCOMPARE(shown.pixel(100 * extent.width() / 3000, 2), header);
+
+    // The 印 strip keeps its heading in the band and moves its rows with the table's.
+    CMarkStrip* strip = view.MarkStrip();
+    const QImage scrolledStrip = strip->grab().toImage();
+    h->setValue(0);
+    v->setValue(0);
+    const QImage stripAtTop = strip->grab().toImage();
+    for (int y = 0; y < scrolledStrip.height(); ++y) {
+        const int from = y < frozen.y() ? y : y + scroll.y();
+        for (int x = 0; x < scrolledStrip.width(); ++x) {
+            const QRgb expected = from < stripAtTop.height() ? stripAtTop.pixel(x, from) : grey;
+            if (from < stripAtTop.height() || y < frozen.y())
+                QCOMPARE(scrolledStrip.pixel(x, y), expected);
+        }
+    }
+}
+
+void TestNuvraView::scrolledHeadingsAnswerTheMouse_data() {
+    QTest::addColumn<int>("scrollX");
+    QTest::addColumn<int>("scrollY");
+    QTest::addColumn<int>("clientX");  // -1: at page x 640, in column 2 unscrolled
+    QTest::addColumn<int>("column");
+    QTest::newRow("scrolled down: column 2") << 0 << 40 << -1 << 2;
+    QTest::newRow("scrolled down and right: 馬名 stays") << 300 << 40 << 100 << 1;
+    QTest::newRow("scrolled right: 馬枠 stays") << 300 << 0 << 10 << 0;
+    QTest::newRow("scrolled right: the column scrolled in") << 300 << 0 << 300 << -2;
+}
+
+// Clicks, the status text and the cursor over the heading band while the table is scrolled.
+void TestNuvraView::scrolledHeadingsAnswerTheMouse() {
+    QFETCH(int, scrollX);
+    QFETCH(int, scrollY);
+    QFETCH(int, clientX);
+    QFETCH(int, column);
+    Day day;
+    day.Race(8);
+    CNuvraView view(day.doc);
+    ShowSmall(view, day.doc);
+    view.horizontalScrollBar()->setValue(scrollX);
+    view.verticalScrollBar()->setValue(scrollY);
+    QCOMPARE(view.horizontalScrollBar()->value(), scrollX);
+    QCOMPARE(view.verticalScrollBar()->value(), scrollY);
+    const QSize page = view.PageExtent();
+    const int x = clientX < 0 ? ClientPoint(view, 640, 0).x() : clientX;
+    if (column == -2) {
+        // The column whose cells are at page x, found from the default set's starts.
+        const int lx = (x + scrollX) * 3000 / page.width();
+        column = 0;
+        while (column + 1 < 17 && kDefaultColumnStarts[column + 1] <= lx) ++column;
+        QVERIFY(column > 2);
+    }
+    const int item = day.doc.ColumnItems()[column];
+    QSignalSpy status(&view, &CNuvraView::statusTextRequested);
+    SendMove(view.viewport(), QPoint(x, 5));
+    QCOMPARE(status.count(), 1);
+    QCOMPARE(status.first().at(0).toString(), FromSjis(ItemLongName(item)));
+    QCOMPARE(view.viewport()->cursor().shape(), Qt::BitmapCursor);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, 5));
+    QCOMPARE(SortItemsOf(day.doc)[0], std::int16_t(item));
+    QCOMPARE(view.KeyColumn(), column);
+    QVERIFY(!view.SortsDescendingNext());
+}
+
+void TestNuvraView::keysScrollBesideTheFrozenPanes() {
+    Day day;
+    day.Race(18);
+    CNuvraView view(day.doc);
+    ShowSmall(view, day.doc);
+    view.setFocus();
+    QScrollBar* h = view.horizontalScrollBar();
+    QScrollBar* v = view.verticalScrollBar();
+    const QPoint frozen = FrozenEdges(view);
+    // From the far right, the heading after 馬名 comes back beside it, not under it.
+    h->setValue(h->maximum());
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(h->value(), h->maximum());  // 馬名 stays in sight
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(view.KeyColumn(), 2);
+    QCOMPARE(h->value(), 0);
+    // Scrolled a little, column 2 is half under the frozen columns: the context menu key's
+    // point stays beside them.
+    h->setValue(20);
+    QSignalSpy menu(&view, &CNuvraView::contextMenuRequested);
+    QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(menu.count(), 1);
+    const QPoint at = view.viewport()->mapFromGlobal(menu.first().at(0).toPoint());
+    QCOMPARE(at.x(), frozen.x());
+    QVERIFY(at.y() < frozen.y());
+    // End shows the last row below the band; a row scrolled under the band comes out below it.
+    QTest::keyClick(&view, Qt::Key_End);
+    QCOMPARE(v->value(), v->maximum());
+    view.SetCurrentRow(1);
+    QCOMPARE(view.MarkStrip()->RowRect(1).top(), frozen.y());
+    view.SetCurrentRow(0);
+    QCOMPARE(v->value(), 0);
+}
+
+void TestNuvraView::narrowViewFreezesNoColumns() {
+    Day day;
+    day.Race(8);
+    CNuvraView view(day.doc);
+    ShowSmall(view, day.doc);
+    const int frozen = FrozenEdges(view).x();
+    // Columns that would take more than half the viewport scroll like the rest.
+    view.resize(view.width() - view.viewport()->width() + 2 * frozen - 1, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(view.viewport()->width(), 2 * frozen - 1);
+    QCOMPARE(view.Panes().columnsWidth, 0);
+    view.resize(view.width() + 1, 200);
+    QCOMPARE(view.Panes().columnsWidth, frozen);
+    QVERIFY(view.Panes().bandHeight > 0);
 }
 
 KEBARIO_QTEST_MAIN(TestNuvraView)

@@ -37,6 +37,9 @@ class TestVerticalText : public QObject {
     void glyphsRunDownward();
     void commaSitsAtUpperRight();
     void drawLiesLeftOfAndBelowThePoint();
+    void halfWidthBracketsAndSpacesTakeTheirWidth_data();
+    void halfWidthBracketsAndSpacesTakeTheirWidth();
+    void aBracketLiesOnItsSideInItsHalfEm();
     void emptyText();
 };
 
@@ -128,6 +131,62 @@ void TestVerticalText::drawLiesLeftOfAndBelowThePoint() {
                                                                    .arg(ink.width())
                                                                    .arg(ink.height())));
     QVERIFY(ink.height() > 120);
+}
+
+void TestVerticalText::halfWidthBracketsAndSpacesTakeTheirWidth_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("height");  // at 60 pixels to the em
+    QTest::addColumn<int>("sideways");  // glyphs lying on their side
+    QTest::newRow("opening bracket") << QStringLiteral("(") << 30.0 << 1;
+    QTest::newRow("closing bracket") << QStringLiteral(")") << 30.0 << 1;
+    QTest::newRow("space") << QStringLiteral(" ") << 30.0 << 1;
+    QTest::newRow("among full-width letters") << QStringLiteral("ア(イ ウ)") << 270.0 << 3;
+    // What the font turns or keeps upright stays a full em.
+    QTest::newRow("full-width bracket") << QStringLiteral("（ア）") << 180.0 << 0;
+    QTest::newRow("slash and digit") << QStringLiteral("3/") << 120.0 << 0;
+}
+
+void TestVerticalText::halfWidthBracketsAndSpacesTakeTheirWidth() {
+    QFETCH(QString, text);
+    QFETCH(qreal, height);
+    QFETCH(int, sideways);
+    const CVerticalText vertical(VerticalFont());
+    const CVerticalText::Column column = vertical.LayOut(text);
+    QCOMPARE(column.height, height);
+    QCOMPARE(column.sideways.glyphIndexes().size(), sideways);
+    QCOMPARE(column.glyphs.glyphIndexes().size() + sideways, text.size());
+    // The upright glyphs follow one another an em or half an em apart, in the text's order.
+    const QList<QPointF> upright = column.glyphs.positions();
+    for (int i = 1; i < upright.size(); ++i) QVERIFY(upright[i].y() > upright[i - 1].y());
+}
+
+// "(ア" drawn: the bracket's ink lies in the column's top half em, wider than it is high;
+// ア starts below it. Only the upright glyph goes into the PDF's text map, which knows the
+// bracket by its character.
+void TestVerticalText::aBracketLiesOnItsSideInItsHalfEm() {
+    QImage image(200, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    std::vector<VerticalRun> log;
+    qreal height = 0;
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        CVerticalText vertical(VerticalFont());
+        vertical.KeepRuns(&log);
+        height = vertical.Draw(painter, QPointF(130, 70), QStringLiteral("(ア"));
+    }
+    QCOMPARE(height, 90.0);
+    const QRect bracket = InkOf(image.copy(0, 0, 200, 100));
+    QVERIFY2(QRect(70, 70, 60, 30).contains(bracket), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(bracket.x())
+                                                                     .arg(bracket.y())
+                                                                     .arg(bracket.width())
+                                                                     .arg(bracket.height())));
+    QVERIFY(bracket.width() > 2 * bracket.height());
+    QVERIFY(InkOf(image.copy(0, 100, 200, 200)).top() > 0);
+    QCOMPARE(log.size(), std::size_t(1));
+    QCOMPARE(log[0].glyphs.size(), std::size_t(1));
+    QCOMPARE(log[0].texts, std::vector<QString>{QStringLiteral("ア")});
 }
 
 void TestVerticalText::emptyText() {

@@ -1,0 +1,141 @@
+#include <algorithm>
+#include <cmath>
+
+#include "document/NuvraDoc.h"
+#include "items/Columns.h"
+#include "items/ItemTable.h"
+
+namespace {
+
+// Below every value, as the items' missing values stand below theirs.
+constexpr double kNoValue = -HUGE_VAL;
+
+// Whether an item's cell shows its value rather than dashes: ranks are given only to values
+// that are shown.
+bool Shown(const ItemEntry& entry, std::int32_t v) {
+    switch (entry.form) {
+        case CellForm::Tenths:
+        case CellForm::Trunc:
+            return v != kMissing;
+        case CellForm::TenthsIfNotNegative:
+        case CellForm::TruncIfNotNegative:
+        case CellForm::HundredthsIfNotNegative:
+            return v >= 0;
+        case CellForm::TruncIfPositive:
+            return v > 0;
+        case CellForm::Rotation:
+            return v >= 0 && v <= 9999;
+        default:
+            return false;
+    }
+}
+
+// 1 for the greatest value (a heading click sorts descending first), equal values sharing
+// their rank, the next rank counting them all: 1, 2, 2, 4.
+std::vector<double> Ranks(const std::vector<double>& values) {
+    std::vector<double> sorted;
+    for (double v : values)
+        if (v != kNoValue) sorted.push_back(v);
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    std::vector<double> ranks(values.size(), kNoValue);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] == kNoValue) continue;
+        const auto better =
+            std::lower_bound(sorted.begin(), sorted.end(), values[i], std::greater<>()) -
+            sorted.begin();
+        ranks[i] = static_cast<double>(better + 1);
+    }
+    return ranks;
+}
+
+}  // namespace
+
+void CNuvraDoc::ReadFigures() {
+    dayFigures_.clear();
+    raceColumnValues_.clear();
+    if (!OpenUserStore()) return;
+    for (FigureOfDay& figure : userStore_->FiguresOf(raceDate_)) {
+        const int column = FigureColumn(figure.name);
+        if (column < 0) continue;
+        DayFigure& day = dayFigures_[column];
+        day.decimals = figure.decimals;
+        for (const FigureValue& v : figure.values) day.values[v.key] = v.value;
+    }
+}
+
+void CNuvraDoc::ReloadFigures() {
+    ReadFigures();
+    UpdateAllViews(DocChange::Notes);
+}
+
+std::vector<FigureInfo> CNuvraDoc::StoreFigures() {
+    if (!userStore_ || userStore_->Open() == StoreState::Unavailable) return {};
+    return userStore_->Figures();
+}
+
+bool CNuvraDoc::PutFigures(const FigureImport& import, std::string& error) {
+    if (!userStore_ || userStore_->Open() != StoreState::Ready) {
+        error = userStore_ ? userStore_->LastError() : std::string();
+        if (error.empty()) error = "自分の指数の保存先に書きこめません。";
+        return false;
+    }
+    if (!userStore_->PutFigures(import)) {
+        error = userStore_->LastError();
+        return false;
+    }
+    ReloadFigures();
+    return true;
+}
+
+bool CNuvraDoc::DeleteFigure(const std::string& name, std::string& error) {
+    if (!userStore_ || userStore_->Open() != StoreState::Ready || !userStore_->DeleteFigure(name)) {
+        error = userStore_ ? userStore_->LastError() : std::string();
+        if (error.empty()) error = "自分の指数を削除できませんでした。";
+        return false;
+    }
+    ReloadFigures();
+    return true;
+}
+
+const std::vector<double>* CNuvraDoc::ColumnValues(int column) const {
+    if (!IsFigureColumn(column) && !IsRankColumn(column)) return nullptr;
+    auto found = raceColumnValues_.find(column);
+    if (found != raceColumnValues_.end()) return &found->second;
+    std::vector<double> values(entries_.size(), kNoValue);
+    if (IsFigureColumn(column)) {
+        auto figure = dayFigures_.find(column);
+        if (figure != dayFigures_.end()) {
+            for (std::size_t row = 0; row < entries_.size(); ++row) {
+                auto v = figure->second.values.find(KeyOf(static_cast<int>(row)));
+                const std::size_t place = entries_[row].rowInRace;
+                if (v != figure->second.values.end() && place < values.size())
+                    values[place] = v->second;
+            }
+        }
+    } else {
+        const int ranked = RankedColumn(column);
+        if (IsFigureColumn(ranked)) {
+            values = Ranks(*ColumnValues(ranked));
+        } else if (const ItemEntry* entry = IsRankable(ranked) ? FindItem(ranked) : nullptr) {
+            for (const RunnerEntry& e : entries_) {
+                const std::int32_t v = entry->number(e);
+                if (e.rowInRace < values.size() && Shown(*entry, v)) values[e.rowInRace] = v;
+            }
+            values = Ranks(values);
+        }
+    }
+    return &raceColumnValues_.emplace(column, std::move(values)).first->second;
+}
+
+std::optional<double> CNuvraDoc::ColumnValue(int row, int column) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= entries_.size()) return std::nullopt;
+    const std::vector<double>* values = ColumnValues(column);
+    const std::size_t place = entries_[row].rowInRace;
+    if (!values || place >= values->size() || (*values)[place] == kNoValue) return std::nullopt;
+    return (*values)[place];
+}
+
+int CNuvraDoc::FigureDecimals(int column) const {
+    auto figure = dayFigures_.find(column);
+    return figure == dayFigures_.end() ? 0 : figure->second.decimals;
+}

@@ -1,0 +1,131 @@
+// The fan's figures in the main window: reading a CSV through the file menu (the report, a
+// file that matches nothing), the figures as columns, named column sets on the race-info band,
+// and taking a figure out from its list.
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "FrameFixture.h"
+#include "data/UserStore.h"
+#include "items/ColumnCatalog.h"
+#include "items/Columns.h"
+#include "qt/FileDialogs.h"
+#include "shell/CommandIds.h"
+#include "shell/DlgFigureList.h"
+#include "shell/RaceInfoBar.h"
+#include "data/Sjis.h"
+#include "table/CellFormat.h"
+#include "table/TableCsv.h"
+
+namespace {
+
+struct OpenAnswer : FileDialogs {
+    QString path;
+    QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return path;
+    }
+};
+
+struct FiguresFixture : FrameFixture {
+    MemoryUserStore figures;
+    OpenAnswer answer;
+    QTemporaryDir dir;
+    FiguresFixture() {
+        OpenSampleDay(false);
+        doc.SetUserStore(&figures);
+        frame->SetFileDialogs(&answer);
+    }
+    ~FiguresFixture() { frame->SetFileDialogs(nullptr); }
+    void Import(const QByteArray& csv) {
+        answer.path = dir.filePath(QStringLiteral("figures.csv"));
+        QFile file(answer.path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv);
+        file.close();
+        notifier.messages.clear();
+        frame->Action(kIdImportFigures)->trigger();
+        frame->OnIdle();
+    }
+};
+
+}  // namespace
+
+class TestFiguresCommands : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { ClearSettings(); }
+
+    void ImportReportsAndShowsTheFigures() {
+        FiguresFixture f;
+        // Without 日付 the open day is meant; one row names a horse the race lacks.
+        f.Import("場,R,馬番,スピード,ペース\n05,11R,1,55.5,x\n05,11,2,61,40\n05,11,99,1,1\n");
+        QCOMPARE(f.notifier.messages.size(), 1);
+        const QString report = Messages(f.notifier).front();
+        QVERIFY2(report.contains(QStringLiteral("2")), qPrintable(report));
+        QVERIFY(f.figures.figures.count("スピード"));
+        QCOMPARE(f.figures.figures["スピード"].values.size(), std::size_t(2));
+        // The figure as a column of 05 11R.
+        f.doc.ChooseVenue(std::string("05:") + "\x93\x8c\x8b\x9e");
+        f.doc.ChooseRace("11R");
+        const int speed = FigureColumn("スピード");
+        f.doc.SetColumnItems({0, 1, speed, RankColumnOf(speed)});
+        int row = -1;
+        for (int i = 0; i < int(f.doc.Rows().size()); ++i)
+            if (f.doc.Rows()[i].horseNumber == 10) row = i;
+        QVERIFY(row >= 0);
+        QCOMPARE(QString::fromStdString(FormatItem(f.doc, row, speed).text),
+                 QStringLiteral("55.5"));
+        QCOMPARE(QString::fromStdString(FormatItem(f.doc, row, RankColumnOf(speed)).text),
+                 QStringLiteral("2"));
+        // The CSV save carries them under their names.
+        const QString csv = QString::fromStdString(
+            Utf8FromSjis(BuildTableCsv(f.doc, f.doc.ColumnItems(), false)));
+        QVERIFY2(csv.contains(QStringLiteral(",スピード,スピード順位")), qPrintable(csv));
+        QVERIFY2(csv.contains(QStringLiteral(",55.5,2")), qPrintable(csv));
+    }
+
+    void AFileThatMatchesNothingWritesNothing() {
+        FiguresFixture f;
+        f.Import("場,R,馬番,スピード\n05,11R,99,1\n");
+        QCOMPARE(f.notifier.messages.size(), 1);
+        QVERIFY(f.figures.figures.empty());
+        QCOMPARE(f.figures.writes, 0);
+        f.Import("no figures here\n");
+        QVERIFY(f.figures.figures.empty());
+    }
+
+    void ColumnSetsSwitchFromTheRaceInfoBand() {
+        FiguresFixture f;
+        SaveColumnSets(f.store, {{"短い", "0,1,5"}, {"長い", "0,1,5,6,7,8"}});
+        f.Restart();
+        QComboBox* box = f.frame->findChild<CRaceInfoBar*>()->ColumnSetBox();
+        QCOMPARE(box->count(), 3);
+        QCOMPARE(box->itemText(0), QStringLiteral("標準"));
+        QCOMPARE(box->currentIndex(), 0);  // the default set is shown
+        box->setCurrentIndex(1);
+        emit box->activated(1);
+        QCOMPARE(f.doc.ColumnItems(), (std::vector<int>{0, 1, 5}));
+        QCOMPARE(f.store.GetText("Top", "Key", ""), std::string("0,1,5"));
+        emit box->activated(0);
+        QCOMPARE(f.doc.ColumnItems(), ParseColumnString(kDefaultColumnString));
+    }
+
+    void AFigureIsTakenOutFromItsList() {
+        FiguresFixture f;
+        f.figures.figures["スピード"].values[{"2026-12-19", 5, 11, 1}] = 1;
+        f.figures.figures["ペース"].values[{"2026-12-19", 5, 11, 1}] = 2;
+        CDlgFigureList list(f.doc, f.frame.get());
+        QCOMPARE(list.List()->topLevelItemCount(), 2);
+        QVERIFY(!list.DeleteSelected(false));  // nothing selected
+        list.List()->setCurrentItem(list.List()->topLevelItem(0));
+        const QString name = list.List()->topLevelItem(0)->text(0);
+        QVERIFY(list.DeleteSelected(false));
+        QCOMPARE(f.figures.figures.size(), std::size_t(1));
+        QVERIFY(!f.figures.figures.count(name.toStdString()));
+        QCOMPARE(list.List()->topLevelItemCount(), 1);
+    }
+};
+
+KEBARIO_QTEST_MAIN(TestFiguresCommands)
+#include "test_figures_commands.moc"
