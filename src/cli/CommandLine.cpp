@@ -235,12 +235,24 @@ class CommandLineParser {
             Fail({"--columns と --column-set は同時に使えません",
                   "--columns and --column-set exclude each other"});
         CheckFlags();
-        if (command_->manyFiles && !positional_.empty())
+        if (command_->noFile) {
+            if (!positional_.empty())
+                Fail({std::string(command_->word) + " はﾌｧｲﾙを取りません",
+                      std::string(command_->word) + " takes no file"});
+        } else if (command_->manyFiles && command_->readsCsv) {
+            if (positional_.size() < 2) {
+                FailNeeds(*command_);
+            } else {
+                line_.csvFile = positional_.front();
+                line_.runnerFiles.assign(positional_.begin() + 1, positional_.end());
+            }
+        } else if (command_->manyFiles && !positional_.empty()) {
             line_.runnerFiles = positional_;
-        else if (positional_.size() != 1)
+        } else if (positional_.size() != 1) {
             FailNeeds(*command_);
-        else
+        } else {
             (command_->readsCsv ? line_.csvFile : line_.runnerFile) = positional_.front();
+        }
         line_.marks = marks_;
         if (columnsText_) {
             std::vector<int> items;

@@ -20,6 +20,8 @@ enum class Command {
     Sheet,
     Marks,
     ImportMarks,
+    ImportFigures,
+    Figures,
     ExportDb,
 };
 
@@ -31,7 +33,7 @@ struct CommandLine {
     std::string venue;
     std::string race;
     std::string runnerFile;
-    std::string csvFile;  // the file --import-marks reads, in place of a runner file
+    std::string csvFile;                      // the CSV --import-marks and --import-figures read
     std::optional<std::vector<int>> columns;  // --columns, checked: items 0..55, at most 17
     std::optional<std::string> columnSet;     // --column-set: a named column set (UTF-8)
     std::vector<SortLevel> sortKeys;          // --sort, checked; empty: the file's order
@@ -40,7 +42,8 @@ struct CommandLine {
     bool codes = false;                       // --codes: with --tidy, the codes beside
     bool bom = false;                         // --bom: a UTF-8 byte order mark first
     bool progress = false;                    // --progress: the progress line, terminal or not
-    std::vector<std::string> runnerFiles;     // the files (or folders) of --export-db
+    std::vector<std::string> runnerFiles;     // the files (or folders) of --export-db and
+                                              // --import-figures
     // For the window toolkit (program name first): the words before "--" as given, those
     // after it made unmistakable for options ("-3R" becomes "./-3R").
     std::vector<std::string> windowArgs;

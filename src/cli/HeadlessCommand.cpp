@@ -5,8 +5,9 @@
 namespace {
 
 constexpr const HeadlessCommand* kCommands[] = {
-    &kRacesCommand,       &kTableCommand,    &kOddsCommand,    &kSheetCommand, &kMarksCommand,
-    &kImportMarksCommand, &kExportDbCommand, &kVersionCommand, &kHelpCommand,
+    &kRacesCommand,    &kTableCommand,       &kOddsCommand,          &kSheetCommand,
+    &kMarksCommand,    &kImportMarksCommand, &kImportFiguresCommand, &kFiguresCommand,
+    &kExportDbCommand, &kVersionCommand,     &kHelpCommand,
 };
 
 }  // namespace

@@ -22,7 +22,9 @@ struct HeadlessCommand {
     bool tableOptions = false;              // takes --columns, --sort and --marks
     bool readsCsv = false;                  // its file is a CSV to read, not a runner file
     bool tidyOptions = false;               // takes --tidy, --codes and --bom
-    bool manyFiles = false;                 // takes one runner file or folder or more
+    bool manyFiles = false;                 // takes one runner file or folder or more (after
+                                            // its CSV, when it reads one)
+    bool noFile = false;                    // takes no file: it reads the user's store only
     bool progressOption = false;            // takes --progress
     BilingualLiteral needs = {};            // the message when its words are missing
     const char* usage = nullptr;            // its lines of --help, Japanese and English
@@ -35,6 +37,8 @@ extern const HeadlessCommand kOddsCommand;
 extern const HeadlessCommand kSheetCommand;
 extern const HeadlessCommand kMarksCommand;
 extern const HeadlessCommand kImportMarksCommand;
+extern const HeadlessCommand kImportFiguresCommand;
+extern const HeadlessCommand kFiguresCommand;
 extern const HeadlessCommand kExportDbCommand;
 extern const HeadlessCommand kVersionCommand;
 extern const HeadlessCommand kHelpCommand;

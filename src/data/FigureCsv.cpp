@@ -207,8 +207,10 @@ std::string TwoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-// 2026-12-19, 2026/12/19 (2026/1/5 as a spreadsheet writes it), 20261219 or 261219 (20YY).
+// 2026-12-19, 2026/12/19 (2026/1/5 as a spreadsheet writes it), 20261219 or 261219 (20YY);
+// a time after the date ("2026/12/19 0:00") is let be.
 std::optional<std::string> IsoDate(std::string_view text) {
+    text = text.substr(0, text.find_first_of(" T"));
     std::optional<int> year, month, day;
     const std::size_t sep = text.find_first_of("-/");
     if (sep != std::string_view::npos) {

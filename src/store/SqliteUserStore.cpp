@@ -38,6 +38,11 @@ class Statement {
         Sqlite()->bind_int(stmt_, i, value);
         return *this;
     }
+    // A text that stays as it is until the statement is reset.
+    Statement& BindKept(int i, const std::string& text) {
+        Sqlite()->bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        return *this;
+    }
     Statement& Bind(int i, std::int64_t value) {
         Sqlite()->bind_int64(stmt_, i, value);
         return *this;
@@ -207,8 +212,9 @@ constexpr const char* kSchemaV1 =
     "PRAGMA user_version = 1;";
 static_assert(SqliteUserStore::kApplicationId == 1262637647);
 
-// The fan's figures: a figure by its name, its values by runner. Read a day at a time, so the
-// values are found by date too.
+// The fan's figures: a figure by its name, its values by runner. A day is read figure by
+// figure through the key, which is also what an import replaces; a second index by date would
+// double the cost of an import.
 constexpr const char* kSchemaV2 =
     "CREATE TABLE figures ("
     " id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,"
@@ -218,7 +224,6 @@ constexpr const char* kSchemaV2 =
     " venue INTEGER NOT NULL, race INTEGER NOT NULL, horse INTEGER NOT NULL,"
     " value REAL NOT NULL,"
     " PRIMARY KEY (figure, race_date, venue, race, horse)) WITHOUT ROWID;"
-    "CREATE INDEX figure_values_by_date ON figure_values (race_date);"
     "PRAGMA user_version = 2;";
 
 }  // namespace
@@ -603,8 +608,9 @@ std::vector<FigureOfDay> SqliteUserStore::FiguresOf(const std::string& date) {
     std::vector<FigureOfDay> days;
     if (!Readable() || !figureTables_) return days;
     Statement select(db_,
+                     // CROSS JOIN: figure by figure, each through the values' key.
                      "SELECT f.name, f.decimals, v.venue, v.race, v.horse, v.value"
-                     " FROM figure_values v JOIN figures f ON f.id = v.figure"
+                     " FROM figures f CROSS JOIN figure_values v ON v.figure = f.id"
                      " WHERE v.race_date = ?1 ORDER BY f.name, v.venue, v.race, v.horse");
     if (!select.Ok()) {
         Fail();
@@ -633,11 +639,43 @@ bool SqliteUserStore::PutFigures(const FigureImport& import) {
                         " imported_at = excluded.imported_at");
     Statement figureId(db_, "SELECT id FROM figures WHERE name = ?1");
     Statement dropDay(db_, "DELETE FROM figure_values WHERE figure = ?1 AND race_date = ?2");
-    Statement putValue(db_,
-                       "INSERT OR REPLACE INTO figure_values (figure, race_date, venue, race,"
-                       " horse, value) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    bool ok = putFigure.Ok() && figureId.Ok() && dropDay.Ok() && putValue.Ok();
+    // A season is some hundred thousand values: they go in runs of one figure and day, many
+    // rows a statement, which takes a fraction of the time of one row a statement.
+    constexpr int kRun = 64;
+    auto insert = [](int rows) {
+        std::string sql =
+            "INSERT OR REPLACE INTO figure_values (figure, race_date, venue, race, horse, value)"
+            " VALUES ";
+        for (int r = 0; r < rows; ++r) {
+            const std::string at = std::to_string(3 + 4 * r);
+            sql += (r ? ", (?1, ?2, ?" : "(?1, ?2, ?") + at + ", ?" + std::to_string(4 + 4 * r) +
+                   ", ?" + std::to_string(5 + 4 * r) + ", ?" + std::to_string(6 + 4 * r) + ")";
+        }
+        return sql;
+    };
+    Statement putRun(db_, insert(kRun).c_str());
+    Statement putOne(db_, insert(1).c_str());
+    bool ok = putFigure.Ok() && figureId.Ok() && dropDay.Ok() && putRun.Ok() && putOne.Ok();
     const std::string now = LocalMinute();
+    std::vector<const FigureValue*> run;  // values of one day, not yet written
+    run.reserve(kRun);
+    std::int64_t id = 0;
+    auto flush = [&](bool whole) {
+        const bool many = whole && static_cast<int>(run.size()) == kRun;
+        for (std::size_t at = 0; ok && at < run.size(); at += many ? run.size() : 1) {
+            Statement& s = many ? putRun : putOne;
+            s.Bind(1, id).BindKept(2, run[at]->key.date);
+            for (std::size_t r = 0; r < (many ? run.size() : 1); ++r) {
+                const FigureValue& v = *run[at + r];
+                const int p = 3 + 4 * static_cast<int>(r);
+                s.Bind(p, v.key.venue).Bind(p + 1, v.key.race).Bind(p + 2, v.key.horse);
+                s.Bind(p + 3, v.value);
+            }
+            ok = s.Step() == SQLITE_DONE;
+            s.Reset();
+        }
+        run.clear();
+    };
     for (const FigureImport::Column& column : import.figures) {
         if (!ok) break;
         putFigure.Bind(1, column.name).Bind(2, column.decimals).Bind(3, now);
@@ -645,7 +683,7 @@ bool SqliteUserStore::PutFigures(const FigureImport& import) {
         putFigure.Reset();
         figureId.Bind(1, column.name);
         ok = ok && figureId.Step() == SQLITE_ROW;
-        const std::int64_t id = figureId.Int64(0);
+        id = figureId.Int64(0);
         figureId.Reset();
         for (const std::string& date : import.dates) {
             if (!ok) break;
@@ -656,11 +694,11 @@ bool SqliteUserStore::PutFigures(const FigureImport& import) {
         for (const FigureValue& v : column.values) {
             if (!ok) break;
             if (!std::isfinite(v.value)) continue;  // no number to keep
-            putValue.Bind(1, id).Bind(2, v.key.date).Bind(3, v.key.venue).Bind(4, v.key.race);
-            putValue.Bind(5, v.key.horse).Bind(6, v.value);
-            ok = putValue.Step() == SQLITE_DONE;
-            putValue.Reset();
+            if (!run.empty() && run.front()->key.date != v.key.date) flush(false);
+            run.push_back(&v);
+            if (static_cast<int>(run.size()) == kRun) flush(true);
         }
+        flush(false);
     }
     return Commit(ok, kFiguresKept);
 }

@@ -101,6 +101,16 @@ TEST(CommandLine, AnalysisFormAndExportOptions) {
     EXPECT_EQ(db.line.outPath, "out.sqlite");
     EXPECT_TRUE(db.line.progress);
     EXPECT_EQ(db.line.runnerFiles, (std::vector<std::string>{"a/KYB261219.txt", "days", "-x"}));
+    // A CSV, then the days it is matched against.
+    ParsedCommandLine figures = Parse("--import-figures own.csv a/KYB261219.txt days -- -x");
+    EXPECT_TRUE(figures.error.empty()) << figures.error.english;
+    EXPECT_EQ(figures.line.command, Command::ImportFigures);
+    EXPECT_EQ(figures.line.csvFile, "own.csv");
+    EXPECT_EQ(figures.line.runnerFiles,
+              (std::vector<std::string>{"a/KYB261219.txt", "days", "-x"}));
+    ParsedCommandLine list = Parse("--figures");
+    EXPECT_TRUE(list.error.empty()) << list.error.english;
+    EXPECT_EQ(list.line.command, Command::Figures);
 }
 
 TEST(CommandLine, TheWindowGetsTheToolkitsOptionsAndSafeFileNames) {
@@ -189,6 +199,12 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--export-db season.sqlite --tidy day.txt",
          "--tidy, --codes and --bom belong to --races, --table, --odds and --marks"},
         {"--import-marks a.csv b.csv", "--import-marks needs FILE.csv"},
+        {"--import-figures", "--import-figures needs FILE.csv and RUNNERFILE (or a folder)"},
+        {"--import-figures own.csv",
+         "--import-figures needs FILE.csv and RUNNERFILE (or a folder)"},
+        {"--import-figures own.csv --progress days", "--progress belongs to --export-db"},
+        {"--figures own.csv", "--figures takes no file"},
+        {"--figures --marks", "--figures and --marks exclude each other"},
         {"--table 05 1R --columns 0,r:11 day.txt",
          "--columns: \"r:11\" is not an item number 0-55, f:FIGURE or r:COLUMN"},
         {"--table 05 1R --columns 0,1 --column-set 芝 day.txt",

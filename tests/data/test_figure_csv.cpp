@@ -49,6 +49,8 @@ TEST(FigureCsv, RecognisesEveryKeyHeadingAndForm) {
         {"date as yymmdd", "日付,場,R,馬番,S\n261219,05,11,7,1\n", "", east},
         {"date as yyyymmdd", "日付,場,R,馬番,S\n20261219,05,11,7,1\n", "", east},
         {"date with slashes", "日付,場,R,馬番,S\n2026/12/19,5,11,7,1\n", "", east},
+        {"date with a time, as a spreadsheet writes it",
+         "日付,場,R,馬番,S\n2026/12/19 0:00,5,11,7,1\n", "", east},
         {"開催場所 with its list text", "日付,開催場所,R,馬番,S\n2026-12-19,05:東京,11,7,1\n", "",
          east},
         {"venue by name", "日付,場,R,馬番,S\n2026-12-19,東京,11,7,1\n", "", east},

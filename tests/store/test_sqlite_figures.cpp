@@ -56,6 +56,17 @@ struct Step {
     bool answer = true;
 };
 
+// Many values of a figure, some days in runs and some taking turns.
+FigureImport ManyValues() {
+    FigureImport import{{kDay2, kDay3}, {{"上がり", 1, {}}}};
+    std::vector<FigureValue>& values = import.figures[0].values;
+    for (int i = 0; i < 200; ++i)
+        values.push_back(V(kDay2, 1 + i / 120, 1 + i / 10 % 12, 1 + i % 10, i));
+    for (int i = 0; i < 30; ++i) values.push_back(V(i % 2 ? kDay2 : kDay3, 9, 12, 1 + i, -i));
+    for (int i = 0; i < 130; ++i) values.push_back(V(kDay3, 2, 1 + i / 18, 1 + i % 18, 0.5 * i));
+    return import;
+}
+
 TEST(SqliteFigures, ImportsReplaceTheirDaysAsTheMemoryStoreDoes) {
     const Step steps[] = {
         {"two figures over two days",
@@ -74,6 +85,7 @@ TEST(SqliteFigures, ImportsReplaceTheirDaysAsTheMemoryStoreDoes) {
          {{kDay2, kDay3}, {{"上がり", 1, {V(kDay3, 8, 12, 18, 33.9)}}, {"スピード", 0, {}}}},
          "",
          true},
+        {"many values replace those of their days", ManyValues(), "", true},
         {"a figure taken out with its values", {}, "ペース", true},
         {"a figure not there", {}, "ペース", false},
         {"a name taken out comes back new",
@@ -103,6 +115,8 @@ TEST(SqliteFigures, ImportsReplaceTheirDaysAsTheMemoryStoreDoes) {
     const std::regex minute(R"(\d{4}-\d\d-\d\d \d\d:\d\d)");
     for (const FigureInfo& f : reopened.Figures())
         EXPECT_TRUE(std::regex_match(f.importedAt, minute)) << f.importedAt;
+    EXPECT_EQ(reopened.Figures().back().name, "上がり");
+    EXPECT_EQ(reopened.Figures().back().rows, 360);
     // A store with no figure's values of the day lists none.
     EXPECT_TRUE(reopened.FiguresOf("2027-01-05").empty());
 }
@@ -150,8 +164,9 @@ TEST(SqliteFigures, AFirstVersionStoreGetsTheFigureTablesAndKeepsItsNotes) {
               "id,name,decimals,imported_at");
     EXPECT_EQ(raw.Value("SELECT group_concat(name) FROM pragma_table_info('figure_values')"),
               "figure,race_date,venue,race,horse,value");
-    EXPECT_EQ(raw.Value("SELECT count(*) FROM sqlite_schema WHERE name = 'figure_values_by_date'"),
-              "1");
+    EXPECT_EQ(raw.Value("SELECT group_concat(name) FROM pragma_table_info('figure_values')"
+                        " WHERE pk > 0 ORDER BY pk"),
+              "figure,race_date,venue,race,horse");
     SqliteUserStore reopened(path);
     EXPECT_EQ(reopened.RunnerNotesOf(kDay1), std::vector{mark});
     EXPECT_EQ(Shown(reopened.FiguresOf(kDay1)), "S/1: 2026-12-19,5,11,3=1.5\n");
