@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "data/Figures.h"
-#include "data/Sjis.h"
+#include "document/FigureDays.h"
 #include "document/NuvraDoc.h"
 #include "qt/FileDialogs.h"
 #include "qt/QtText.h"
@@ -11,24 +11,6 @@
 
 // The fan's own figures: reading them from a CSV file into the user's store, and their list.
 
-namespace {
-
-// The open day's runners, as the figures' rows name them.
-DayRunners OpenDayRunners(const RaceDay& day) {
-    DayRunners runners;
-    for (const RunnerRecord& r : day.runners) {
-        std::string name = Utf8FromSjis(r.horseName.view());
-        while (!name.empty() && name.back() == ' ') name.pop_back();
-        while (name.size() >= 3 && name.compare(name.size() - 3, 3, "\u3000") == 0)
-            name.resize(name.size() - 3);
-        runners
-            .runners[{r.venueCode / 10, static_cast<int>(r.raceCode % 100), r.horseNumber / 10}] =
-            std::move(name);
-    }
-    return runners;
-}
-
-}  // namespace
 void CMainFrame::OnImportFigures() {
     const QString path = dialogs_->ChooseOpenFile(
         this, QStringLiteral("自分の指数の読みこみ"),
@@ -36,8 +18,7 @@ void CMainFrame::OnImportFigures() {
     if (path.isEmpty()) return;
     QFile file(path);
     // A spreadsheet's export of a season is a few megabytes; anything far larger is no such file.
-    constexpr qint64 kMaxCsvBytes = 256 << 20;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCsvBytes) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(kMaxFigureCsvBytes)) {
         doc_.GetNotifier().NotifyUtf8(
             ToUtf8(QStringLiteral("%1 を読みこめませんでした。").arg(path)),
             NotifyIcon::Exclamation);
@@ -46,11 +27,13 @@ void CMainFrame::OnImportFigures() {
     const QByteArray bytes = file.readAll();
     BusyScope busy(*this);
     // The open day's runners; other days of the file are looked for beside its runner file.
-    const DayRunners today = OpenDayRunners(Day());
-    const DayRunnersLookup lookup = [&](const std::string& date) -> const DayRunners* {
-        if (!doc_.RaceDate().empty() && date == doc_.RaceDate()) return &today;
-        return nullptr;
-    };
+    std::vector<std::string> folders;
+    if (Day().fileEnabled[kKya])
+        folders.push_back(
+            std::filesystem::path(Day().dataPaths[PathSlot::Kya]).parent_path().string());
+    FigureDays days(folders, doc_.GetNotifier());
+    if (!doc_.RaceDate().empty()) days.Add(doc_.RaceDate(), DayRunnersOf(doc_));
+    const DayRunnersLookup lookup = days.Lookup();
     const FigureCsvResult result =
         ReadFigureCsv(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                       doc_.RaceDate(), lookup);
