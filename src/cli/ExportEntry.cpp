@@ -5,6 +5,7 @@
 
 #include "cli/SheetJob.h"
 #include "document/NuvraDoc.h"
+#include "items/Columns.h"
 #include "qt/FontSetup.h"
 #include "table/SheetPdf.h"
 
@@ -27,6 +28,8 @@ extern "C" __attribute__((visibility("default"))) int KebarioWriteSheets(const S
         return 1;
     };
     if (!pdf.Open()) return fail();
+    // This module has its own copy of the figure slots: take the program's.
+    AdoptFigureNames(job.figureNames);
     CNuvraDoc& doc = *job.doc;
     for (const SheetRace& race : job.races) {
         // As the race lists choose: the venue first when another is selected.

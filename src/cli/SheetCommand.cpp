@@ -10,6 +10,7 @@
 #include "cli/HeadlessDay.h"
 #include "cli/Module.h"
 #include "cli/SheetJob.h"
+#include "items/Columns.h"
 #include "settings/DataFileNames.h"
 
 namespace {
@@ -91,6 +92,7 @@ int RunSheet(const CommandLine& line) {
     job.doc = &day.doc;
     job.outPath = line.outPath;
     job.columns = day.doc.ColumnItems();
+    job.figureNames = FigureNamesBySlot();
     if (!line.sortKeys.empty()) job.sort = DescribeSort(line.sortKeys);
     return entry(job);
 }

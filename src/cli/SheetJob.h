@@ -23,7 +23,8 @@ struct SheetJob {
     std::string outPath;
     std::vector<int> columns;
     std::vector<SheetRace> races;
-    std::optional<SortDescription> sort;  // none: the file's order
+    std::optional<SortDescription> sort;   // none: the file's order
+    std::vector<std::string> figureNames;  // the program's figure slots (FigureNamesBySlot)
 };
 
 // The export module's entry point (kebario_export.so): writes the PDF; 0 on success, 1 with a

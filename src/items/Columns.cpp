@@ -69,6 +69,20 @@ const std::string& FigureName(int column) {
     return slot < slots.names.size() ? slots.names[slot] : kNoName;
 }
 
+std::vector<std::string> FigureNamesBySlot() {
+    const FigureSlots& slots = Slots();
+    return {slots.names.begin(), slots.names.end()};
+}
+
+bool AdoptFigureNames(const std::vector<std::string>& names) {
+    const FigureSlots& slots = Slots();
+    for (std::size_t slot = 0; slot < slots.names.size(); ++slot)
+        if (slot >= names.size() || slots.names[slot] != names[slot]) return false;
+    for (std::size_t slot = slots.names.size(); slot < names.size(); ++slot)
+        if (FigureColumn(names[slot]) != kFigureColumnBase + static_cast<int>(slot)) return false;
+    return true;
+}
+
 std::string ColumnToken(int column) {
     if (IsRankColumn(column)) return "r:" + ColumnToken(RankedColumn(column));
     if (IsFigureColumn(column)) return "f:" + FigureName(column);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The columns a column set may hold besides the 56 items: the fan's own figures, kept under
 // their names, and the rank within the race of a numeric item or of a figure. A column is an
@@ -38,6 +39,12 @@ bool IsKnownColumn(int column);
 int FigureColumn(std::string_view utf8Name);
 // The name of a figure column (UTF-8); "" for any other column.
 const std::string& FigureName(int column);
+
+// The figure names in the order of their slots; a module loaded into the program (which has
+// its own copy of the slots) takes them before it draws, so that a column names the same
+// figure there. Adopting returns false, changing nothing, when the slots already differ.
+std::vector<std::string> FigureNamesBySlot();
+bool AdoptFigureNames(const std::vector<std::string>& names);
 
 // The stored and command-line form of a column: "5", "f:スピード", "r:5", "r:f:スピード".
 std::string ColumnToken(int column);

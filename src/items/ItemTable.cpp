@@ -114,6 +114,15 @@ const std::string& ItemHelpText(int item) {
     return IsItem(item) ? TheTexts().helps[item] : ColumnText(item, TextKind::Help);
 }
 
+std::string CutHeading(int item, std::size_t maxBytes) {
+    const std::string& heading = ItemHeading(item);
+    if (!IsRankColumn(item) || heading.size() <= maxBytes || maxBytes < 2) {
+        return std::string(CutSjis(heading, maxBytes));
+    }
+    const std::string_view base(heading.data(), heading.size() - 2);  // "順" is two bytes
+    return std::string(CutSjis(base, maxBytes - 2)) + heading.substr(heading.size() - 2);
+}
+
 int ItemFromHeading(std::string_view sjisHeading) {
     return Find(TheTexts().itemByHeading, sjisHeading);
 }

@@ -296,6 +296,9 @@ const std::string& ItemHeading(int item);
 const std::string& ItemLongName(int item);
 // The column dialog's help text, lines broken by "\n". Empty for items 0 and 1.
 const std::string& ItemHelpText(int item);
+// The heading cut to a cell of maxBytes (Shift-JIS, never within a character); a rank column
+// keeps its "順" at the end.
+std::string CutHeading(int item, std::size_t maxBytes);
 // The item whose heading, or long name, is exactly these Shift-JIS bytes, or -1. Both are
 // distinct over the items.
 int ItemFromHeading(std::string_view sjisHeading);

@@ -138,7 +138,7 @@ std::string_view Bytes(std::string_view text, std::size_t from, std::size_t coun
 // The heading a sort key prints: the horse name's heading is all blanks around two letters.
 std::string SortKeyHeading(int item) {
     if (item == 1) return ToSjis(u8"馬名");
-    return std::string(CutSjis(ItemHeading(item), kCellBytes));
+    return CutHeading(item, kCellBytes);
 }
 
 void DrawFrame(QPainter& p, const QPen& heavy, const QPen& light) {
@@ -382,8 +382,7 @@ void DrawRaceSheet(QPainter& p, const CNuvraDoc& doc, const std::vector<int>& co
 
     for (std::size_t pos = 2; pos < positions; ++pos) {
         const int top = 1170 + kRowStep * static_cast<int>(pos - 2);
-        TextCentred(p, f.g25, 1720, top, 1810,
-                    Sjis(CutSjis(ItemHeading(columnItems[pos]), kCellBytes)));
+        TextCentred(p, f.g25, 1720, top, 1810, Sjis(CutHeading(columnItems[pos], kCellBytes)));
     }
     if (positions > 1) f.v40.Draw(p, QPointF(1785, 480), Sjis(ItemHeading(columnItems[1])));
 

@@ -173,3 +173,43 @@ TEST_F(FiguresCommands, ADamagedStoreIsLeftAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The figures as columns of the headless outputs: the table, its sort and the sheet, which
+// is drawn by a module of its own that must name them as the program does.
+TEST_F(FiguresCommands, FiguresAreColumnsOfTheTableAndTheSheet) {
+    dir_.File("two.csv",
+              "日付,場,R,馬番,スピード\n"
+              "2026-12-19,05,1,1,70.5\n"
+              "2026-12-19,05,1,2,80\n");
+    ASSERT_EQ(Run("--import-figures two.csv days").status, 0);
+    Result table =
+        Run("--table 05 01R --columns 0,1,f:スピード,r:f:スピード --sort f:スピードd "
+            "days/KYA261219.txt");
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find("枠番,馬番/枠,馬名,スピード,スピード順位\n"), std::string::npos)
+        << table.out;
+    const std::size_t second = table.out.find(",80.0,1\n");
+    const std::size_t first = table.out.find(",70.5,2\n");
+    EXPECT_NE(second, std::string::npos) << table.out;
+    EXPECT_LT(second, first) << table.out;  // sorted by the figure, greatest first
+    EXPECT_NE(table.out.find(",---,--\n"), std::string::npos) << table.out;  // horse 3: none
+    // Without a figure named the output does not change with the store.
+    EXPECT_EQ(Run("--table 05 01R days/KYA261219.txt").out,
+              Run("--table 05 01R days/KYA261219.txt", "other").out);
+
+    Result sheet =
+        Run("--sheet out.pdf 05 01R --columns 0,1,f:スピード,r:f:スピード days/KYA261219.txt");
+    ASSERT_EQ(sheet.status, 0) << sheet.err;
+    FILE* p = ::popen(("pdftotext '" + dir_.Path("out.pdf") + "' -").c_str(), "r");
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+    ::pclose(p);
+    EXPECT_NE(text.find("スピー"), std::string::npos) << text;
+    EXPECT_NE(text.find("スピ順"), std::string::npos) << text;
+    EXPECT_NE(text.find("80.0"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -204,6 +204,12 @@ TEST(Columns, HeadingsOfFiguresAndRanks) {
     EXPECT_EQ(ItemHeading(RankColumnOf(35 - 1)), "");  // 34 is a code: no rank column
     EXPECT_EQ(ItemHeading(RankColumnOf(pace)), Sjis("P順"));
     EXPECT_EQ(ItemLongName(RankColumnOf(5)), Sjis("IDM(KYA)順位"));
+    // Cut to a cell, a rank keeps its 順, never half a character.
+    EXPECT_EQ(CutHeading(RankColumnOf(5), 6), Sjis("IDMk順"));
+    EXPECT_EQ(CutHeading(RankColumnOf(FigureColumn("スピード")), 6), Sjis("スピ順"));
+    EXPECT_EQ(CutHeading(RankColumnOf(FigureColumn("スピード")), 5), Sjis("ス順"));
+    EXPECT_EQ(CutHeading(23, 6), Sjis("クラス"));
+    EXPECT_EQ(CutHeading(FigureColumn("スピード"), 7), Sjis("スピー"));
 }
 
 TEST(Columns, StoredSetsKeepFiguresRanksAndNames) {
