@@ -761,3 +761,31 @@ TEST_F(HeadlessTest, OtherDayFilesAreRefusedAsRunnerFiles) {
         }
     }
 }
+
+namespace {
+
+// A column set saved under a name in the window stands for --columns; the current set (Key)
+// stays the default.
+TEST_F(HeadlessTest, AColumnSetIsChosenByItsName) {
+    std::string day = SmallDay();
+    fs::create_directories(dir_.Path("config/Tarnowe"));
+    Write("config/Tarnowe/ケバリオ.ini",
+          "[Top]\nKey=\"0,1,5\"\n\n[ColumnSets]\nCount=2\nName1=短い\nKey1=\"0,1,r:5\"\n"
+          "Name2=長い\nKey2=\"0,1,5,6,7\"\n");
+    Result chosen = Run("--table 05 01R --column-set 短い " + day);
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_EQ(Lines(chosen.out)[0], "枠番,馬番/枠,馬名,IDM(KYA)順位");
+    Result current = Run("--table 05 01R " + day);
+    EXPECT_EQ(Lines(current.out)[0], "枠番,馬番/枠,馬名,IDM(KYA)");
+    // The rank of IDM: the two 52.5 share the second place, and the next is fourth.
+    Result both = Run("--table 05 01R --columns 0,1,5,r:5 --sort r:5a " + day);
+    ASSERT_EQ(both.status, 0) << both.err;
+    const auto lines = Lines(both.out);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_NE(lines[1].find(",61.2,1"), std::string::npos) << both.out;
+    EXPECT_NE(lines[2].find(",52.5,2"), std::string::npos) << both.out;
+    EXPECT_NE(lines[3].find(",52.5,2"), std::string::npos) << both.out;
+    EXPECT_NE(lines[4].find(",50.0,4"), std::string::npos) << both.out;
+}
+
+}  // namespace
