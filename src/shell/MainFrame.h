@@ -218,7 +218,8 @@ class CMainFrame : public QMainWindow {
     ToolWindowPlace developmentPlace_{settings_, "DevelopmentWindow"};
     ToolWindowPlace oddsPlace_{settings_, "OddsWindow"};
 
-    // Shows the race memo in the race-info band whenever the race or the notes change.
+    // Shows the race memo in the race-info band whenever the race or the notes change, and the
+    // column set's name when the columns change.
     struct RaceMemoView : DocView {
         explicit RaceMemoView(CMainFrame& f) : frame(f) {}
         void OnUpdate(DocChange change) override;

@@ -257,6 +257,7 @@ void CMainFrame::OnColumns() {
 }
 
 void CMainFrame::FillColumnSetBox() {
+    if (!raceInfoBar_) return;
     QComboBox* box = raceInfoBar_->ColumnSetBox();
     const QSignalBlocker block(box);
     box->clear();
@@ -416,5 +417,9 @@ void CMainFrame::ShowRaceMemo() {
 }
 
 void CMainFrame::RaceMemoView::OnUpdate(DocChange change) {
-    if (change != DocChange::Columns) frame.ShowRaceMemo();
+    // The band also names the column set shown, however it was chosen.
+    if (change == DocChange::Columns)
+        frame.FillColumnSetBox();
+    else
+        frame.ShowRaceMemo();
 }

@@ -27,24 +27,24 @@ class MemoLabel : public QLabel {
 }  // namespace
 
 CRaceInfoBar::CRaceInfoBar(QWidget* parent)
-    : CDialogBar(QStringLiteral("ﾚｰｽ情報"), 515, 16, 27, parent) {
+    : CDialogBar(QStringLiteral("ﾚｰｽ情報"), 443, 16, 27, parent) {
     setObjectName(QStringLiteral("raceInfoBar"));
     trackBox_ = AddTextBox("trackBox", Place(2, 2, 77, 12), QStringLiteral("ﾄﾗｯｸ情報表示"),
                            QStringLiteral("ﾄﾗｯｸ情報"));
-    conditionsBox_ = AddTextBox("conditionsBox", Place(87, 2, 226, 12),
+    conditionsBox_ = AddTextBox("conditionsBox", Place(87, 2, 200, 12),
                                 QStringLiteral("ﾚｰｽ条件表示"), QStringLiteral("ﾚｰｽ条件"));
     auto* memo = new MemoLabel(Page());
     memo->onResize = [this] { ShowRaceMemo(); };
     raceMemoBox_ = memo;
     raceMemoBox_->setObjectName(QStringLiteral("raceMemoBox"));
-    raceMemoBox_->setGeometry(Place(321, 2, 120, 12));
+    raceMemoBox_->setGeometry(Place(295, 2, 82, 12));
     raceMemoBox_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     raceMemoBox_->setTextFormat(Qt::PlainText);
     raceMemoBox_->setStatusTip(QStringLiteral("ﾚｰｽﾒﾓ表示"));
     raceMemoBox_->setToolTip(kRaceMemoTip);
     columnSetBox_ = new QComboBox(Page());
     columnSetBox_->setObjectName(QStringLiteral("columnSetBox"));
-    columnSetBox_->setGeometry(Place(445, 1, 68, 14));
+    columnSetBox_->setGeometry(Place(381, 1, 60, 14));
     columnSetBox_->setStatusTip(QStringLiteral("表示項目の組み合わせ（列ｾｯﾄ）を切り替えます"));
     columnSetBox_->setToolTip(QStringLiteral("列ｾｯﾄ"));
     columnSetBox_->setFocusPolicy(Qt::ClickFocus);

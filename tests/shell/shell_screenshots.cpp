@@ -124,6 +124,9 @@ int main(int argc, char** argv) {
     const int pace = FigureColumn("ペース");
     doc.SetColumnItems({0, 1, 5, speed, RankColumnOf(speed), pace, RankColumnOf(5), 2, 3});
     doc.SortByItem(true, speed, true);
+    frame.resize(1100, 500);
+    view->horizontalScrollBar()->setValue(0);
+    view->verticalScrollBar()->setValue(0);
     Settle(kSettleMs);
     SavePicture(frame.grab(), out, "main_with_figures");
     CDlgItemSelect columns(doc.ColumnItems(), {speed, pace}, {"芝の中距離", "ダート"}, &frame);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "FrameFixture.h"
+#include "data/Sjis.h"
 #include "data/UserStore.h"
 #include "items/ColumnCatalog.h"
 #include "items/Columns.h"
@@ -14,7 +15,6 @@
 #include "shell/CommandIds.h"
 #include "shell/DlgFigureList.h"
 #include "shell/RaceInfoBar.h"
-#include "data/Sjis.h"
 #include "table/CellFormat.h"
 #include "table/TableCsv.h"
 
@@ -79,8 +79,8 @@ class TestFiguresCommands : public QObject {
         QCOMPARE(QString::fromStdString(FormatItem(f.doc, row, RankColumnOf(speed)).text),
                  QStringLiteral("2"));
         // The CSV save carries them under their names.
-        const QString csv = QString::fromStdString(
-            Utf8FromSjis(BuildTableCsv(f.doc, f.doc.ColumnItems(), false)));
+        const QString csv =
+            QString::fromStdString(Utf8FromSjis(BuildTableCsv(f.doc, f.doc.ColumnItems(), false)));
         QVERIFY2(csv.contains(QStringLiteral(",スピード,スピード順位")), qPrintable(csv));
         QVERIFY2(csv.contains(QStringLiteral(",55.5,2")), qPrintable(csv));
     }
@@ -109,6 +109,11 @@ class TestFiguresCommands : public QObject {
         QCOMPARE(f.store.GetText("Top", "Key", ""), std::string("0,1,5"));
         emit box->activated(0);
         QCOMPARE(f.doc.ColumnItems(), ParseColumnString(kDefaultColumnString));
+        // A set chosen another way is named when it is one of them, and none is otherwise.
+        f.doc.SetColumnItems({0, 1, 5, 6, 7, 8});
+        QCOMPARE(box->currentText(), QStringLiteral("長い"));
+        f.doc.SetColumnItems({0, 1, 9});
+        QCOMPARE(box->currentIndex(), -1);
     }
 
     void AFigureIsTakenOutFromItsList() {
