@@ -10,26 +10,6 @@ namespace {
 // Below every value, as the items' missing values stand below theirs.
 constexpr double kNoValue = -HUGE_VAL;
 
-// Whether an item's cell shows its value rather than dashes: ranks are given only to values
-// that are shown.
-bool Shown(const ItemEntry& entry, std::int32_t v) {
-    switch (entry.form) {
-        case CellForm::Tenths:
-        case CellForm::Trunc:
-            return v != kMissing;
-        case CellForm::TenthsIfNotNegative:
-        case CellForm::TruncIfNotNegative:
-        case CellForm::HundredthsIfNotNegative:
-            return v >= 0;
-        case CellForm::TruncIfPositive:
-            return v > 0;
-        case CellForm::Rotation:
-            return v >= 0 && v <= 9999;
-        default:
-            return false;
-    }
-}
-
 // 1 for the greatest value (a heading click sorts descending first), equal values sharing
 // their rank, the next rank counting them all: 1, 2, 2, 4.
 std::vector<double> Ranks(const std::vector<double>& values) {
@@ -119,7 +99,8 @@ const std::vector<double>* CNuvraDoc::ColumnValues(int column) const {
         } else if (const ItemEntry* entry = IsRankable(ranked) ? FindItem(ranked) : nullptr) {
             for (const RunnerEntry& e : entries_) {
                 const std::int32_t v = entry->number(e);
-                if (e.rowInRace < values.size() && Shown(*entry, v)) values[e.rowInRace] = v;
+                if (e.rowInRace < values.size() && ItemShowsValue(*entry, v))
+                    values[e.rowInRace] = v;
             }
             values = Ranks(values);
         }

@@ -290,6 +290,28 @@ constexpr const ItemEntry* FindItem(int item) {
 
 // These three also name the figure and rank columns (Columns.h); they are empty for a number
 // that is no column.
+// Whether an item's number shows in its cell as a value, not as dashes (nor as 初).
+constexpr bool ItemShowsValue(const ItemEntry& entry, std::int32_t v) {
+    switch (entry.form) {
+        case CellForm::Tenths:
+        case CellForm::Trunc:
+        case CellForm::Code:
+            return v != kMissing;
+        case CellForm::TenthsIfNotNegative:
+        case CellForm::TruncIfNotNegative:
+        case CellForm::HundredthsIfNotNegative:
+        case CellForm::CodeIfNotNegative:
+            return v >= 0;
+        case CellForm::TruncIfPositive:
+            return v > 0;
+        case CellForm::Rotation:
+            return v >= 0 && v <= 9999;
+        case CellForm::Text:
+            return false;
+    }
+    return false;
+}
+
 // The heading drawn in the header row; it also sets the column's width.
 const std::string& ItemHeading(int item);
 // The name used in the status bar and in the column and sort dialogs.

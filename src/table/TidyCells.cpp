@@ -13,28 +13,6 @@ bool IsCodeForm(CellForm form) {
     return form == CellForm::Code || form == CellForm::CodeIfNotNegative;
 }
 
-// Whether the item's number shows in the table, not as dashes (nor as 初).
-bool Shown(const ItemEntry& entry, std::int32_t v) {
-    switch (entry.form) {
-        case CellForm::Tenths:
-        case CellForm::Trunc:
-        case CellForm::Code:
-            return v != kMissing;
-        case CellForm::TenthsIfNotNegative:
-        case CellForm::TruncIfNotNegative:
-        case CellForm::HundredthsIfNotNegative:
-        case CellForm::CodeIfNotNegative:
-            return v >= 0;
-        case CellForm::TruncIfPositive:
-            return v > 0;
-        case CellForm::Rotation:
-            return v >= 0 && v <= 9999;
-        case CellForm::Text:
-            return false;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -61,7 +39,7 @@ std::string TidyItemText(const RunnerEntry& e, int item) {
     const ItemEntry* entry = FindItem(item);
     if (!entry) return {};
     if (entry->form == CellForm::Text) return std::string(TrimBlanks(Utf8FromSjis(entry->text(e))));
-    if (!Shown(*entry, entry->number(e))) return {};
+    if (!ItemShowsValue(*entry, entry->number(e))) return {};
     // The table's own text of a shown value is already a plain number or a code's text.
     const std::string text = Utf8FromSjis(FormatItem(e, item).text);
     return std::string(TrimBlanks(text));
@@ -69,7 +47,7 @@ std::string TidyItemText(const RunnerEntry& e, int item) {
 
 std::string TidyItemCode(const RunnerEntry& e, int item) {
     const ItemEntry* entry = FindItem(item);
-    if (!entry || !IsCodeForm(entry->form) || !Shown(*entry, entry->number(e))) return {};
+    if (!entry || !IsCodeForm(entry->form) || !ItemShowsValue(*entry, entry->number(e))) return {};
     return FormatTruncTenths(entry->number(e));
 }
 
@@ -77,7 +55,7 @@ std::optional<double> TidyItemNumber(const RunnerEntry& e, int item) {
     const ItemEntry* entry = FindItem(item);
     if (!entry || entry->form == CellForm::Text) return std::nullopt;
     const std::int32_t v = entry->number(e);
-    if (!Shown(*entry, v)) return std::nullopt;
+    if (!ItemShowsValue(*entry, v)) return std::nullopt;
     switch (entry->form) {
         case CellForm::Tenths:
         case CellForm::TenthsIfNotNegative:
