@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "ShellRun.h"
 #include "store/SqliteLibrary.h"
 
 namespace {
@@ -21,12 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr int kSampleRaces = 36;
 constexpr int kSampleRunners = 504;
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 // One answer of a query: its first row's columns joined by "|", rows by "\n".
 std::string Query(const std::string& path, const std::string& sql) {
@@ -65,19 +60,7 @@ class ExportDbTest : public ::testing::Test {
     }
 
     Result Run(const std::string& args) {
-        const std::string errFile = dir_.Path("stderr.txt");
-        const std::string cmd = Env() + KEBARIO_EXE " " + args + " 2>'" + errFile + "'";
-        Result r{};
-        FILE* p = ::popen(cmd.c_str(), "r");
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-        const int status = ::pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errFile);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.err = ss.str();
-        return r;
+        return RunShell(Env() + KEBARIO_EXE " " + args, dir_.Path("stderr.txt"));
     }
 
     // The sample day's files under each date ("261219"), in the folder `name`.

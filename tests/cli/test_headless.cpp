@@ -14,17 +14,12 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "ShellRun.h"
 #include "data/Sjis.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 class HeadlessTest : public ::testing::Test {
   protected:
@@ -32,22 +27,9 @@ class HeadlessTest : public ::testing::Test {
 
     // data: the user's data folder (XDG_DATA_HOME), where the store of marks and memos lives.
     Result Run(const std::string& args, const std::string& data = "data") {
-        std::string errFile = dir_.Path("stderr.txt");
-        std::string cmd = "XDG_CONFIG_HOME='" + dir_.Path("config") + "' XDG_DATA_HOME='" +
-                          dir_.Path(data) + "' QT_QPA_PLATFORM=offscreen " KEBARIO_EXE " " + args +
-                          " 2>'" + errFile + "'";
-        Result r{};
-        FILE* p = ::popen(cmd.c_str(), "r");
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        int status = ::pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errFile);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.err = ss.str();
-        return r;
+        return RunShell("XDG_CONFIG_HOME='" + dir_.Path("config") + "' XDG_DATA_HOME='" +
+                            dir_.Path(data) + "' QT_QPA_PLATFORM=offscreen " KEBARIO_EXE " " + args,
+                        dir_.Path("stderr.txt"));
     }
 
     std::string Write(const std::string& name, const std::string& content) {
@@ -735,14 +717,9 @@ TEST(WindowStart, WithoutADisplaySaysSoAndEndsWithOne) {
         "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + dir.Root() +
         "' XDG_DATA_HOME='" + dir.Root() +
         "' " KEBARIO_EXE " '" KEBARIO_SAMPLES_DIR "/KYB261219.txt' 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const Result r = RunShell(cmd);
+    const std::string& out = r.out;
+    EXPECT_EQ(r.status, 1);
     EXPECT_NE(out.find("画面 (ディスプレイ) が見つからない"), std::string::npos) << out;
     EXPECT_NE(out.find("no display was found"), std::string::npos) << out;
     EXPECT_EQ(out.find("qt.qpa"), std::string::npos) << out;

@@ -10,17 +10,12 @@
 #include <string>
 
 #include "CoreTestSupport.h"
+#include "ShellRun.h"
 #include "data/Sjis.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 class FiguresCommands : public ::testing::Test {
   protected:
@@ -46,21 +41,9 @@ class FiguresCommands : public ::testing::Test {
 
     // data: the user's data folder (XDG_DATA_HOME), where the store lives.
     Result Run(const std::string& args, const std::string& data = "data") {
-        const std::string errFile = dir_.Path("stderr.txt");
-        const std::string cmd = "cd '" + dir_.Root() + "' && XDG_CONFIG_HOME='" +
-                                dir_.Path("config") + "' XDG_DATA_HOME='" + dir_.Path(data) +
-                                "' " KEBARIO_EXE " " + args + " 2>'" + errFile + "'";
-        Result r{};
-        FILE* p = ::popen(cmd.c_str(), "r");
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-        const int status = ::pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errFile);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.err = ss.str();
-        return r;
+        return RunShell("cd '" + dir_.Root() + "' && XDG_CONFIG_HOME='" + dir_.Path("config") +
+                            "' XDG_DATA_HOME='" + dir_.Path(data) + "' " KEBARIO_EXE " " + args,
+                        dir_.Path("stderr.txt"));
     }
 
     std::string Store(const std::string& data = "data") {
@@ -202,11 +185,7 @@ TEST_F(FiguresCommands, FiguresAreColumnsOfTheTableAndTheSheet) {
     Result sheet =
         Run("--sheet out.pdf 05 01R --columns 0,1,f:スピード,r:f:スピード days/KYA261219.txt");
     ASSERT_EQ(sheet.status, 0) << sheet.err;
-    FILE* p = ::popen(("pdftotext '" + dir_.Path("out.pdf") + "' -").c_str(), "r");
-    std::string text;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
-    ::pclose(p);
+    const std::string text = RunShell("pdftotext '" + dir_.Path("out.pdf") + "' -").out;
     EXPECT_NE(text.find("スピー"), std::string::npos) << text;
     EXPECT_NE(text.find("スピ順"), std::string::npos) << text;
     EXPECT_NE(text.find("80.0"), std::string::npos) << text;
