@@ -16,6 +16,7 @@ class PieceRecorder final : public QPaintDevice, public QPaintEngine {
     struct Piece {
         QPointF at;
         QString text;
+        qreal width = 0;
         bool plain = true;  // left to right, no lines through or under it
     };
     std::vector<Piece> pieces;
@@ -27,7 +28,8 @@ class PieceRecorder final : public QPaintDevice, public QPaintEngine {
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
-        pieces.push_back({at, item.text(), item.renderFlags() == QTextItem::RenderFlags()});
+        pieces.push_back(
+            {at, item.text(), item.width(), item.renderFlags() == QTextItem::RenderFlags()});
     }
     Type type() const override { return User; }
 
@@ -108,8 +110,10 @@ const CShapedTexts::Shape& CShapedTexts::ShapeOf(const QString& text) const {
     auto [it, added] = shapes_.try_emplace(text);
     if (!added) return it->second;
     Shape& shape = it->second;
-    shape.width = QFontMetricsF(font_).horizontalAdvance(text);
-    if (text.isEmpty() || LaidOutInPlace(text)) return shape;
+    if (text.isEmpty() || LaidOutInPlace(text)) {
+        shape.width = QFontMetricsF(font_).horizontalAdvance(text);
+        return shape;
+    }
 
     PieceRecorder recorder;
     {
@@ -117,6 +121,8 @@ const CShapedTexts::Shape& CShapedTexts::ShapeOf(const QString& text) const {
         painter.setFont(font_);
         painter.drawText(QPointF(0, 0), text);
     }
+    // The pieces' widths (in 1/64 units) add up to the text's, as measuring it would.
+    for (const PieceRecorder::Piece& recorded : recorder.pieces) shape.width += recorded.width;
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     for (const PieceRecorder::Piece& recorded : recorder.pieces) {

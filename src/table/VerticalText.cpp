@@ -71,7 +71,10 @@ CVerticalText::Column CVerticalText::LayOut(const QString& text) const {
     hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
     hb_buffer_set_script(buffer, HB_SCRIPT_KATAKANA);
     hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
-    hb_shape(shaper_, buffer, nullptr, 0);
+    // The OpenType shaper is the one that applies to these fonts; naming it spares the
+    // search for a Graphite table at every call.
+    static const char* const kShapers[] = {"ot", nullptr};
+    hb_shape_full(shaper_, buffer, nullptr, 0, kShapers);
 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
