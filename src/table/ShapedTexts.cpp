@@ -123,20 +123,29 @@ const CShapedTexts::Shape& CShapedTexts::ShapeOf(const QString& text) const {
     }
     // The pieces' widths (in 1/64 units) add up to the text's, as measuring it would.
     for (const PieceRecorder::Piece& recorded : recorder.pieces) shape.width += recorded.width;
+    // The same text laid out once more gives the same glyphs, taken piece by piece; a glyph
+    // run is placed from the line's start.
+    QTextLayout layout(text, font_);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    qsizetype from = 0;
     for (const PieceRecorder::Piece& recorded : recorder.pieces) {
-        // Each piece is one item of one face, so laid out alone it gives the same glyphs.
-        QTextLayout layout(recorded.text, font_);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        if (!recorded.plain || recorded.at.y() != 0 || runs.size() != 1) return shape;
-        shape.pieces.push_back({recorded.at.x(), line.ascent(), runs.front()});
+        const qsizetype length = recorded.text.size();
+        if (!recorded.plain || recorded.at.y() != 0 ||
+            QStringView(text).sliced(from).left(length) != recorded.text)
+            return shape;
+        const QList<QGlyphRun> runs =
+            line.glyphRuns(static_cast<int>(from), static_cast<int>(length));
+        if (runs.size() != 1) return shape;
+        shape.pieces.push_back({line.ascent(), runs.front()});
+        from += length;
     }
+    if (from != text.size()) return shape;
     shape.asGlyphs = !shape.pieces.empty();
     return shape;
 }
@@ -149,6 +158,5 @@ void CShapedTexts::Draw(QPainter& painter, QPointF baseline, const QString& text
         return;
     }
     for (const Piece& piece : shape.pieces)
-        painter.drawGlyphRun(QPointF(baseline.x() + piece.x, baseline.y() - piece.baseline),
-                             piece.glyphs);
+        painter.drawGlyphRun(QPointF(baseline.x(), baseline.y() - piece.baseline), piece.glyphs);
 }

@@ -26,9 +26,8 @@ class CShapedTexts {
   private:
     // One of the pieces drawText hands to the paint engine: a run of one script in one face.
     struct Piece {
-        qreal x = 0;  // from the text's start
         qreal baseline = 0;
-        QGlyphRun glyphs;
+        QGlyphRun glyphs;  // placed from the text's start
     };
     struct Shape {
         qreal width = 0;
