@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 class QFont;
@@ -21,7 +23,7 @@ struct VerticalRun {
 // Text set top to bottom in a font's vertical forms (ー runs downward, brackets turn, 、。 sit
 // at the upper right). Qt has no vertical layout of its own, so the text is shaped by
 // HarfBuzz from the font's tables and drawn as a glyph run. Make one per font and drawing:
-// it keeps the font's tables once read.
+// it keeps the font's tables once read, and each text once drawn.
 class CVerticalText {
   public:
     // The font's pixel size is in the units of the painter it will draw with.
@@ -46,10 +48,15 @@ class CVerticalText {
     void KeepRuns(std::vector<VerticalRun>* log) { log_ = log; }
 
   private:
+    struct Hash {
+        std::size_t operator()(const QString& text) const { return qHash(text); }
+    };
+    Column LayOut(const QString& text, bool withRun) const;
     // A shaper on the shared face, or on a face of its own when there is none.
     void MakeShaper(hb_face_t* shared);
 
     QRawFont rawFont_;
     hb_font_t* shaper_ = nullptr;
     std::vector<VerticalRun>* log_ = nullptr;
+    mutable std::unordered_map<QString, Column, Hash> columns_;  // as drawn, with their runs
 };
