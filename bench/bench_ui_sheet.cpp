@@ -1,6 +1,8 @@
 // The race sheet: one sheet drawn into a 300 dpi page image in fonts made once, as an export
-// draws its pages; the same in fonts made for the one sheet; and the whole sample day (36 pages)
-// written as PDF by `kebario --sheet --all` as a whole process. Targets: 6 ms a sheet and 150 ms.
+// draws its pages; the day's sheets in turn in the same way (the fonts keep each text laid out,
+// so a sheet drawn again costs less than a new one); one sheet in fonts made for it; and the
+// whole sample day (36 pages) written as PDF by `kebario --sheet --all` as a whole process.
+// Targets: 6 ms a sheet and 150 ms.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -42,6 +44,35 @@ void BM_SheetInto300DpiImage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SheetInto300DpiImage)->Unit(benchmark::kMillisecond);
+
+// Each of the day's races in turn, as an export goes through them; choosing the race is not
+// timed.
+void BM_SheetsOfTheDayInto300DpiImage(benchmark::State& state) {
+    const std::vector<int> columns = ParseColumnString(kDefaultColumnString);
+    std::vector<std::pair<std::string, std::string>> races;
+    gDay->doc.VisitRaces([&](const std::string& venue, const std::string& race) {
+        races.push_back({venue, race});
+    });
+    QImage page(2480, 3508, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    page.fill(Qt::white);
+    const RaceSheetFonts fonts;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto& [venue, race] = races[next++ % races.size()];
+        if (venue != gDay->doc.SelectedVenueText()) gDay->doc.ChooseVenue(venue);
+        gDay->doc.ChooseRace(race);
+        state.ResumeTiming();
+        QPainter painter(&page);
+        MapSheetToPage(painter, gDay->doc);
+        DrawRaceSheet(painter, gDay->doc, columns, fonts);
+    }
+    gDay->doc.ChooseVenue(ToSjis(std::string_view("05:東京")));
+    gDay->doc.ChooseRace(std::string("07R"));
+}
+BENCHMARK(BM_SheetsOfTheDayInto300DpiImage)->Unit(benchmark::kMillisecond);
 
 // A sheet in fonts of its own (the fonts read their tables as they are first used): the
 // difference to the above is what an export, a print job or a preview pays once.

@@ -19,7 +19,13 @@ struct FixedText {
     explicit FixedText(std::string_view text) { Assign(text); }
 
     void Assign(std::string_view text) {
-        length = static_cast<Length>(text.size() < N ? text.size() : N);
+        if (text.size() >= N) {
+            // A field of a whole line is its full width: a copy of known size, done inline.
+            std::memcpy(bytes, text.data(), N);
+            length = static_cast<Length>(N);
+            return;
+        }
+        length = static_cast<Length>(text.size());
         if (length) std::memcpy(bytes, text.data(), length);  // an empty view may hold no pointer
     }
     void Clear() { length = 0; }

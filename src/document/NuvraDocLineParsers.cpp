@@ -3,21 +3,22 @@
 
 namespace {
 
-// Cuts fields out of one line by 0-based start column and width.
+// Cuts fields out of one line by 0-based start column and width. Inlined into the parsers,
+// where the columns and widths are constants: a runner line has some fifty fields.
 struct Line {
     std::string_view text;
-    std::string_view Field(std::size_t start, std::size_t width) const {
+    [[gnu::always_inline]] std::string_view Field(std::size_t start, std::size_t width) const {
         return FieldText(text, start, width);
     }
     template <std::size_t W>
-    std::int16_t Tenths(std::size_t start) const {
+    [[gnu::always_inline]] std::int16_t Tenths(std::size_t start) const {
         return ParseScaledField<W>(text, start, 10);
     }
     template <std::size_t W>
-    std::int16_t Plain(std::size_t start) const {
+    [[gnu::always_inline]] std::int16_t Plain(std::size_t start) const {
         return ParseScaledField<W>(text, start, 1);
     }
-    std::int32_t Integer(std::size_t start, std::size_t width) const {
+    [[gnu::always_inline]] std::int32_t Integer(std::size_t start, std::size_t width) const {
         return ParseInteger(Field(start, width));
     }
 };

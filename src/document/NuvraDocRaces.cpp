@@ -171,22 +171,42 @@ void CNuvraDoc::ComposeTitle() {
     titleText_ = std::move(title);
 }
 
+namespace {
+
+// The distinct horse numbers of the rows, ascending. A race has a few dozen at most: they are
+// kept sorted as they come, and only a day with more is sorted as a whole.
+std::vector<std::int16_t> DistinctHorses(const std::vector<RunnerEntry>& rows) {
+    constexpr std::size_t kFew = 64;
+    std::vector<std::int16_t> horses;
+    for (const RunnerEntry& row : rows) {
+        const auto it = std::lower_bound(horses.begin(), horses.end(), row.horseNumber);
+        if (it != horses.end() && *it == row.horseNumber) continue;
+        if (horses.size() == kFew) {
+            horses.clear();
+            for (const RunnerEntry& r : rows) horses.push_back(r.horseNumber);
+            std::sort(horses.begin(), horses.end());
+            horses.erase(std::unique(horses.begin(), horses.end()), horses.end());
+            return horses;
+        }
+        horses.insert(it, row.horseNumber);
+    }
+    return horses;
+}
+
+}  // namespace
+
 // The information (JO) and just-before (TY) records of the race, merged into the rows.
 void CNuvraDoc::MergeInformation(std::int16_t venue) {
+    const bool info = day_.fileEnabled[kJo] && !day_.infos.empty();
+    const bool late = day_.fileEnabled[kTy] && !day_.lateInfos.empty();
+    if (!info && !late) return;
     // Every record of the race overwrites all rows of its horse number, so only the last one
     // of each horse counts. Finding it first keeps the merge linear when a label matches many
     // days' races of one file.
-    std::vector<std::pair<std::int16_t, int>> rowsByHorse;
-    std::vector<std::int16_t> horses;  // distinct horse numbers of the rows, ascending
-    if ((day_.fileEnabled[kJo] && !day_.infos.empty()) ||
-        (day_.fileEnabled[kTy] && !day_.lateInfos.empty())) {
-        rowsByHorse.reserve(entries_.size());
-        for (int i = 0; i < static_cast<int>(entries_.size()); ++i)
-            rowsByHorse.emplace_back(entries_[i].horseNumber, i);
-        std::sort(rowsByHorse.begin(), rowsByHorse.end());
-        for (const auto& [horse, row] : rowsByHorse)
-            if (horses.empty() || horses.back() != horse) horses.push_back(horse);
-    }
+    const std::vector<std::int16_t> horses = DistinctHorses(entries_);
+    auto slotOf = [&](std::int16_t horse) {
+        return std::lower_bound(horses.begin(), horses.end(), horse) - horses.begin();
+    };
     // For each distinct horse, the index of the last record of the race that names it, or -1.
     IndexRaces();
     const int labelKey = RaceLabelKey(selectedRaceText_);
@@ -195,22 +215,19 @@ void CNuvraDoc::MergeInformation(std::int16_t venue) {
         const auto [first, end] = RaceRunsOf(index, venue, labelKey);
         for (const RaceRun* run = first; run != end; ++run) {
             for (std::uint32_t r = run->begin; r < run->end; ++r) {
-                const auto& rec = records[r];
-                auto it = std::lower_bound(horses.begin(), horses.end(), rec.horseNumber);
-                if (it != horses.end() && *it == rec.horseNumber)
-                    last[it - horses.begin()] = static_cast<int>(r);
+                const auto k = slotOf(records[r].horseNumber);
+                if (k < static_cast<std::ptrdiff_t>(horses.size()) &&
+                    horses[k] == records[r].horseNumber)
+                    last[k] = static_cast<int>(r);
             }
         }
         return last;
     };
     auto applyToRows = [&](const std::vector<int>& last, auto&& apply) {
-        std::size_t k = 0;
-        for (const auto& [horse, row] : rowsByHorse) {
-            while (horses[k] != horse) ++k;
-            if (last[k] >= 0) apply(entries_[row], last[k]);
-        }
+        for (RunnerEntry& row : entries_)
+            if (const int r = last[slotOf(row.horseNumber)]; r >= 0) apply(row, r);
     };
-    if (day_.fileEnabled[kJo] && !day_.infos.empty()) {
+    if (info) {
         applyToRows(lastRecords(day_.infos, infoRuns_), [this](RunnerEntry& e, int r) {
             const InfoRecord& rec = day_.infos[r];
             e.winOddsJo = rec.winOddsJo;
@@ -224,7 +241,7 @@ void CNuvraDoc::MergeInformation(std::int16_t venue) {
             e.em = rec.em;
         });
     }
-    if (day_.fileEnabled[kTy] && !day_.lateInfos.empty()) {
+    if (late) {
         applyToRows(lastRecords(day_.lateInfos, lateInfoRuns_), [this](RunnerEntry& e, int r) {
             const LateInfoRecord& rec = day_.lateInfos[r];
             e.idmTy = rec.idm;

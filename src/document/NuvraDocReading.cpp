@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,24 +206,43 @@ void CNuvraDoc::Trim(int type) {
     }
 }
 
+namespace {
+// The records of a large file are written once, front to back, into memory that is new to the
+// process: in huge pages that is one page fault for every 2 MB instead of every 4 KB. Only
+// advice: where the system does not give huge pages nothing changes.
+template <typename Vector>
+void ReserveInHugePages(Vector& v, std::size_t count) {
+    v.reserve(count);
+    constexpr std::uintptr_t kPage = 4096;
+    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+    const auto begin = reinterpret_cast<std::uintptr_t>(v.data() + v.size());
+    const std::uintptr_t end =
+        reinterpret_cast<std::uintptr_t>(v.data()) + v.capacity() * sizeof(*v.data());
+    const std::uintptr_t from = (begin + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t to = end & ~(kPage - 1);
+    if (to > from && to - from >= 2 * kHugePage)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+}  // namespace
+
 void CNuvraDoc::Reserve(int type, std::size_t lines) {
     switch (type) {
         case kKya:
-            day_.runners.reserve(day_.runners.size() + lines);
+            ReserveInHugePages(day_.runners, day_.runners.size() + lines);
             if (day_.kyaVariant == 2)
-                day_.runnerExtraTexts.reserve(day_.runnerExtraTexts.size() + lines);
+                ReserveInHugePages(day_.runnerExtraTexts, day_.runnerExtraTexts.size() + lines);
             break;
         case kJo:
-            day_.infos.reserve(day_.infos.size() + lines);
+            ReserveInHugePages(day_.infos, day_.infos.size() + lines);
             break;
         case kTy:
-            day_.lateInfos.reserve(day_.lateInfos.size() + lines);
+            ReserveInHugePages(day_.lateInfos, day_.lateInfos.size() + lines);
             break;
         case kOz:
-            day_.baseOdds.reserve(day_.baseOdds.size() + lines);
+            ReserveInHugePages(day_.baseOdds, day_.baseOdds.size() + lines);
             break;
         case kBa:
-            day_.programs.reserve(day_.programs.size() + lines);
+            ReserveInHugePages(day_.programs, day_.programs.size() + lines);
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 #include <QByteArrayList>
 #include <QRegularExpression>
 #include <QString>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -161,14 +162,59 @@ struct TextBlock {
     std::vector<unsigned> codes;
 };
 
+bool IsPdfSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The codes of each "<hex> Tj" in a line, four hex digits a code.
+void AddShownCodes(QByteArrayView line, std::vector<unsigned>& codes) {
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (line[i] != '<') continue;
+        qsizetype end = i + 1;
+        while (end < n && HexDigit(line[end]) >= 0) ++end;
+        if (end == i + 1 || !line.sliced(end).startsWith("> Tj")) continue;
+        for (qsizetype k = i + 1; k + 4 <= end; k += 4) {
+            unsigned code = 0;
+            for (qsizetype d = k; d < k + 4; ++d) code = code * 16 + HexDigit(line[d]);
+            codes.push_back(code);
+        }
+        i = end + 3;
+    }
+}
+
+// The font number of a line that starts "/F<digits> ", or -1.
+int FontOfLine(QByteArrayView line) {
+    if (!line.startsWith("/F")) return -1;
+    qsizetype end = 2;
+    while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+    if (end == 2 || end >= line.size() || line[end] != ' ') return -1;
+    return line.sliced(2, end - 2).toInt();
+}
+
+// The page's content is read line by line in place: pages hold tens of thousands of lines.
 std::vector<TextBlock> ReadTextBlocks(const QByteArray& content) {
     std::vector<TextBlock> blocks;
-    static const QRegularExpression fontPattern(QStringLiteral("^/F(\\d+) "));
-    static const QRegularExpression shown(QStringLiteral("<([0-9A-Fa-f]+)> Tj"));
     bool inText = false;
     int marked = 0;
-    for (const QByteArray& raw : content.split('\n')) {
-        const QByteArray line = raw.trimmed();
+    const char* data = content.constData();
+    const qsizetype size = content.size();
+    for (qsizetype start = 0; start <= size;) {
+        const char* eol = static_cast<const char*>(
+            std::memchr(data + start, '\n', static_cast<std::size_t>(size - start)));
+        const qsizetype end = eol ? eol - data : size;
+        qsizetype from = start, to = end;
+        start = end + 1;
+        while (from < to && IsPdfSpace(data[from])) ++from;
+        while (to > from && IsPdfSpace(data[to - 1])) --to;
+        const QByteArrayView line(data + from, to - from);
         if (line == "BT") {
             inText = true;
             marked = 0;
@@ -182,14 +228,8 @@ std::vector<TextBlock> ReadTextBlocks(const QByteArray& content) {
         } else if (line == "EMC") {
             marked = std::max(0, marked - 1);
         } else if (marked == 0) {
-            const QString text = QString::fromLatin1(line);
-            if (const auto f = fontPattern.match(text); f.hasMatch())
-                blocks.back().font = f.captured(1).toInt();
-            for (auto it = shown.globalMatch(text); it.hasNext();) {
-                const QString hex = it.next().captured(1);
-                for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
-                    blocks.back().codes.push_back(hex.mid(i, 4).toUInt(nullptr, 16));
-            }
+            if (const int font = FontOfLine(line); font >= 0) blocks.back().font = font;
+            AddShownCodes(line, blocks.back().codes);
         }
     }
     return blocks;

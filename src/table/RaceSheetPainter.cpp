@@ -25,6 +25,7 @@
 #include "race/RaceTexts.h"
 #include "race/SortDescription.h"
 #include "table/CellFormat.h"
+#include "table/ShapedTexts.h"
 #include "table/VerticalText.h"
 
 namespace {
@@ -50,10 +51,14 @@ constexpr int kMemoLineStep = 40;
 struct SheetFont {
     QFont font;
     qreal ascent = 0;
-    explicit SheetFont(QFont f) : font(std::move(f)) {
-        // Unhinted advances: the sheet is drawn at many resolutions and must look the same.
-        font.setHintingPreference(QFont::PreferNoHinting);
+    CShapedTexts texts;
+    explicit SheetFont(QFont f) : font(Unhinted(std::move(f))), texts(font) {
         ascent = QFontMetricsF(font).ascent();
+    }
+    // Unhinted advances: the sheet is drawn at many resolutions and must look the same.
+    static QFont Unhinted(QFont f) {
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
     }
 };
 
@@ -94,8 +99,7 @@ QString Utf8(const char* text) {
 // A text whose top-left corner is at (x, y).
 void TextAt(QPainter& p, const SheetFont& f, int x, int y, const QString& text) {
     if (text.isEmpty()) return;
-    p.setFont(f.font);
-    p.drawText(QPointF(x, y + f.ascent), text);
+    f.texts.Draw(p, QPointF(x, y + f.ascent), text);
 }
 
 // A text at (x, y) that must end before `right`: narrowed (the font's stretch) when it would
@@ -113,9 +117,8 @@ void TextFittedAt(QPainter& p, const SheetFont& f, int x, int y, int right, cons
 // A text centred horizontally in (l, r), its top at t; never clipped.
 void TextCentred(QPainter& p, const SheetFont& f, int l, int t, int r, const QString& text) {
     if (text.isEmpty()) return;
-    p.setFont(f.font);
-    const qreal width = QFontMetricsF(f.font).horizontalAdvance(text);
-    p.drawText(QPointF(l + (r - l - width) / 2, t + f.ascent), text);
+    const qreal width = f.texts.Width(text);
+    f.texts.Draw(p, QPointF(l + (r - l - width) / 2, t + f.ascent), text);
 }
 
 void Line(QPainter& p, int x1, int y1, int x2, int y2) {

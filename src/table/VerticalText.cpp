@@ -1,5 +1,6 @@
 #include "table/VerticalText.h"
 
+#include <fontconfig/fontconfig.h>
 #include <hb.h>
 
 #include <QByteArray>
@@ -23,6 +24,47 @@ hb_blob_t* ReferenceTable(hb_face_t*, hb_tag_t tag, void* userData) {
     return hb_blob_create(table->constData(), static_cast<unsigned>(table->size()),
                           HB_MEMORY_MODE_READONLY, table,
                           [](void* p) { delete static_cast<QByteArray*>(p); });
+}
+
+QByteArray TableOf(hb_face_t* face, hb_tag_t tag) {
+    hb_blob_t* blob = hb_face_reference_table(face, tag);
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    QByteArray table(data, static_cast<qsizetype>(length));
+    hb_blob_destroy(blob);
+    return table;
+}
+
+// The face read from the font's own file, mapped into memory, when fontconfig names a file of
+// its family whose header is the font's: reading the tables through Qt copies each whole, the
+// outlines (megabytes, for the vertical origins) among them. Null when there is none.
+hb_face_t* FaceOfFile(const QRawFont& rawFont) {
+    const QByteArray head = rawFont.fontTable("head");
+    if (head.isEmpty()) return nullptr;
+    const QByteArray family = rawFont.familyName().toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    hb_face_t* found = nullptr;
+    for (int i = 0; fonts && i < fonts->nfont && !found; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+        hb_blob_t* blob = hb_blob_create_from_file_or_fail(reinterpret_cast<const char*>(file));
+        if (!blob) continue;
+        hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(index));
+        hb_blob_destroy(blob);  // the face keeps it
+        if (TableOf(face, HB_TAG('h', 'e', 'a', 'd')) == head)
+            found = face;
+        else
+            hb_face_destroy(face);
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    return found;
 }
 
 // What lies on its side in a column when the font leaves it as it is horizontally.
@@ -49,6 +91,9 @@ CVerticalText::CVerticalText(const QFont& font, const CVerticalText& other)
 void CVerticalText::MakeShaper(hb_face_t* shared) {
     if (shared) {
         shaper_ = hb_font_create(shared);
+    } else if (hb_face_t* mapped = FaceOfFile(rawFont_)) {
+        shaper_ = hb_font_create(mapped);
+        hb_face_destroy(mapped);  // the font keeps it
     } else {
         // The face reads through a font of its own, so that it can outlive this one.
         hb_face_t* face =
@@ -67,6 +112,10 @@ CVerticalText::~CVerticalText() {
 }
 
 CVerticalText::Column CVerticalText::LayOut(const QString& text) const {
+    return LayOut(text, log_ != nullptr);
+}
+
+CVerticalText::Column CVerticalText::LayOut(const QString& text, bool withRun) const {
     Column column;
     if (!shaper_ || text.isEmpty()) return column;
     hb_buffer_t* buffer = hb_buffer_create();
@@ -76,7 +125,10 @@ CVerticalText::Column CVerticalText::LayOut(const QString& text) const {
     hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
     hb_buffer_set_script(buffer, HB_SCRIPT_KATAKANA);
     hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
-    hb_shape(shaper_, buffer, nullptr, 0);
+    // The OpenType shaper is the one that applies to these fonts; naming it spares the
+    // search for a Graphite table at every call.
+    static const char* const kShapers[] = {"ot", nullptr};
+    hb_shape_full(shaper_, buffer, nullptr, 0, kShapers);
 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
@@ -90,7 +142,7 @@ CVerticalText::Column CVerticalText::LayOut(const QString& text) const {
     QList<QPointF> points;
     glyphs.reserve(count);
     points.reserve(count);
-    if (log_) {
+    if (withRun) {
         // Each glyph stands for its cluster's text, up to the next cluster (the clusters are
         // UTF-16 indices, rising down the column).
         VerticalRun run;
@@ -135,7 +187,7 @@ CVerticalText::Column CVerticalText::LayOut(const QString& text) const {
         penY += positions[i].y_advance;
     }
     hb_buffer_destroy(buffer);
-    if (log_ && uprightIndexes.size() != qsizetype(count)) {
+    if (withRun && uprightIndexes.size() != qsizetype(count)) {
         VerticalRun upright;
         for (const quint32 i : uprightIndexes) {
             upright.glyphs.push_back(column.run.glyphs[i]);
@@ -155,7 +207,10 @@ CVerticalText::Column CVerticalText::LayOut(const QString& text) const {
 }
 
 qreal CVerticalText::Draw(QPainter& painter, QPointF topRight, const QString& text) const {
-    const Column column = LayOut(text);
+    // A heading is drawn on every sheet of an export: laid out once.
+    auto [it, added] = columns_.try_emplace(text);
+    if (added) it->second = LayOut(text, true);
+    const Column& column = it->second;
     if (!column.glyphs.isEmpty()) {
         painter.drawGlyphRun(topRight, column.glyphs);
         if (log_) log_->push_back(column.run);

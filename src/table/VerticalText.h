@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 class QFont;
@@ -23,7 +25,7 @@ struct VerticalRun {
 // HarfBuzz from the font's tables and drawn as a glyph run. The half-width brackets ( ) and
 // the space, which the font gives no vertical form and a full em down the column, lie on
 // their side instead and take their width, half an em, as vertical writing sets them. Make one
-// per font and drawing: it keeps the font's tables once read.
+// per font and drawing: it keeps the font's tables once read, and each text once drawn.
 class CVerticalText {
   public:
     // The font's pixel size is in the units of the painter it will draw with.
@@ -51,10 +53,15 @@ class CVerticalText {
     void KeepRuns(std::vector<VerticalRun>* log) { log_ = log; }
 
   private:
+    struct Hash {
+        std::size_t operator()(const QString& text) const { return qHash(text); }
+    };
+    Column LayOut(const QString& text, bool withRun) const;
     // A shaper on the shared face, or on a face of its own when there is none.
     void MakeShaper(hb_face_t* shared);
 
     QRawFont rawFont_;
     hb_font_t* shaper_ = nullptr;
     std::vector<VerticalRun>* log_ = nullptr;
+    mutable std::unordered_map<QString, Column, Hash> columns_;  // as drawn, with their runs
 };
