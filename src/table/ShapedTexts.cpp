@@ -16,7 +16,6 @@ class PieceRecorder final : public QPaintDevice, public QPaintEngine {
     struct Piece {
         QPointF at;
         QString text;
-        qreal width = 0;
         bool plain = true;  // left to right, no lines through or under it
     };
     std::vector<Piece> pieces;
@@ -28,8 +27,7 @@ class PieceRecorder final : public QPaintDevice, public QPaintEngine {
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
-        pieces.push_back(
-            {at, item.text(), item.width(), item.renderFlags() == QTextItem::RenderFlags()});
+        pieces.push_back({at, item.text(), item.renderFlags() == QTextItem::RenderFlags()});
     }
     Type type() const override { return User; }
 
@@ -106,23 +104,21 @@ qreal CShapedTexts::Width(const QString& text) const {
     return ShapeOf(text).width;
 }
 
-const CShapedTexts::Shape& CShapedTexts::ShapeOf(const QString& text) const {
+CShapedTexts::Shape& CShapedTexts::ShapeOf(const QString& text) const {
     auto [it, added] = shapes_.try_emplace(text);
-    if (!added) return it->second;
-    Shape& shape = it->second;
-    if (text.isEmpty() || LaidOutInPlace(text)) {
-        shape.width = QFontMetricsF(font_).horizontalAdvance(text);
-        return shape;
-    }
+    if (added) it->second.width = QFontMetricsF(font_).horizontalAdvance(text);
+    return it->second;
+}
 
+void CShapedTexts::KeepGlyphs(const QString& text, Shape& shape) const {
+    shape.kept = true;
+    if (text.isEmpty() || LaidOutInPlace(text)) return;
     PieceRecorder recorder;
     {
         QPainter painter(&recorder);
         painter.setFont(font_);
         painter.drawText(QPointF(0, 0), text);
     }
-    // The pieces' widths (in 1/64 units) add up to the text's, as measuring it would.
-    for (const PieceRecorder::Piece& recorded : recorder.pieces) shape.width += recorded.width;
     // The same text laid out once more gives the same glyphs, taken piece by piece; a glyph
     // run is placed from the line's start.
     QTextLayout layout(text, font_);
@@ -133,30 +129,36 @@ const CShapedTexts::Shape& CShapedTexts::ShapeOf(const QString& text) const {
     QTextLine line = layout.createLine();
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
+    std::vector<Piece> pieces;
     qsizetype from = 0;
     for (const PieceRecorder::Piece& recorded : recorder.pieces) {
         const qsizetype length = recorded.text.size();
         if (!recorded.plain || recorded.at.y() != 0 ||
             QStringView(text).sliced(from).left(length) != recorded.text)
-            return shape;
+            return;
         const QList<QGlyphRun> runs =
             line.glyphRuns(static_cast<int>(from), static_cast<int>(length));
-        if (runs.size() != 1) return shape;
-        shape.pieces.push_back({line.ascent(), runs.front()});
+        if (runs.size() != 1) return;
+        pieces.push_back({line.ascent(), runs.front()});
         from += length;
     }
-    if (from != text.size()) return shape;
-    shape.asGlyphs = !shape.pieces.empty();
-    return shape;
+    if (from == text.size()) shape.pieces = std::move(pieces);
 }
 
 void CShapedTexts::Draw(QPainter& painter, QPointF baseline, const QString& text) const {
-    const Shape& shape = ShapeOf(text);
-    if (!shape.asGlyphs || !TakesGlyphRuns(painter)) {
-        painter.setFont(font_);
-        painter.drawText(baseline, text);
-        return;
+    Shape& shape = ShapeOf(text);
+    if (TakesGlyphRuns(painter)) {
+        // A text drawn once may be drawn only once (a single sheet): its glyphs are kept from
+        // its second drawing on.
+        if (!shape.kept && shape.drawn) KeepGlyphs(text, shape);
+        shape.drawn = true;
+        if (!shape.pieces.empty()) {
+            for (const Piece& piece : shape.pieces)
+                painter.drawGlyphRun(QPointF(baseline.x(), baseline.y() - piece.baseline),
+                                     piece.glyphs);
+            return;
+        }
     }
-    for (const Piece& piece : shape.pieces)
-        painter.drawGlyphRun(QPointF(baseline.x(), baseline.y() - piece.baseline), piece.glyphs);
+    painter.setFont(font_);
+    painter.drawText(baseline, text);
 }

@@ -10,9 +10,10 @@
 
 class QPainter;
 
-// The texts drawn in one font, each laid out once and drawn again from its glyphs. A day's race
-// sheets repeat most of their texts (numbers, headings, names), and QPainter::drawText lays a
-// text out again at every call, twice where it is also measured for centring.
+// The texts drawn in one font, each measured once and, from its second drawing on, drawn from
+// its glyphs. A day's race sheets repeat most of their texts (numbers, headings, names), and
+// QPainter::drawText lays a text out again at every call, twice where it is also measured
+// for centring.
 class CShapedTexts {
   public:
     explicit CShapedTexts(QFont font);
@@ -31,13 +32,15 @@ class CShapedTexts {
     };
     struct Shape {
         qreal width = 0;
-        bool asGlyphs = false;  // false: drawn through drawText, as it came
-        std::vector<Piece> pieces;
+        bool drawn = false;         // where glyph runs are taken
+        bool kept = false;          // the pieces were sought
+        std::vector<Piece> pieces;  // none: drawn through drawText, as it came
     };
     struct Hash {
         std::size_t operator()(const QString& text) const { return qHash(text); }
     };
-    const Shape& ShapeOf(const QString& text) const;
+    Shape& ShapeOf(const QString& text) const;
+    void KeepGlyphs(const QString& text, Shape& shape) const;
 
     QFont font_;
     mutable std::unordered_map<QString, Shape, Hash> shapes_;
