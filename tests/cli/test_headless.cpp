@@ -471,7 +471,9 @@ TEST_F(HeadlessTest, OddsOfDamagedRecordsAndMissingOnes) {
     };
     for (const auto& c : notFiles) {
         if (std::string_view(c.what) == "folder") fs::create_directory(oz);
-        if (std::string_view(c.what) == "fifo") ASSERT_EQ(::mkfifo(oz.c_str(), 0600), 0);
+        if (std::string_view(c.what) == "fifo") {
+            ASSERT_EQ(::mkfifo(oz.c_str(), 0600), 0);
+        }
         if (std::string_view(c.what) == "device") fs::create_symlink("/dev/null", oz);
         Result r = Run("--odds 05 01R " + day);
         EXPECT_EQ(r.status, 1) << c.what;

@@ -168,7 +168,9 @@ TEST(ReadDataFile, FileChangedWhileReadEmptiesTheType) {
          false},
         {"shrinks after the first read",
          [](const std::string& path, std::size_t, int call) {
-             if (call == 0) ASSERT_EQ(::truncate(path.c_str(), 100000), 0);
+             if (call == 0) {
+                 ASSERT_EQ(::truncate(path.c_str(), 100000), 0);
+             }
          },
          false},
         {"grows after the last read",

@@ -189,7 +189,9 @@ TEST(Columns, TokensNameFiguresAndRanks) {
     for (const auto& c : cases) {
         const std::optional<int> column = ColumnFromToken(c.token);
         EXPECT_EQ(column.value_or(-1), c.column) << c.token;
-        if (column) EXPECT_EQ(ColumnToken(*column), c.token);
+        if (column) {
+            EXPECT_EQ(ColumnToken(*column), c.token);
+        }
     }
     // A figure name cannot hold the separator of the stored form.
     EXPECT_EQ(FigureColumn("a,b"), -1);
