@@ -84,30 +84,26 @@ void MapToPage(QPainter& painter, const QSize& page) {
 }
 
 // DrawTable into a picture like the view's own, at the view's mapping.
-void BM_DrawTable(benchmark::State& state) {
-    const QSize page = gView->PageExtent();
+void DrawTableOf(CNuvraView& view, benchmark::State& state) {
+    const QSize page = view.PageExtent();
     QImage picture(page, QImage::Format_RGB32);
     picture.fill(Qt::gray);
     QPainter painter(&picture);
     MapToPage(painter, page);
     for (auto _ : state) {
-        gView->DrawTable(painter);
+        view.DrawTable(painter);
         benchmark::ClobberMemory();
     }
+}
+
+void BM_DrawTable(benchmark::State& state) {
+    DrawTableOf(*gView, state);
 }
 BENCHMARK(BM_DrawTable)->Unit(benchmark::kMillisecond);
 
 // The same with eight figure columns and four rank columns (target: within 10 % of the above).
 void BM_DrawTableWithFigures(benchmark::State& state) {
-    const QSize page = gFiguresView->PageExtent();
-    QImage picture(page, QImage::Format_RGB32);
-    picture.fill(Qt::gray);
-    QPainter painter(&picture);
-    MapToPage(painter, page);
-    for (auto _ : state) {
-        gFiguresView->DrawTable(painter);
-        benchmark::ClobberMemory();
-    }
+    DrawTableOf(*gFiguresView, state);
 }
 BENCHMARK(BM_DrawTableWithFigures)->Unit(benchmark::kMillisecond);
 
