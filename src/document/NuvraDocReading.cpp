@@ -208,20 +208,10 @@ void CNuvraDoc::Trim(int type) {
 
 namespace {
 // The records of a large file are written once, front to back, into memory that is new to the
-// process: in huge pages that is one page fault for every 2 MB instead of every 4 KB. Only
-// advice: where the system does not give huge pages nothing changes.
+// process; the record arrays' allocator puts a large one in huge pages.
 template <typename Vector>
 void ReserveInHugePages(Vector& v, std::size_t count) {
     v.reserve(count);
-    constexpr std::uintptr_t kPage = 4096;
-    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-    const auto begin = reinterpret_cast<std::uintptr_t>(v.data() + v.size());
-    const std::uintptr_t end =
-        reinterpret_cast<std::uintptr_t>(v.data()) + v.capacity() * sizeof(*v.data());
-    const std::uintptr_t from = (begin + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t to = end & ~(kPage - 1);
-    if (to > from && to - from >= 2 * kHugePage)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 }  // namespace
 
