@@ -21,6 +21,8 @@ struct HeadlessDay {
     StderrNotifier notifier;
     std::unique_ptr<UserStore> userStore;  // outlives the document that reads it
     CNuvraDoc doc{store, notifier};
+    // False for a command that shows no odds: the base-odds file is checked but not kept.
+    bool baseOdds = true;
 
     // Reads the runner file and the day's files beside it; venueFilter as CNuvraDoc has it.
     // False, with a message, when the runner file cannot be read.

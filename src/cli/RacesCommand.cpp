@@ -17,6 +17,7 @@ std::string ProgrammeText(const CNuvraDoc& doc,
 
 int RunRaces(const CommandLine& line) {
     HeadlessDay day;
+    day.baseOdds = false;  // no odds are shown: the base-odds file is only checked
     if (!day.Load(line, std::nullopt)) return kUsageError;
     if (line.tidy) return RunTidyRaces(day, line);
     PrintBom(line);

@@ -229,7 +229,7 @@ void CNuvraDoc::Reserve(int type, std::size_t lines) {
             ReserveInHugePages(day_.lateInfos, day_.lateInfos.size() + lines);
             break;
         case kOz:
-            ReserveInHugePages(day_.baseOdds, day_.baseOdds.size() + lines);
+            if (baseOddsKept_) ReserveInHugePages(day_.baseOdds, day_.baseOdds.size() + lines);
             break;
         case kBa:
             ReserveInHugePages(day_.programs, day_.programs.size() + lines);
@@ -309,7 +309,7 @@ void CNuvraDoc::ParseLine(std::string_view line, int type) {
             ParseLateInfoLine(line);
             break;
         case kOz:
-            ParseBaseOddsLine(line);
+            if (baseOddsKept_) ParseBaseOddsLine(line);
             break;
         case kBa:
             ParseProgramLine(line);

@@ -226,6 +226,48 @@ TEST(ReadDataFile, LongLinesAcrossTheBuffer) {
     EXPECT_EQ(f.doc.Day().infos.size(), 2u);
 }
 
+// A run that shows no odds does not keep the base-odds lines, but reads the file through all
+// the same: it succeeds, or fails with its message, exactly where a full reading does.
+TEST(ReadDataFile, BaseOddsNotKeptAreStillChecked) {
+    TempDir dir;
+    const std::string oddsLine = "05265311" + std::string(947, '1');
+    const std::string good = dir.File("OZ.txt", oddsLine + "\n" + oddsLine + "\n");
+    const std::string many = dir.File("lines.txt", std::string(500001, '\n'));
+    const std::string fifo = dir.Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string day;
+    for (int i = 0; i < 300; ++i) day += oddsLine + "\n";
+    const std::string changing = dir.File("OZ261219.txt", day);
+    struct Case {
+        std::string path;
+        bool loads;
+        FileErrorCause cause;
+    } cases[] = {
+        {good, true, FileErrorCause::None},
+        {many, false, FileErrorCause::TooLarge},
+        {fifo, false, FileErrorCause::IsNamedPipe},
+        {changing, false, FileErrorCause::FileChanged},
+    };
+    for (const auto& c : cases) {
+        for (bool kept : {true, false}) {
+            DocFixture f;
+            f.doc.SetBaseOddsKept(kept);
+            if (c.path == changing)
+                AfterEachReadOf(f.doc) = [&](std::size_t) {
+                    std::ofstream(changing, std::ios::binary | std::ios::app) << "\n";
+                };
+            EXPECT_EQ(f.doc.ReadDataFile(c.path, kOz), c.loads) << c.path << kept;
+            EXPECT_EQ(f.doc.Day().baseOdds.size(), c.loads && kept ? 2u : 0u) << c.path << kept;
+            if (c.loads) {
+                EXPECT_TRUE(f.notifier.messages.empty()) << c.path << kept;
+                continue;
+            }
+            ASSERT_EQ(f.notifier.messages.size(), 1u) << c.path << kept;
+            EXPECT_EQ(f.notifier.messages[0], FileErrorMessage(c.cause, c.path)) << kept;
+        }
+    }
+}
+
 TEST(FileErrorMessage, NamesTheWholePathAndTheCause) {
     const struct {
         FileErrorCause cause;
