@@ -216,6 +216,7 @@ void ReserveInHugePages(Vector& v, std::size_t count) {
 }  // namespace
 
 void CNuvraDoc::Reserve(int type, std::size_t lines) {
+    if (type >= 0 && type < static_cast<int>(recordsKept_.size()) && !recordsKept_[type]) return;
     switch (type) {
         case kKya:
             ReserveInHugePages(day_.runners, day_.runners.size() + lines);
@@ -229,7 +230,7 @@ void CNuvraDoc::Reserve(int type, std::size_t lines) {
             ReserveInHugePages(day_.lateInfos, day_.lateInfos.size() + lines);
             break;
         case kOz:
-            if (baseOddsKept_) ReserveInHugePages(day_.baseOdds, day_.baseOdds.size() + lines);
+            ReserveInHugePages(day_.baseOdds, day_.baseOdds.size() + lines);
             break;
         case kBa:
             ReserveInHugePages(day_.programs, day_.programs.size() + lines);
@@ -291,6 +292,7 @@ FileErrorCause CNuvraDoc::ReadLines(LineSource& source, int type, std::size_t fi
 }
 
 void CNuvraDoc::ParseLine(std::string_view line, int type) {
+    if (type >= 0 && type < static_cast<int>(recordsKept_.size()) && !recordsKept_[type]) return;
     if (venueFilter_) {
         const std::int16_t field = ParseScaledField<2>(line, 0, type == kBa ? 1 : 10);
         if ((type == kBa ? field : field / 10) != *venueFilter_) {
@@ -309,7 +311,7 @@ void CNuvraDoc::ParseLine(std::string_view line, int type) {
             ParseLateInfoLine(line);
             break;
         case kOz:
-            if (baseOddsKept_) ParseBaseOddsLine(line);
+            ParseBaseOddsLine(line);
             break;
         case kBa:
             ParseProgramLine(line);
