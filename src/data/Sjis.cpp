@@ -217,8 +217,12 @@ void AppendUtf8FromSjis(std::string_view sjis, std::string& out) {
     char* q = begin;
     for (std::size_t i = 0; i < n;) {
         const unsigned char b = p[i];
-        if (b < 0x80) {  // a run of ASCII is copied at once
+        if (b < 0x80) {  // a run of ASCII is copied at once, found eight bytes at a time
             std::size_t j = i + 1;
+            for (std::uint64_t word; j + 8 <= n; j += 8) {
+                std::memcpy(&word, p + j, 8);
+                if (word & 0x8080808080808080u) break;
+            }
             while (j < n && p[j] < 0x80) ++j;
             std::memcpy(q, sjis.data() + i, j - i);
             q += j - i;
