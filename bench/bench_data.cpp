@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +138,103 @@ void BM_Utf8FromSjis(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
 }
 
+struct QuietNotifier : Notifier {
+    void Notify(std::string_view, NotifyIcon) override {}
+};
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The stress day's runner, information and just-before files with the same lines in 990 races
+// (10 venues of 99 races) instead of 36: each race of each of the file's days, in file order,
+// goes to one of the 990 by its venue and race code (columns 1-8), which are rewritten.
+class Day990 {
+  public:
+    Day990() {
+        char folder[] = "/tmp/kebario-bench-XXXXXX";
+        if (!::mkdtemp(folder)) return;
+        folder_ = folder;
+        const std::string runners = ReadWhole(DataPath("KYB"));
+        std::map<std::string, std::string> keys;  // old venue and race code -> new
+        std::vector<std::string> order;
+        for (std::size_t p = 0; p + 8 <= runners.size();) {
+            const std::string key = runners.substr(p, 8);
+            if (keys.emplace(key, "").second) order.push_back(key);
+            const std::size_t end = runners.find('\n', p);
+            if (end == std::string::npos) break;
+            p = end + 1;
+        }
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::size_t race = k * 990 / order.size();
+            char key[48];
+            std::snprintf(key, sizeof key, "%02zu%.4s%02zu", race / 99 + 1, order[k].c_str() + 2,
+                          race % 99 + 1);
+            keys[order[k]] = key;
+        }
+        for (const char* prefix : {"KYB", "JO", "TY"}) {
+            std::string text = prefix == std::string("KYB") ? runners : ReadWhole(DataPath(prefix));
+            for (std::size_t p = 0; p + 8 <= text.size();) {
+                if (auto it = keys.find(text.substr(p, 8)); it != keys.end())
+                    text.replace(p, 8, it->second);
+                const std::size_t end = text.find('\n', p);
+                if (end == std::string::npos) break;
+                p = end + 1;
+            }
+            std::ofstream(Path(prefix), std::ios::binary) << text;
+        }
+        ok_ = !order.empty();
+    }
+    ~Day990() {
+        std::error_code error;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+    }
+    bool ok() const { return ok_; }
+    std::string Path(const char* prefix) const { return folder_ + "/" + prefix + "261219.txt"; }
+
+  private:
+    std::string folder_;
+    bool ok_ = false;
+};
+
+// A whole day as `kebario --table --all` reads and visits it: the runner, information and
+// just-before files loaded, then every race selected in race-list order. The same 50,400 lines
+// in the stress day's 36 races (each on 100 days) and in 990 races of one day each: the race
+// count is what differs.
+void BM_LoadDay(benchmark::State& state) {
+    const int races = static_cast<int>(state.range(0));
+    std::unique_ptr<Day990> day990;
+    if (races == 990) day990 = std::make_unique<Day990>();
+    auto path = [&](const char* prefix) {
+        return day990 ? day990->Path(prefix) : DataPath(prefix);
+    };
+    if (FileSize(path("KYB")) == 0 || (day990 && !day990->ok()))
+        return state.SkipWithError("set KEBARIO_BENCH_DATA to the stress data folder");
+    MemorySettingsStore store;
+    QuietNotifier notifier;
+    CNuvraDoc doc(store, notifier);
+    std::size_t rows = 0, visited = 0;
+    for (auto _ : state) {
+        RaceDay& day = doc.Day();
+        day.kyaVariant = 2;
+        day.fileEnabled[kKya] = day.fileEnabled[kJo] = day.fileEnabled[kTy] = true;
+        doc.ReadDataFile(path("KYB"), kKya);
+        doc.ReadDataFile(path("JO"), kJo);
+        doc.ReadDataFile(path("TY"), kTy);
+        rows = visited = 0;
+        doc.VisitRaces([&](const std::string&, const std::string&) {
+            rows += doc.Rows().size();
+            ++visited;
+        });
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["races"] = static_cast<double>(visited);
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 // Collects real times per benchmark to print the load/baseline ratios after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -160,6 +261,10 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("BM_Utf8FromSjis", BM_Utf8FromSjis)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_LoadDay", BM_LoadDay)
+        ->Arg(36)
+        ->Arg(990)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

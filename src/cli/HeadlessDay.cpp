@@ -56,6 +56,9 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
         doc.SetColumnItems(ParseColumnString(set->stored));
     }
     doc.SetVenueFilter(venueFilter);
+    doc.SetRecordsKept(kOz, baseOdds);
+    doc.SetRecordsKept(kJo, information);
+    doc.SetRecordsKept(kTy, information);
     // The settings sheet's test: another day file (JO, OZ ...) would read as wrong runners;
     // a file that is not there is reported as such by the reading.
     if (FileExists(line.runnerFile) && !AcceptDataFile(line.runnerFile, TypePrefix(kKya))) {

@@ -21,6 +21,10 @@ struct HeadlessDay {
     StderrNotifier notifier;
     std::unique_ptr<UserStore> userStore;  // outlives the document that reads it
     CNuvraDoc doc{store, notifier};
+    // False for a command that shows nothing of them: the base-odds file, or the information
+    // and just-before files, are checked but not kept.
+    bool baseOdds = true;
+    bool information = true;
 
     // Reads the runner file and the day's files beside it; venueFilter as CNuvraDoc has it.
     // False, with a message, when the runner file cannot be read.

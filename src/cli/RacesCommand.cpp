@@ -17,6 +17,9 @@ std::string ProgrammeText(const CNuvraDoc& doc,
 
 int RunRaces(const CommandLine& line) {
     HeadlessDay day;
+    // The list shows no odds and no information values: their files are only checked.
+    day.baseOdds = false;
+    day.information = false;
     if (!day.Load(line, std::nullopt)) return kUsageError;
     if (line.tidy) return RunTidyRaces(day, line);
     PrintBom(line);

@@ -37,6 +37,7 @@ void PrintAllRacesTable(CNuvraDoc& doc, const std::vector<int>& items,
 
 int RunTable(const CommandLine& line) {
     HeadlessDay day;
+    day.baseOdds = false;  // no odds are shown: the base-odds file is only checked
     if (!day.Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
         return kUsageError;
     CNuvraDoc& doc = day.doc;

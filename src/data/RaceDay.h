@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/FileTypes.h"
+#include "data/RecordAllocator.h"
 #include "data/Records.h"
 
 // One race day as read from its data files, with the paths it was read from and which file
@@ -17,12 +18,12 @@ struct RaceDay {
     bool runnerDataLoaded = false;
     std::array<bool, 6> fileEnabled = {};  // KYA, JO, TY, OZ, ZEA, BA
     std::int16_t kyaVariant = 1;
-    std::vector<RunnerRecord> runners;
-    std::vector<RunnerExtraTexts> runnerExtraTexts;  // of the extended-form records
-    std::vector<BaseOdds> baseOdds;
-    std::vector<InfoRecord> infos;
-    std::vector<LateInfoRecord> lateInfos;
-    std::vector<RaceProgram> programs;
+    RecordArray<RunnerRecord> runners;
+    RecordArray<RunnerExtraTexts> runnerExtraTexts;  // of the extended-form records
+    RecordArray<BaseOdds> baseOdds;
+    RecordArray<InfoRecord> infos;
+    RecordArray<LateInfoRecord> lateInfos;
+    RecordArray<RaceProgram> programs;
     std::unordered_map<int, std::string> venueNames;  // plain code -> "05:東京"
 
     // The extra texts of a runner record, or null for a basic-form record.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -171,6 +172,35 @@ std::string Utf8FromSjis(std::string_view sjis) {
     return out;
 }
 
+namespace {
+
+// One code point's UTF-8 bytes at q; returns the end.
+char* PutUtf8(char* q, char32_t cp) {
+    if (cp < 0x80) {
+        *q++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *q++ = static_cast<char>(0xC0 | (cp >> 6));
+        *q++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *q++ = static_cast<char>(0xE0 | (cp >> 12));
+        *q++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *q++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *q++ = static_cast<char>(0xF0 | (cp >> 18));
+        *q++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *q++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *q++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return q;
+}
+
+char* PutReplacement(char* q) {
+    std::memcpy(q, "\xEF\xBF\xBD", 3);
+    return q + 3;
+}
+
+}  // namespace
+
 void AppendUtf8FromSjis(std::string_view sjis, std::string& out) {
     static SjisTable table;
     if (!table.ok()) {
@@ -179,12 +209,23 @@ void AppendUtf8FromSjis(std::string_view sjis, std::string& out) {
     }
     const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
     const std::size_t n = sjis.size();
+    // Written in place: no byte gives more than four (a code point), so room for four times
+    // the input is enough, and the string is cut to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + 4 * n);
+    char* const begin = out.data() + start;
+    char* q = begin;
     for (std::size_t i = 0; i < n;) {
         const unsigned char b = p[i];
-        if (b < 0x80) {  // a run of ASCII is copied at once
+        if (b < 0x80) {  // a run of ASCII is copied at once, found eight bytes at a time
             std::size_t j = i + 1;
+            for (std::uint64_t word; j + 8 <= n; j += 8) {
+                std::memcpy(&word, p + j, 8);
+                if (word & 0x8080808080808080u) break;
+            }
             while (j < n && p[j] < 0x80) ++j;
-            out.append(sjis.data() + i, j - i);
+            std::memcpy(q, sjis.data() + i, j - i);
+            q += j - i;
             i = j;
             continue;
         }
@@ -196,25 +237,23 @@ void AppendUtf8FromSjis(std::string_view sjis, std::string& out) {
                 const unsigned char t = p[i + 1];
                 const char32_t cp = table.Double(b, t);
                 if (cp != kInvalid) {
-                    AppendUtf8(out, cp);
+                    q = PutUtf8(q, cp);
                     i += 2;
                     continue;
                 }
-                out += "\xEF\xBF\xBD";
+                q = PutReplacement(q);
                 i += t < 0x80 ? 1 : 2;
                 continue;
             }
-            out += "\xEF\xBF\xBD";
+            q = PutReplacement(q);
             ++i;
             continue;
         }
         const char32_t cp = table.Single(b);
-        if (cp != kInvalid)
-            AppendUtf8(out, cp);
-        else
-            out += "\xEF\xBF\xBD";
+        q = cp != kInvalid ? PutUtf8(q, cp) : PutReplacement(q);
         ++i;
     }
+    out.resize(start + static_cast<std::size_t>(q - begin));
 }
 
 std::string DecodeCsvBytes(std::string_view bytes) {

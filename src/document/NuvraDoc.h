@@ -59,6 +59,12 @@ class CNuvraDoc {
     // When set, only the lines of this venue (plain code) are parsed, for a run that shows one
     // venue's races; every runner line still registers its venue, so the venue list is whole.
     void SetVenueFilter(std::optional<int> venue) { venueFilter_ = venue; }
+    // When false, a file of the type is read through and checked as always but its lines are
+    // not kept, for a run that shows nothing of them: its messages stay those of a full
+    // reading. The runner file is always kept.
+    void SetRecordsKept(int type, bool kept) {
+        if (type > kKya && type < static_cast<int>(recordsKept_.size())) recordsKept_[type] = kept;
+    }
 
     // --- Line parsers ---
     void ParseRunnerLine(std::string_view line);
@@ -243,6 +249,7 @@ class CNuvraDoc {
     std::int32_t extent_[2] = {3000, 1200};
     std::string title_;  // the document title (caption)
     std::optional<int> venueFilter_;
+    std::array<bool, 6> recordsKept_ = {true, true, true, true, true, true};
     // Called after every read from a data file with the bytes read so far; lets a test change
     // the file while it is read.
     std::function<void(std::size_t bytesRead)> afterEachRead_;

@@ -208,24 +208,15 @@ void CNuvraDoc::Trim(int type) {
 
 namespace {
 // The records of a large file are written once, front to back, into memory that is new to the
-// process: in huge pages that is one page fault for every 2 MB instead of every 4 KB. Only
-// advice: where the system does not give huge pages nothing changes.
+// process; the record arrays' allocator puts a large one in huge pages.
 template <typename Vector>
 void ReserveInHugePages(Vector& v, std::size_t count) {
     v.reserve(count);
-    constexpr std::uintptr_t kPage = 4096;
-    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-    const auto begin = reinterpret_cast<std::uintptr_t>(v.data() + v.size());
-    const std::uintptr_t end =
-        reinterpret_cast<std::uintptr_t>(v.data()) + v.capacity() * sizeof(*v.data());
-    const std::uintptr_t from = (begin + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t to = end & ~(kPage - 1);
-    if (to > from && to - from >= 2 * kHugePage)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 }  // namespace
 
 void CNuvraDoc::Reserve(int type, std::size_t lines) {
+    if (type >= 0 && type < static_cast<int>(recordsKept_.size()) && !recordsKept_[type]) return;
     switch (type) {
         case kKya:
             ReserveInHugePages(day_.runners, day_.runners.size() + lines);
@@ -301,6 +292,7 @@ FileErrorCause CNuvraDoc::ReadLines(LineSource& source, int type, std::size_t fi
 }
 
 void CNuvraDoc::ParseLine(std::string_view line, int type) {
+    if (type >= 0 && type < static_cast<int>(recordsKept_.size()) && !recordsKept_[type]) return;
     if (venueFilter_) {
         const std::int16_t field = ParseScaledField<2>(line, 0, type == kBa ? 1 : 10);
         if ((type == kBa ? field : field / 10) != *venueFilter_) {

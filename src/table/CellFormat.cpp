@@ -43,7 +43,21 @@ CellText Stored(std::string_view s, std::size_t dashes) {
 }  // namespace
 
 std::string FormatTenths(int v) {
-    return OneDecimal(v / 10.0);
+    // Integer digits: the same text as v / 10.0 to one decimal, since that quotient lies
+    // within far less than half a tenth of the decimal it stands for.
+    char buf[16];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    auto u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    *--p = static_cast<char>('0' + u % 10);
+    *--p = '.';
+    u /= 10;
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0) *--p = '-';
+    return std::string(p, end);
 }
 
 std::string FormatHundredths(int v) {

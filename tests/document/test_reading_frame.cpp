@@ -226,6 +226,59 @@ TEST(ReadDataFile, LongLinesAcrossTheBuffer) {
     EXPECT_EQ(f.doc.Day().infos.size(), 2u);
 }
 
+// A run that shows nothing of a file's records does not keep them, but reads the file through
+// all the same: it succeeds, or fails with its message, exactly where a full reading does.
+TEST(ReadDataFile, RecordsNotKeptAreStillChecked) {
+    TempDir dir;
+    const std::string many = dir.File("lines.txt", std::string(500001, '\n'));
+    const std::string fifo = dir.Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Type {
+        int type;
+        std::string line;
+        std::function<std::size_t(const RaceDay&)> records;
+    } types[] = {
+        {kOz, "05265311" + std::string(947, '1'),
+         [](const RaceDay& d) { return d.baseOdds.size(); }},
+        {kJo, JoLine(1), [](const RaceDay& d) { return d.infos.size(); }},
+    };
+    for (const auto& t : types) {
+        const std::string good = dir.File("good.txt", t.line + "\n" + t.line + "\n");
+        std::string day;
+        for (int i = 0; i < 3000; ++i) day += t.line + "\n";
+        const std::string changing = dir.File("changing.txt", day);
+        struct Case {
+            std::string path;
+            bool loads;
+            FileErrorCause cause;
+        } cases[] = {
+            {good, true, FileErrorCause::None},
+            {many, false, FileErrorCause::TooLarge},
+            {fifo, false, FileErrorCause::IsNamedPipe},
+            {changing, false, FileErrorCause::FileChanged},
+        };
+        for (const auto& c : cases) {
+            for (bool kept : {true, false}) {
+                DocFixture f;
+                f.doc.SetRecordsKept(t.type, kept);
+                if (c.path == changing)
+                    AfterEachReadOf(f.doc) = [&](std::size_t) {
+                        std::ofstream(changing, std::ios::binary | std::ios::app) << "\n";
+                    };
+                const std::string name = c.path + (kept ? " kept" : " checked");
+                EXPECT_EQ(f.doc.ReadDataFile(c.path, t.type), c.loads) << name;
+                EXPECT_EQ(t.records(f.doc.Day()), c.loads && kept ? 2u : 0u) << name;
+                if (c.loads) {
+                    EXPECT_TRUE(f.notifier.messages.empty()) << name;
+                    continue;
+                }
+                ASSERT_EQ(f.notifier.messages.size(), 1u) << name;
+                EXPECT_EQ(f.notifier.messages[0], FileErrorMessage(c.cause, c.path)) << name;
+            }
+        }
+    }
+}
+
 TEST(FileErrorMessage, NamesTheWholePathAndTheCause) {
     const struct {
         FileErrorCause cause;
