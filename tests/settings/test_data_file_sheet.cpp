@@ -35,13 +35,14 @@ class ScriptedChooser : public FileDialogs {
     struct Call {
         QString title, filter, initialFile;
     };
-    QString ChooseOpenFile(QWidget*, const QString& title, const QString& filter,
-                           const QString& initialFile) override {
+    std::optional<OpenChoice> ChooseOpenFile(QWidget*, const QString& title, const QString& filter,
+                                             const QString& initialFile) override {
         calls.push_back({title, filter, initialFile});
         if (answers.empty()) return {};
         QString answer = answers.front();
         answers.pop_front();
-        return answer;
+        if (answer.isEmpty()) return {};
+        return OpenChoice{answer, {}};
     }
     std::deque<QString> answers;
     std::vector<Call> calls;

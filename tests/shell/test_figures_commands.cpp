@@ -22,8 +22,11 @@ namespace {
 
 struct OpenAnswer : FileDialogs {
     QString path;
-    QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return path;
+    std::string native;  // where the path's name is not UTF-8
+    std::optional<OpenChoice> ChooseOpenFile(QWidget*, const QString&, const QString&,
+                                             const QString&) override {
+        if (path.isEmpty()) return {};
+        return OpenChoice{path, native};
     }
 };
 
