@@ -260,7 +260,7 @@ CFileChooserDlg::CFileChooserDlg(Mode mode, const QString& title, const QStringL
     connect(types_, &QComboBox::currentIndexChanged, this, [this] { FillList(); });
 
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    resize(std::max(sizeHint().width(), 52 * em), std::max(sizeHint().height(), 30 * em));
+    resize(std::max(sizeHint().width(), 60 * em), std::max(sizeHint().height(), 36 * em));
     fileName_->setFocus();
 }
 
