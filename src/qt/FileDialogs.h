@@ -5,14 +5,23 @@
 #include <optional>
 #include <string>
 
+class QFileDialog;
 class QWidget;
+
+// A file chosen in an open dialog.
+struct OpenChoice {
+    QString path;
+    // The path's bytes where the dialog knows them (a folder whose name is not UTF-8 has no
+    // QString that names it); empty: those of path.
+    std::string nativePath;
+    std::string NativePath() const;
+};
 
 // A file named in a save dialog and the name filter (file type) it was saved under.
 struct SaveChoice {
     QString path;
     QString nameFilter;
-    // The path's bytes where the dialog knows them (a folder whose name is not UTF-8 has no
-    // QString that names it); empty: those of path.
+    // As OpenChoice's.
     std::string nativePath;
     std::string NativePath() const;
 };
@@ -21,15 +30,29 @@ struct SaveChoice {
 // desktop's dialogs, a test's subclass answers them itself.
 class FileDialogs {
   public:
+    // Desktop: the desktop's own dialog where it has one (GTK, the portal, KDE), which lists
+    // every name; Own: CFileChooserDlg, which reads folders by their bytes, where Qt would show
+    // its own dialog, which leaves out names that are not UTF-8; Auto: the desktop's where
+    // there is one, else ours, found out once for the process.
+    enum class Kind { Auto, Desktop, Own };
+    explicit FileDialogs(Kind kind = Kind::Auto) : kind_(kind) {}
     virtual ~FileDialogs() = default;
-    // An existing file to open, "txt" as default extension, starting at initialFile; empty when
-    // the user cancelled.
-    virtual QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter,
-                                   const QString& initialFile);
+    // An existing file to open, starting at initialFile; nullopt when the user cancelled.
+    virtual std::optional<OpenChoice> ChooseOpenFile(QWidget* parent, const QString& title,
+                                                     const QString& filter,
+                                                     const QString& initialFile);
     // A file to write under one of the filters (the first chosen at the start); nullopt when
     // the user cancelled.
     virtual std::optional<SaveChoice> ChooseSaveFile(QWidget* parent, const QString& title,
                                                      const QStringList& filters,
                                                      const QString& defaultSuffix,
                                                      const QString& initialFile);
+
+  private:
+    bool UsesDesktop() const;
+    // Runs the desktop's dialog; nullopt when, asked for the first time, it turned out to be
+    // Qt's own and was put away unseen.
+    std::optional<bool> RunDesktop(QFileDialog& dialog);
+
+    Kind kind_;
 };

@@ -61,10 +61,10 @@ CDataFilePage::CDataFilePage(DataFileSetup& setup, Notifier& notifier, FileDialo
 }
 
 std::string CDataFilePage::BrowseFile(int row) {
-    const QString chosen =
+    const std::optional<OpenChoice> chosen =
         dialogs_.ChooseOpenFile(this, QString::fromUtf8(rows_[row].dialogTitle),
                                 QString::fromUtf8(rows_[row].dialogFilter), edits_[row]->text());
-    return chosen.isEmpty() ? std::string() : NativeFromPath(chosen);
+    return chosen ? chosen->NativePath() : std::string();
 }
 
 void CDataFilePage::SetPath(int row, const std::string& native) {

@@ -1,5 +1,6 @@
-#include <QFile>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "data/Figures.h"
 #include "document/FigureDays.h"
@@ -12,19 +13,31 @@
 // The fan's own figures: reading them from a CSV file into the user's store, and their list.
 
 void CMainFrame::OnImportFigures() {
-    const QString path = dialogs_->ChooseOpenFile(
+    const std::optional<OpenChoice> chosen = dialogs_->ChooseOpenFile(
         this, QStringLiteral("自分の指数の読みこみ"),
         QStringLiteral("CSVﾌｧｲﾙ (*.csv *.CSV);;すべてのﾌｧｲﾙ (*)"), QString());
-    if (path.isEmpty()) return;
-    QFile file(path);
-    // A spreadsheet's export of a season is a few megabytes; anything far larger is no such file.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(kMaxFigureCsvBytes)) {
+    if (!chosen) return;
+    // Opened by its bytes: a folder named in Shift-JIS has no QString that QFile could open.
+    // Only a file of its own is opened (a FIFO would wait for a writer); a spreadsheet's export
+    // of a season is a few megabytes, anything far larger is no such file.
+    const std::string native = chosen->NativePath();
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::is_regular_file(native, sizeError)
+                                    ? std::filesystem::file_size(native, sizeError)
+                                    : kMaxFigureCsvBytes + 1;
+    std::string bytes;
+    bool read = false;
+    if (!sizeError && size <= kMaxFigureCsvBytes) {
+        std::ifstream file(native, std::ios::binary);
+        bytes.resize(static_cast<std::size_t>(size));
+        read = file && file.read(bytes.data(), static_cast<std::streamsize>(size));
+    }
+    if (!read) {
         doc_.GetNotifier().NotifyUtf8(
-            ToUtf8(QStringLiteral("%1 を読みこめませんでした。").arg(path)),
+            ToUtf8(QStringLiteral("%1 を読みこめませんでした。").arg(chosen->path)),
             NotifyIcon::Exclamation);
         return;
     }
-    const QByteArray bytes = file.readAll();
     BusyScope busy(*this);
     // The open day's runners; other days of the file are looked for beside its runner file.
     std::vector<std::string> folders;
@@ -34,9 +47,7 @@ void CMainFrame::OnImportFigures() {
     FigureDays days(folders, doc_.GetNotifier());
     if (!doc_.RaceDate().empty()) days.Add(doc_.RaceDate(), DayRunnersOf(doc_));
     const DayRunnersLookup lookup = days.Lookup();
-    const FigureCsvResult result =
-        ReadFigureCsv(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                      doc_.RaceDate(), lookup);
+    const FigureCsvResult result = ReadFigureCsv(bytes, doc_.RaceDate(), lookup);
     std::string report = FigureReportText(result.report);
     if (!result.report.ok) {
         doc_.GetNotifier().NotifyUtf8(result.report.error + "\n" + report, NotifyIcon::Exclamation);

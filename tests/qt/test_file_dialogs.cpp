@@ -1,18 +1,120 @@
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "QtTestSupport.h"
+#include "qt/FileChooserDlg.h"
 #include "qt/FileDialogs.h"
 
-// The desktop's dialogs behind the seam, each asked as its caller asks and then accepted.
+// The dialogs behind the seam, each asked as its caller asks and then accepted: the program's
+// own where the desktop has none (offscreen has none), and Qt's when the test asks for the
+// desktop's.
 class TestFileDialogs : public QObject {
     Q_OBJECT
 
   private slots:
+    void ownChooserAsksForAnExistingFile() {
+        QTemporaryDir dir;
+        const QString runner = dir.filePath(QStringLiteral("KYB261219.txt"));
+        QFile file(runner);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QString title, folder, name, current;
+        QStringList filters;
+        bool opening = false, canMakeFolders = true;
+        QTimer::singleShot(0, [&] {
+            // Offscreen Qt has no native dialog: the seam shows the program's own.
+            auto* dialog = qobject_cast<CFileChooserDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            filters = dialog->NameFilters();
+            opening = dialog->ChooserMode() == CFileChooserDlg::Mode::Open;
+            canMakeFolders = dialog->findChild<QWidget*>(QStringLiteral("newFolderButton"));
+            folder = QFile::decodeName(QByteArray::fromStdString(dialog->Folder()));
+            name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            if (QTreeWidgetItem* item =
+                    dialog->findChild<QTreeWidget*>(QStringLiteral("fileList"))->currentItem())
+                current = item->text(0);
+            dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
+        });
+        FileDialogs dialogs;
+        const std::optional<OpenChoice> chosen =
+            dialogs.ChooseOpenFile(nullptr, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"),
+                                   QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;"
+                                                  "競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"),
+                                   runner);
+        QCOMPARE(title, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"));
+        QCOMPARE(filters, QStringList({QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt)"),
+                                       QStringLiteral("競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)")}));
+        QVERIFY(opening);
+        // Opening changes nothing on the disk: no folder is made there.
+        QVERIFY(!canMakeFolders);
+        // The field's path starts the dialog in its folder with its file chosen.
+        QCOMPARE(folder, QDir(dir.path()).canonicalPath());
+        QCOMPARE(name, QStringLiteral("KYB261219.txt"));
+        QCOMPARE(current, QStringLiteral("KYB261219.txt"));
+        QVERIFY(chosen);
+        QCOMPARE(QByteArray::fromStdString(chosen->NativePath()),
+                 QFile::encodeName(QDir(dir.path()).canonicalPath() + "/KYB261219.txt"));
+    }
+
+    void ownSaveChooserGivesThePathAndTheChosenType() {
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).canonicalPath();
+        const QStringList offered = {QStringLiteral("CSV UTF-8 (BOM付き) (*.csv)"),
+                                     QStringLiteral("CSV Shift-JIS (*.csv)")};
+        bool saving = false;
+        QString title, suffix, proposed;
+        QStringList filters;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CFileChooserDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            saving = dialog->ChooserMode() == CFileChooserDlg::Mode::Save;
+            title = dialog->windowTitle();
+            filters = dialog->NameFilters();
+            suffix = dialog->DefaultSuffix();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            proposed = name->text();
+            dialog->findChild<QComboBox*>(QStringLiteral("fileTypeList"))->setCurrentIndex(1);
+            name->setText(QStringLiteral("race"));
+            dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
+        });
+        FileDialogs dialogs;
+        const auto choice =
+            dialogs.ChooseSaveFile(nullptr, QStringLiteral("CSV形式で保存"), offered,
+                                   QStringLiteral("csv"), folder + "/race 1.csv");
+        QVERIFY(saving);
+        QCOMPARE(title, QStringLiteral("CSV形式で保存"));
+        QCOMPARE(filters, offered);
+        QCOMPARE(suffix, QStringLiteral("csv"));
+        // A name that names no file yet is the proposal.
+        QCOMPARE(proposed, QStringLiteral("race 1.csv"));
+        QVERIFY(choice);
+        // The default suffix completes a bare name.
+        QCOMPARE(choice->path, folder + "/race.csv");
+        QCOMPARE(choice->nameFilter, offered[1]);
+        QCOMPARE(QByteArray::fromStdString(choice->NativePath()),
+                 QFile::encodeName(folder + "/race.csv"));
+    }
+
+    void cancelledOwnChooserGivesNothing() {
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<CFileChooserDlg*>(QApplication::activeModalWidget()))
+                dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        });
+        FileDialogs dialogs;
+        QVERIFY(!dialogs.ChooseOpenFile(nullptr, QStringLiteral("自分の指数の読みこみ"),
+                                        QStringLiteral("CSVﾌｧｲﾙ (*.csv *.CSV)"), QString()));
+    }
+
     void desktopChooserAsksForAnExistingFile() {
         QTemporaryDir dir;
         const QString runner = dir.filePath(QStringLiteral("KYB261219.txt"));
@@ -31,8 +133,8 @@ class TestFileDialogs : public QObject {
             readOnly = dialog->testOption(QFileDialog::ReadOnly);
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        FileDialogs dialogs;
-        const QString chosen =
+        FileDialogs dialogs(FileDialogs::Kind::Desktop);
+        const std::optional<OpenChoice> chosen =
             dialogs.ChooseOpenFile(nullptr, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"),
                                    QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;"
                                                   "競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"),
@@ -42,7 +144,9 @@ class TestFileDialogs : public QObject {
         QVERIFY(existingOnly);
         QVERIFY(readOnly);
         // The field's path starts the dialog in its folder with its file chosen.
-        QCOMPARE(chosen, runner);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->path, runner);
+        QCOMPARE(QByteArray::fromStdString(chosen->NativePath()), QFile::encodeName(runner));
     }
 
     void saveDialogGivesThePathAndTheChosenType() {
@@ -62,7 +166,7 @@ class TestFileDialogs : public QObject {
             dialog->selectFile(dir.filePath(QStringLiteral("race")));
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        FileDialogs dialogs;
+        FileDialogs dialogs(FileDialogs::Kind::Desktop);
         const auto choice =
             dialogs.ChooseSaveFile(nullptr, QStringLiteral("CSV形式で保存"), offered,
                                    QStringLiteral("csv"), QStringLiteral("race.csv"));
@@ -82,7 +186,7 @@ class TestFileDialogs : public QObject {
             if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
                 dialog->reject();
         });
-        FileDialogs dialogs;
+        FileDialogs dialogs(FileDialogs::Kind::Desktop);
         QVERIFY(!dialogs.ChooseSaveFile(nullptr, QStringLiteral("CSV形式で保存"),
                                         {QStringLiteral("CSV Shift-JIS (*.csv)")},
                                         QStringLiteral("csv"), QStringLiteral("race.csv")));

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 #include <deque>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "QtTestSupport.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
+#include "qt/FileChooserDlg.h"
 #include "qt/FileDialogs.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
@@ -35,13 +37,14 @@ class ScriptedChooser : public FileDialogs {
     struct Call {
         QString title, filter, initialFile;
     };
-    QString ChooseOpenFile(QWidget*, const QString& title, const QString& filter,
-                           const QString& initialFile) override {
+    std::optional<OpenChoice> ChooseOpenFile(QWidget*, const QString& title, const QString& filter,
+                                             const QString& initialFile) override {
         calls.push_back({title, filter, initialFile});
         if (answers.empty()) return {};
         QString answer = answers.front();
         answers.pop_front();
-        return answer;
+        if (answer.isEmpty()) return {};
+        return OpenChoice{answer, {}};
     }
     std::deque<QString> answers;
     std::vector<Call> calls;
@@ -122,6 +125,7 @@ class TestDataFileSheet : public QObject {
     void okThenLoadGivesTheFirstRace();
     void lowerCaseRunnerRefusedAtOk();
     void pathNotInUtf8KeptAsItsBytes();
+    void browseChoosesAFolderNotInUtf8ByItsBytes();
     void filesThatAreNoFilesAreNamed();
     void layoutFitsAndScreenshots();
 
@@ -535,6 +539,49 @@ void TestDataFileSheet::pathNotInUtf8KeptAsItsBytes() {
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Kya], runner);
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Ty], folder + "/TY261219.txt");
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Oz], folder + "/OZ261219.txt");
+}
+
+// The program's own dialog behind 参照...: the user enters a folder whose name is not UTF-8,
+// beside one that shows alike, and picks the runner file; the day is read from those bytes.
+void TestDataFileSheet::browseChoosesAFolderNotInUtf8ByItsBytes() {
+    TempDir odd;
+    const std::string folder = odd.Path("x\xFF");
+    std::filesystem::copy(day_.Root(), folder, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(day_.Root(), odd.Path("x\xFE"), std::filesystem::copy_options::recursive);
+    auto enter = [](QTreeWidget* list, const std::string& name) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->data(0, Qt::UserRole).toByteArray().toStdString() == name)
+                list->setCurrentItem(list->topLevelItem(i));
+        QTest::keyClick(list, Qt::Key_Return);
+    };
+    NewDocFixture f;
+    FileDialogs dialogs(FileDialogs::Kind::Own);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<CFileChooserDlg*>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            auto* location = chooser->findChild<QLineEdit*>(QStringLiteral("locationEdit"));
+            location->setText(QPath(odd.Root()));
+            QTest::keyClick(location, Qt::Key_Return);
+            auto* list = chooser->findChild<QTreeWidget*>(QStringLiteral("fileList"));
+            enter(list, "x\xFF");
+            enter(list, "KYB261219.txt");
+            if (chooser->isVisible()) chooser->reject();
+        });
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
+        shown = EditNamed(Page1Of(sheet), "kyaPath")->text();
+        TabsOf(sheet)->setCurrentIndex(1);
+        ButtonNamed(sheet, "okButton")->click();
+    });
+    QVERIFY(RunSheet(f, dialogs));
+    QCOMPARE(shown, PathFromNative(folder + "/KYB261219.txt"));
+    QCOMPARE(f.doc.Day().dataPaths[PathSlot::Kya], folder + "/KYB261219.txt");
+    QCOMPARE(f.doc.Day().dataPaths[PathSlot::Oz], folder + "/OZ261219.txt");
+    QVERIFY(f.doc.LoadAll());
+    QCOMPARE(Messages(f.notifier), QStringList());
 }
 
 // Where the search stores "ﾌｧｲﾙがありません", the rows say what has the file's name when it is

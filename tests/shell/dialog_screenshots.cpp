@@ -1,11 +1,12 @@
 // Saves pictures of the column dialog and the composite sort dialog over the main window, and
-// of the table after each, then of the data-file settings sheet, the print preview and the
-// printer set-up, for a look by eye:
+// of the table after each, then of the data-file settings sheet, the file dialog, the print
+// preview and the printer set-up, for a look by eye:
 //   dialog_screenshots RUNNERFILE OUTDIR
 // Under a virtual X server the pictures of the screen show the dialogs where they open; the
 // settings store is a temporary folder.
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -17,7 +18,9 @@
 #include <cstdio>
 
 #include "ScreenshotSupport.h"
+#include "qt/FileChooserDlg.h"
 #include "qt/FontSetup.h"
+#include "qt/QtText.h"
 #include "race/SortDlg.h"
 #include "table/DlgItemSelect.h"
 #include "table/NuvraView.h"
@@ -129,6 +132,22 @@ int main(int argc, char** argv) {
         sheet->close();
     });
     TriggerAction(&frame, "actionDataSettings");
+    Settle();
+
+    // The file dialog of the figures' import: the program's own where the desktop has none,
+    // opened in the runner file's folder with every file shown, then cancelled.
+    QTimer::singleShot(0, [&] {
+        QWidget* chooser = QApplication::activeModalWidget();
+        if (!chooser) return;
+        if (auto* own = qobject_cast<CFileChooserDlg*>(chooser)) {
+            own->SetInitialPath(NativeFromPath(QFileInfo(args.runner).absolutePath()));
+            own->SelectNameFilter(QStringLiteral("すべてのﾌｧｲﾙ (*)"));
+            Settle();
+            SavePicture(own->grab(), out, "file_chooser_open");
+        }
+        chooser->close();
+    });
+    TriggerAction(&frame, "actionImportFigures");
     Settle();
 
     // The print preview on today's paper, the printer set-up turned to landscape, and the

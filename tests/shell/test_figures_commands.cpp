@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
 
 #include "FrameFixture.h"
 #include "data/Sjis.h"
@@ -12,6 +14,7 @@
 #include "items/ColumnCatalog.h"
 #include "items/Columns.h"
 #include "qt/FileDialogs.h"
+#include "qt/QtText.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgFigureList.h"
 #include "shell/RaceInfoBar.h"
@@ -22,8 +25,11 @@ namespace {
 
 struct OpenAnswer : FileDialogs {
     QString path;
-    QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return path;
+    std::string native;  // where the path's name is not UTF-8
+    std::optional<OpenChoice> ChooseOpenFile(QWidget*, const QString&, const QString&,
+                                             const QString&) override {
+        if (path.isEmpty()) return {};
+        return OpenChoice{path, native};
     }
 };
 
@@ -36,13 +42,32 @@ struct FiguresFixture : FrameFixture {
         doc.SetUserStore(&figures);
         frame->SetFileDialogs(&answer);
     }
-    ~FiguresFixture() { frame->SetFileDialogs(nullptr); }
+    ~FiguresFixture() {
+        frame->SetFileDialogs(nullptr);
+        // Qt's removal leaves names that are not UTF-8.
+        std::error_code error;
+        std::filesystem::remove_all(dir.path().toStdString(), error);
+    }
     void Import(const QByteArray& csv) {
         answer.path = dir.filePath(QStringLiteral("figures.csv"));
+        answer.native.clear();
         QFile file(answer.path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(csv);
         file.close();
+        Trigger();
+    }
+    // The file in a folder of these bytes, chosen as the dialog gives it: shown with U+FFFD,
+    // and its bytes.
+    void ImportFrom(const std::string& folder, const std::string& csv) {
+        const std::string native = dir.path().toStdString() + "/" + folder;
+        std::filesystem::create_directory(native);
+        std::ofstream(native + "/figures.csv", std::ios::binary) << csv;
+        answer.native = native + "/figures.csv";
+        answer.path = PathFromNative(answer.native);
+        Trigger();
+    }
+    void Trigger() {
         notifier.messages.clear();
         frame->Action(kIdImportFigures)->trigger();
         frame->OnIdle();
@@ -83,6 +108,24 @@ class TestFiguresCommands : public QObject {
             QString::fromStdString(Utf8FromSjis(BuildTableCsv(f.doc, f.doc.ColumnItems(), false)));
         QVERIFY2(csv.contains(QStringLiteral(",スピード,スピード順位")), qPrintable(csv));
         QVERIFY2(csv.contains(QStringLiteral(",55.5,2")), qPrintable(csv));
+    }
+
+    void ImportReadsAFileInAFolderNotInUtf8() {
+        FiguresFixture f;
+        // A neighbour that shows alike: only the bytes the dialog gave name the file.
+        std::filesystem::create_directory(f.dir.path().toStdString() + "/n_\xFE\xFF");
+        f.ImportFrom("n_\xFF\xFE", "場,R,馬番,スピード\n05,11,2,61\n");
+        QVERIFY(f.answer.path.contains(QChar::ReplacementCharacter));
+        QCOMPARE(f.notifier.messages.size(), 1);
+        QVERIFY(f.figures.figures.count("スピード"));
+        QCOMPARE(f.figures.figures["スピード"].values.size(), std::size_t(1));
+        // A file that is gone by then is said so.
+        std::filesystem::remove(f.answer.native);
+        f.Trigger();
+        QCOMPARE(f.notifier.messages.size(), 1);
+        QVERIFY(Messages(f.notifier)
+                    .front()
+                    .endsWith(QStringLiteral("/figures.csv を読みこめませんでした。")));
     }
 
     void AFileThatMatchesNothingWritesNothing() {

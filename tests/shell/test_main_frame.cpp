@@ -118,9 +118,11 @@ QStringList MenuTexts(const QMenu* menu) {
 struct OpenAnswer : FileDialogs {
     QString path;
     int asked = 0;
-    QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override {
+    std::optional<OpenChoice> ChooseOpenFile(QWidget*, const QString&, const QString&,
+                                             const QString&) override {
         ++asked;
-        return path;
+        if (path.isEmpty()) return {};
+        return OpenChoice{path, {}};
     }
 };
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// A file dialog that reads folders by their bytes, so that a folder or file whose name is not
+// UTF-8 is listed and chosen like any other (Qt's own dialog leaves such names out). Shown where
+// the desktop offers no dialog of its own.
+class CFileChooserDlg : public QDialog {
+    Q_OBJECT
+  public:
+    enum class Mode { Open, Save };
+    // More than this many entries in one folder are not listed.
+    static constexpr int kMaxEntries = 100000;
+
+    CFileChooserDlg(Mode mode, const QString& title, const QStringList& nameFilters,
+                    QWidget* parent = nullptr);
+
+    Mode ChooserMode() const { return mode_; }
+    QStringList NameFilters() const;
+    void SelectNameFilter(const QString& filter);
+    QString SelectedNameFilter() const;
+    // Added to a bare name in the save mode ("csv").
+    void SetDefaultSuffix(const QString& suffix) { defaultSuffix_ = suffix; }
+    QString DefaultSuffix() const { return defaultSuffix_; }
+    // A file (its folder opened, its entry chosen) or a folder; a bare name stands in the
+    // working folder. A path that names nothing opens the home folder.
+    void SetInitialPath(const std::string& native);
+    // Lists a folder; false, having said why, when it cannot be read (the folder shown stays).
+    bool GoTo(const std::string& nativeFolder);
+    const std::string& Folder() const { return folder_; }
+    // The accepted file's bytes.
+    const std::string& ChosenPath() const { return chosen_; }
+
+    void accept() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    struct Entry {
+        std::string name;  // the bytes
+        QString shown;
+        bool folder = false;
+        bool statted = false;
+        std::int64_t size = 0;
+        std::int64_t modified = 0;  // seconds since the epoch
+    };
+
+    void GoUp();
+    void GoToTypedLocation();
+    void MakeFolder();
+    void FillList();
+    void Activate(QTreeWidgetItem* item);
+    void OnCurrentItem(QTreeWidgetItem* item);
+    std::string Join(const std::string& name) const;
+    std::string NativeOfTyped(const QString& text) const;
+    bool Matches(const QString& shown) const;
+    void Warn(const QString& text);
+    bool AskReplace(const QString& shown);
+
+    Mode mode_;
+    QStringList filters_;
+    QString defaultSuffix_;
+    std::string folder_;
+    std::vector<Entry> entries_;
+    bool capped_ = false;
+    std::string chosen_;
+    // The file picked in the list, as the name field shows it and as its bytes.
+    QString pickedShown_;
+    std::string pickedName_;
+
+    QLineEdit* location_;
+    QToolButton* upButton_;
+    QToolButton* homeButton_;
+    QToolButton* newFolderButton_ = nullptr;
+    QTreeWidget* list_;
+    QLabel* notice_;
+    QLineEdit* fileName_;
+    QComboBox* types_;
+    QPushButton* acceptButton_;
+};
