@@ -78,7 +78,7 @@ std::optional<bool> FileDialogs::RunDesktop(QFileDialog& dialog) {
 
 std::optional<OpenChoice> FileDialogs::ChooseOpenFile(QWidget* parent, const QString& title,
                                                       const QString& filter,
-                                                      const QString& initialFile) {
+                                                      const std::string& initialFile) {
     const QStringList filters = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (UsesDesktop()) {
         QFileDialog dialog(parent, title);
@@ -87,14 +87,14 @@ std::optional<OpenChoice> FileDialogs::ChooseOpenFile(QWidget* parent, const QSt
         dialog.setOption(QFileDialog::ReadOnly);
         dialog.setNameFilters(filters);
         dialog.setDefaultSuffix(QStringLiteral("txt"));
-        if (!initialFile.isEmpty()) dialog.selectFile(initialFile);
+        if (!initialFile.empty()) dialog.selectFile(PathFromNative(initialFile));
         if (const std::optional<bool> accepted = RunDesktop(dialog)) {
             if (!*accepted || dialog.selectedFiles().isEmpty()) return {};
             return OpenChoice{dialog.selectedFiles().front(), NativeOfChosen(dialog, Exists)};
         }
     }
     CFileChooserDlg dialog(CFileChooserDlg::Mode::Open, title, filters, parent);
-    dialog.SetInitialPath(NativeFromPath(initialFile));
+    dialog.SetInitialPath(initialFile);
     if (dialog.exec() != QDialog::Accepted) return {};
     return OpenChoice{PathFromNative(dialog.ChosenPath()), dialog.ChosenPath()};
 }

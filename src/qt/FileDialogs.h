@@ -37,10 +37,12 @@ class FileDialogs {
     enum class Kind { Auto, Desktop, Own };
     explicit FileDialogs(Kind kind = Kind::Auto) : kind_(kind) {}
     virtual ~FileDialogs() = default;
-    // An existing file to open, starting at initialFile; nullopt when the user cancelled.
+    // An existing file to open, starting at initialFile (the file system's bytes, so that a
+    // folder whose name is not UTF-8 is started in even beside one that looks alike); nullopt
+    // when the user cancelled.
     virtual std::optional<OpenChoice> ChooseOpenFile(QWidget* parent, const QString& title,
                                                      const QString& filter,
-                                                     const QString& initialFile);
+                                                     const std::string& initialFile);
     // A file to write under one of the filters (the first chosen at the start); nullopt when
     // the user cancelled.
     virtual std::optional<SaveChoice> ChooseSaveFile(QWidget* parent, const QString& title,

@@ -63,7 +63,7 @@ CDataFilePage::CDataFilePage(DataFileSetup& setup, Notifier& notifier, FileDialo
 std::string CDataFilePage::BrowseFile(int row) {
     const std::optional<OpenChoice> chosen =
         dialogs_.ChooseOpenFile(this, QString::fromUtf8(rows_[row].dialogTitle),
-                                QString::fromUtf8(rows_[row].dialogFilter), edits_[row]->text());
+                                QString::fromUtf8(rows_[row].dialogFilter), PathOf(row));
     return chosen ? chosen->NativePath() : std::string();
 }
 

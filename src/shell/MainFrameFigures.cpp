@@ -13,9 +13,9 @@
 // The fan's own figures: reading them from a CSV file into the user's store, and their list.
 
 void CMainFrame::OnImportFigures() {
-    const std::optional<OpenChoice> chosen = dialogs_->ChooseOpenFile(
-        this, QStringLiteral("自分の指数の読みこみ"),
-        QStringLiteral("CSVﾌｧｲﾙ (*.csv *.CSV);;すべてのﾌｧｲﾙ (*)"), QString());
+    const std::optional<OpenChoice> chosen =
+        dialogs_->ChooseOpenFile(this, QStringLiteral("自分の指数の読みこみ"),
+                                 QStringLiteral("CSVﾌｧｲﾙ (*.csv *.CSV);;すべてのﾌｧｲﾙ (*)"), {});
     if (!chosen) return;
     // Opened by its bytes: a folder named in Shift-JIS has no QString that QFile could open.
     // Only a file of its own is opened (a FIFO would wait for a writer); a spreadsheet's export

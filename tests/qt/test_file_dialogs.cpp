@@ -13,6 +13,7 @@
 #include "QtTestSupport.h"
 #include "qt/FileChooserDlg.h"
 #include "qt/FileDialogs.h"
+#include "qt/QtText.h"
 
 // The dialogs behind the seam, each asked as its caller asks and then accepted: the program's
 // own where the desktop has none (offscreen has none), and Qt's when the test asks for the
@@ -50,7 +51,7 @@ class TestFileDialogs : public QObject {
             dialogs.ChooseOpenFile(nullptr, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"),
                                    QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;"
                                                   "競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"),
-                                   runner);
+                                   NativeFromPath(runner));
         QCOMPARE(title, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"));
         QCOMPARE(filters, QStringList({QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt)"),
                                        QStringLiteral("競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)")}));
@@ -112,7 +113,7 @@ class TestFileDialogs : public QObject {
         });
         FileDialogs dialogs;
         QVERIFY(!dialogs.ChooseOpenFile(nullptr, QStringLiteral("自分の指数の読みこみ"),
-                                        QStringLiteral("CSVﾌｧｲﾙ (*.csv *.CSV)"), QString()));
+                                        QStringLiteral("CSVﾌｧｲﾙ (*.csv *.CSV)"), {}));
     }
 
     void desktopChooserAsksForAnExistingFile() {
@@ -138,7 +139,7 @@ class TestFileDialogs : public QObject {
             dialogs.ChooseOpenFile(nullptr, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"),
                                    QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;"
                                                   "競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"),
-                                   runner);
+                                   NativeFromPath(runner));
         QCOMPARE(title, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"));
         QCOMPARE(filters.size(), 2);
         QVERIFY(existingOnly);

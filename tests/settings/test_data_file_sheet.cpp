@@ -38,8 +38,8 @@ class ScriptedChooser : public FileDialogs {
         QString title, filter, initialFile;
     };
     std::optional<OpenChoice> ChooseOpenFile(QWidget*, const QString& title, const QString& filter,
-                                             const QString& initialFile) override {
-        calls.push_back({title, filter, initialFile});
+                                             const std::string& initialFile) override {
+        calls.push_back({title, filter, PathFromNative(initialFile)});
         if (answers.empty()) return {};
         QString answer = answers.front();
         answers.pop_front();
@@ -557,6 +557,7 @@ void TestDataFileSheet::browseChoosesAFolderNotInUtf8ByItsBytes() {
     NewDocFixture f;
     FileDialogs dialogs(FileDialogs::Kind::Own);
     QString shown;
+    std::string startedIn;
     QTimer::singleShot(0, [&] {
         auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
         QVERIFY(sheet);
@@ -573,11 +574,20 @@ void TestDataFileSheet::browseChoosesAFolderNotInUtf8ByItsBytes() {
         });
         ButtonNamed(Page1Of(sheet), "browseKya")->click();
         shown = EditNamed(Page1Of(sheet), "kyaPath")->text();
+        // Browsing again starts where the field's bytes are, not in the folder that looks alike.
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<CFileChooserDlg*>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            startedIn = chooser->Folder();
+            chooser->reject();
+        });
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
         TabsOf(sheet)->setCurrentIndex(1);
         ButtonNamed(sheet, "okButton")->click();
     });
     QVERIFY(RunSheet(f, dialogs));
     QCOMPARE(shown, PathFromNative(folder + "/KYB261219.txt"));
+    QCOMPARE(startedIn, folder);
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Kya], folder + "/KYB261219.txt");
     QCOMPARE(f.doc.Day().dataPaths[PathSlot::Oz], folder + "/OZ261219.txt");
     QVERIFY(f.doc.LoadAll());

@@ -27,7 +27,7 @@ struct OpenAnswer : FileDialogs {
     QString path;
     std::string native;  // where the path's name is not UTF-8
     std::optional<OpenChoice> ChooseOpenFile(QWidget*, const QString&, const QString&,
-                                             const QString&) override {
+                                             const std::string&) override {
         if (path.isEmpty()) return {};
         return OpenChoice{path, native};
     }

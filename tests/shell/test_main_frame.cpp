@@ -119,7 +119,7 @@ struct OpenAnswer : FileDialogs {
     QString path;
     int asked = 0;
     std::optional<OpenChoice> ChooseOpenFile(QWidget*, const QString&, const QString&,
-                                             const QString&) override {
+                                             const std::string&) override {
         ++asked;
         if (path.isEmpty()) return {};
         return OpenChoice{path, {}};
