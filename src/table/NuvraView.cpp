@@ -65,10 +65,6 @@ CNuvraView::CNuvraView(CNuvraDoc& doc, QWidget* parent)
 
     backgroundColour_ = palette().color(QPalette::Disabled, QPalette::Text);
 
-    const qreal dpr = devicePixelRatioF();
-    descendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_descending.svg"), dpr);
-    ascendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_ascending.svg"), dpr);
-
     markStrip_ = new CMarkStrip(doc_, *this);
     connect(markStrip_, &CMarkStrip::rowClicked, this, &CNuvraView::OnMarkCellClicked);
 
@@ -356,10 +352,21 @@ int CNuvraView::HeaderCellAt(const QPoint& pos) const {
     return -1;
 }
 
+const QCursor* CNuvraView::SortCursor(bool descending) {
+    // Drawn when the mouse first comes to the headings, not before the first paint.
+    if (!sortCursorsMade_) {
+        const qreal dpr = devicePixelRatioF();
+        descendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_descending.svg"), dpr);
+        ascendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_ascending.svg"), dpr);
+        sortCursorsMade_ = true;
+    }
+    return descending ? &descendingCursor_ : &ascendingCursor_;
+}
+
 void CNuvraView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (pos.y() < kHeaderStripPixels) {
-        const QCursor* cursor = sortDescending_ ? &descendingCursor_ : &ascendingCursor_;
+        const QCursor* cursor = SortCursor(sortDescending_);
         if (cursor != currentCursor_) {
             viewport()->setCursor(*cursor);
             currentCursor_ = cursor;
@@ -382,7 +389,7 @@ void CNuvraView::SortByColumn(int j) {
     doc_.ApplySort(SortDescription::ByItem(item, sortDescending_));
     sortDescending_ = !sortDescending_;
     if (currentCursor_) {
-        currentCursor_ = sortDescending_ ? &descendingCursor_ : &ascendingCursor_;
+        currentCursor_ = SortCursor(sortDescending_);
         viewport()->setCursor(*currentCursor_);
     }
 }
