@@ -1,11 +1,14 @@
 #include "qt/UiThreadFills.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QThreadPool>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -49,7 +52,36 @@ class TiledStyle final : public QProxyStyle {
     }
 };
 
+// Gives the pool back its threads once the window's first paint has finished.
+class PoolRestorer final : public QObject {
+  public:
+    PoolRestorer(QWidget* window, int threads) : QObject(window), threads_(threads) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QThreadPool::globalInstance()->setMaxThreadCount(threads_);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+  private:
+    int threads_;
+};
+
 }  // namespace
+
+void OneFillThreadUntilPainted(QWidget* window) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    new PoolRestorer(window, pool->maxThreadCount());
+    pool->setMaxThreadCount(1);
+}
 
 void DrawToolBarOnUiThread(QToolBar* bar) {
     // One for the application, made with the first bar; it goes with the application.

@@ -1,9 +1,11 @@
 // Tool bars drawn tile by tile on the calling thread: the same pixels and the same size as Qt
-// draws them whole, whatever their length and row.
+// draws them whole, whatever their length and row. Qt's thread pool held to one thread until a
+// window's first paint, and given back its own count after it.
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QtTest>
 
@@ -46,6 +48,7 @@ class TestUiThreadFills : public QObject {
   private slots:
     void sameAsDrawnWhole_data();
     void sameAsDrawnWhole();
+    void poolGivenBackAfterTheFirstPaint();
 };
 
 void TestUiThreadFills::sameAsDrawnWhole_data() {
@@ -72,6 +75,21 @@ void TestUiThreadFills::sameAsDrawnWhole() {
         QCOMPARE(drawn->geometry(), plain->geometry());
         QCOMPARE(Shot(drawn), Shot(plain));
     }
+}
+
+void TestUiThreadFills::poolGivenBackAfterTheFirstPaint() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QVERIFY(threads > 1 || QThread::idealThreadCount() == 1);
+    QWidget window;
+    window.resize(200, 100);
+    OneFillThreadUntilPainted(&window);
+    QCOMPARE(pool->maxThreadCount(), 1);
+    // Not before the window has painted.
+    QCoreApplication::processEvents();
+    QCOMPARE(pool->maxThreadCount(), 1);
+    window.show();
+    QTRY_COMPARE(pool->maxThreadCount(), threads);
 }
 
 QTEST_MAIN(TestUiThreadFills)
