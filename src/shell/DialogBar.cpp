@@ -5,6 +5,7 @@
 
 #include "qt/DialogUnits.h"
 #include "qt/FontSetup.h"
+#include "qt/UiThreadFills.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ class BarPage : public QWidget {
 CDialogBar::CDialogBar(const QString& bandText, int widthUnits, int heightUnits, int minimumHeight,
                        QWidget* parent)
     : QToolBar(bandText, parent), place_(BandFont()) {
+    DrawToolBarOnUiThread(this);
     auto* page = new BarPage(this);
     page_ = page;
     page_->setFont(BandFont());

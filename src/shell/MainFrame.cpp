@@ -21,6 +21,7 @@
 #include "qt/AppIdentity.h"
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
+#include "qt/UiThreadFills.h"
 #include "shell/CommandIds.h"
 #include "shell/GreyedPrompts.h"
 #include "shell/RaceChoiceBar.h"
@@ -172,6 +173,7 @@ void CMainFrame::CreateMenus() {
 
 void CMainFrame::CreateBars() {
     toolBar_ = new QToolBar(QString(), this);
+    DrawToolBarOnUiThread(toolBar_);
     toolBar_->setObjectName(QStringLiteral("toolBar"));
     toolBar_->setIconSize(QSize(16, 15));
     toolBar_->setMovable(true);

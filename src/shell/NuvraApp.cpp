@@ -17,6 +17,7 @@
 #include "qt/FontSetup.h"
 #include "qt/Pictures.h"
 #include "qt/QtSettingsStore.h"
+#include "qt/UiThreadFills.h"
 #include "shell/MainFrame.h"
 #include "shell/QtTranslations.h"
 #include "shell/SignalHandler.h"
@@ -75,6 +76,7 @@ bool CNuvraApp::InitInstance() {
         std::make_unique<SqliteUserStore>(QFile::encodeName(UserStorePath()).toStdString());
     doc_->SetUserStore(userStore_.get());
     frame_ = std::make_unique<CMainFrame>(*doc_, *settings_);
+    OneFillThreadUntilPainted(frame_.get());
     notifier_.SetParentWindow(frame_.get());
 
     // Ended from outside (kill, Ctrl+C, a closed terminal) or by the session: as the exit

@@ -1,5 +1,7 @@
 #include "table/NuvraView.h"
 
+#include <sys/mman.h>
+
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <QSvgRenderer>
 #include <QToolTip>
 #include <algorithm>
+#include <cstdint>
 
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
@@ -61,10 +64,6 @@ CNuvraView::CNuvraView(CNuvraDoc& doc, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     backgroundColour_ = palette().color(QPalette::Disabled, QPalette::Text);
-
-    const qreal dpr = devicePixelRatioF();
-    descendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_descending.svg"), dpr);
-    ascendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_ascending.svg"), dpr);
 
     markStrip_ = new CMarkStrip(doc_, *this);
     connect(markStrip_, &CMarkStrip::rowClicked, this, &CNuvraView::OnMarkCellClicked);
@@ -171,11 +170,49 @@ void CNuvraView::UpdateScrollRange() {
     v->setSingleStep(std::max(1, totalY / 100));
 }
 
+namespace {
+// The page's picture is megabytes of memory new to the process, all written at once: in huge
+// pages that is one page fault for every 2 MB instead of one for every 4 KB (some 0.7 ms of the
+// first paint). Only advice: where the system gives no huge pages nothing changes. Pictures
+// under half a huge page, or of unusual size, are made as before.
+struct PictureMemory {
+    void* mapping;
+    std::size_t length;
+};
+
+void ReleasePicture(void* memory) {
+    auto* picture = static_cast<PictureMemory*>(memory);
+    ::munmap(picture->mapping, picture->length);
+    delete picture;
+}
+
+QImage PictureImage(QSize size) {
+    constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+    constexpr std::size_t kLargest = 64 * 1024 * 1024;
+    const auto plain = [size] { return QImage(size, QImage::Format_RGB32); };
+    if (size.width() <= 0 || size.height() <= 0) return plain();
+    const std::size_t bytesPerLine = static_cast<std::size_t>(size.width()) * 4;
+    const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(size.height());
+    if (bytesPerLine > kLargest || bytes < kHugePage / 2 || bytes > kLargest) return plain();
+    // One huge page more than needed, to start the picture on a huge page's boundary.
+    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage + kHugePage;
+    void* mapping =
+        ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return plain();
+    const std::uintptr_t at =
+        (reinterpret_cast<std::uintptr_t>(mapping) + kHugePage - 1) & ~(kHugePage - 1);
+    ::madvise(reinterpret_cast<void*>(at), length - kHugePage, MADV_HUGEPAGE);
+    return QImage(reinterpret_cast<uchar*>(at), size.width(), size.height(),
+                  static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32, ReleasePicture,
+                  new PictureMemory{mapping, length});
+}
+}  // namespace
+
 void CNuvraView::EnsurePicture() {
     const qreal dpr = viewport()->devicePixelRatioF();
     const QSize size = PageExtent() * dpr;
     if (pictureCreated_ && picture_.size() == size && picture_.devicePixelRatio() == dpr) return;
-    picture_ = QImage(size, QImage::Format_RGB32);
+    picture_ = PictureImage(size);
     picture_.setDevicePixelRatio(dpr);
     picture_.fill(backgroundColour_);
     pictureCreated_ = true;
@@ -315,10 +352,21 @@ int CNuvraView::HeaderCellAt(const QPoint& pos) const {
     return -1;
 }
 
+const QCursor* CNuvraView::SortCursor(bool descending) {
+    // Drawn when the mouse first comes to the headings, not before the first paint.
+    if (!sortCursorsMade_) {
+        const qreal dpr = devicePixelRatioF();
+        descendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_descending.svg"), dpr);
+        ascendingCursor_ = MakeSortCursor(QStringLiteral(":/cursors/sort_ascending.svg"), dpr);
+        sortCursorsMade_ = true;
+    }
+    return descending ? &descendingCursor_ : &ascendingCursor_;
+}
+
 void CNuvraView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (pos.y() < kHeaderStripPixels) {
-        const QCursor* cursor = sortDescending_ ? &descendingCursor_ : &ascendingCursor_;
+        const QCursor* cursor = SortCursor(sortDescending_);
         if (cursor != currentCursor_) {
             viewport()->setCursor(*cursor);
             currentCursor_ = cursor;
@@ -341,7 +389,7 @@ void CNuvraView::SortByColumn(int j) {
     doc_.ApplySort(SortDescription::ByItem(item, sortDescending_));
     sortDescending_ = !sortDescending_;
     if (currentCursor_) {
-        currentCursor_ = sortDescending_ ? &descendingCursor_ : &ascendingCursor_;
+        currentCursor_ = SortCursor(sortDescending_);
         viewport()->setCursor(*currentCursor_);
     }
 }

@@ -101,6 +101,8 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     QPoint PageUnitsAt(const QPoint& viewportPos) const;
     // The header cell under a point of the viewport, or -1.
     int HeaderCellAt(const QPoint& pos) const;
+    // The headings' cursor of a sort's direction, drawn when first asked for.
+    const QCursor* SortCursor(bool descending);
 
     CNuvraDoc& doc_;
     CTablePainter tablePainter_;  // keeps its laid-out texts from draw to draw
@@ -114,6 +116,7 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
 
     bool sortDescending_ = true;
     int keyColumn_ = 0;
+    bool sortCursorsMade_ = false;  // the two below, at their first use
     QCursor descendingCursor_;
     QCursor ascendingCursor_;
     const QCursor* currentCursor_ = nullptr;
