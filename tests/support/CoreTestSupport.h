@@ -88,11 +88,11 @@ std::string RunnerLines(std::string_view venue, std::initializer_list<std::strin
 struct DayFiles {
     std::string date = "261219";
     std::string runnerType = "KYA";  // "KYB" names the second variant
-    std::string runners;
-    std::string info;       // JO
-    std::string late;       // TY
-    std::string odds;       // OZ
-    std::string programme;  // BA
+    std::string runners{};
+    std::string info{};       // JO
+    std::string late{};       // TY
+    std::string odds{};       // OZ
+    std::string programme{};  // BA
 };
 
 // Writes the day into `dir` and returns the runner file's path.
