@@ -972,7 +972,8 @@ class TestMainFrame : public QObject {
         // A second request while it is open (the key and its context-menu event) changes
         // nothing.
         const QPoint first = menu->pos();
-        QContextMenuEvent again(QContextMenuEvent::Keyboard, QPoint(300, 300));
+        QContextMenuEvent again(QContextMenuEvent::Keyboard, QPoint(300, 300),
+                                view->mapToGlobal(QPoint(300, 300)));
         QApplication::sendEvent(view, &again);
         QCOMPARE(menu->pos(), first);
         menu->hide();
