@@ -1,7 +1,5 @@
 #include "table/NuvraView.h"
 
-#include <sys/mman.h>
-
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -16,8 +14,8 @@
 #include <QSvgRenderer>
 #include <QToolTip>
 #include <algorithm>
-#include <cstdint>
 
+#include "data/HugePages.h"
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
 #include "items/ItemTable.h"
@@ -173,38 +171,32 @@ void CNuvraView::UpdateScrollRange() {
 namespace {
 // The page's picture is megabytes of memory new to the process, all written at once: in huge
 // pages that is one page fault for every 2 MB instead of one for every 4 KB (some 0.7 ms of the
-// first paint). Only advice: where the system gives no huge pages nothing changes. Pictures
-// under half a huge page, or of unusual size, are made as before.
+// first paint). Its last huge page is taken whole, so that a picture of under 2 MB gets one too.
+// Pictures under half a huge page, or of unusual size, are made as before.
 struct PictureMemory {
-    void* mapping;
-    std::size_t length;
+    void* block;
+    std::size_t bytes;
 };
 
 void ReleasePicture(void* memory) {
     auto* picture = static_cast<PictureMemory*>(memory);
-    ::munmap(picture->mapping, picture->length);
+    UnmapHugePages(picture->block, picture->bytes);
     delete picture;
 }
 
 QImage PictureImage(QSize size) {
-    constexpr std::size_t kHugePage = 2 * 1024 * 1024;
     constexpr std::size_t kLargest = 64 * 1024 * 1024;
     const auto plain = [size] { return QImage(size, QImage::Format_RGB32); };
     if (size.width() <= 0 || size.height() <= 0) return plain();
     const std::size_t bytesPerLine = static_cast<std::size_t>(size.width()) * 4;
     const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(size.height());
-    if (bytesPerLine > kLargest || bytes < kHugePage / 2 || bytes > kLargest) return plain();
-    // One huge page more than needed, to start the picture on a huge page's boundary.
-    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage + kHugePage;
-    void* mapping =
-        ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) return plain();
-    const std::uintptr_t at =
-        (reinterpret_cast<std::uintptr_t>(mapping) + kHugePage - 1) & ~(kHugePage - 1);
-    ::madvise(reinterpret_cast<void*>(at), length - kHugePage, MADV_HUGEPAGE);
-    return QImage(reinterpret_cast<uchar*>(at), size.width(), size.height(),
+    if (bytesPerLine > kLargest || bytes < kHugePageBytes / 2 || bytes > kLargest) return plain();
+    const std::size_t whole = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    void* block = MapInHugePages(whole);
+    if (!block) return plain();
+    return QImage(static_cast<uchar*>(block), size.width(), size.height(),
                   static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32, ReleasePicture,
-                  new PictureMemory{mapping, length});
+                  new PictureMemory{block, whole});
 }
 }  // namespace
 
