@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -206,34 +205,26 @@ void CNuvraDoc::Trim(int type) {
     }
 }
 
-namespace {
 // The records of a large file are written once, front to back, into memory that is new to the
 // process; the record arrays' allocator puts a large one in huge pages.
-template <typename Vector>
-void ReserveInHugePages(Vector& v, std::size_t count) {
-    v.reserve(count);
-}
-}  // namespace
-
 void CNuvraDoc::Reserve(int type, std::size_t lines) {
-    if (type >= 0 && type < static_cast<int>(recordsKept_.size()) && !recordsKept_[type]) return;
     switch (type) {
         case kKya:
-            ReserveInHugePages(day_.runners, day_.runners.size() + lines);
+            day_.runners.reserve(day_.runners.size() + lines);
             if (day_.kyaVariant == 2)
-                ReserveInHugePages(day_.runnerExtraTexts, day_.runnerExtraTexts.size() + lines);
+                day_.runnerExtraTexts.reserve(day_.runnerExtraTexts.size() + lines);
             break;
         case kJo:
-            ReserveInHugePages(day_.infos, day_.infos.size() + lines);
+            day_.infos.reserve(day_.infos.size() + lines);
             break;
         case kTy:
-            ReserveInHugePages(day_.lateInfos, day_.lateInfos.size() + lines);
+            day_.lateInfos.reserve(day_.lateInfos.size() + lines);
             break;
         case kOz:
-            ReserveInHugePages(day_.baseOdds, day_.baseOdds.size() + lines);
+            day_.baseOdds.reserve(day_.baseOdds.size() + lines);
             break;
         case kBa:
-            ReserveInHugePages(day_.programs, day_.programs.size() + lines);
+            day_.programs.reserve(day_.programs.size() + lines);
             break;
         default:
             break;
@@ -271,9 +262,12 @@ void CNuvraDoc::ClearType(int type) {
 FileErrorCause CNuvraDoc::ReadLines(LineSource& source, int type, std::size_t fileSize) {
     // One pass through a small buffer; the records are reserved from the file's size and the
     // length of its first lines, and trimmed afterwards if that was far off.
+    // A type whose records are not kept is read through and checked all the same.
+    const bool keep =
+        type < 0 || type >= static_cast<int>(recordsKept_.size()) || recordsKept_[type];
     std::size_t parsed = 0;
     bool tooMany = false;
-    bool reserved = type == kZea;
+    bool reserved = type == kZea || !keep;
     bool ok = source.ForEachLine([&](std::string_view line) {
         if (++parsed > kMaxDataFileLines) {
             tooMany = true;
@@ -285,14 +279,13 @@ FileErrorCause CNuvraDoc::ReadLines(LineSource& source, int type, std::size_t fi
             std::size_t average = source.bytesDelivered / parsed + 1;
             Reserve(type, fileSize / average * 21 / 20 + 16);
         }
-        ParseLine(line, type);  // ZEA lines and unknown types are dropped there
+        if (keep) ParseLine(line, type);  // ZEA lines and unknown types are dropped there
     });
     if (tooMany) return FileErrorCause::TooLarge;
     return ok ? FileErrorCause::None : CauseFromErrno(source.error);
 }
 
 void CNuvraDoc::ParseLine(std::string_view line, int type) {
-    if (type >= 0 && type < static_cast<int>(recordsKept_.size()) && !recordsKept_[type]) return;
     if (venueFilter_) {
         const std::int16_t field = ParseScaledField<2>(line, 0, type == kBa ? 1 : 10);
         if ((type == kBa ? field : field / 10) != *venueFilter_) {
