@@ -304,13 +304,9 @@ void CFileChooserDlg::SetInitialPath(const std::string& native) {
     }
     // A name that names no file is kept for a save, where it is the proposal.
     if (!status.exists && mode_ == Mode::Open) return;
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list_->topLevelItem(i);
-        if (item->data(0, kBytesRole).toByteArray().toStdString() == name) {
-            list_->setCurrentItem(item);
-            list_->scrollToItem(item);
-            break;
-        }
+    if (QTreeWidgetItem* item = ItemNamed(name)) {
+        list_->setCurrentItem(item);
+        list_->scrollToItem(item);
     }
     pickedShown_ = Shown(name);
     pickedName_ = name;
@@ -374,11 +370,24 @@ bool CFileChooserDlg::GoTo(const std::string& nativeFolder) {
 void CFileChooserDlg::FillList() {
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    // The type's patterns, made once for the listing ("*" lets every file through).
+    bool everyFile = false;
+    std::vector<QRegularExpression> patterns;
+    for (const QString& pattern : PatternsOf(types_->currentText())) {
+        if (pattern == QLatin1String("*")) everyFile = true;
+        patterns.push_back(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
+    }
+    const auto matches = [&](const QString& shown) {
+        return everyFile || std::any_of(patterns.begin(), patterns.end(),
+                                        [&](const QRegularExpression& wildcard) {
+                                            return wildcard.match(shown).hasMatch();
+                                        });
+    };
     list_->setUpdatesEnabled(false);
     list_->clear();
     QList<QTreeWidgetItem*> items;
     for (const Entry& e : entries_) {
-        if (!e.folder && !Matches(e.shown)) continue;
+        if (!e.folder && !matches(e.shown)) continue;
         auto* item = new QTreeWidgetItem;
         item->setText(0, e.shown);
         item->setIcon(0, e.folder ? folderIcon : fileIcon);
@@ -400,23 +409,10 @@ void CFileChooserDlg::FillList() {
         notice_->setText(
             QStringLiteral("項目が多すぎるため、%1 件までを読みこみました。").arg(kMaxEntries));
     // The name typed or picked stays; its entry is chosen again when the filter shows it.
-    for (QTreeWidgetItem* item : items)
-        if (!pickedName_.empty() &&
-            item->data(0, kBytesRole).toByteArray().toStdString() == pickedName_) {
-            const QSignalBlocker quiet(list_);
-            list_->setCurrentItem(item);
-            break;
-        }
-}
-
-bool CFileChooserDlg::Matches(const QString& shown) const {
-    for (const QString& pattern : PatternsOf(types_->currentText())) {
-        if (pattern == QLatin1String("*")) return true;
-        const QRegularExpression wildcard =
-            QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
-        if (wildcard.match(shown).hasMatch()) return true;
+    if (QTreeWidgetItem* item = pickedName_.empty() ? nullptr : ItemNamed(pickedName_)) {
+        const QSignalBlocker quiet(list_);
+        list_->setCurrentItem(item);
     }
-    return false;
 }
 
 void CFileChooserDlg::GoUp() {
@@ -424,15 +420,20 @@ void CFileChooserDlg::GoUp() {
     const std::string from = folder_.substr(folder_.rfind('/') + 1);
     if (!GoTo(ParentOf(folder_))) return;
     // The folder just left is chosen, so that going back down is one key.
+    if (QTreeWidgetItem* item = ItemNamed(from)) {
+        const QSignalBlocker quiet(list_);
+        list_->setCurrentItem(item);
+        list_->scrollToItem(item);
+    }
+}
+
+QTreeWidgetItem* CFileChooserDlg::ItemNamed(const std::string& name) const {
+    const QByteArray bytes = QByteArray::fromStdString(name);
     for (int i = 0; i < list_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list_->topLevelItem(i);
-        if (item->data(0, kBytesRole).toByteArray().toStdString() == from) {
-            const QSignalBlocker quiet(list_);
-            list_->setCurrentItem(item);
-            list_->scrollToItem(item);
-            break;
-        }
+        if (item->data(0, kBytesRole).toByteArray() == bytes) return item;
     }
+    return nullptr;
 }
 
 std::string CFileChooserDlg::Join(const std::string& name) const {
@@ -468,12 +469,7 @@ void CFileChooserDlg::GoToTypedLocation() {
         GoTo(folder_);
         return;
     }
-    QString typed = text;
-    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
-        typed = QDir::homePath() + typed.mid(1);
-    const std::string native = typed.startsWith(QLatin1Char('/'))
-                                   ? Normalized(NativeFromPath(typed))
-                                   : NativeOfTyped(typed);
+    const std::string native = NativeOfTyped(text);
     const FileStatus status = StatusOf(native);
     if (status.folder) {
         GoTo(native);

@@ -67,7 +67,8 @@ class CFileChooserDlg : public QDialog {
     void OnCurrentItem(QTreeWidgetItem* item);
     std::string Join(const std::string& name) const;
     std::string NativeOfTyped(const QString& text) const;
-    bool Matches(const QString& shown) const;
+    // The list's entry of that name (bytes), or null.
+    QTreeWidgetItem* ItemNamed(const std::string& name) const;
     void Warn(const QString& text);
     bool AskReplace(const QString& shown);
 
