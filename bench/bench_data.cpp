@@ -138,10 +138,6 @@ void BM_Utf8FromSjis(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
 }
 
-struct QuietNotifier : Notifier {
-    void Notify(std::string_view, NotifyIcon) override {}
-};
-
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -214,7 +210,7 @@ void BM_LoadDay(benchmark::State& state) {
     if (FileSize(path("KYB")) == 0 || (day990 && !day990->ok()))
         return state.SkipWithError("set KEBARIO_BENCH_DATA to the stress data folder");
     MemorySettingsStore store;
-    QuietNotifier notifier;
+    RecordingNotifier notifier;
     CNuvraDoc doc(store, notifier);
     std::size_t rows = 0, visited = 0;
     for (auto _ : state) {
