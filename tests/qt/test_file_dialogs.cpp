@@ -15,6 +15,23 @@
 #include "qt/FileDialogs.h"
 #include "qt/QtText.h"
 
+namespace {
+
+// The runner file's dialog, as the settings sheet asks for it.
+const QString kRunnerTitle = QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい");
+const QString kRunnerFilter =
+    QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)");
+
+// An empty runner file in the folder, for the dialog to start on.
+QString EmptyRunnerFile(const QTemporaryDir& dir) {
+    const QString runner = dir.filePath(QStringLiteral("KYB261219.txt"));
+    QFile file(runner);
+    if (file.open(QIODevice::WriteOnly)) file.close();
+    return runner;
+}
+
+}  // namespace
+
 // The dialogs behind the seam, each asked as its caller asks and then accepted: the program's
 // own where the desktop has none (offscreen has none), and Qt's when the test asks for the
 // desktop's.
@@ -24,10 +41,8 @@ class TestFileDialogs : public QObject {
   private slots:
     void ownChooserAsksForAnExistingFile() {
         QTemporaryDir dir;
-        const QString runner = dir.filePath(QStringLiteral("KYB261219.txt"));
-        QFile file(runner);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        const QString runner = EmptyRunnerFile(dir);
+        QVERIFY(QFile::exists(runner));
         QString title, folder, name, current;
         QStringList filters;
         bool opening = false, canMakeFolders = true;
@@ -48,11 +63,8 @@ class TestFileDialogs : public QObject {
         });
         FileDialogs dialogs;
         const std::optional<OpenChoice> chosen =
-            dialogs.ChooseOpenFile(nullptr, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"),
-                                   QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;"
-                                                  "競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"),
-                                   NativeFromPath(runner));
-        QCOMPARE(title, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"));
+            dialogs.ChooseOpenFile(nullptr, kRunnerTitle, kRunnerFilter, NativeFromPath(runner));
+        QCOMPARE(title, kRunnerTitle);
         QCOMPARE(filters, QStringList({QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt)"),
                                        QStringLiteral("競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)")}));
         QVERIFY(opening);
@@ -118,10 +130,8 @@ class TestFileDialogs : public QObject {
 
     void desktopChooserAsksForAnExistingFile() {
         QTemporaryDir dir;
-        const QString runner = dir.filePath(QStringLiteral("KYB261219.txt"));
-        QFile file(runner);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        const QString runner = EmptyRunnerFile(dir);
+        QVERIFY(QFile::exists(runner));
         QString title;
         QStringList filters;
         bool existingOnly = false, readOnly = false;
@@ -136,11 +146,8 @@ class TestFileDialogs : public QObject {
         });
         FileDialogs dialogs(FileDialogs::Kind::Desktop);
         const std::optional<OpenChoice> chosen =
-            dialogs.ChooseOpenFile(nullptr, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"),
-                                   QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;"
-                                                  "競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"),
-                                   NativeFromPath(runner));
-        QCOMPARE(title, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"));
+            dialogs.ChooseOpenFile(nullptr, kRunnerTitle, kRunnerFilter, NativeFromPath(runner));
+        QCOMPARE(title, kRunnerTitle);
         QCOMPARE(filters.size(), 2);
         QVERIFY(existingOnly);
         QVERIFY(readOnly);
