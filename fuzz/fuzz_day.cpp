@@ -17,7 +17,7 @@
 #include "MemoryFile.h"
 #include "analysis/OddsCsv.h"
 #include "analysis/OddsPanels.h"
-#include "analysis/RaceOdds.h"
+#include "document/RaceOdds.h"
 #include "analysis/StyleLists.h"
 #include "data/Sjis.h"
 #include "items/ColumnCatalog.h"

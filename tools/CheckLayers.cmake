@@ -7,7 +7,7 @@
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
-set(order data store qt items race document table settings analysis)
+set(order data store qt items race document season table settings analysis)
 set(tops shell cli)
 
 file(GLOB_RECURSE sources LIST_DIRECTORIES false

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analysis/OddsPanels.h"
-#include "analysis/RaceOdds.h"
+#include "document/RaceOdds.h"
 #include "analysis/ToolWindow.h"
 #include "document/DocView.h"
 

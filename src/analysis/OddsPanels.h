@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/HorseLabel.h"
-#include "analysis/RaceOdds.h"
+#include "document/RaceOdds.h"
 #include "data/Rgb.h"
 
 struct RunnerEntry;

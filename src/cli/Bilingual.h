@@ -1,20 +1,6 @@
 #pragma once
 
-#include <string>
-
-// A message in both of the command line's languages, as --help speaks them.
-struct BilingualText {
-    std::string japanese;
-    std::string english;
-    friend bool operator==(const BilingualText&, const BilingualText&) = default;
-    bool empty() const { return japanese.empty() && english.empty(); }
-};
-
-// The two texts of a message fixed in the program (a command's missing words).
-struct BilingualLiteral {
-    const char* japanese = nullptr;
-    const char* english = nullptr;
-};
+#include "data/Bilingual.h"
 
 // "kebario: " and the Japanese text, the English text on the line below it, on standard error.
 void SayBilingual(const BilingualText& message);

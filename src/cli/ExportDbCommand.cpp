@@ -1,18 +1,17 @@
 // --export-db: days of runner files into one SQLite database, a transaction each.
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
-#include "cli/SeasonDb.h"
-#include "settings/DataFileNames.h"
+#include "data/FileNames.h"
+#include "season/RunnerFiles.h"
+#include "season/SeasonDbWriter.h"
 
 namespace {
 
@@ -24,32 +23,6 @@ void OnInterrupt(int) {
 
 bool Interrupted() {
     return gInterrupted != 0;
-}
-
-// A runner file's name: KYA or KYB, then the date, as the settings page finds them.
-bool IsRunnerFileName(const std::string& name) {
-    return (NameHasPrefix(name, "KYA") || NameHasPrefix(name, "KYB")) &&
-           !DateFromRunnerPath(name).empty();
-}
-
-// The words as files: a folder stands for its runner files, in the order of their names.
-std::vector<std::string> RunnerFilesOf(const std::vector<std::string>& words) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> files;
-    for (const std::string& word : words) {
-        std::error_code error;
-        if (!fs::is_directory(word, error)) {
-            files.push_back(word);
-            continue;
-        }
-        std::vector<std::string> found;
-        for (const fs::directory_entry& entry : fs::directory_iterator(word, error))
-            if (entry.is_regular_file(error) && IsRunnerFileName(entry.path().filename().string()))
-                found.push_back(entry.path().string());
-        std::sort(found.begin(), found.end());
-        files.insert(files.end(), found.begin(), found.end());
-    }
-    return files;
 }
 
 // "12/100 KYB261219.txt" on standard error: rewritten in place on a terminal, a line each
@@ -86,7 +59,7 @@ int RunExportDb(const CommandLine& line) {
     if (files.empty())
         return FailUsage({"--export-db: " + line.runnerFiles[0] + " に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません",
                           "--export-db: no runner file in " + line.runnerFiles[0]});
-    SeasonDb db;
+    SeasonDbWriter db;
     if (!db.Open(line.outPath)) {
         SayBilingual(db.Error());
         return 1;

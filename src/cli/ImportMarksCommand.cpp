@@ -8,7 +8,7 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
-#include "cli/MarksCsv.h"
+#include "table/MarksCsv.h"
 #include "qt/AppIdentity.h"
 #include "store/SqliteUserStore.h"
 

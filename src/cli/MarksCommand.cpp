@@ -5,8 +5,9 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
-#include "cli/MarksCsv.h"
-#include "cli/TidyOutput.h"
+#include "table/MarksCsv.h"
+#include "cli/TidyCommands.h"
+#include "table/TidyCsv.h"
 
 namespace {
 

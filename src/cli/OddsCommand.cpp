@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "analysis/OddsCsv.h"
-#include "analysis/RaceOdds.h"
+#include "document/RaceOdds.h"
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
-#include "cli/TidyOutput.h"
+#include "cli/TidyCommands.h"
 #include "data/FileError.h"
 #include "data/SaveFile.h"
 #include "qt/QtText.h"

@@ -3,7 +3,7 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
-#include "cli/TidyOutput.h"
+#include "cli/TidyCommands.h"
 
 namespace {
 

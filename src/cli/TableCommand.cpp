@@ -4,7 +4,7 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
-#include "cli/TidyOutput.h"
+#include "cli/TidyCommands.h"
 #include "data/Sjis.h"
 #include "table/TableCsv.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "data/FileNames.h"
 #include "data/FileTypes.h"
 
 class CNuvraDoc;
 
-// The name rules of the data files: "KYA990101.txt" is type prefix + yymmdd + extension.
-// Paths are native (UTF-8); only '/' separates folders.
+// The settings pages' rules for the data files (the name rules themselves: data/FileNames).
 
 // Texts the settings pages show in place of a path (UTF-8).
 extern const char* const kChooseFileKudasai;   // "ﾌｧｲﾙを選択してください" (page 1)
@@ -19,21 +19,6 @@ extern const char* const kZeaUnderConstruction;  // "工事中"
 extern const char* const kZeaUnavailable;        // "使用できません"
 extern const char* const kNoSuchFile;            // "ﾌｧｲﾙがありません"
 
-// The file name with its extension (everything after the last '/').
-std::string FileName(std::string_view path);
-// The base name (no directory, no extension) and the extension (from the file name's last '.',
-// dot included; empty when there is none).
-std::string BaseName(std::string_view path);
-std::string Extension(std::string_view path);
-
-// The day's date of a runner file: characters 3 to 8 of its base name (what there is of them).
-std::string DateFromRunnerPath(std::string_view path);
-
-// The sibling data file of the same day: same folder, same date, same extension.
-// Empty when path or prefix is empty.
-std::string DeriveSiblingPath(std::string_view runnerPath, std::string_view prefix,
-                              std::string_view runnerFileDate);
-
 // The name the CSV save proposes for a race: the runner file's date digits, the venue text
 // without its colon and the race label, "261219_05東京_11R.csv"; without the date when the
 // runner file's name holds none ("05東京_11R.csv"), "race.csv" without a race. venue and race
@@ -41,23 +26,6 @@ std::string DeriveSiblingPath(std::string_view runnerPath, std::string_view pref
 // made '_'.
 std::string ProposedCsvName(std::string_view runnerPath, std::string_view venueSjis,
                             std::string_view raceSjis);
-
-// True only for an existing regular file named exactly (no patterns, no folders).
-bool FileExists(std::string_view path);
-
-// The two-character name test of a data path against its type code ("KYA", "JO", ...),
-// byte for byte. An empty path is refused.
-bool AcceptDataFile(std::string_view path, std::string_view typeCode);
-
-// True when a browsed file name (with extension) begins with the prefix, byte for byte.
-bool NameHasPrefix(std::string_view fileName, std::string_view prefix);
-
-// True when a browsed JO or TY file name carries the runner file's date (its six characters
-// after the two-letter prefix). Nothing matches an empty date: no runner file chosen yet.
-bool NameHasDate(std::string_view fileName, std::string_view runnerFileDate);
-
-// The runner-file variant a chosen name gives: 1 for "KYA…", 2 for "KYB…", else current.
-int VariantFromRunnerName(std::string_view fileName, int current);
 
 // What a settings row shows where the search beside runnerPath stored kNoSuchFile for the
 // prefix's file: when a folder, a FIFO or a device has the file's name, what it is, as the

@@ -13,60 +13,13 @@
 #include <filesystem>
 #include <utility>
 
+#include "store/SqliteFile.h"
 #include "store/SqliteLibrary.h"
+#include "store/SqliteStatement.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// One prepared statement, finalized when it goes.
-class Statement {
-  public:
-    Statement(sqlite3* db, const char* sql) {
-        if (Sqlite()->prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
-    }
-    ~Statement() { Sqlite()->finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool Ok() const { return stmt_ != nullptr; }
-    Statement& Bind(int i, const std::string& text) {
-        Sqlite()->bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& Bind(int i, int value) {
-        Sqlite()->bind_int(stmt_, i, value);
-        return *this;
-    }
-    // A text that stays as it is until the statement is reset.
-    Statement& BindKept(int i, const std::string& text) {
-        Sqlite()->bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        return *this;
-    }
-    Statement& Bind(int i, std::int64_t value) {
-        Sqlite()->bind_int64(stmt_, i, value);
-        return *this;
-    }
-    Statement& Bind(int i, double value) {
-        Sqlite()->bind_double(stmt_, i, value);
-        return *this;
-    }
-    int Step() { return Sqlite()->step(stmt_); }
-    void Reset() {
-        Sqlite()->reset(stmt_);
-        Sqlite()->clear_bindings(stmt_);
-    }
-    int Int(int column) const { return Sqlite()->column_int(stmt_, column); }
-    std::int64_t Int64(int column) const { return Sqlite()->column_int64(stmt_, column); }
-    double Double(int column) const { return Sqlite()->column_double(stmt_, column); }
-    std::string Text(int column) const {
-        const auto* text = reinterpret_cast<const char*>(Sqlite()->column_text(stmt_, column));
-        return text ? std::string(text, Sqlite()->column_bytes(stmt_, column)) : std::string();
-    }
-
-  private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
 
 // Why the system refused, in the user's words.
 std::string ErrnoText(int error) {
@@ -136,56 +89,14 @@ std::string Describe(int code, int error, const char* detail, const std::string&
     }
 }
 
-std::uint32_t BigEndian(const unsigned char* p, int bytes) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
-    return value;
-}
-
 enum class FileKind { Database, Damaged, Foreign };
 
-// What the header of an existing file says, before SQLite sees the file: SQLite would put its
-// -wal and -shm files beside a file it cannot read. A file shorter than its header's page
-// count is cut (SQLite calls it malformed too), unless a WAL beside it still holds the pages.
 FileKind KindOf(const std::string& path, off_t size) {
-    unsigned char header[100];
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FileKind::Damaged;
-    const ssize_t got = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
-    if (got != static_cast<ssize_t>(sizeof header) ||
-        std::memcmp(header, "SQLite format 3", 16) != 0)
-        return FileKind::Damaged;
-    std::uint32_t pageSize = BigEndian(header + 16, 2);
-    if (pageSize == 1) pageSize = 65536;
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return FileKind::Damaged;
-    const std::uint32_t pages = BigEndian(header + 28, 4);
-    const bool pagesValid = pages != 0 && BigEndian(header + 92, 4) == BigEndian(header + 24, 4);
-    std::error_code ec;
-    if (pagesValid && static_cast<std::uint64_t>(size) < std::uint64_t{pages} * pageSize &&
-        !fs::exists(path + "-wal", ec))
-        return FileKind::Damaged;
-    const std::uint32_t application = BigEndian(header + 68, 4);
-    if (application != 0 && application != SqliteUserStore::kApplicationId)
+    const SqliteHeader header = ReadSqliteHeader(path, size);
+    if (!header.sound) return FileKind::Damaged;
+    if (header.applicationId != 0 && header.applicationId != SqliteUserStore::kApplicationId)
         return FileKind::Foreign;
     return FileKind::Database;
-}
-
-// A URI naming the file for reading only; immutable: without any lock or -shm file, for a
-// folder where those cannot be made.
-std::string ReadOnlyUri(const std::string& path, bool immutable) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || std::strchr("-._~/", c)) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += kHex[c >> 4];
-            uri += kHex[c & 15];
-        }
-    }
-    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
 }
 
 // The WAL is copied into the database as SQLite would do itself, but a failing copy (a full

@@ -7,7 +7,7 @@
 #include "items/ColumnCatalog.h"
 #include "items/ItemTable.h"
 #include "table/CellFormat.h"
-#include "table/TidyCells.h"
+#include "items/TidyCells.h"
 
 namespace {
 

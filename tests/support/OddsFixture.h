@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CoreTestSupport.h"
-#include "analysis/RaceOdds.h"
+#include "document/RaceOdds.h"
 #include "data/Records.h"
 
 // A race of the document and its odds record. Win odds of horse k are k + 0.5 (k*10 + 5

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/Bilingual.h"
+#include "data/Bilingual.h"
 #include "data/Marks.h"
 #include "data/Sjis.h"  // DecodeCsvBytes
 

@@ -1,47 +1,24 @@
-#include "cli/SeasonDb.h"
+#include "season/SeasonDbWriter.h"
+
+#include <sys/stat.h>
 
 #include <optional>
 
-#include "analysis/RaceOdds.h"
-#include "cli/TidyOutput.h"
 #include "data/FixedText.h"
 #include "data/Marks.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "data/Venues.h"
 #include "document/NuvraDoc.h"
+#include "document/RaceFields.h"
+#include "document/RaceOdds.h"
 #include "items/ItemTable.h"
+#include "items/TidyCells.h"
 #include "race/RaceTexts.h"
-#include "table/TidyCells.h"
+#include "season/SeasonSchema.h"
+#include "store/SqliteFile.h"
 
 namespace {
-
-constexpr const char* kTables[] = {"days", "races", "runners", "odds", "notes", "race_notes"};
-
-std::string Quoted(const std::string& name) {
-    return "\"" + name + "\"";
-}
-
-// The runners' item columns: a number item's value; a code item's text and code; a text.
-std::string ItemColumns() {
-    std::string out;
-    for (int item = 2; item < kItemCount; ++item) {
-        const std::string name = kItemTable[item].longName;
-        if (IsNumberItem(item))
-            out += ",\n  " + Quoted(name) + " REAL";
-        else if (IsCodeItem(item))
-            out += ",\n  " + Quoted(name) + " TEXT,\n  " + Quoted(name + "(コード)") + " INTEGER";
-        else
-            out += ",\n  " + Quoted(name) + " TEXT";
-    }
-    return out;
-}
-
-int ItemColumnCount() {
-    int n = 0;
-    for (int item = 2; item < kItemCount; ++item) n += IsCodeItem(item) ? 2 : 1;
-    return n;
-}
 
 std::string Placeholders(int n) {
     std::string out;
@@ -87,105 +64,24 @@ class Binder {
 
 }  // namespace
 
-std::string SeasonDbSchema() {
-    return "CREATE TABLE days (\n"
-           "  日付 TEXT PRIMARY KEY,\n"
-           "  ファイル TEXT NOT NULL,\n"
-           "  レース数 INTEGER NOT NULL,\n"
-           "  頭数 INTEGER NOT NULL\n"
-           ");\n"
-           "CREATE TABLE races (\n"
-           "  日付 TEXT NOT NULL,\n"
-           "  場コード INTEGER NOT NULL,\n"
-           "  レース INTEGER NOT NULL,\n"
-           "  場名 TEXT,\n"
-           "  発走 TEXT,\n"
-           "  レース名 TEXT,\n"
-           "  グレード TEXT,\n"
-           "  距離 INTEGER,\n"
-           "  コース TEXT,\n"
-           "  条件 TEXT,\n"
-           "  規定 TEXT,\n"
-           "  頭数 INTEGER NOT NULL,\n"
-           "  タイトル TEXT,\n"
-           "  発走行 TEXT,\n"
-           "  コース行 TEXT,\n"
-           "  条件行 TEXT,\n"
-           "  日時 TEXT,\n"
-           "  回次 TEXT,\n"
-           "  レースコード INTEGER,\n"
-           "  馬場コード INTEGER,\n"
-           "  内外コード INTEGER,\n"
-           "  回りコード INTEGER,\n"
-           "  種別コード INTEGER,\n"
-           "  条件コード INTEGER,\n"
-           "  記号コード INTEGER,\n"
-           "  性別コード INTEGER,\n"
-           "  指定コード INTEGER,\n"
-           "  重量コード INTEGER,\n"
-           "  グレードコード INTEGER,\n"
-           "  PRIMARY KEY (日付, 場コード, レース)\n"
-           ") WITHOUT ROWID;\n"
-           "CREATE TABLE runners (\n"
-           "  日付 TEXT NOT NULL,\n"
-           "  場コード INTEGER NOT NULL,\n"
-           "  レース INTEGER NOT NULL,\n"
-           "  馬番 INTEGER NOT NULL,\n"
-           "  馬名 TEXT,\n"
-           "  枠番 INTEGER" +
-           ItemColumns() +
-           ",\n"
-           "  PRIMARY KEY (日付, 場コード, レース, 馬番)\n"
-           ") WITHOUT ROWID;\n"
-           "CREATE INDEX runners_horse ON runners (馬名);\n"
-           "CREATE TABLE odds (\n"
-           "  日付 TEXT NOT NULL,\n"
-           "  場コード INTEGER NOT NULL,\n"
-           "  レース INTEGER NOT NULL,\n"
-           "  券種 TEXT NOT NULL,\n"
-           "  馬番 INTEGER NOT NULL,\n"
-           "  相手馬番 INTEGER NOT NULL,\n"
-           "  ｵｯｽﾞ REAL,\n"
-           "  PRIMARY KEY (日付, 場コード, レース, 券種, 馬番, 相手馬番)\n"
-           ") WITHOUT ROWID;\n"
-           "CREATE TABLE notes (\n"
-           "  日付 TEXT NOT NULL,\n"
-           "  場コード INTEGER NOT NULL,\n"
-           "  レース INTEGER NOT NULL,\n"
-           "  馬番 INTEGER NOT NULL,\n"
-           "  馬名 TEXT,\n"
-           "  印 TEXT,\n"
-           "  メモ TEXT,\n"
-           "  PRIMARY KEY (日付, 場コード, レース, 馬番)\n"
-           ") WITHOUT ROWID;\n"
-           "CREATE INDEX notes_horse ON notes (馬名);\n"
-           "CREATE TABLE race_notes (\n"
-           "  日付 TEXT NOT NULL,\n"
-           "  場コード INTEGER NOT NULL,\n"
-           "  レース INTEGER NOT NULL,\n"
-           "  メモ TEXT,\n"
-           "  PRIMARY KEY (日付, 場コード, レース)\n"
-           ") WITHOUT ROWID;\n";
-}
-
-SeasonDb::~SeasonDb() {
+SeasonDbWriter::~SeasonDbWriter() {
     if (!db_) return;
     for (sqlite3_stmt* statement : statements_) Sqlite()->finalize(statement);
     if (!Sqlite()->get_autocommit(db_)) Exec("ROLLBACK");
     Sqlite()->close_v2(db_);
 }
 
-bool SeasonDb::Fail(const BilingualText& what) {
+bool SeasonDbWriter::Fail(const BilingualText& what) {
     const std::string sqlite = db_ ? std::string(": ") + Sqlite()->errmsg(db_) : std::string();
     error_ = {what.japanese + sqlite, what.english + sqlite};
     return false;
 }
 
-bool SeasonDb::Exec(const char* sql) {
+bool SeasonDbWriter::Exec(const char* sql) {
     return Sqlite()->exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail({sql, sql});
 }
 
-bool SeasonDb::Prepare(sqlite3_stmt*& statement, const std::string& sql) {
+bool SeasonDbWriter::Prepare(sqlite3_stmt*& statement, const std::string& sql) {
     if (Sqlite()->prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
         const std::string head = sql.substr(0, sql.find('('));
         return Fail({head + " を準備できません", "cannot prepare " + head});
@@ -194,17 +90,26 @@ bool SeasonDb::Prepare(sqlite3_stmt*& statement, const std::string& sql) {
     return true;
 }
 
-bool SeasonDb::Step(sqlite3_stmt* statement) {
+bool SeasonDbWriter::Step(sqlite3_stmt* statement) {
     const int rc = Sqlite()->step(statement);
     Sqlite()->reset(statement);
     Sqlite()->clear_bindings(statement);
     return rc == SQLITE_DONE || Fail({"行を書きこめません", "cannot write a row"});
 }
 
-bool SeasonDb::Open(const std::string& path) {
+bool SeasonDbWriter::Open(const std::string& path) {
     if (!Sqlite()) return Fail({"libsqlite3 を読みこめません", "cannot load libsqlite3"});
     const BilingualText notSeason{path + " はｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません",
                                   path + " is not a season database"};
+    // A file that is no SQLite database is refused before SQLite opens it, so that nothing
+    // (a journal, a WAL beside it) is written for it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        !ReadSqliteHeader(path, st.st_size).sound) {
+        const std::string sqlite = ": file is not a database";
+        error_ = {notSeason.japanese + sqlite, notSeason.english + sqlite};
+        return false;
+    }
     if (Sqlite()->open_v2(path.c_str(), &db_,
                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                           nullptr) != SQLITE_OK)
@@ -219,19 +124,18 @@ bool SeasonDb::Open(const std::string& path) {
     if (!Prepare(version, "PRAGMA user_version")) return Fail(notSeason);
     const int found = Sqlite()->step(version) == SQLITE_ROW ? Sqlite()->column_int(version, 0) : -1;
     Sqlite()->reset(version);
-    if (found == 0) {
-        // A new file, or one of no schema: the tables must not exist yet.
-        const std::string make = "BEGIN;\n" + SeasonDbSchema() +
-                                 "PRAGMA user_version = " + std::to_string(kSchemaVersion) +
-                                 ";\nCOMMIT;";
-        if (!Exec(make.c_str())) return Fail(notSeason);
-    } else if (found != kSchemaVersion) {
+    if (found > kSeasonSchemaVersion || found < 0) {
         const std::string version = std::to_string(found);
         error_ = {path + " は別の版 (" + version + ") のﾃﾞｰﾀﾍﾞｰｽです",
                   path + " holds a database of another version (" + version + ")"};
         return false;
     }
-    for (const char* table : kTables) {
+    if (found < kSeasonSchemaVersion) {
+        // A new file (of no schema: its tables must not exist yet), or an older season.
+        const std::string make = "BEGIN;\n" + SeasonSchemaSteps(found) + "COMMIT;";
+        if (!Exec(make.c_str())) return Fail(notSeason);
+    }
+    for (const char* table : kSeasonDayTables) {
         sqlite3_stmt* remove = nullptr;
         if (!Prepare(remove, std::string("DELETE FROM ") + table + " WHERE 日付 = ?")) return false;
         deletes_.push_back(remove);
@@ -239,13 +143,13 @@ bool SeasonDb::Open(const std::string& path) {
     return Prepare(day_, "INSERT OR REPLACE INTO days VALUES (?,?,?,?)") &&
            Prepare(race_, "INSERT OR REPLACE INTO races VALUES (" + Placeholders(29) + ")") &&
            Prepare(runner_, "INSERT OR REPLACE INTO runners VALUES (" +
-                                Placeholders(6 + ItemColumnCount()) + ")") &&
+                                Placeholders(6 + SeasonItemColumnCount()) + ")") &&
            Prepare(odds_, "INSERT OR REPLACE INTO odds VALUES (?,?,?,?,?,?,?)") &&
            Prepare(note_, "INSERT OR REPLACE INTO notes VALUES (?,?,?,?,?,?,?)") &&
            Prepare(raceNote_, "INSERT OR REPLACE INTO race_notes VALUES (?,?,?,?)");
 }
 
-bool SeasonDb::WriteRace(CNuvraDoc& doc, const std::string& date) {
+bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
     const RaceKey key = doc.SelectedRaceKey();
     if (doc.Rows().empty()) return true;
     const char* venueName = VenueName(key.venue);
@@ -329,7 +233,7 @@ bool SeasonDb::WriteRace(CNuvraDoc& doc, const std::string& date) {
     return true;
 }
 
-bool SeasonDb::WriteNotes(const CNuvraDoc& doc, const std::string& date) {
+bool SeasonDbWriter::WriteNotes(const CNuvraDoc& doc, const std::string& date) {
     for (const auto& [key, note] : doc.RunnerNotes()) {
         if (key.date != date || note.Empty()) continue;
         Binder(note_)
@@ -348,7 +252,7 @@ bool SeasonDb::WriteNotes(const CNuvraDoc& doc, const std::string& date) {
     return true;
 }
 
-bool SeasonDb::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)()) {
+bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)()) {
     const std::string date = doc.RaceDate();
     if (date.empty()) {
         error_ = {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形)",

@@ -7,7 +7,7 @@
 
 #include "data/Records.h"
 #include "data/Sjis.h"
-#include "table/TidyCells.h"
+#include "items/TidyCells.h"
 
 namespace {
 

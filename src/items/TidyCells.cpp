@@ -1,9 +1,9 @@
-#include "table/TidyCells.h"
+#include "items/TidyCells.h"
 
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "items/ItemTable.h"
-#include "table/CellFormat.h"
+#include "items/ItemFormat.h"
 
 namespace {
 

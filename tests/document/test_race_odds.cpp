@@ -3,7 +3,7 @@
 #include <string>
 
 #include "OddsFixture.h"
-#include "analysis/RaceOdds.h"
+#include "document/RaceOdds.h"
 
 namespace {
 

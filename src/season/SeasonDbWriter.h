@@ -3,22 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "cli/Bilingual.h"
+#include "data/Bilingual.h"
 #include "store/SqliteLibrary.h"
 
 class CNuvraDoc;
 
-// The season database of --export-db: the days, their races and runners, the base odds and
-// the fan's notes in one SQLite file (the schema is in the user guide). Each day is written in
-// one transaction that first deletes what the file holds of that date, so a day exported again
-// replaces its rows and an interrupted export leaves no half day.
-class SeasonDb {
+// Writes loaded days into the season database (season/SeasonSchema): each day's races and
+// runners, its base odds and the fan's notes. Each day is written in one transaction that
+// first deletes what the file holds of that date, so a day written again replaces its rows
+// and an interrupted export leaves no half day.
+class SeasonDbWriter {
   public:
-    static constexpr int kSchemaVersion = 1;
-
-    ~SeasonDb();
+    ~SeasonDbWriter();
     // Opens or makes the file and its tables. False, with the reason in Error(), when the file
-    // cannot be opened or holds another schema.
+    // cannot be opened, is no SQLite file (its header is read first, and such a file is left
+    // as it is) or holds another schema.
     bool Open(const std::string& path);
     // Writes the loaded day (all its races; the notes the document holds). `interrupted` is
     // asked between races: when it answers true the day is rolled back and false returned.
@@ -45,6 +44,3 @@ class SeasonDb {
     sqlite3_stmt* raceNote_ = nullptr;
     std::vector<sqlite3_stmt*> deletes_;
 };
-
-// The CREATE statements of the schema (the user guide describes them).
-std::string SeasonDbSchema();

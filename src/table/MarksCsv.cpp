@@ -1,4 +1,4 @@
-#include "cli/MarksCsv.h"
+#include "table/MarksCsv.h"
 
 #include <array>
 #include <map>

@@ -1,21 +1,18 @@
-#include "cli/TidyOutput.h"
+#include "table/TidyCsv.h"
 
-#include <cstdio>
-
-#include "analysis/RaceOdds.h"
-#include "cli/CommandLine.h"
+#include "document/RaceOdds.h"
 #include "data/FixedText.h"
 #include "data/Marks.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "data/Venues.h"
 #include "document/NuvraDoc.h"
+#include "document/RaceFields.h"
 #include "items/Columns.h"
 #include "items/ItemTable.h"
-#include "race/RaceTexts.h"
 #include "table/CellFormat.h"
 #include "table/TableCsv.h"
-#include "table/TidyCells.h"
+#include "items/TidyCells.h"
 
 namespace {
 
@@ -23,16 +20,6 @@ constexpr const char* kCodeSuffix = "(コード)";
 
 std::string TwoDigits(int n) {
     return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n);
-}
-
-std::string Trimmed(std::string_view sjis) {
-    return std::string(TrimBlanks(Utf8FromSjis(sjis)));
-}
-
-const RaceProgram* CurrentProgram(const CNuvraDoc& doc) {
-    int index = -1;
-    if (!doc.FindRaceProgram(index)) return nullptr;
-    return &doc.Day().programs[static_cast<std::size_t>(index)];
 }
 
 std::string PlainNumber(int n, bool shown) {
@@ -121,31 +108,12 @@ std::string TidyRacesHeader(bool codes) {
     return out + "\n";
 }
 
-std::vector<std::string> TidyRaceFields(const CNuvraDoc& doc) {
-    const RaceProgram* p = CurrentProgram(doc);
-    if (!p) return std::vector<std::string>(7);
-    std::vector<std::string> fields;
-    const std::string_view when = p->dateTimeText.view();
-    fields.push_back(when.size() >= 12
-                         ? std::string(when.substr(8, 2)) + ":" + std::string(when.substr(10, 2))
-                         : std::string());
-    fields.push_back(Trimmed(UpToBlank(p->raceName.view())));
-    fields.push_back(p->gradeCode > 0 ? Trimmed(GradeText(p->gradeCode)) : std::string());
-    fields.push_back(PlainNumber(p->distance, p->distance > 0));
-    fields.push_back(Trimmed(CourseLineText(*p)));
-    fields.push_back(Trimmed(CategoryText(p->categoryCode) + ConditionText(p->conditionCode)));
-    std::string rules = Trimmed(ConditionsLineText(*p));
-    if (!rules.empty() && rules.back() == '/') rules.pop_back();
-    fields.push_back(std::move(rules));
-    return fields;
-}
-
 std::string TidyRaceRow(const CNuvraDoc& doc, bool codes) {
     std::string out = TidyRaceKeys(doc);
     for (const std::string& field : TidyRaceFields(doc)) out += TidyField(field) + ",";
     out += std::to_string(doc.Rows().size());
     if (codes) {
-        if (const RaceProgram* p = CurrentProgram(doc)) {
+        if (const RaceProgram* p = CurrentRaceProgram(doc)) {
             for (int code : {p->surfaceCode, p->courseSideCode, p->directionCode, p->categoryCode,
                              p->conditionCode, p->symbolCode, p->sexRestrictionCode,
                              p->designationCode, p->weightRuleCode, p->gradeCode})
@@ -155,10 +123,6 @@ std::string TidyRaceRow(const CNuvraDoc& doc, bool codes) {
         }
     }
     return out + "\n";
-}
-
-const RaceProgram* CurrentRaceProgram(const CNuvraDoc& doc) {
-    return CurrentProgram(doc);
 }
 
 std::string TidyOddsCsv(const CNuvraDoc& doc, const RaceOdds& odds) {
@@ -192,13 +156,4 @@ std::string TidyNoteRow(const RunnerNote& note) {
 std::string TidyNoteRow(const RaceNote& note) {
     return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) + ",,," +
            TidyField(note.memo) + "\n";
-}
-
-void PrintBom(const CommandLine& line) {
-    if (line.bom) std::fputs("\xEF\xBB\xBF", stdout);
-}
-
-void PrintTidy(const CommandLine& line, const std::string& utf8) {
-    PrintBom(line);
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }

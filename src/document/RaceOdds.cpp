@@ -1,4 +1,4 @@
-#include "analysis/RaceOdds.h"
+#include "document/RaceOdds.h"
 
 #include <algorithm>
 #include <string_view>

@@ -4,13 +4,11 @@
 #include <vector>
 
 class CNuvraDoc;
-struct CommandLine;
 struct RaceOdds;
-struct RaceProgram;
 struct RaceNote;
 struct RunnerNote;
 
-// The analysis form of the headless outputs (--tidy), in UTF-8: a header of unique names, the
+// The analysis form of the tables (--tidy), in UTF-8: a header of unique names, the
 // keys first (日付 as 2026-12-19, 場コード 05, 場名 東京, レース 11, 馬番 3), texts trimmed,
 // missing values empty, numbers plain decimals with a dot, codes as their texts (with
 // --codes also as numbers in a column beside). The display forms are left as they are.
@@ -25,13 +23,9 @@ std::string TidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, b
 std::vector<int> TidyItems(const std::vector<int>& items);
 
 // The races' header, and the current race's row: 発走 (HH:MM), レース名, グレード, 距離 (m),
-// コース, 条件, 規定, 頭数; with codes the programme's codes behind.
+// コース, 条件, 規定, 頭数 (document/RaceFields); with codes the programme's codes behind.
 std::string TidyRacesHeader(bool codes);
 std::string TidyRaceRow(const CNuvraDoc& doc, bool codes);
-// The current race's 発走, レース名, グレード, 距離, コース, 条件 and 規定 as texts (UTF-8),
-// empty when it has no programme record; and that record, or null.
-std::vector<std::string> TidyRaceFields(const CNuvraDoc& doc);
-const RaceProgram* CurrentRaceProgram(const CNuvraDoc& doc);
 
 // The current race's base odds: 券種 (単勝, 複勝, 馬連 or 枠連), 馬番, 相手馬番 (of a pair),
 // ｵｯｽﾞ; odds of 0 are missing.
@@ -47,16 +41,3 @@ std::string TidyField(const std::string& utf8);
 // The keys of the current race (日付,場コード,場名,レース) as CSV fields, with a comma behind.
 std::string TidyRaceKeys(const CNuvraDoc& doc);
 std::string TidyRaceKeys(const std::string& date, int venue, int race);
-
-// Writes UTF-8 text to standard output, behind a byte order mark with --bom.
-void PrintTidy(const CommandLine& line, const std::string& utf8);
-// The byte order mark alone, with --bom, before a display form.
-void PrintBom(const CommandLine& line);
-
-struct HeadlessDay;
-
-// The tidy outputs of the commands, run on the day they loaded: --table (of the race that
-// VENUE RACE names, or --all), --races and --odds of the selected race. Return the exit status.
-int RunTidyTable(HeadlessDay& day, const CommandLine& line);
-int RunTidyRaces(HeadlessDay& day, const CommandLine& line);
-int PrintTidyOdds(HeadlessDay& day, const CommandLine& line, const RaceOdds& odds);

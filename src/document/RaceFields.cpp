@@ -1,0 +1,43 @@
+#include "document/RaceFields.h"
+
+#include <string_view>
+
+#include "data/Records.h"
+#include "data/Sjis.h"
+#include "document/NuvraDoc.h"
+#include "data/FixedText.h"
+#include "items/TidyCells.h"
+#include "race/RaceTexts.h"
+
+namespace {
+
+std::string Trimmed(std::string_view sjis) {
+    return std::string(TrimBlanks(Utf8FromSjis(sjis)));
+}
+
+}  // namespace
+
+const RaceProgram* CurrentRaceProgram(const CNuvraDoc& doc) {
+    int index = -1;
+    if (!doc.FindRaceProgram(index)) return nullptr;
+    return &doc.Day().programs[static_cast<std::size_t>(index)];
+}
+
+std::vector<std::string> TidyRaceFields(const CNuvraDoc& doc) {
+    const RaceProgram* p = CurrentRaceProgram(doc);
+    if (!p) return std::vector<std::string>(7);
+    std::vector<std::string> fields;
+    const std::string_view when = p->dateTimeText.view();
+    fields.push_back(when.size() >= 12
+                         ? std::string(when.substr(8, 2)) + ":" + std::string(when.substr(10, 2))
+                         : std::string());
+    fields.push_back(Trimmed(UpToBlank(p->raceName.view())));
+    fields.push_back(p->gradeCode > 0 ? Trimmed(GradeText(p->gradeCode)) : std::string());
+    fields.push_back(p->distance > 0 ? std::to_string(p->distance) : std::string());
+    fields.push_back(Trimmed(CourseLineText(*p)));
+    fields.push_back(Trimmed(CategoryText(p->categoryCode) + ConditionText(p->conditionCode)));
+    std::string rules = Trimmed(ConditionsLineText(*p));
+    if (!rules.empty() && rules.back() == '/') rules.pop_back();
+    fields.push_back(std::move(rules));
+    return fields;
+}

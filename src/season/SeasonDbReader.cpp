@@ -1,0 +1,237 @@
+#include "season/SeasonDbReader.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+
+#include "season/SeasonSchema.h"
+#include "store/SqliteFile.h"
+#include "store/SqliteLibrary.h"
+#include "store/SqliteStatement.h"
+
+namespace {
+
+const SeasonValue kNull;
+
+int ToInt(const SeasonValue& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<int>(*i);
+    if (const auto* d = std::get_if<double>(&v)) return static_cast<int>(*d);
+    return 0;
+}
+
+std::string ToText(const SeasonValue& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&v)) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, *d);
+        return std::string(buf, r.ptr);
+    }
+    return {};
+}
+
+bool IsDamage(int code) {
+    return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB;
+}
+
+}  // namespace
+
+int SeasonRows::Column(std::string_view name) const {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+const SeasonValue& SeasonRows::Value(std::size_t row, std::string_view column) const {
+    const int c = Column(column);
+    if (c < 0 || row >= rows.size()) return kNull;
+    return rows[row][static_cast<std::size_t>(c)];
+}
+
+std::string SeasonRows::Text(std::size_t row, std::string_view column) const {
+    return ToText(Value(row, column));
+}
+
+std::optional<double> SeasonRows::Number(std::size_t row, std::string_view column) const {
+    const SeasonValue& v = Value(row, column);
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    return std::nullopt;
+}
+
+SeasonDbReader::~SeasonDbReader() {
+    Close();
+}
+
+void SeasonDbReader::Close() {
+    if (!db_) return;
+    // Read only: a WAL left by a writer stays for the writer to fold in.
+    Sqlite()->db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Sqlite()->close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SeasonDbReader::Refuse(const BilingualText& why) {
+    error_ = why;
+    Close();
+    return false;
+}
+
+bool SeasonDbReader::Failed() {
+    const int code = db_ ? Sqlite()->extended_errcode(db_) : SQLITE_ERROR;
+    const std::string detail = db_ ? std::string(": ") + Sqlite()->errmsg(db_) : std::string();
+    if (IsDamage(code))
+        return Refuse({path_ + " は壊れています" + detail, path_ + " is damaged" + detail});
+    error_ = {path_ + " を読めません" + detail, "cannot read " + path_ + detail};
+    return false;
+}
+
+bool SeasonDbReader::Connect(bool immutable) {
+    Close();
+    if (Sqlite()->open_v2(ReadOnlyUri(path_, immutable).c_str(), &db_,
+                          SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                          nullptr) != SQLITE_OK)
+        return Refuse({path_ + " を開けません", "cannot open " + path_});
+    Sqlite()->extended_result_codes(db_, 1);
+    Sqlite()->busy_timeout(db_, 5000);
+    Sqlite()->db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    return true;
+}
+
+bool SeasonDbReader::Open(const std::string& path) {
+    Close();
+    path_ = path;
+    version_ = 0;
+    error_ = {};
+    if (!Sqlite()) return Refuse({"libsqlite3 を読みこめません", "cannot load libsqlite3"});
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? Refuse({path + " がありません", "no such file: " + path})
+                               : Refuse({path + " を開けません", "cannot open " + path});
+    if (!S_ISREG(st.st_mode))
+        return Refuse({path + " はﾌｧｲﾙではありません", "not a file: " + path});
+    const BilingualText notSeason{path + " はｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません",
+                                  path + " is not a season database"};
+    if (!ReadSqliteHeader(path, st.st_size).sound)
+        return Refuse({path + " は壊れているか、ｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません",
+                       path + " is damaged or not a season database"});
+
+    int tables = 0;
+    auto probe = [&]() {
+        Statement version(db_, "PRAGMA user_version");
+        if (!version.Ok() || version.Step() != SQLITE_ROW) return false;
+        version_ = version.Int(0);
+        std::string count = "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN (";
+        for (const char* table : kSeasonDayTables)
+            count += std::string(count.back() == '(' ? "'" : ",'") + table + "'";
+        Statement names(db_, (count + ")").c_str());
+        if (!names.Ok() || names.Step() != SQLITE_ROW) return false;
+        tables = names.Int(0);
+        return true;
+    };
+    if (!Connect(false)) return false;
+    if (!probe()) {
+        const int code = Sqlite()->extended_errcode(db_);
+        if (code != SQLITE_READONLY_DIRECTORY && (code & 0xFF) != SQLITE_CANTOPEN) return Failed();
+        // A WAL database in a folder where its -shm file cannot be made: nobody can be
+        // writing it there, so it is read as it lies.
+        if (!Connect(true)) return false;
+        if (!probe()) return Failed();
+    }
+    if (version_ > kSeasonSchemaVersion) {
+        const std::string v = std::to_string(version_);
+        return Refuse({path + " は新しい版 (" + v + ") のｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽです。この版では読めません",
+                       path + " holds a season database of a newer version (" + v +
+                           ") than this program reads"});
+    }
+    if (version_ < 1 || tables != static_cast<int>(std::size(kSeasonDayTables)))
+        return Refuse(notSeason);
+    return true;
+}
+
+std::optional<SeasonRows> SeasonDbReader::Select(const char* sql,
+                                                 const std::vector<std::string>& texts) {
+    if (!db_) return std::nullopt;
+    Statement query(db_, sql);
+    if (!query.Ok()) {
+        Failed();
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        query.Bind(static_cast<int>(i + 1), texts[i]);
+    SeasonRows out;
+    const int columns = query.Columns();
+    for (int c = 0; c < columns; ++c) out.columns.push_back(query.ColumnName(c));
+    int rc;
+    while ((rc = query.Step()) == SQLITE_ROW) {
+        std::vector<SeasonValue>& row = out.rows.emplace_back();
+        row.reserve(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            switch (query.Type(c)) {
+                case SQLITE_INTEGER:
+                    row.emplace_back(query.Int64(c));
+                    break;
+                case SQLITE_FLOAT:
+                    row.emplace_back(query.Double(c));
+                    break;
+                case SQLITE_NULL:
+                    row.emplace_back();
+                    break;
+                default:
+                    row.emplace_back(query.Text(c));
+                    break;
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        Failed();
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<std::vector<SeasonDay>> SeasonDbReader::Days() {
+    const auto rows = Select("SELECT 日付, ファイル, レース数, 頭数 FROM days ORDER BY 日付", {});
+    if (!rows) return std::nullopt;
+    std::vector<SeasonDay> days;
+    for (const std::vector<SeasonValue>& row : rows->rows)
+        days.push_back({ToText(row[0]), ToText(row[1]), ToInt(row[2]), ToInt(row[3])});
+    return days;
+}
+
+std::optional<SeasonRows> SeasonDbReader::DayRunners(const std::string& date) {
+    return Select("SELECT * FROM runners WHERE 日付 = ?1 ORDER BY 場コード, レース, 馬番", {date});
+}
+
+std::optional<SeasonRows> SeasonDbReader::HorseRuns(const std::string& horseName) {
+    return Select(
+        "SELECT runners.*, races.場名, races.発走, races.レース名, races.グレード, races.距離, "
+        "races.コース, races.条件, races.頭数 FROM runners LEFT JOIN races "
+        "USING (日付, 場コード, レース) WHERE runners.馬名 = ?1 "
+        "ORDER BY runners.日付, runners.場コード, runners.レース",
+        {horseName});
+}
+
+std::optional<SeasonDayNotes> SeasonDbReader::DayNotes(const std::string& date) {
+    const auto runners = Select(
+        "SELECT 場コード, レース, 馬番, 馬名, 印, メモ FROM notes WHERE 日付 = ?1 "
+        "ORDER BY 場コード, レース, 馬番",
+        {date});
+    if (!runners) return std::nullopt;
+    const auto races = Select(
+        "SELECT 場コード, レース, メモ FROM race_notes WHERE 日付 = ?1 ORDER BY 場コード, レース",
+        {date});
+    if (!races) return std::nullopt;
+    SeasonDayNotes notes;
+    for (const std::vector<SeasonValue>& row : runners->rows) {
+        RunnerNote& note = notes.runners.emplace_back();
+        note.key = {date, ToInt(row[0]), ToInt(row[1]), ToInt(row[2])};
+        note.horseName = ToText(row[3]);
+        note.mark = MarkFromSymbol(ToText(row[4])).value_or(Mark::None);
+        note.memo = ToText(row[5]);
+    }
+    for (const std::vector<SeasonValue>& row : races->rows)
+        notes.races.push_back({{date, ToInt(row[0]), ToInt(row[1])}, ToText(row[2])});
+    return notes;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "data/Bilingual.h"
+#include "data/Marks.h"
+
+struct sqlite3;
+
+// A value of the season database: NULL, an integer, a real or a text (UTF-8).
+using SeasonValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+// The rows a query gave, under its column names.
+struct SeasonRows {
+    std::vector<std::string> columns;
+    std::vector<std::vector<SeasonValue>> rows;
+
+    // The column of that name, -1 when there is none.
+    int Column(std::string_view name) const;
+    // The value in that row and column, NULL (monostate) when the rows have no such column.
+    const SeasonValue& Value(std::size_t row, std::string_view column) const;
+    // A text as it is, a number as SQLite prints it, "" for NULL.
+    std::string Text(std::size_t row, std::string_view column) const;
+    // A number (an integer or a real); none for NULL and for a text.
+    std::optional<double> Number(std::size_t row, std::string_view column) const;
+};
+
+// A day of the `days` table.
+struct SeasonDay {
+    std::string date;  // 2026-12-19
+    std::string file;  // the runner file's name
+    int races = 0;
+    int runners = 0;
+    friend bool operator==(const SeasonDay&, const SeasonDay&) = default;
+};
+
+// A day's notes as the database keeps them: the runners' marks and memos, the races' memos.
+struct SeasonDayNotes {
+    std::vector<RunnerNote> runners;
+    std::vector<RaceNote> races;
+};
+
+// Reads a season database that the writer made (season/SeasonDbWriter), for reading only: the
+// file is opened read-only and nothing of it is changed. The queries answer none, with the
+// reason in Error(), when the file turns out damaged on the way.
+class SeasonDbReader {
+  public:
+    SeasonDbReader() = default;
+    ~SeasonDbReader();
+    SeasonDbReader(const SeasonDbReader&) = delete;
+    SeasonDbReader& operator=(const SeasonDbReader&) = delete;
+
+    // False, with the reason in Error(), for a file that is not there, cannot be read, is no
+    // SQLite file or a damaged one, is not a season database, or holds a newer schema than
+    // this program knows.
+    bool Open(const std::string& path);
+    int Version() const { return version_; }
+    const BilingualText& Error() const { return error_; }
+
+    // The days kept, in date order.
+    std::optional<std::vector<SeasonDay>> Days();
+    // One day's runners: every column of `runners`, by venue, race and horse number.
+    std::optional<SeasonRows> DayRunners(const std::string& date);
+    // A horse's runs across the days, found by its name: its `runners` rows with its race's
+    // 場名, 発走, レース名, グレード, 距離, コース, 条件 and 頭数 behind them, oldest first.
+    std::optional<SeasonRows> HorseRuns(const std::string& horseName);
+    // The notes kept of a day.
+    std::optional<SeasonDayNotes> DayNotes(const std::string& date);
+
+  private:
+    bool Connect(bool immutable);
+    void Close();
+    // The rows of a query whose parameters are the given texts, or none on a failure.
+    std::optional<SeasonRows> Select(const char* sql, const std::vector<std::string>& texts);
+    bool Refuse(const BilingualText& why);
+    // The reason of SQLite's last failure, damaged or otherwise.
+    bool Failed();
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    int version_ = 0;
+    BilingualText error_;
+};

@@ -1,0 +1,121 @@
+#include "season/SeasonSchema.h"
+
+#include "items/ItemTable.h"
+#include "items/TidyCells.h"
+
+namespace {
+
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+// The runners' item columns: a number item's value; a code item's text and code; a text.
+std::string ItemColumns() {
+    std::string out;
+    for (int item = 2; item < kItemCount; ++item) {
+        const std::string name = kItemTable[item].longName;
+        if (IsNumberItem(item))
+            out += ",\n  " + Quoted(name) + " REAL";
+        else if (IsCodeItem(item))
+            out += ",\n  " + Quoted(name) + " TEXT,\n  " + Quoted(name + "(コード)") + " INTEGER";
+        else
+            out += ",\n  " + Quoted(name) + " TEXT";
+    }
+    return out;
+}
+
+}  // namespace
+
+int SeasonItemColumnCount() {
+    int n = 0;
+    for (int item = 2; item < kItemCount; ++item) n += IsCodeItem(item) ? 2 : 1;
+    return n;
+}
+
+std::string SeasonSchemaSteps(int from) {
+    // Version 1: the first schema. A later version adds its step here, after the ones before.
+    std::string steps;
+    if (from < 1) steps += SeasonDbSchema() + "PRAGMA user_version = 1;\n";
+    return steps;
+}
+
+std::string SeasonDbSchema() {
+    return "CREATE TABLE days (\n"
+           "  日付 TEXT PRIMARY KEY,\n"
+           "  ファイル TEXT NOT NULL,\n"
+           "  レース数 INTEGER NOT NULL,\n"
+           "  頭数 INTEGER NOT NULL\n"
+           ");\n"
+           "CREATE TABLE races (\n"
+           "  日付 TEXT NOT NULL,\n"
+           "  場コード INTEGER NOT NULL,\n"
+           "  レース INTEGER NOT NULL,\n"
+           "  場名 TEXT,\n"
+           "  発走 TEXT,\n"
+           "  レース名 TEXT,\n"
+           "  グレード TEXT,\n"
+           "  距離 INTEGER,\n"
+           "  コース TEXT,\n"
+           "  条件 TEXT,\n"
+           "  規定 TEXT,\n"
+           "  頭数 INTEGER NOT NULL,\n"
+           "  タイトル TEXT,\n"
+           "  発走行 TEXT,\n"
+           "  コース行 TEXT,\n"
+           "  条件行 TEXT,\n"
+           "  日時 TEXT,\n"
+           "  回次 TEXT,\n"
+           "  レースコード INTEGER,\n"
+           "  馬場コード INTEGER,\n"
+           "  内外コード INTEGER,\n"
+           "  回りコード INTEGER,\n"
+           "  種別コード INTEGER,\n"
+           "  条件コード INTEGER,\n"
+           "  記号コード INTEGER,\n"
+           "  性別コード INTEGER,\n"
+           "  指定コード INTEGER,\n"
+           "  重量コード INTEGER,\n"
+           "  グレードコード INTEGER,\n"
+           "  PRIMARY KEY (日付, 場コード, レース)\n"
+           ") WITHOUT ROWID;\n"
+           "CREATE TABLE runners (\n"
+           "  日付 TEXT NOT NULL,\n"
+           "  場コード INTEGER NOT NULL,\n"
+           "  レース INTEGER NOT NULL,\n"
+           "  馬番 INTEGER NOT NULL,\n"
+           "  馬名 TEXT,\n"
+           "  枠番 INTEGER" +
+           ItemColumns() +
+           ",\n"
+           "  PRIMARY KEY (日付, 場コード, レース, 馬番)\n"
+           ") WITHOUT ROWID;\n"
+           "CREATE INDEX runners_horse ON runners (馬名);\n"
+           "CREATE TABLE odds (\n"
+           "  日付 TEXT NOT NULL,\n"
+           "  場コード INTEGER NOT NULL,\n"
+           "  レース INTEGER NOT NULL,\n"
+           "  券種 TEXT NOT NULL,\n"
+           "  馬番 INTEGER NOT NULL,\n"
+           "  相手馬番 INTEGER NOT NULL,\n"
+           "  ｵｯｽﾞ REAL,\n"
+           "  PRIMARY KEY (日付, 場コード, レース, 券種, 馬番, 相手馬番)\n"
+           ") WITHOUT ROWID;\n"
+           "CREATE TABLE notes (\n"
+           "  日付 TEXT NOT NULL,\n"
+           "  場コード INTEGER NOT NULL,\n"
+           "  レース INTEGER NOT NULL,\n"
+           "  馬番 INTEGER NOT NULL,\n"
+           "  馬名 TEXT,\n"
+           "  印 TEXT,\n"
+           "  メモ TEXT,\n"
+           "  PRIMARY KEY (日付, 場コード, レース, 馬番)\n"
+           ") WITHOUT ROWID;\n"
+           "CREATE INDEX notes_horse ON notes (馬名);\n"
+           "CREATE TABLE race_notes (\n"
+           "  日付 TEXT NOT NULL,\n"
+           "  場コード INTEGER NOT NULL,\n"
+           "  レース INTEGER NOT NULL,\n"
+           "  メモ TEXT,\n"
+           "  PRIMARY KEY (日付, 場コード, レース)\n"
+           ") WITHOUT ROWID;\n";
+}
