@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "analysis/OddsPanels.h"
-#include "document/RaceOdds.h"
 #include "analysis/ToolWindow.h"
 #include "document/DocView.h"
+#include "document/RaceOdds.h"
 
 class CNuvraDoc;
 class QPushButton;

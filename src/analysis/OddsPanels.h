@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "analysis/HorseLabel.h"
-#include "document/RaceOdds.h"
 #include "data/Rgb.h"
+#include "document/RaceOdds.h"
 
 struct RunnerEntry;
 

@@ -8,9 +8,9 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
-#include "table/MarksCsv.h"
 #include "qt/AppIdentity.h"
 #include "store/SqliteUserStore.h"
+#include "table/MarksCsv.h"
 
 namespace {
 

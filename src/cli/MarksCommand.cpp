@@ -5,8 +5,8 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
-#include "table/MarksCsv.h"
 #include "cli/TidyCommands.h"
+#include "table/MarksCsv.h"
 #include "table/TidyCsv.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "analysis/OddsCsv.h"
-#include "document/RaceOdds.h"
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
 #include "cli/TidyCommands.h"
 #include "data/FileError.h"
 #include "data/SaveFile.h"
+#include "document/RaceOdds.h"
 #include "qt/QtText.h"
 #include "settings/DataFileNames.h"
 #include "table/TableCsv.h"

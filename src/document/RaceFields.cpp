@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "data/FixedText.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
-#include "data/FixedText.h"
 #include "items/TidyCells.h"
 #include "race/RaceTexts.h"
 

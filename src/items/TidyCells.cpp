@@ -2,8 +2,8 @@
 
 #include "data/Records.h"
 #include "data/Sjis.h"
-#include "items/ItemTable.h"
 #include "items/ItemFormat.h"
+#include "items/ItemTable.h"
 
 namespace {
 

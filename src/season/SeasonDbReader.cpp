@@ -158,8 +158,7 @@ std::optional<SeasonRows> SeasonDbReader::Select(const char* sql,
         Failed();
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        query.Bind(static_cast<int>(i + 1), texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) query.Bind(static_cast<int>(i + 1), texts[i]);
     SeasonRows out;
     const int columns = query.Columns();
     for (int c = 0; c < columns; ++c) out.columns.push_back(query.ColumnName(c));

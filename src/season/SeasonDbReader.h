@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "data/Bilingual.h"
+#include "data/BilingualText.h"
 #include "data/Marks.h"
 
 struct sqlite3;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Bilingual.h"
+#include "data/BilingualText.h"
 #include "store/SqliteLibrary.h"
 
 class CNuvraDoc;

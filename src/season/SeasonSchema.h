@@ -9,8 +9,8 @@
 inline constexpr int kSeasonSchemaVersion = 1;
 
 // The tables that hold a day's rows, each keyed first by 日付 (the day is replaced whole).
-inline constexpr const char* kSeasonDayTables[] = {"days",  "races", "runners",
-                                                   "odds",  "notes", "race_notes"};
+inline constexpr const char* kSeasonDayTables[] = {"days", "races", "runners",
+                                                   "odds", "notes", "race_notes"};
 
 // The CREATE statements of the current schema.
 std::string SeasonDbSchema();

@@ -61,4 +61,3 @@ class Statement {
   private:
     sqlite3_stmt* stmt_ = nullptr;
 };
-

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/Bilingual.h"
+#include "data/BilingualText.h"
 #include "data/Marks.h"
 #include "data/Sjis.h"  // DecodeCsvBytes
 

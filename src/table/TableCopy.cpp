@@ -6,8 +6,8 @@
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
 #include "items/ItemTable.h"
-#include "table/CellFormat.h"
 #include "items/TidyCells.h"
+#include "table/CellFormat.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "table/TidyCsv.h"
 
-#include "document/RaceOdds.h"
 #include "data/FixedText.h"
 #include "data/Marks.h"
 #include "data/Records.h"
@@ -8,11 +7,12 @@
 #include "data/Venues.h"
 #include "document/NuvraDoc.h"
 #include "document/RaceFields.h"
+#include "document/RaceOdds.h"
 #include "items/Columns.h"
 #include "items/ItemTable.h"
+#include "items/TidyCells.h"
 #include "table/CellFormat.h"
 #include "table/TableCsv.h"
-#include "items/TidyCells.h"
 
 namespace {
 

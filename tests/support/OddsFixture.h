@@ -4,8 +4,8 @@
 #include <string>
 
 #include "CoreTestSupport.h"
-#include "document/RaceOdds.h"
 #include "data/Records.h"
+#include "document/RaceOdds.h"
 
 // A race of the document and its odds record. Win odds of horse k are k + 0.5 (k*10 + 5
 // tenths), place odds k + 0.2, pair q of the pair order q + 1.0, so every value names its slot.

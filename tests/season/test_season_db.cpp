@@ -1,0 +1,229 @@
+// The season database: days written by the writer and read back by the reader, and the files
+// the reader refuses without changing a byte of them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "CoreTestSupport.h"
+#include "data/UserStore.h"
+#include "season/SeasonDbReader.h"
+#include "season/SeasonDbWriter.h"
+#include "settings/DataFileNames.h"
+#include "store/SqliteLibrary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Execute(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        Sqlite()->open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
+    EXPECT_EQ(Sqlite()->exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << Sqlite()->errmsg(db);
+    Sqlite()->close_v2(db);
+}
+
+class SeasonDbTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(Sqlite()) << "libsqlite3 cannot be loaded"; }
+
+    // The sample day under `date` (yymmdd), loaded and written with the notes the store holds.
+    void WriteSampleDay(SeasonDbWriter& writer, const std::string& date) {
+        for (const char* type : {"KYB", "JO", "TY", "OZ", "BA"}) {
+            const std::string link = dir_.Path(std::string(type) + date + ".txt");
+            if (!fs::exists(link))
+                fs::create_symlink(std::string(KEBARIO_SAMPLES_DIR) + "/" + type + "261219.txt",
+                                   link);
+        }
+        DocFixture day;
+        day.doc.OnNewDocument();
+        day.doc.SetUserStore(&notes_);
+        ASSERT_TRUE(LoadDayFromRunnerFile(day.doc, dir_.Path("KYB" + date + ".txt")));
+        ASSERT_TRUE(writer.WriteDay(day.doc, "KYB" + date + ".txt", nullptr))
+            << writer.Error().english;
+    }
+
+    // A season of two days, the first with a mark, a memo and a race memo.
+    std::string WriteSeason() {
+        notes_.runners[{"2026-12-19", 5, 1, 1}] = {
+            {"2026-12-19", 5, 1, 1}, "ヨルキング", Mark::Honmei, "出遅れ"};
+        notes_.races[{"2026-12-19", 5, 1}] = {{"2026-12-19", 5, 1}, "スローペース"};
+        const std::string path = dir_.Path("season.sqlite");
+        SeasonDbWriter writer;
+        EXPECT_TRUE(writer.Open(path)) << writer.Error().english;
+        WriteSampleDay(writer, "261219");
+        WriteSampleDay(writer, "261220");
+        return path;
+    }
+
+    TempDir dir_;
+    MemoryUserStore notes_;
+};
+
+TEST_F(SeasonDbTest, TheReaderReadsTheDaysARunnersDayAHorsesRunsAndTheNotes) {
+    const std::string path = WriteSeason();
+    SeasonDbReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.Error().english;
+    EXPECT_EQ(reader.Version(), 1);
+
+    const auto days = reader.Days();
+    ASSERT_TRUE(days);
+    EXPECT_EQ(*days, (std::vector<SeasonDay>{{"2026-12-19", "KYB261219.txt", 36, 504},
+                                             {"2026-12-20", "KYB261220.txt", 36, 504}}));
+
+    const auto runners = reader.DayRunners("2026-12-20");
+    ASSERT_TRUE(runners);
+    ASSERT_EQ(runners->rows.size(), 504u);
+    // The first row is Tokyo's first race, horse 1, with the tidy form's values.
+    EXPECT_EQ(runners->Text(0, "日付"), "2026-12-20");
+    EXPECT_EQ(runners->Number(0, "場コード"), 5);
+    EXPECT_EQ(runners->Number(0, "レース"), 1);
+    EXPECT_EQ(runners->Number(0, "馬番"), 1);
+    EXPECT_EQ(runners->Text(0, "馬名"), "ヨルキング");
+    EXPECT_EQ(runners->Number(0, "IDM(KYA)"), 44.2);
+    EXPECT_EQ(runners->Text(0, "脚質ｺｰﾄﾞ"), "自在");
+    EXPECT_EQ(runners->Number(0, "脚質ｺｰﾄﾞ(コード)"), 6);
+    EXPECT_EQ(runners->Column("no such column"), -1);
+    EXPECT_EQ(runners->Text(0, "no such column"), "");
+    EXPECT_EQ(runners->Number(0, "馬名"), std::nullopt);  // a text is no number
+    EXPECT_TRUE(reader.DayRunners("2027-01-01")->rows.empty());
+
+    // Two horses of the sample share the name: each day's two runs, oldest first, each with
+    // its race behind it.
+    const auto runs = reader.HorseRuns("ヨルキング");
+    ASSERT_TRUE(runs);
+    ASSERT_EQ(runs->rows.size(), 4u);
+    const char* expected[][4] = {{"2026-12-19", "5", "1", "東京"},
+                                 {"2026-12-19", "9", "5", "阪神"},
+                                 {"2026-12-20", "5", "1", "東京"},
+                                 {"2026-12-20", "9", "5", "阪神"}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(runs->Text(i, "日付"), expected[i][0]) << i;
+        EXPECT_EQ(runs->Text(i, "場コード"), expected[i][1]) << i;
+        EXPECT_EQ(runs->Text(i, "レース"), expected[i][2]) << i;
+        EXPECT_EQ(runs->Text(i, "場名"), expected[i][3]) << i;
+    }
+    EXPECT_EQ(runs->Number(0, "距離"), 2000);
+    EXPECT_EQ(runs->Text(0, "コース"), "芝/外周/左周");
+    EXPECT_EQ(runs->Number(0, "頭数"), 11);
+    EXPECT_TRUE(reader.HorseRuns("ナイウマ")->rows.empty());
+
+    const auto notes = reader.DayNotes("2026-12-19");
+    ASSERT_TRUE(notes);
+    ASSERT_EQ(notes->runners.size(), 1u);
+    EXPECT_EQ(notes->runners[0],
+              (RunnerNote{{"2026-12-19", 5, 1, 1}, "ヨルキング", Mark::Honmei, "出遅れ"}));
+    ASSERT_EQ(notes->races.size(), 1u);
+    EXPECT_EQ(notes->races[0], (RaceNote{{"2026-12-19", 5, 1}, "スローペース"}));
+    const auto none = reader.DayNotes("2026-12-20");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->runners.empty() && none->races.empty());
+}
+
+// What the reader refuses, each with its reason, leaving the file exactly as it was.
+TEST_F(SeasonDbTest, TheReaderRefusesWhatIsNoSeasonOfItsVersion) {
+    const std::string season = WriteSeason();
+    const std::string whole = Bytes(season);
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;  // the file's path
+        const char* reason;                 // in the English text
+        bool wal = false;  // a season database: SQLite reads it with a -shm file beside it
+    };
+    const std::vector<Case> cases = {
+        {"missing", [&] { return dir_.Path("none.sqlite"); }, "no such file"},
+        {"folder",
+         [&] {
+             fs::create_directories(dir_.Path("folder.sqlite"));
+             return dir_.Path("folder.sqlite");
+         },
+         "not a file"},
+        {"text", [&] { return dir_.File("text.sqlite", "not a database\n"); },
+         "damaged or not a season database"},
+        {"empty", [&] { return dir_.File("empty.sqlite", ""); },
+         "damaged or not a season database"},
+        {"cut", [&] { return dir_.File("cut.sqlite", whole.substr(0, whole.size() / 2)); },
+         "damaged or not a season database"},
+        {"another program's",
+         [&] {
+             const std::string path = dir_.Path("other.sqlite");
+             Execute(path, "CREATE TABLE days (x); PRAGMA user_version = 1;");
+             return path;
+         },
+         "is not a season database"},
+        {"no version",
+         [&] {
+             const std::string path = dir_.Path("blank.sqlite");
+             Execute(path, "CREATE TABLE t (x);");
+             return path;
+         },
+         "is not a season database"},
+        {"newer",
+         [&] {
+             const std::string path = dir_.Path("newer.sqlite");
+             fs::copy_file(season, path);
+             Execute(path, "PRAGMA user_version = 7;");
+             return path;
+         },
+         "newer version (7)", true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = c.make();
+        const bool existed = fs::is_regular_file(path);
+        const std::string before = existed ? Bytes(path) : std::string();
+        SeasonDbReader reader;
+        EXPECT_FALSE(reader.Open(path)) << c.name;
+        EXPECT_NE(reader.Error().english.find(c.reason), std::string::npos)
+            << c.name << ": " << reader.Error().english;
+        EXPECT_NE(reader.Error().japanese.find(path), std::string::npos) << c.name;
+        EXPECT_FALSE(reader.Days()) << c.name;
+        if (existed) {
+            EXPECT_EQ(Bytes(path), before) << c.name;
+        }
+        if (!c.wal) {
+            EXPECT_FALSE(fs::exists(path + "-wal") || fs::exists(path + "-shm")) << c.name;
+        }
+    }
+}
+
+// A file whose header is whole but whose runners' pages are not: the query says so.
+TEST_F(SeasonDbTest, DamageFoundByAQueryIsReported) {
+    const std::string path = WriteSeason();
+    std::string bytes = Bytes(path);
+    ASSERT_GT(bytes.size(), 100u * 4096);
+    // Past the schema's pages, every page but the first of each table is runners' rows.
+    for (std::size_t at = 20 * 4096; at < bytes.size(); at += 4096) bytes.replace(at, 64, 64, 'x');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    SeasonDbReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.Error().english;
+    EXPECT_FALSE(reader.DayRunners("2026-12-20"));
+    EXPECT_NE(reader.Error().english.find("is damaged"), std::string::npos)
+        << reader.Error().english;
+    EXPECT_EQ(Bytes(path), bytes);
+}
+
+// The writer reads a file's header before SQLite opens it: a file that is no database keeps
+// every byte and gets no journal beside it.
+TEST_F(SeasonDbTest, TheWriterLeavesAFileThatIsNoDatabaseAlone) {
+    const std::string path = dir_.File("notes.txt", "SQLite format 2, or so it says\n");
+    SeasonDbWriter writer;
+    EXPECT_FALSE(writer.Open(path));
+    EXPECT_NE(writer.Error().english.find("is not a season database"), std::string::npos)
+        << writer.Error().english;
+    EXPECT_EQ(Bytes(path), "SQLite format 2, or so it says\n");
+    EXPECT_FALSE(fs::exists(path + "-wal") || fs::exists(path + "-shm"));
+}
+
+}  // namespace
