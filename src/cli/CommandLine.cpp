@@ -38,6 +38,11 @@ BilingualText TidyOptionCommands() {
     return CommandWords([](const HeadlessCommand& c) { return c.tidyOptions; });
 }
 
+// The commands that take --incremental.
+BilingualText IncrementalCommands() {
+    return CommandWords([](const HeadlessCommand& c) { return c.incrementalOption; });
+}
+
 // The commands that take --progress.
 BilingualText ProgressCommands() {
     return CommandWords([](const HeadlessCommand& c) { return c.progressOption; });
@@ -151,11 +156,12 @@ class CommandLineParser {
             else if (!answer_ || answer_->id != Command::Help)  // --help answers before the rest
                 answer_ = command;
         } else if (word == "--tidy" || word == "--codes" || word == "--bom" ||
-                   word == "--progress") {
-            bool& flag = word == "--tidy"    ? line_.tidy
-                         : word == "--codes" ? line_.codes
-                         : word == "--bom"   ? line_.bom
-                                             : line_.progress;
+                   word == "--progress" || word == "--incremental") {
+            bool& flag = word == "--tidy"       ? line_.tidy
+                         : word == "--codes"    ? line_.codes
+                         : word == "--bom"      ? line_.bom
+                         : word == "--progress" ? line_.progress
+                                                : line_.incremental;
             if (flag) Fail(GivenTwice(word));
             flag = true;
         } else if (word == "--columns" || word == "--sort" || word == "--column-set") {
@@ -223,6 +229,8 @@ class CommandLineParser {
             Fail({"--codes は --tidy と一緒に使います", "--codes comes with --tidy"});
         if (line_.progress && !(command_ && command_->progressOption))
             Fail(BelongsTo("--progress", "--progress", ProgressCommands()));
+        if (line_.incremental && !(command_ && command_->incrementalOption))
+            Fail(BelongsTo("--incremental", "--incremental", IncrementalCommands()));
     }
 
     void CheckCommand() {

@@ -23,6 +23,7 @@ enum class Command {
     ImportFigures,
     Figures,
     ExportDb,
+    Days,
 };
 
 struct CommandLine {
@@ -42,6 +43,7 @@ struct CommandLine {
     bool codes = false;                       // --codes: with --tidy, the codes beside
     bool bom = false;                         // --bom: a UTF-8 byte order mark first
     bool progress = false;                    // --progress: the progress line, terminal or not
+    bool incremental = false;                 // --incremental: only the days that changed
     std::vector<std::string> runnerFiles;     // the files (or folders) of --export-db and
                                               // --import-figures
     // For the window toolkit (program name first): the words before "--" as given, those

@@ -1,4 +1,5 @@
 // --export-db: days of runner files into one SQLite database, a transaction each.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -9,9 +10,13 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
+#include "data/DataArchive.h"
 #include "data/FileNames.h"
-#include "season/RunnerFiles.h"
+#include "data/Marks.h"
+#include "season/ArchiveDays.h"
+#include "season/SeasonDbReader.h"
 #include "season/SeasonDbWriter.h"
+#include "season/SeasonIndex.h"
 
 namespace {
 
@@ -25,7 +30,7 @@ bool Interrupted() {
     return gInterrupted != 0;
 }
 
-// "12/100 KYB261219.txt" on standard error: rewritten in place on a terminal, a line each
+// "12/100 2026-12-19" on standard error: rewritten in place on a terminal, a line each
 // otherwise.
 class Progress {
   public:
@@ -54,15 +59,85 @@ class Progress {
     bool pending_ = false;
 };
 
+// What the words name: a runner file alone is one day, read with the files beside it; a
+// folder or an archive stands for the days found in it and its sub-folders.
+struct ExportWords {
+    std::vector<std::string> files;
+    std::vector<std::string> roots;
+};
+
+ExportWords SortWords(const std::vector<std::string>& words) {
+    ExportWords out;
+    for (const std::string& word : words) {
+        struct stat st {};
+        const bool exists = ::stat(word.c_str(), &st) == 0;
+        if (exists &&
+            (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && IsArchiveName(FileName(word)))))
+            out.roots.push_back(word);
+        else
+            out.files.push_back(word);
+    }
+    return out;
+}
+
+// One day to write: a runner file named alone, or a day found in the folders.
+struct ExportDay {
+    std::string runnerFile;
+    const ArchiveDay* found = nullptr;
+    // The day's date and its runner file ("2026-12-19 KYB261219.txt"), or the file alone.
+    std::string Name() const {
+        const std::string file = FileName(found ? found->Runner()->path : runnerFile);
+        const std::string date = found ? found->date : RaceDateOfRunnerFile(runnerFile);
+        return date.empty() ? file : date + " " + file;
+    }
+};
+
+// What the walk passed over, said once for each kind. True when something could not be read.
+bool SayPassedOver(const ArchiveScan& scan) {
+    for (const std::string& message : scan.messages)
+        SayBilingual({message, "passed over (the line above says why): " + message});
+    if (scan.unreadableFolders)
+        SayBilingual(
+            {"読めないﾌｫﾙﾀﾞを " + std::to_string(scan.unreadableFolders) + " 個飛ばしました",
+             std::to_string(scan.unreadableFolders) + " unreadable folders skipped"});
+    if (scan.loops)
+        SayBilingual(
+            {"ﾘﾝｸで元へ戻るﾌｫﾙﾀﾞを " + std::to_string(scan.loops) + " 個飛ばしました",
+             std::to_string(scan.loops) + " folders reached again through a link skipped"});
+    if (scan.tooDeep)
+        SayBilingual({"深すぎるﾌｫﾙﾀﾞを " + std::to_string(scan.tooDeep) + " 個飛ばしました",
+                      std::to_string(scan.tooDeep) + " folders below the depth limit skipped"});
+    return !scan.messages.empty() || scan.unreadableFolders;
+}
+
 int RunExportDb(const CommandLine& line) {
-    const std::vector<std::string> files = RunnerFilesOf(line.runnerFiles);
-    if (files.empty())
-        return FailUsage({"--export-db: " + line.runnerFiles[0] + " に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません",
-                          "--export-db: no runner file in " + line.runnerFiles[0]});
+    const ExportWords words = SortWords(line.runnerFiles);
     SeasonDbWriter db;
     if (!db.Open(line.outPath)) {
         SayBilingual(db.Error());
         return 1;
+    }
+    // An incremental pass compares with what the file keeps: read before a day is written.
+    std::vector<IndexedFile> indexed;
+    ArchiveScanOptions options;
+    if (line.incremental) {
+        SeasonDbReader kept;
+        if (kept.Open(line.outPath)) {
+            indexed = kept.IndexedFiles().value_or(std::vector<IndexedFile>());
+            options =
+                WithKnownArchives(options, kept.Archives().value_or(std::vector<ArchiveFile>()));
+        }
+    }
+    const ArchiveScan scan =
+        words.roots.empty() ? ArchiveScan() : ScanArchive(words.roots, options);
+    const IndexPlan plan = PlanIndex(scan, indexed, line.incremental);
+    std::vector<ExportDay> days;
+    for (const std::string& file : words.files) days.push_back({file, nullptr});
+    for (const ArchiveDay* day : plan.write) days.push_back({{}, day});
+    if (days.empty() && plan.remove.empty() && plan.unchanged == 0) {
+        SayPassedOver(scan);
+        return FailUsage({"--export-db: " + line.runnerFiles[0] + " に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません",
+                          "--export-db: no runner file in " + line.runnerFiles[0]});
     }
     // An interrupt ends the export between days, or rolls the current day back.
     struct sigaction action = {};
@@ -72,21 +147,21 @@ int RunExportDb(const CommandLine& line) {
     sigaction(SIGINT, &action, &before[0]);
     sigaction(SIGTERM, &action, &before[1]);
 
-    Progress progress(files.size(), line.progress);
+    Progress progress(days.size(), line.progress);
     int failed = 0;
     bool notesFailed = false;
     std::size_t done = 0;  // days written
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t i = 0; i < days.size(); ++i) {
         if (Interrupted()) break;
-        const std::string& file = files[i];
-        const std::string name = FileName(file);
+        const ExportDay& entry = days[i];
+        const std::string name = entry.Name();
         progress.Show(i + 1, name);
         CommandLine dayLine = line;
-        dayLine.runnerFile = file;
+        dayLine.runnerFile = entry.runnerFile;
         dayLine.columns.reset();
         auto day = std::make_unique<HeadlessDay>();
         day->notifier.Mute(true);  // the races' own messages are the table's, not the export's
-        const bool loaded = day->Load(dayLine, std::nullopt);
+        const bool loaded = day->Load(dayLine, std::nullopt, entry.found);
         progress.Clear();
         if (!loaded) {
             ++failed;
@@ -98,7 +173,9 @@ int RunExportDb(const CommandLine& line) {
                                  "without them"});
             notesFailed = true;
         }
-        if (!db.WriteDay(day->doc, name, Interrupted)) {
+        const std::string fileName =
+            entry.found ? FileName(entry.found->Runner()->path) : FileName(entry.runnerFile);
+        if (!db.WriteDay(day->doc, fileName, Interrupted, entry.found)) {
             if (Interrupted()) break;
             SayBilingual({name + ": " + db.Error().japanese, name + ": " + db.Error().english});
             ++failed;
@@ -107,20 +184,41 @@ int RunExportDb(const CommandLine& line) {
         ++done;
     }
     progress.Clear();
+    bool kept = true;
+    if (!Interrupted()) {
+        for (const std::string& date : plan.remove) {
+            if (db.RemoveDay(date)) continue;
+            SayBilingual({date + ": " + db.Error().japanese, date + ": " + db.Error().english});
+            kept = false;
+        }
+        if (!words.roots.empty() && !db.PutArchives(scan.archives, line.incremental)) {
+            SayBilingual(db.Error());
+            kept = false;
+        }
+    }
     sigaction(SIGINT, &before[0], nullptr);
     sigaction(SIGTERM, &before[1], nullptr);
+    const bool passedOver = SayPassedOver(scan);
     if (Interrupted()) {
-        const std::string of = std::to_string(files.size()), written = std::to_string(done);
+        const std::string of = std::to_string(days.size()), written = std::to_string(done);
         SayBilingual({"中断しました。" + of + " 日のうち " + written + " 日を書き終えました",
                       "interrupted; " + written + " of " + of + " days written whole"});
         return 130;
     }
     if (failed) {
-        const std::string of = std::to_string(files.size()), notWritten = std::to_string(failed);
+        const std::string of = std::to_string(days.size()), notWritten = std::to_string(failed);
         SayBilingual({of + " 日のうち " + notWritten + " 日を書けませんでした",
                       notWritten + " of " + of + " days not written"});
     }
-    return failed || notesFailed ? 1 : 0;
+    if (line.incremental && line.progress) {
+        SayBilingual({"書いた日 " + std::to_string(done) + "、変わらない日 " +
+                          std::to_string(plan.unchanged) + "、除いた日 " +
+                          std::to_string(plan.remove.size()),
+                      "days written " + std::to_string(done) + ", unchanged " +
+                          std::to_string(plan.unchanged) + ", taken out " +
+                          std::to_string(plan.remove.size())});
+    }
+    return failed || notesFailed || passedOver || !kept ? 1 : 0;
 }
 
 }  // namespace
@@ -131,19 +229,31 @@ extern const HeadlessCommand kExportDbCommand = {
     .outPath = true,
     .manyFiles = true,
     .progressOption = true,
+    .incrementalOption = true,
     .needs = {"--export-db には OUT.sqlite と RUNNERFILE (またはﾌｫﾙﾀﾞ) が要ります",
               "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)"},
     .usage =
-        "  kebario --export-db OUT.sqlite [--progress] RUNNERFILE|FOLDER...\n"
+        "  kebario --export-db OUT.sqlite [--incremental] [--progress] "
+        "RUNNERFILE|FOLDER|ARCHIVE...\n"
         "      日ごとに全レース・出走馬・基準ｵｯｽﾞ・印とメモを SQLite のﾌｧｲﾙへ書きます。\n"
-        "      同じ日をもう一度書くとその日の行を置きかえます。一日ずつ書き終えるので、\n"
-        "      中断しても途中の日は残りません。読めない日は知らせて飛ばします (終了状態 1)。\n"
+        "      ﾌｫﾙﾀﾞ (その下のﾌｫﾙﾀﾞも) と ZIP・LZH の書庫では、ﾌｧｲﾙ名 (KYB261219.txt\n"
+        "      など) で日を探し、その日の JO・TY・OZ・BA をどこにあっても使います (同じ日の\n"
+        "      KYA と KYB は KYB、二つある同じﾌｧｲﾙは新しい方)。同じ日をもう一度書くと\n"
+        "      その日の行を置きかえます。--incremental は、前に書いたときとﾌｧｲﾙの大きさと\n"
+        "      時刻が同じ日を飛ばし、ﾌｧｲﾙがなくなった日を除きます。一日ずつ書き終えるので、\n"
+        "      中断しても途中の日は残りません。読めない日や書庫は知らせて飛ばします (終了状態 "
+        "1)。\n"
         "      二日以上なら進み具合を標準エラーに出します (端末でないときは --progress で)。\n"
         "      Writes each day (every race and runner, the base odds, the marks and memos)\n"
-        "      into one SQLite database; a day written again replaces its rows. Each day is\n"
-        "      one transaction, so an interrupted export leaves whole days only. A day that\n"
-        "      cannot be read is reported and skipped (exit status 1). With more than one day\n"
-        "      a progress line goes to standard error (when it is not a terminal, with\n"
-        "      --progress). The tables are described in the user guide.\n",
+        "      into one SQLite database. In folders (and their sub-folders) and in ZIP and LZH\n"
+        "      archives the days are found by the files' names (KYB261219.txt ...), and a\n"
+        "      day's JO, TY, OZ and BA are taken wherever they are (KYB over KYA of the same\n"
+        "      day, the newer of two copies). A day written again replaces its rows.\n"
+        "      --incremental skips the days whose files have the size and time they had when\n"
+        "      written, and takes out the days whose files are gone. Each day is one\n"
+        "      transaction, so an interrupted export leaves whole days only. A day or an\n"
+        "      archive that cannot be read is reported and skipped (exit status 1). With more\n"
+        "      than one day a progress line goes to standard error (when it is not a terminal,\n"
+        "      with --progress). The tables are described in the user guide.\n",
     .run = RunExportDb,
 };

@@ -7,7 +7,7 @@ namespace {
 constexpr const HeadlessCommand* kCommands[] = {
     &kRacesCommand,    &kTableCommand,       &kOddsCommand,          &kSheetCommand,
     &kMarksCommand,    &kImportMarksCommand, &kImportFiguresCommand, &kFiguresCommand,
-    &kExportDbCommand, &kVersionCommand,     &kHelpCommand,
+    &kExportDbCommand, &kDaysCommand,        &kVersionCommand,       &kHelpCommand,
 };
 
 }  // namespace

@@ -26,6 +26,7 @@ struct HeadlessCommand {
                                             // its CSV, when it reads one)
     bool noFile = false;                    // takes no file: it reads the user's store only
     bool progressOption = false;            // takes --progress
+    bool incrementalOption = false;         // takes --incremental
     BilingualLiteral needs = {};            // the message when its words are missing
     const char* usage = nullptr;            // its lines of --help, Japanese and English
     int (*run)(const CommandLine&) = nullptr;  // returns the exit status
@@ -40,6 +41,7 @@ extern const HeadlessCommand kImportMarksCommand;
 extern const HeadlessCommand kImportFiguresCommand;
 extern const HeadlessCommand kFiguresCommand;
 extern const HeadlessCommand kExportDbCommand;
+extern const HeadlessCommand kDaysCommand;
 extern const HeadlessCommand kVersionCommand;
 extern const HeadlessCommand kHelpCommand;
 

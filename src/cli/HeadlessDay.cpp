@@ -11,6 +11,7 @@
 #include "qt/AppIdentity.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
+#include "season/SeasonIndex.h"
 #include "settings/DataFileNames.h"
 #include "store/SqliteUserStore.h"
 
@@ -41,7 +42,8 @@ std::optional<std::string> FindRace(const CNuvraDoc& doc, std::string_view arg) 
 
 }  // namespace
 
-bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) {
+bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter,
+                       const ArchiveDay* found) {
     doc.OnNewDocument();
     // The document holds the stored column set; --columns stands in for it in this run.
     if (line.columns) doc.SetColumnItems(*line.columns);
@@ -59,14 +61,20 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
     doc.SetRecordsKept(kOz, baseOdds);
     doc.SetRecordsKept(kJo, information);
     doc.SetRecordsKept(kTy, information);
-    // The settings sheet's test: another day file (JO, OZ ...) would read as wrong runners;
-    // a file that is not there is reported as such by the reading.
-    if (FileExists(line.runnerFile) && !AcceptDataFile(line.runnerFile, TypePrefix(kKya))) {
+    if (found) {
+        if (!LoadArchiveDay(doc, *found)) {
+            const std::string path = found->Runner() ? found->Runner()->path : found->date;
+            FailUsage({"競争馬ﾃﾞｰﾀﾌｧｲﾙ " + path + " を読みこめません",
+                       "cannot read the runner file " + path});
+            return false;
+        }
+    } else if (FileExists(line.runnerFile) && !AcceptDataFile(line.runnerFile, TypePrefix(kKya))) {
+        // The settings sheet's test: another day file (JO, OZ ...) would read as wrong
+        // runners; a file that is not there is reported as such by the reading.
         FailUsage({line.runnerFile + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
                    "not a runner file (KYA… or KYB…): " + line.runnerFile});
         return false;
-    }
-    if (!LoadDayFromRunnerFile(doc, line.runnerFile)) {
+    } else if (!LoadDayFromRunnerFile(doc, line.runnerFile)) {
         FailUsage({"競争馬ﾃﾞｰﾀﾌｧｲﾙ " + line.runnerFile + " を読みこめません",
                    "cannot read the runner file " + line.runnerFile});
         return false;

@@ -12,6 +12,7 @@
 #include "qt/QtSettingsStore.h"
 #include "race/SortDescription.h"
 
+struct ArchiveDay;
 struct CommandLine;
 
 // What the headless commands share: the day named on the command line, read with the user's
@@ -26,9 +27,11 @@ struct HeadlessDay {
     bool baseOdds = true;
     bool information = true;
 
-    // Reads the runner file and the day's files beside it; venueFilter as CNuvraDoc has it.
-    // False, with a message, when the runner file cannot be read.
-    bool Load(const CommandLine& line, std::optional<int> venueFilter);
+    // Reads the runner file and the day's files beside it, or, given `found`, the files of a day
+    // found in the archive folders wherever they are; venueFilter as CNuvraDoc has it. False,
+    // with a message, when the runner file cannot be read.
+    bool Load(const CommandLine& line, std::optional<int> venueFilter,
+              const ArchiveDay* found = nullptr);
     // Selects the race that VENUE and RACE name, or says which is unknown. Only the named
     // race's messages are shown, not those of the venue's first race that choosing the venue
     // selects.

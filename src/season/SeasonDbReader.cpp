@@ -14,6 +14,12 @@ namespace {
 
 const SeasonValue kNull;
 
+std::int64_t ToInt64(const SeasonValue& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    return 0;
+}
+
 int ToInt(const SeasonValue& v) {
     if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<int>(*i);
     if (const auto* d = std::get_if<double>(&v)) return static_cast<int>(*d);
@@ -123,8 +129,8 @@ bool SeasonDbReader::Open(const std::string& path) {
         if (!version.Ok() || version.Step() != SQLITE_ROW) return false;
         version_ = version.Int(0);
         std::string count = "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN (";
-        for (const char* table : kSeasonDayTables)
-            count += std::string(count.back() == '(' ? "'" : ",'") + table + "'";
+        for (int t = 0; t < kSeasonFirstTables; ++t)
+            count += std::string(count.back() == '(' ? "'" : ",'") + kSeasonDayTables[t] + "'";
         Statement names(db_, (count + ")").c_str());
         if (!names.Ok() || names.Step() != SQLITE_ROW) return false;
         tables = names.Int(0);
@@ -145,8 +151,7 @@ bool SeasonDbReader::Open(const std::string& path) {
                        path + " holds a season database of a newer version (" + v +
                            ") than this program reads"});
     }
-    if (version_ < 1 || tables != static_cast<int>(std::size(kSeasonDayTables)))
-        return Refuse(notSeason);
+    if (version_ < 1 || tables < kSeasonFirstTables) return Refuse(notSeason);
     return true;
 }
 
@@ -233,4 +238,41 @@ std::optional<SeasonDayNotes> SeasonDbReader::DayNotes(const std::string& date) 
     for (const std::vector<SeasonValue>& row : races->rows)
         notes.races.push_back({{date, ToInt(row[0]), ToInt(row[1])}, ToText(row[2])});
     return notes;
+}
+
+std::optional<std::vector<IndexedFile>> SeasonDbReader::IndexedFiles() {
+    if (version_ < 2) return std::vector<IndexedFile>();
+    const auto rows = Select(
+        "SELECT 日付, 種類, 場所, 書庫, 大きさ, 更新 FROM day_files ORDER BY 日付, 種類", {});
+    if (!rows) return std::nullopt;
+    std::vector<IndexedFile> files;
+    for (const std::vector<SeasonValue>& row : rows->rows)
+        files.push_back({ToText(row[0]),
+                         ToText(row[1]),
+                         {ToText(row[2]), static_cast<std::uint64_t>(ToInt64(row[4])),
+                          ToInt64(row[5]), ToText(row[3])}});
+    return files;
+}
+
+std::optional<std::vector<ArchiveFile>> SeasonDbReader::Archives() {
+    if (version_ < 2) return std::vector<ArchiveFile>();
+    const auto archives = Select("SELECT 場所, 大きさ, 更新 FROM archives ORDER BY 場所", {});
+    if (!archives) return std::nullopt;
+    const auto files =
+        Select("SELECT 書庫, 場所, 大きさ, 更新 FROM archive_files ORDER BY 書庫, 場所", {});
+    if (!files) return std::nullopt;
+    std::vector<ArchiveFile> out;
+    std::size_t f = 0;
+    for (const std::vector<SeasonValue>& row : archives->rows) {
+        ArchiveFile& archive = out.emplace_back();
+        archive.path = ToText(row[0]);
+        archive.size = static_cast<std::uint64_t>(ToInt64(row[1]));
+        archive.mtime = ToInt64(row[2]);
+        while (f < files->rows.size() && ToText(files->rows[f][0]) < archive.path) ++f;
+        for (; f < files->rows.size() && ToText(files->rows[f][0]) == archive.path; ++f)
+            archive.files.push_back({ToText(files->rows[f][1]),
+                                     static_cast<std::uint64_t>(ToInt64(files->rows[f][2])),
+                                     ToInt64(files->rows[f][3]), archive.path});
+    }
+    return out;
 }

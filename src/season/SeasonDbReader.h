@@ -9,6 +9,7 @@
 
 #include "data/BilingualText.h"
 #include "data/Marks.h"
+#include "season/ArchiveDays.h"
 
 struct sqlite3;
 
@@ -45,6 +46,14 @@ struct SeasonDayNotes {
     std::vector<RaceNote> races;
 };
 
+// Where a day's file was found when the day was written: 種類 (KYA, KYB, JO, TY, OZ, BA) and
+// the file.
+struct IndexedFile {
+    std::string date;
+    std::string kind;
+    DayFile file;
+};
+
 // Reads a season database that the writer made (season/SeasonDbWriter), for reading only: the
 // file is opened read-only and nothing of it is changed. The queries answer none, with the
 // reason in Error(), when the file turns out damaged on the way.
@@ -71,6 +80,10 @@ class SeasonDbReader {
     std::optional<SeasonRows> HorseRuns(const std::string& horseName);
     // The notes kept of a day.
     std::optional<SeasonDayNotes> DayNotes(const std::string& date);
+    // Where every day's files were found, by date and type (none before version 2).
+    std::optional<std::vector<IndexedFile>> IndexedFiles();
+    // The archives met by the passes that wrote the file, with the day files each holds.
+    std::optional<std::vector<ArchiveFile>> Archives();
 
   private:
     bool Connect(bool immutable);

@@ -15,6 +15,7 @@
 #include "items/ItemTable.h"
 #include "items/TidyCells.h"
 #include "race/RaceTexts.h"
+#include "season/ArchiveDays.h"
 #include "season/SeasonSchema.h"
 #include "store/SqliteFile.h"
 
@@ -51,6 +52,10 @@ class Binder {
             Sqlite()->bind_double(s_, ++i_, *value);
         else
             Sqlite()->bind_null(s_, ++i_);
+        return *this;
+    }
+    Binder& Int64(std::int64_t value) {
+        Sqlite()->bind_int64(s_, ++i_, value);
         return *this;
     }
     Binder& Keys(const std::string& date, int venue, int race) {
@@ -146,7 +151,8 @@ bool SeasonDbWriter::Open(const std::string& path) {
                                 Placeholders(6 + SeasonItemColumnCount()) + ")") &&
            Prepare(odds_, "INSERT OR REPLACE INTO odds VALUES (?,?,?,?,?,?,?)") &&
            Prepare(note_, "INSERT OR REPLACE INTO notes VALUES (?,?,?,?,?,?,?)") &&
-           Prepare(raceNote_, "INSERT OR REPLACE INTO race_notes VALUES (?,?,?,?)");
+           Prepare(raceNote_, "INSERT OR REPLACE INTO race_notes VALUES (?,?,?,?)") &&
+           Prepare(dayFile_, "INSERT OR REPLACE INTO day_files VALUES (?,?,?,?,?,?)");
 }
 
 bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
@@ -252,7 +258,75 @@ bool SeasonDbWriter::WriteNotes(const CNuvraDoc& doc, const std::string& date) {
     return true;
 }
 
-bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)()) {
+bool SeasonDbWriter::WriteFiles(const ArchiveDay& found, const std::string& date) {
+    for (int type = 0; type < kFileTypeCount; ++type) {
+        const std::optional<DayFile>& file = found.files[static_cast<std::size_t>(type)];
+        if (!file) continue;
+        const std::string kind =
+            type == kKya ? (found.kyb ? "KYB" : "KYA") : TypePrefix(static_cast<FileType>(type));
+        Binder(dayFile_)
+            .Text(date)
+            .Text(kind)
+            .Text(file->path)
+            .Text(file->archive)
+            .Int64(static_cast<std::int64_t>(file->size))
+            .Int64(file->mtime);
+        if (!Step(dayFile_)) return false;
+    }
+    return true;
+}
+
+bool SeasonDbWriter::RemoveDay(const std::string& date) {
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    for (sqlite3_stmt* remove : deletes_) {
+        Binder(remove).Text(date);
+        ok = ok && Step(remove);
+    }
+    if (ok && Exec("COMMIT")) return true;
+    const BilingualText reason = error_;
+    Exec("ROLLBACK");
+    error_ = reason;
+    return false;
+}
+
+bool SeasonDbWriter::PutArchives(const std::vector<ArchiveFile>& archives, bool onlyThese) {
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = !onlyThese || (Exec("DELETE FROM archives") && Exec("DELETE FROM archive_files"));
+    sqlite3_stmt* putArchive = nullptr;
+    sqlite3_stmt* putFile = nullptr;
+    sqlite3_stmt* dropFiles = nullptr;
+    ok = ok && Prepare(putArchive, "INSERT OR REPLACE INTO archives VALUES (?,?,?)") &&
+         Prepare(putFile, "INSERT OR REPLACE INTO archive_files VALUES (?,?,?,?)") &&
+         Prepare(dropFiles, "DELETE FROM archive_files WHERE 書庫 = ?");
+    for (const ArchiveFile& archive : archives) {
+        if (!ok) break;
+        Binder(dropFiles).Text(archive.path);
+        ok = Step(dropFiles);
+        Binder(putArchive)
+            .Text(archive.path)
+            .Int64(static_cast<std::int64_t>(archive.size))
+            .Int64(archive.mtime);
+        ok = ok && Step(putArchive);
+        for (const DayFile& file : archive.files) {
+            if (!ok) break;
+            Binder(putFile)
+                .Text(archive.path)
+                .Text(file.path)
+                .Int64(static_cast<std::int64_t>(file.size))
+                .Int64(file.mtime);
+            ok = Step(putFile);
+        }
+    }
+    if (ok && Exec("COMMIT")) return true;
+    const BilingualText reason = error_;
+    Exec("ROLLBACK");
+    error_ = reason;
+    return false;
+}
+
+bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)(),
+                              const ArchiveDay* found) {
     const std::string date = doc.RaceDate();
     if (date.empty()) {
         error_ = {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形)",
@@ -278,6 +352,7 @@ bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool 
         runners += static_cast<int>(doc.Rows().size());
     });
     ok = ok && WriteNotes(doc, date);
+    if (ok && found) ok = WriteFiles(*found, date);
     if (ok) {
         Binder(day_).Text(date).Text(fileName).Int(races).Int(runners);
         ok = Step(day_);

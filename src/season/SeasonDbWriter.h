@@ -7,6 +7,8 @@
 #include "store/SqliteLibrary.h"
 
 class CNuvraDoc;
+struct ArchiveDay;
+struct ArchiveFile;
 
 // Writes loaded days into the season database (season/SeasonSchema): each day's races and
 // runners, its base odds and the fan's notes. Each day is written in one transaction that
@@ -19,9 +21,16 @@ class SeasonDbWriter {
     // cannot be opened, is no SQLite file (its header is read first, and such a file is left
     // as it is) or holds another schema.
     bool Open(const std::string& path);
-    // Writes the loaded day (all its races; the notes the document holds). `interrupted` is
-    // asked between races: when it answers true the day is rolled back and false returned.
-    bool WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)());
+    // Writes the loaded day (all its races; the notes the document holds), and where its files
+    // were found when `found` is given. `interrupted` is asked between races: when it answers
+    // true the day is rolled back and false returned.
+    bool WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)(),
+                  const ArchiveDay* found = nullptr);
+    // Takes a day out whole (its files are gone).
+    bool RemoveDay(const std::string& date);
+    // Keeps the archives met and the day files each holds, replacing what was kept of them;
+    // onlyThese: the archives kept before and not among these are forgotten.
+    bool PutArchives(const std::vector<ArchiveFile>& archives, bool onlyThese);
     const BilingualText& Error() const { return error_; }
 
   private:
@@ -32,6 +41,7 @@ class SeasonDbWriter {
     bool Step(sqlite3_stmt* statement);
     bool WriteRace(CNuvraDoc& doc, const std::string& date);
     bool WriteNotes(const CNuvraDoc& doc, const std::string& date);
+    bool WriteFiles(const ArchiveDay& found, const std::string& date);
 
     sqlite3* db_ = nullptr;
     BilingualText error_;
@@ -42,5 +52,6 @@ class SeasonDbWriter {
     sqlite3_stmt* odds_ = nullptr;
     sqlite3_stmt* note_ = nullptr;
     sqlite3_stmt* raceNote_ = nullptr;
+    sqlite3_stmt* dayFile_ = nullptr;
     std::vector<sqlite3_stmt*> deletes_;
 };

@@ -32,14 +32,10 @@ int SeasonItemColumnCount() {
     return n;
 }
 
-std::string SeasonSchemaSteps(int from) {
-    // Version 1: the first schema. A later version adds its step here, after the ones before.
-    std::string steps;
-    if (from < 1) steps += SeasonDbSchema() + "PRAGMA user_version = 1;\n";
-    return steps;
-}
+namespace {
 
-std::string SeasonDbSchema() {
+// The first version's tables.
+std::string FirstSchema() {
     return "CREATE TABLE days (\n"
            "  日付 TEXT PRIMARY KEY,\n"
            "  ファイル TEXT NOT NULL,\n"
@@ -118,4 +114,39 @@ std::string SeasonDbSchema() {
            "  メモ TEXT,\n"
            "  PRIMARY KEY (日付, 場コード, レース)\n"
            ") WITHOUT ROWID;\n";
+}
+
+// Version 2: where each day's files were found, and the archives met with the day files they
+// hold, so that a pass over unchanged folders (--incremental) need not read a file again.
+constexpr const char* kFilesTables =
+    "CREATE TABLE day_files (\n"
+    "  日付 TEXT NOT NULL,\n"
+    "  種類 TEXT NOT NULL,\n"
+    "  場所 TEXT NOT NULL,\n"
+    "  書庫 TEXT,\n"
+    "  大きさ INTEGER NOT NULL,\n"
+    "  更新 INTEGER NOT NULL,\n"
+    "  PRIMARY KEY (日付, 種類)\n"
+    ") WITHOUT ROWID;\n"
+    "CREATE TABLE archives (\n"
+    "  場所 TEXT PRIMARY KEY,\n"
+    "  大きさ INTEGER NOT NULL,\n"
+    "  更新 INTEGER NOT NULL\n"
+    ") WITHOUT ROWID;\n"
+    "CREATE TABLE archive_files (\n"
+    "  書庫 TEXT NOT NULL,\n"
+    "  場所 TEXT NOT NULL,\n"
+    "  大きさ INTEGER NOT NULL,\n"
+    "  更新 INTEGER NOT NULL,\n"
+    "  PRIMARY KEY (書庫, 場所)\n"
+    ") WITHOUT ROWID;\n";
+
+}  // namespace
+
+std::string SeasonSchemaSteps(int from) {
+    // Each version's step after the ones before it; a file of version N takes those above N.
+    std::string steps;
+    if (from < 1) steps += FirstSchema() + "PRAGMA user_version = 1;\n";
+    if (from < 2) steps += std::string(kFilesTables) + "PRAGMA user_version = 2;\n";
+    return steps;
 }

@@ -6,14 +6,15 @@
 // bring a file of an older version up to it. The user guide describes the tables; their
 // column names are the tidy CSV's, their texts UTF-8, a missing value NULL.
 
-inline constexpr int kSeasonSchemaVersion = 1;
+inline constexpr int kSeasonSchemaVersion = 2;
 
-// The tables that hold a day's rows, each keyed first by 日付 (the day is replaced whole).
-inline constexpr const char* kSeasonDayTables[] = {"days", "races", "runners",
-                                                   "odds", "notes", "race_notes"};
-
-// The CREATE statements of the current schema.
-std::string SeasonDbSchema();
+// The tables that hold a day's rows, each keyed first by 日付 (the day is replaced whole):
+// the day, its races and runners, its base odds, the fan's notes, and (from version 2) where
+// each of its files was found with its size and time.
+inline constexpr const char* kSeasonDayTables[] = {"days",  "races",      "runners",  "odds",
+                                                   "notes", "race_notes", "day_files"};
+// The first version's tables, which every season database has: the first of those above.
+inline constexpr int kSeasonFirstTables = 6;
 
 // The statements that take a file of version `from` (0: a new file, no tables) to
 // kSeasonSchemaVersion, each step ending in its PRAGMA user_version; empty when `from` is

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +89,7 @@ TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
     Result r = Run("--export-db " + db + " " + folder);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");  // not a terminal: no progress line
-    EXPECT_EQ(Query(db, "PRAGMA user_version"), "1");
+    EXPECT_EQ(Query(db, "PRAGMA user_version"), "2");
     EXPECT_EQ(Query(db, "SELECT * FROM days ORDER BY 日付"),
               "2026-12-19|KYB261219.txt|36|504\n2026-12-20|KYB261220.txt|36|504");
     EXPECT_EQ(Query(db, "SELECT count(*), count(DISTINCT 日付) FROM races"), "72|2");
@@ -150,7 +151,8 @@ TEST_F(ExportDbTest, FailingDaysAreReportedAndSkipped) {
         << r.err;
     EXPECT_NE(r.err.find("2 of 3 days not written"), std::string::npos) << r.err;
     // --progress: a line per day even though standard error is no terminal.
-    for (const char* line : {"1/3 KYB261221.txt\n", "2/3 KYBnodate.txt\n", "3/3 KYB261219.txt\n"})
+    for (const char* line : {"1/3 2026-12-21 KYB261221.txt\n", "2/3 KYBnodate.txt\n",
+                             "3/3 2026-12-19 KYB261219.txt\n"})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << r.err;
     EXPECT_EQ(Query(db, "SELECT 日付, レース数 FROM days"), "2026-12-19|36");
 
@@ -161,6 +163,81 @@ TEST_F(ExportDbTest, FailingDaysAreReportedAndSkipped) {
     EXPECT_NE(refused.err.find("text.sqlite"), std::string::npos) << refused.err;
     Result usage = Run("--export-db " + db);
     EXPECT_EQ(usage.status, 2);
+}
+
+// Folders are walked with their sub-folders; a day takes its files wherever they are, and a
+// pass with --incremental writes only what changed and takes out what is gone.
+TEST_F(ExportDbTest, SubFoldersAndAnIncrementalPass) {
+    const std::string root = dir_.Path("archive");
+    auto copy = [&](const std::string& type, const std::string& date, const std::string& to) {
+        fs::create_directories(root + "/" + to);
+        fs::copy_file(
+            std::string(KEBARIO_SAMPLES_DIR) + "/" + (type == "KYA" ? "KYB" : type) + "261219.txt",
+            root + "/" + to + "/" + type + date + ".txt");
+    };
+    copy("KYB", "261219", "2026/12");
+    copy("KYA", "261219", "2026/12");  // the KYB of the same day is taken
+    for (const char* type : {"JO", "TY", "OZ", "BA"}) copy(type, "261219", "other");
+    for (const char* type : {"KYB", "JO", "TY", "OZ", "BA"}) copy(type, "261220", "");
+    const std::string db = dir_.Path("season.sqlite");
+    Result first = Run("--export-db " + db + " --progress " + root);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("1/2 2026-12-19 KYB261219.txt\n"), std::string::npos) << first.err;
+    EXPECT_EQ(Query(db, "SELECT 日付, ファイル, レース数, 頭数 FROM days ORDER BY 日付"),
+              "2026-12-19|KYB261219.txt|36|504\n2026-12-20|KYB261220.txt|36|504");
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM odds WHERE 日付 = '2026-12-19'"),
+              Query(db, "SELECT count(*) FROM odds WHERE 日付 = '2026-12-20'"));
+    EXPECT_EQ(Query(db,
+                    "SELECT 種類, 場所 FROM day_files WHERE 日付 = '2026-12-19' AND 種類 "
+                    "IN ('KYB', 'JO') ORDER BY 種類"),
+              "JO|" + root + "/other/JO261219.txt\nKYB|" + root + "/2026/12/KYB261219.txt");
+
+    Result same = Run("--export-db " + db + " --incremental --progress " + root);
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_NE(same.err.find("days written 0, unchanged 2, taken out 0"), std::string::npos)
+        << same.err;
+
+    // The 19th's TY is written again, the 20th is gone.
+    const std::string ty = root + "/other/TY261219.txt";
+    fs::last_write_time(ty, fs::last_write_time(ty) + std::chrono::seconds(60));
+    for (const char* type : {"KYB", "JO", "TY", "OZ", "BA"})
+        fs::remove(root + "/" + type + "261220.txt");
+    Result changed = Run("--export-db " + db + " --incremental --progress " + root);
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    EXPECT_NE(changed.err.find("days written 1, unchanged 0, taken out 1"), std::string::npos)
+        << changed.err;
+    EXPECT_EQ(Query(db, "SELECT 日付 FROM days"), "2026-12-19");
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM runners WHERE 日付 = '2026-12-20'"), "0");
+
+    // A folder that is not there (a word that names nothing is taken for a runner file, as
+    // ever) takes nothing out.
+    fs::rename(root, root + "-moved");
+    Result missing = Run("--export-db " + db + " --incremental " + root);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot read the runner file " + root), std::string::npos)
+        << missing.err;
+    EXPECT_EQ(Query(db, "SELECT 日付 FROM days"), "2026-12-19");
+}
+
+// --days: the days of the folders as CSV, with what the runner file says of them.
+TEST_F(ExportDbTest, DaysListsTheDaysFound) {
+    const std::string folder = Days("days", {"261219", "261220"});
+    fs::create_directories(folder + "/sub");
+    fs::create_symlink(std::string(KEBARIO_SAMPLES_DIR) + "/KYB261219.txt",
+                       folder + "/sub/KYA261226.txt");
+    Result r = Run("--days " + folder);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "日付,曜日,開催場所,レース数,頭数,種類,場所\n"
+              "2026-12-19,土,05:東京 06:中山 09:阪神,36,504,KYB JO TY OZ BA," +
+                  folder +
+                  "/KYB261219.txt\n"
+                  "2026-12-20,日,05:東京 06:中山 09:阪神,36,504,KYB JO TY OZ BA," +
+                  folder +
+                  "/KYB261220.txt\n"
+                  "2026-12-26,土,05:東京 06:中山 09:阪神,36,504,KYA," +
+                  folder + "/sub/KYA261226.txt\n");
+    EXPECT_EQ(Run("--days").status, 2);
 }
 
 // SIGINT in the middle: the days written are whole, the day under way is not there at all.

@@ -76,7 +76,7 @@ TEST_F(SeasonDbTest, TheReaderReadsTheDaysARunnersDayAHorsesRunsAndTheNotes) {
     const std::string path = WriteSeason();
     SeasonDbReader reader;
     ASSERT_TRUE(reader.Open(path)) << reader.Error().english;
-    EXPECT_EQ(reader.Version(), 1);
+    EXPECT_EQ(reader.Version(), 2);
 
     const auto days = reader.Days();
     ASSERT_TRUE(days);
