@@ -1,5 +1,8 @@
-// --days: the days the archive folders hold, one CSV line each.
-#include <cstdio>
+// --days: the days that archive folders, archives or an index hold, one CSV line each.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "cli/HeadlessCommand.h"
@@ -7,37 +10,76 @@
 #include "cli/TidyCommands.h"
 #include "data/Venues.h"
 #include "season/ArchiveDays.h"
+#include "season/SeasonDbReader.h"
 #include "season/SeasonIndex.h"
+#include "store/SqliteFile.h"
 #include "table/TidyCsv.h"
 
 namespace {
 
+std::string VenuesText(std::vector<int> venues) {
+    std::sort(venues.begin(), venues.end());
+    std::string text;
+    for (int venue : venues) {
+        const std::string name = VenueText(venue);
+        text += (text.empty() ? "" : " ") + (name.empty() ? std::to_string(venue) : name);
+    }
+    return text;
+}
+
+std::string Row(const SeasonDaySummary& day, bool counted) {
+    return day.date + "," + WeekdayText(day.date) + "," + TidyField(VenuesText(day.venues)) + "," +
+           (counted ? std::to_string(day.races) : "") + "," +
+           (counted ? std::to_string(day.runners) : "") + "," + day.types + "," +
+           TidyField(day.place) + "\n";
+}
+
+bool IsIndex(const std::string& word) {
+    struct stat st {};
+    return ::stat(word.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ReadSqliteHeader(word, st.st_size).sound;
+}
+
 int RunDays(const CommandLine& line) {
-    const ArchiveScan scan = ScanArchive(line.runnerFiles);
-    std::string out = "日付,曜日,開催場所,レース数,頭数,種類,場所\n";
+    std::map<std::string, std::string> rows;  // date -> its line; a folder's over an index's
     bool failed = false;
+    std::vector<std::string> roots;
+    for (const std::string& word : line.runnerFiles) {
+        if (!IsIndex(word)) {
+            roots.push_back(word);
+            continue;
+        }
+        SeasonDbReader index;
+        const auto days = index.Open(word) ? index.DaySummaries() : std::nullopt;
+        if (!days) {
+            SayBilingual(index.Error());
+            failed = true;
+            continue;
+        }
+        for (const SeasonDaySummary& day : *days) rows.emplace(day.date, Row(day, true));
+    }
+    const ArchiveScan scan = ScanArchive(roots);
     for (const ArchiveDay& day : scan.days) {
         std::string error;
         const DayFile* runner = day.Runner();
         const std::optional<RunnerFileSummary> summary = SummarizeRunnerFile(runner->path, error);
-        std::string venues;
-        if (summary)
-            for (int venue : summary->venues) {
-                const std::string text = VenueText(venue);
-                venues +=
-                    (venues.empty() ? "" : " ") + (text.empty() ? std::to_string(venue) : text);
-            }
-        else
+        if (!summary) {
+            SayBilingual({error, "cannot read " + runner->path});
             failed = true;
-        if (!error.empty()) SayBilingual({error, "cannot read " + runner->path});
+        }
         for (const std::string& note : day.notes)
             SayBilingual(
                 {day.date + ": " + note, day.date + ": two copies of a file; the newer is used"});
-        out += day.date + "," + WeekdayText(day.date) + "," + TidyField(venues) + "," +
-               (summary ? std::to_string(summary->races) : "") + "," +
-               (summary ? std::to_string(summary->runners) : "") + "," + day.TypesText() + "," +
-               TidyField(runner->archive.empty() ? runner->path : runner->archive) + "\n";
+        SeasonDaySummary shown{day.date,
+                               summary ? summary->venues : std::vector<int>(),
+                               summary ? summary->races : 0,
+                               summary ? summary->runners : 0,
+                               day.TypesText(),
+                               runner->archive.empty() ? runner->path : runner->archive};
+        rows[day.date] = Row(shown, summary.has_value());
     }
+    std::string out = "日付,曜日,開催場所,レース数,頭数,種類,場所\n";
+    for (const auto& [date, row] : rows) out += row;
     PrintTidy(line, out);
     for (const std::string& message : scan.messages)
         SayBilingual({message, "passed over (the line above says why): " + message});
@@ -54,15 +96,18 @@ extern const HeadlessCommand kDaysCommand = {
     .id = Command::Days,
     .word = "--days",
     .manyFiles = true,
-    .needs = {"--days には FOLDER か ARCHIVE が要ります", "--days needs FOLDER or ARCHIVE"},
+    .needs = {"--days には FOLDER か ARCHIVE か INDEX が要ります",
+              "--days needs FOLDER, ARCHIVE or INDEX"},
     .usage =
-        "  kebario --days FOLDER|ARCHIVE...\n"
+        "  kebario --days FOLDER|ARCHIVE|INDEX...\n"
         "      ﾌｫﾙﾀﾞ (その下のﾌｫﾙﾀﾞも) と ZIP・LZH の書庫にある日を、古い順に一日一行の\n"
         "      CSV (UTF-8) で出します: 日付, 曜日, 開催場所, レース数, 頭数, 種類 (ある\n"
         "      ﾌｧｲﾙ: KYB JO TY OZ BA), 場所 (競争馬ﾃﾞｰﾀﾌｧｲﾙか、それを入れた書庫)。\n"
+        "      INDEX (--export-db のﾌｧｲﾙ) からは、ﾌｧｲﾙを読まずに書いてある日を出します。\n"
         "      Lists the days found in the folders (and their sub-folders) and in ZIP and LZH\n"
         "      archives, oldest first, one CSV line (UTF-8) each: date, weekday, venues,\n"
         "      races, runners, the files there (KYB JO TY OZ BA) and where the runner file\n"
-        "      is (the file, or the archive that holds it).\n",
+        "      is (the file, or the archive that holds it). From an INDEX (a file that\n"
+        "      --export-db wrote) the days it keeps are listed without reading any data file.\n",
     .run = RunDays,
 };

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 
 #include "season/SeasonSchema.h"
 #include "store/SqliteFile.h"
@@ -202,6 +203,47 @@ std::optional<std::vector<SeasonDay>> SeasonDbReader::Days() {
     for (const std::vector<SeasonValue>& row : rows->rows)
         days.push_back({ToText(row[0]), ToText(row[1]), ToInt(row[2]), ToInt(row[3])});
     return days;
+}
+
+std::optional<std::vector<SeasonDaySummary>> SeasonDbReader::DaySummaries() {
+    const auto days = Select(
+        "SELECT 日付, レース数, 頭数, (SELECT group_concat(場コード, ' ') FROM (SELECT DISTINCT "
+        "場コード FROM races WHERE races.日付 = days.日付 ORDER BY 場コード)) FROM days "
+        "ORDER BY 日付",
+        {});
+    if (!days) return std::nullopt;
+    std::vector<SeasonDaySummary> out;
+    for (const std::vector<SeasonValue>& row : days->rows) {
+        SeasonDaySummary& day = out.emplace_back();
+        day.date = ToText(row[0]);
+        day.races = ToInt(row[1]);
+        day.runners = ToInt(row[2]);
+        const std::string venues = ToText(row[3]);
+        for (std::size_t at = 0; at < venues.size();) {
+            std::size_t end = venues.find(' ', at);
+            if (end == std::string::npos) end = venues.size();
+            day.venues.push_back(std::atoi(venues.substr(at, end - at).c_str()));
+            at = end + 1;
+        }
+    }
+    if (version_ < 2) return out;
+    const auto files = IndexedFiles();
+    if (!files) return std::nullopt;
+    std::size_t d = 0;
+    static constexpr const char* kOrder[] = {"KYA", "KYB", "JO", "TY", "OZ", "BA"};
+    for (const char* kind : kOrder) {
+        d = 0;
+        for (const IndexedFile& file : *files) {
+            if (file.kind != kind) continue;
+            while (d < out.size() && out[d].date < file.date) ++d;
+            if (d == out.size() || out[d].date != file.date) continue;
+            SeasonDaySummary& day = out[d];
+            day.types += (day.types.empty() ? "" : " ") + file.kind;
+            if (file.kind == "KYA" || file.kind == "KYB")
+                day.place = file.file.archive.empty() ? file.file.path : file.file.archive;
+        }
+    }
+    return out;
 }
 
 std::optional<SeasonRows> SeasonDbReader::DayRunners(const std::string& date) {

@@ -54,6 +54,19 @@ struct IndexedFile {
     DayFile file;
 };
 
+// A day as the day list shows it: its venues (plain codes, ascending), races and runners,
+// the types of its files ("KYB JO TY OZ BA") and where its runner file is (the archive that
+// holds it, or the file); the last two empty for a day kept without its files' places.
+struct SeasonDaySummary {
+    std::string date;
+    std::vector<int> venues;
+    int races = 0;
+    int runners = 0;
+    std::string types;
+    std::string place;
+    friend bool operator==(const SeasonDaySummary&, const SeasonDaySummary&) = default;
+};
+
 // Reads a season database that the writer made (season/SeasonDbWriter), for reading only: the
 // file is opened read-only and nothing of it is changed. The queries answer none, with the
 // reason in Error(), when the file turns out damaged on the way.
@@ -73,6 +86,8 @@ class SeasonDbReader {
 
     // The days kept, in date order.
     std::optional<std::vector<SeasonDay>> Days();
+    // The same with what the day list shows of each, in date order.
+    std::optional<std::vector<SeasonDaySummary>> DaySummaries();
     // One day's runners: every column of `runners`, by venue, race and horse number.
     std::optional<SeasonRows> DayRunners(const std::string& date);
     // A horse's runs across the days, found by its name: its `runners` rows with its race's

@@ -238,6 +238,12 @@ TEST_F(ExportDbTest, DaysListsTheDaysFound) {
                   "2026-12-26,土,05:東京 06:中山 09:阪神,36,504,KYA," +
                   folder + "/sub/KYA261226.txt\n");
     EXPECT_EQ(Run("--days").status, 2);
+    // The same days from an index that --export-db wrote: the same lines, no file read.
+    const std::string db = dir_.Path("index.sqlite");
+    ASSERT_EQ(Run("--export-db " + db + " " + folder).status, 0);
+    Result indexed = Run("--days " + db);
+    ASSERT_EQ(indexed.status, 0) << indexed.err;
+    EXPECT_EQ(indexed.out, r.out);
 }
 
 // SIGINT in the middle: the days written are whole, the day under way is not there at all.
