@@ -1,11 +1,21 @@
-// kebario_gen: writes an invented race day in the data service's fixed-width Shift-JIS
-// formats (KYA, KYB, JO, TY, OZ, BA). The output depends only on the arguments: the random
-// numbers come from a fixed-seed splitmix64, never from the platform.
+// kebario_gen: writes invented race days in the data service's fixed-width Shift-JIS formats
+// (KYA, KYB, JO, TY, OZ, BA). The output depends only on the arguments: the random numbers
+// come from a fixed-seed splitmix64, never from the platform or the clock.
 //
 //   kebario_gen --out DIR [--days N]
+//   kebario_gen --season N --out DIR [--plain]
 //
 // One day (the default) is the bundled sample day 2026-12-19. N days give stress data: the
 // same kind of day N times, in one file per type named after the first day.
+//
+// A season is N race days (1 to 1000) as a fan's archive holds them: the Saturdays and Sundays
+// from Saturday 2027-01-09, two or three venues a day, one set of six files a day named by its
+// date (KYB270109.txt). One stable of horses runs through it: a horse keeps its code, name,
+// sex, birth year and trainer, and runs again two to eight weeks after its last run; new horses
+// join as others leave, and now and then two horses share a name. Most days are plain files in
+// DIR; by a fixed draw some are in DIR/yyyy/mm/, some in DIR/DAYyymmdd.zip or DIR/DAYyymmdd.lzh
+// (the six files stored uncompressed, stamped 07:30 on the day). --plain writes every day as
+// plain files in DIR.
 
 #include <algorithm>
 #include <array>
@@ -24,6 +34,7 @@
 #include <vector>
 
 #include "GenDay.h"
+#include "GenSeason.h"
 #include "data/Sjis.h"
 
 namespace gen {
@@ -1105,7 +1116,17 @@ class OutputFiles {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: kebario_gen --out DIR [--days N]   (N from 1 to %d)\n", 1000);
+    std::fprintf(
+        stderr,
+        "usage: kebario_gen --out DIR [--days N]\n"
+        "       kebario_gen --season N --out DIR [--plain]\n"
+        "  --days N    N invented days (1 to 1000) from 2026-12-19 in one set of six files\n"
+        "              named after the first day; one day is the bundled sample\n"
+        "  --season N  N race days (1 to 1000), the Saturdays and Sundays from 2027-01-09,\n"
+        "              six files a day named by its date; one stable of horses runs through\n"
+        "              them. Some days are kept in DIR/yyyy/mm/ or as DIR/DAYyymmdd.zip or\n"
+        "              .lzh, the rest as plain files in DIR\n"
+        "  --plain     with --season: every day as plain files in DIR\n");
     return 2;
 }
 
@@ -1150,23 +1171,36 @@ void WriteDays(const std::string& outDir, long days, std::uint64_t seed) {
 int main(int argc, char** argv) {
     using namespace gen;
     std::string outDir;
-    long days = 1;
+    long days = 1, seasonDays = 0;
+    bool daysGiven = false, plain = false;
+    auto count = [](const char* text, long& n) {
+        char* end = nullptr;
+        n = std::strtol(text, &end, 10);
+        return end != text && *end == '\0';
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
         } else if (arg == "--days" && i + 1 < argc) {
-            char* end = nullptr;
-            days = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0') return Usage();
+            if (!count(argv[++i], days)) return Usage();
+            daysGiven = true;
+        } else if (arg == "--season" && i + 1 < argc) {
+            if (!count(argv[++i], seasonDays) || seasonDays < 1) return Usage();
+        } else if (arg == "--plain") {
+            plain = true;
         } else {
             return Usage();
         }
     }
     // Two-digit years in the race codes run out past about 1000 days.
-    if (outDir.empty() || days < 1 || days > 1000) return Usage();
+    if (outDir.empty() || days < 1 || days > 1000 || seasonDays > 1000) return Usage();
+    if (seasonDays > 0 ? daysGiven : plain) return Usage();
 
     constexpr std::uint64_t kSeed = 0x4B65626172696F31ull;
-    WriteDays(outDir, days, kSeed);
+    if (seasonDays > 0)
+        WriteSeason(outDir, seasonDays, plain, kSeed);
+    else
+        WriteDays(outDir, days, kSeed);
     return 0;
 }
