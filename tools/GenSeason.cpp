@@ -211,8 +211,8 @@ class Stable : public Cast {
 
     // The card is a winter one; through the year the youngest crop comes in and the classes
     // for the young change: until May the 3-year-olds (4 as counted here) have races of their
-    // own and the older ones race apart; from June the newcomers are the new crop, their
-    // maidens from October.
+    // own and the older ones race apart; from June the newcomers are the new crop, who have
+    // the even-numbered maiden races until September and every young race from October.
     void Programme(Race& race) override {
         const int m = race.date.month;
         if (m <= 5) {
@@ -228,7 +228,8 @@ class Stable : public Cast {
         field_.clear();
         fieldNames_.clear();
         next_ = 0;
-        // The longest waiting first, those of the venue's own centre before the others.
+        // The ready horses in a drawn order, mostly those of the venue's own centre first: some
+        // run soon after their rest, some wait, and those never taken leave after eight weeks.
         std::vector<std::pair<long, std::size_t>> order;
         for (std::size_t i : active_) {
             const Horse& h = horses_[i];
@@ -508,7 +509,8 @@ void WriteSeason(const std::string& outDir, long days, bool plain, std::uint64_t
     }
     std::printf(
         "%ld day(s) from %04d-%02d-%02d to %04d-%02d-%02d: %ld races, %ld runner lines, %ld "
-        "just-before lines, %ld horses (%ld still running); %ld plain, %ld in sub-folders, %ld "
+        "just-before lines, %ld horses (%ld in training at the end); %ld plain, %ld in "
+        "sub-folders, %ld "
         "as zip, %ld as lzh, in %s\n",
         days, kSeasonYear, kSeasonMonth, kSeasonDay, last.year, last.month, last.day, out.raceLines,
         out.runnerLines, out.tyLines, stable.HorseCount(), stable.ActiveCount(), kept[0], kept[1],
