@@ -1,11 +1,21 @@
-// kebario_gen: writes an invented race day in the data service's fixed-width Shift-JIS
-// formats (KYA, KYB, JO, TY, OZ, BA). The output depends only on the arguments: the random
-// numbers come from a fixed-seed splitmix64, never from the platform.
+// kebario_gen: writes invented race days in the data service's fixed-width Shift-JIS formats
+// (KYA, KYB, JO, TY, OZ, BA). The output depends only on the arguments: the random numbers
+// come from a fixed-seed splitmix64, never from the platform or the clock.
 //
 //   kebario_gen --out DIR [--days N]
+//   kebario_gen --season N --out DIR [--plain]
 //
 // One day (the default) is the bundled sample day 2026-12-19. N days give stress data: the
 // same kind of day N times, in one file per type named after the first day.
+//
+// A season is N race days (1 to 1000) as a fan's archive holds them: the Saturdays and Sundays
+// from Saturday 2027-01-09, two or three venues a day, one set of six files a day named by its
+// date (KYB270109.txt). One stable of horses runs through it: a horse keeps its code, name,
+// sex, birth year and trainer, and runs again two to eight weeks after its last run; new horses
+// join as others leave, and now and then two horses share a name. Most days are plain files in
+// DIR; by a fixed draw some are in DIR/yyyy/mm/, some in DIR/DAYyymmdd.zip or DIR/DAYyymmdd.lzh
+// (the six files stored uncompressed, stamped 07:30 on the day). --plain writes every day as
+// plain files in DIR.
 
 #include <algorithm>
 #include <array>
@@ -23,75 +33,23 @@
 #include <utility>
 #include <vector>
 
+#include "GenDay.h"
+#include "GenSeason.h"
 #include "data/Sjis.h"
 
-namespace {
+namespace gen {
 
-// A broken layout is a bug in the generator: stop at once, loudly.
-[[noreturn]] void Fail(const std::string& what) {
+void Fail(const std::string& what) {
     std::fprintf(stderr, "kebario_gen: %s\n", what.c_str());
     std::abort();
 }
 
-// A file that cannot be written is the machine's problem, not the generator's.
-[[noreturn]] void Die(const std::string& what) {
+void Die(const std::string& what) {
     std::fprintf(stderr, "kebario_gen: %s\n", what.c_str());
     std::exit(1);
 }
 
-// ---------------------------------------------------------------------------------------
-// Random numbers
-
-class Rng {
-  public:
-    explicit Rng(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // 0 .. n-1
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-    // lo .. hi inclusive
-    int Range(int lo, int hi) { return lo + Below(hi - lo + 1); }
-    bool Chance(int percent) { return Below(100) < percent; }
-    // [0, 1) from the top 53 bits, identical on every machine.
-    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
-    // Roughly normal, mean 0 and deviation 1 (sum of four uniforms). Draws are taken one per
-    // statement throughout: the order of operands in an expression is up to the compiler.
-    double Gauss() {
-        double sum = Unit();
-        sum += Unit();
-        sum += Unit();
-        sum += Unit();
-        return (sum - 2.0) * 1.7320508;
-    }
-    // Index into weights, chosen in proportion to them.
-    template <std::size_t N>
-    int Weighted(const std::array<int, N>& weights) {
-        int total = 0;
-        for (int w : weights) total += w;
-        int pick = Below(total);
-        for (std::size_t i = 0; i < N; ++i) {
-            if (pick < weights[i]) return static_cast<int>(i);
-            pick -= weights[i];
-        }
-        return static_cast<int>(N) - 1;
-    }
-    template <typename T>
-    const T& Pick(const std::vector<T>& v) {
-        return v[static_cast<std::size_t>(Below(static_cast<int>(v.size())))];
-    }
-    template <typename T>
-    void Shuffle(std::vector<T>& v) {
-        for (std::size_t i = v.size(); i > 1; --i)
-            std::swap(v[i - 1], v[Below(static_cast<int>(i))]);
-    }
-
-  private:
-    std::uint64_t state_;
-};
+namespace {
 
 // ---------------------------------------------------------------------------------------
 // exp and log from + - * / only: those are exactly rounded everywhere, while the maths
@@ -122,10 +80,14 @@ double Log(double x) {
     return 2.0 * sum + exponent * 0.6931471805599453;
 }
 
+}  // namespace
+
 std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
     Rng r(a ^ (b * 0xD1B54A32D192ED03ull));
     return r.Next();
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------------------
 // Field texts: every piece is exactly as wide as its field, or the generator stops.
@@ -312,6 +274,8 @@ const std::string& Syllable(Rng& rng) {
     return rng.Pick(kana);
 }
 
+}  // namespace
+
 std::string KatakanaName(Rng& rng, int minChars, int maxChars) {
     const Texts& t = T();
     if (rng.Chance(65)) {
@@ -350,6 +314,8 @@ std::string PersonName(Rng& rng) {
     return name;  // at most 5 characters, 10 bytes
 }
 
+namespace {
+
 // Two different scenery kanji: the stem of an owner's or a breeder's name.
 std::string SceneryName(Rng& rng) {
     const std::vector<std::string>& kanji = T().scenery;
@@ -358,6 +324,30 @@ std::string SceneryName(Rng& rng) {
     const int b = (a + 1 + rng.Below(n - 1)) % n;  // one draw per statement
     return kanji[static_cast<std::size_t>(a)] + kanji[static_cast<std::size_t>(b)];
 }
+
+}  // namespace
+
+std::string OwnerName(Rng& rng) {
+    std::string owner = SceneryName(rng);
+    owner += rng.Pick(T().ownerTail);
+    return owner;
+}
+
+std::string BreederName(Rng& rng) {
+    std::string breeder = SceneryName(rng);
+    breeder += rng.Pick(T().breederTail);
+    return breeder;
+}
+
+const std::string& CoatName(Rng& rng) {
+    return rng.Pick(T().coat);
+}
+
+const std::string& BirthplaceName(Rng& rng) {
+    return rng.Pick(T().birthplace);
+}
+
+namespace {
 
 std::string FullWidthNumber(int n) {
     std::string s;
@@ -368,11 +358,8 @@ std::string FullWidthNumber(int n) {
 // ---------------------------------------------------------------------------------------
 // Calendar
 
-struct Date {
-    int year, month, day;
-};
+}  // namespace
 
-// Days since 1970-01-01 and back (proleptic Gregorian).
 long DaysFromCivil(Date d) {
     const int y = d.year - (d.month <= 2 ? 1 : 0);
     const long era = (y >= 0 ? y : y - 399) / 400;
@@ -397,18 +384,6 @@ Date CivilFromDays(long z) {
 
 // ---------------------------------------------------------------------------------------
 // The day's model
-
-struct Venue {
-    int code;
-    int direction;          // 1 right-handed, 2 left-handed
-    std::vector<int> turf;  // distances
-    std::vector<int> dirt;
-    std::vector<int> steeple;  // empty: no steeplechase here
-    int ownBasePercent;        // share of trainers from the venue's own training centre
-    bool eastern;              // 美浦 is the own centre
-    int minuteOffset;          // start times against the first venue
-    int firstMeetingIndex;     // meeting and day of the first generated day
-};
 
 const std::vector<Venue>& Venues() {
     static const std::vector<Venue> venues = {
@@ -443,6 +418,8 @@ const std::vector<Venue>& Venues() {
     return venues;
 }
 
+namespace {
+
 // Start times in minutes after midnight for races 1 to 12 (a lunch break after the 4th).
 constexpr std::array<int, 12> kStartMinutes = {590, 620, 650, 680, 730, 760,
                                                790, 820, 850, 885, 925, 960};
@@ -450,47 +427,6 @@ constexpr std::array<int, 12> kStartMinutes = {590, 620, 650, 680, 730, 760,
 // Runner counts of one venue's 12 races, shuffled per venue: one race of 8, two full fields,
 // 14 runners on average.
 const std::vector<int> kFieldSizes = {8, 10, 11, 12, 13, 14, 15, 16, 16, 17, 18, 18};
-
-enum Level { kNewcomer, kMaiden, k500, k900, k1600, kOpen, kGraded };
-
-struct Race {
-    int venue = 0;
-    int raceCode = 0;
-    int number = 0;
-    int runners = 0;
-    int surface = 1;  // 1 turf, 2 dirt, 3 steeplechase
-    int distance = 0;
-    int direction = 1;
-    int courseSide = 1;
-    int category = 11;
-    Level level = kMaiden;
-    int symbol = 0, sexRestriction = 0, designation = 0, weightRule = 3, grade = 0;
-    std::string name;  // Shift-JIS, may be empty
-    std::string tail;
-    Date date{};
-    int startMinute = 0;
-};
-
-struct Person {
-    std::string name;
-    int skill = 0;       // tenths of the jockey index it adds
-    int apprentice = 0;  // 0 none, 1 ☆, 2 △, 3 ▲
-    bool east = true;
-};
-
-struct Runner {
-    int number = 0;
-    long horseCode = 0;
-    std::string name;
-    int sex = 0;  // 0 male, 1 female, 2 gelding
-    int age = 3;
-    double ability = 0;
-    int idm = 0, jockeyIndex = 0, infoIndex = 0, totalIndex = 0;  // tenths
-    double score = 0;
-    int winOdds = 0, placeOdds = 0, winRank = 0, placeRank = 0;  // tenths, ranks plain
-    const Person* jockey = nullptr;
-    const Person* trainer = nullptr;
-};
 
 const char* ConditionText(Level level) {
     switch (level) {
@@ -556,39 +492,19 @@ int LevelIdm(Level level) {
     return kIdm[level];
 }
 
-int Clamp(int v, int lo, int hi) {
-    return std::max(lo, std::min(hi, v));
-}
-int Round(double v) {
-    return static_cast<int>(std::lround(v));
-}
-
-// ---------------------------------------------------------------------------------------
-// Output buffers of one run
-
-struct Output {
-    std::string kya, kyb, jo, ty, oz, ba;
-    long runnerLines = 0, tyLines = 0, raceLines = 0;
-};
-
-struct DayPlan {
-    int dayIndex;
-    Date date;
-};
-
 // Where and when the race is run: its code, number, field size, direction, date and time.
-Race RaceFrame(const Venue& venue, const DayPlan& day, int meetingIndex, int number, int runners) {
+Race RaceFrame(const VenueDay& at, Date date, int number, int runners) {
     Race race;
-    race.venue = venue.code;
-    const int year = 26 + meetingIndex / 81;
-    const int meeting = 1 + (meetingIndex / 9) % 9;
-    const int dayNo = 1 + meetingIndex % 9;
-    race.raceCode = ((year % 100) * 100 + meeting * 10 + dayNo) * 100 + number;
+    race.venue = at.venue->code;
+    if (at.year < 0 || at.year > 99 || at.meeting < 1 || at.meeting > 9 || at.dayNo < 1 ||
+        at.dayNo > 9)
+        Fail("race code out of range");
+    race.raceCode = (at.year * 100 + at.meeting * 10 + at.dayNo) * 100 + number;
     race.number = number;
     race.runners = runners;
-    race.direction = venue.direction;
-    race.date = day.date;
-    race.startMinute = kStartMinutes[static_cast<std::size_t>(number - 1)] + venue.minuteOffset;
+    race.direction = at.venue->direction;
+    race.date = date;
+    race.startMinute = kStartMinutes[static_cast<std::size_t>(number - 1)] + at.minuteOffset;
     return race;
 }
 
@@ -702,16 +618,18 @@ void NameRace(Rng& rng, bool mainGraded, std::vector<std::string>& specialNames,
     }
 }
 
-Race PlanRace(Rng& rng, const Venue& venue, const DayPlan& day, int meetingIndex, int number,
-              int runners, bool mainGraded, std::vector<std::string>& specialNames,
-              std::vector<std::string>& stakesNames) {
-    Race race = RaceFrame(venue, day, meetingIndex, number, runners);
+Race PlanRace(Rng& rng, const VenueDay& at, Date date, int number, int runners, bool mainGraded,
+              std::vector<std::string>& specialNames, std::vector<std::string>& stakesNames) {
+    const Venue& venue = *at.venue;
+    Race race = RaceFrame(at, date, number, runners);
     PlanCategoryAndLevel(rng, venue, mainGraded, race);
     PlanCourse(rng, venue, race);
     PlanConditions(rng, race);
     NameRace(rng, mainGraded, specialNames, stakesNames, race);
     return race;
 }
+
+}  // namespace
 
 std::vector<Person> MakePeople(Rng& rng, int count, bool jockeys, const Venue& venue) {
     std::vector<Person> people;
@@ -730,6 +648,8 @@ std::vector<Person> MakePeople(Rng& rng, int count, bool jockeys, const Venue& v
     }
     return people;
 }
+
+namespace {
 
 // Weight carried in tenths of a kilogram.
 int WeightCarried(Rng& rng, const Race& race, const Runner& r) {
@@ -830,11 +750,16 @@ void PutForecast(Rng& rng, const Race& race, const Runner& r, FixedLine& line) {
     line.Put(90, Int(aptitude, 1));
     line.Put(91, Int(1 + rng.Weighted(std::array<int, 5>{5, 20, 45, 20, 10}), 1));
     // Rotation: blank for a horse on its first run.
-    const bool debut =
+    bool debut =
         race.level == kNewcomer || (race.level == kMaiden && race.category == 11 && rng.Chance(15));
     int rotation = 1 + rng.Weighted(std::array<int, 8>{4, 30, 20, 14, 10, 8, 6, 3});
     if (rotation >= 7) rotation = rng.Range(7, 20);
     if (rotation == 1 && rng.Chance(10)) rotation = 0;
+    // A known horse's own past replaces the drawn one (the draws stay, and so the rest).
+    if (r.rotation != kRotationDrawn) {
+        debut = r.rotation == kRotationDebut;
+        rotation = r.rotation;
+    }
     line.Put(92, debut ? Blanks(3) : Int(rotation, 3));
     line.Put(95, Dec1(r.winOdds, 5));
     line.Put(100, Int(r.winRank, 2));
@@ -899,19 +824,31 @@ void PutExtendedPart(Rng& rng, const Race& race, const Runner& r, FixedLine& lin
 // never shown).
 void PutPedigree(Rng& rng, const Runner& r, FixedLine& line) {
     const Texts& t = T();
+    if (r.age < 2 || r.age > 9) Fail("age out of range: " + std::to_string(r.age));
+    const std::string& sex = t.sex[static_cast<std::size_t>(r.sex)];
+    const std::string& age = t.ageText[static_cast<std::size_t>(r.age - 2)];
+    if (const Particulars* p = r.particulars) {
+        line.Put(203, Pad(p->sire, 16));
+        line.Put(219, Pad(p->dam, 16));
+        line.Put(235, Pad(p->damSire, 16));
+        line.Put(251, Pad(p->owner, 16));
+        line.Put(267, Pad(p->breeder, 16));
+        line.Put(283, Pad(p->coat, 8));
+        line.Put(291, Pad(sex, 8));
+        line.Put(299, Pad(age, 8));
+        line.Put(307, Pad(p->birthplace, 8));
+        line.Put(315, Pad(Int(p->weight, 3) + t.kg, 8));
+        return;
+    }
     line.Put(203, Pad(KatakanaName(rng, 3, 7), 16));
     line.Put(219, Pad(KatakanaName(rng, 3, 7), 16));
     line.Put(235, Pad(KatakanaName(rng, 3, 7), 16));
-    std::string owner = SceneryName(rng);
-    owner += rng.Pick(t.ownerTail);
-    line.Put(251, Pad(owner, 16));
-    std::string breeder = SceneryName(rng);
-    breeder += rng.Pick(t.breederTail);
-    line.Put(267, Pad(breeder, 16));
-    line.Put(283, Pad(rng.Pick(t.coat), 8));
-    line.Put(291, Pad(t.sex[static_cast<std::size_t>(r.sex)], 8));
-    line.Put(299, Pad(t.ageText[static_cast<std::size_t>(r.age - 2)], 8));
-    line.Put(307, Pad(rng.Pick(t.birthplace), 8));
+    line.Put(251, Pad(OwnerName(rng), 16));
+    line.Put(267, Pad(BreederName(rng), 16));
+    line.Put(283, Pad(CoatName(rng), 8));
+    line.Put(291, Pad(sex, 8));
+    line.Put(299, Pad(age, 8));
+    line.Put(307, Pad(BirthplaceName(rng), 8));
     line.Put(315, Pad(Int(rng.Range(400, 540), 3) + t.kg, 8));
 }
 
@@ -983,8 +920,10 @@ void WriteInfoLines(Rng& rng, const Race& race, const std::vector<Runner>& field
         // Not read: live odds, body weight and its change, weather and going codes.
         const int live = Clamp(Round(win * (0.8 + 0.4 * rng.Unit())), 11, 9999);
         const int change = rng.Range(-12, 12) / 2 * 2;
+        int body = rng.Range(400, 540);
+        if (r.particulars) body = r.particulars->weight + change;
         std::string tail = Dec1(live, 5);
-        tail += Int(rng.Range(400, 540), 3);
+        tail += Int(body, 3);
         tail += (change < 0 ? "-" : "+") + Zero(std::abs(change), 2);
         tail += Int(rng.Range(1, 3), 1);
         tail += Zero(rng.Range(10, 12), 2);
@@ -1056,32 +995,17 @@ void WriteProgramLine(const Race& race, Output& out) {
 }
 
 std::vector<Runner> MakeField(Rng& rng, const Race& race, const std::vector<Person>& jockeys,
-                              const std::vector<Person>& trainers, long& horseSerial) {
+                              Cast& cast) {
     std::vector<std::size_t> riders(jockeys.size());
     for (std::size_t i = 0; i < riders.size(); ++i) riders[i] = i;
     rng.Shuffle(riders);
-    std::set<std::string> names;
+    cast.BeginField(rng, race);
     std::vector<Runner> field;
     for (int k = 1; k <= race.runners; ++k) {
         Runner r;
         r.number = k;
-        do {
-            r.name = KatakanaName(rng, 2, 9);
-        } while (!names.insert(r.name).second);
-        if (race.sexRestriction == 2)
-            r.sex = 1;
-        else
-            r.sex = rng.Weighted(std::array<int, 3>{55, 35, race.category == 11 ? 0 : 10});
-        r.age = race.category == 11   ? 3
-                : race.category == 12 ? 4
-                : race.category == 14 ? rng.Range(5, 8)
-                                      : rng.Range(4, 7);
-        if (race.category == 20) r.age = rng.Range(4, 9);
-        const int birthYear = race.date.year - r.age + 1;  // ages as counted on the programme
-        r.horseCode = (birthYear % 100) * 1000000L + 100000L + (horseSerial++ % 100000);
-        r.ability = rng.Gauss();
+        cast.Identity(rng, race, r);
         r.jockey = &jockeys[riders[static_cast<std::size_t>(k - 1)]];
-        r.trainer = &rng.Pick(trainers);
         r.idm = Clamp(LevelIdm(race.level) + Round(r.ability * 60 + rng.Gauss() * 25), 0, 999);
         r.jockeyIndex = Clamp(r.jockey->skill + Round(rng.Gauss() * 8), -99, 999);
         r.infoIndex = Clamp(Round(r.ability * 25 + rng.Gauss() * 25), -99, 999);
@@ -1093,35 +1017,72 @@ std::vector<Runner> MakeField(Rng& rng, const Race& race, const std::vector<Pers
     return field;
 }
 
-void GenerateDay(const DayPlan& day, std::uint64_t seed, std::set<std::string>& keys,
-                 long& horseSerial, Output& out) {
-    Rng rng(Mix(seed, static_cast<std::uint64_t>(day.dayIndex)));
+}  // namespace
+
+void GenerateDay(Rng& rng, Date date, const std::vector<VenueDay>& venues, Cast& cast,
+                 std::set<std::string>& keys, Output& out) {
     std::vector<std::string> specialNames = T().special;
     std::vector<std::string> stakesNames = T().stakes;
     rng.Shuffle(specialNames);
     rng.Shuffle(stakesNames);
-    const int gradedVenue = rng.Below(static_cast<int>(Venues().size()));
+    const int gradedVenue = rng.Below(static_cast<int>(venues.size()));
 
-    for (std::size_t v = 0; v < Venues().size(); ++v) {
-        const Venue& venue = Venues()[v];
-        const std::vector<Person> jockeys = MakePeople(rng, 26, true, venue);
-        const std::vector<Person> trainers = MakePeople(rng, 30, false, venue);
+    for (std::size_t v = 0; v < venues.size(); ++v) {
+        const VenueDay& at = venues[v];
+        const std::vector<Person>& jockeys = cast.OpenVenue(rng, *at.venue);
+        if (jockeys.size() < 18) Fail("too few jockeys");
         std::vector<int> sizes = kFieldSizes;
         rng.Shuffle(sizes);
-        const int meetingIndex = venue.firstMeetingIndex + day.dayIndex;
         for (int number = 1; number <= 12; ++number) {
-            Race race = PlanRace(rng, venue, day, meetingIndex, number,
-                                 sizes[static_cast<std::size_t>(number - 1)],
+            Race race = PlanRace(rng, at, date, number, sizes[static_cast<std::size_t>(number - 1)],
                                  static_cast<int>(v) == gradedVenue, specialNames, stakesNames);
+            cast.Programme(race);
             if (!keys.insert(RaceKey(race)).second) Fail("race key repeated: " + RaceKey(race));
-            std::vector<Runner> field = MakeField(rng, race, jockeys, trainers, horseSerial);
+            std::vector<Runner> field = MakeField(rng, race, jockeys, cast);
             WriteRunnerLines(rng, race, field, out);
             WriteInfoLines(rng, race, field, out);
             WriteOddsLine(race, field, out);
             WriteProgramLine(race, out);
+            cast.Ran(rng, race, field);
         }
     }
 }
+
+namespace {
+
+// The single day's cast: every venue its own jockeys and trainers, every runner a new horse.
+class FreshCast : public Cast {
+  public:
+    const std::vector<Person>& OpenVenue(Rng& rng, const Venue& venue) override {
+        jockeys_ = MakePeople(rng, 26, true, venue);
+        trainers_ = MakePeople(rng, 30, false, venue);
+        return jockeys_;
+    }
+    void BeginField(Rng&, const Race&) override { names_.clear(); }
+    void Identity(Rng& rng, const Race& race, Runner& r) override {
+        do {
+            r.name = KatakanaName(rng, 2, 9);
+        } while (!names_.insert(r.name).second);
+        if (race.sexRestriction == 2)
+            r.sex = 1;
+        else
+            r.sex = rng.Weighted(std::array<int, 3>{55, 35, race.category == 11 ? 0 : 10});
+        r.age = race.category == 11   ? 3
+                : race.category == 12 ? 4
+                : race.category == 14 ? rng.Range(5, 8)
+                                      : rng.Range(4, 7);
+        if (race.category == 20) r.age = rng.Range(4, 9);
+        const int birthYear = race.date.year - r.age + 1;  // ages as counted on the programme
+        r.horseCode = (birthYear % 100) * 1000000L + 100000L + (horseSerial_++ % 100000);
+        r.ability = rng.Gauss();
+        r.trainer = &rng.Pick(trainers_);
+    }
+
+  private:
+    std::vector<Person> jockeys_, trainers_;
+    std::set<std::string> names_;
+    long horseSerial_ = 0;
+};
 
 // The six files, written day by day so that long runs stay small in memory.
 class OutputFiles {
@@ -1155,32 +1116,23 @@ class OutputFiles {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: kebario_gen --out DIR [--days N]   (N from 1 to %d)\n", 1000);
+    std::fprintf(
+        stderr,
+        "usage: kebario_gen --out DIR [--days N]\n"
+        "       kebario_gen --season N --out DIR [--plain]\n"
+        "  --days N    N invented days (1 to 1000) from 2026-12-19 in one set of six files\n"
+        "              named after the first day; one day is the bundled sample\n"
+        "  --season N  N race days (1 to 1000), the Saturdays and Sundays from 2027-01-09,\n"
+        "              six files a day named by its date; one stable of horses runs through\n"
+        "              them. Some days are kept in DIR/yyyy/mm/ or as DIR/DAYyymmdd.zip or\n"
+        "              .lzh, the rest as plain files in DIR\n"
+        "  --plain     with --season: every day as plain files in DIR\n");
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::string outDir;
-    long days = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) {
-            outDir = argv[++i];
-        } else if (arg == "--days" && i + 1 < argc) {
-            char* end = nullptr;
-            days = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0') return Usage();
-        } else {
-            return Usage();
-        }
-    }
-    // Two-digit years in the race codes run out past about 1000 days.
-    if (outDir.empty() || days < 1 || days > 1000) return Usage();
-
+// The single day (or N of them in one set of files) from 2026-12-19.
+void WriteDays(const std::string& outDir, long days, std::uint64_t seed) {
     constexpr Date kFirstDay = {2026, 12, 19};
-    constexpr std::uint64_t kSeed = 0x4B65626172696F31ull;
 
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
@@ -1192,15 +1144,63 @@ int main(int argc, char** argv) {
 
     Output out;
     std::set<std::string> keys;
-    long horseSerial = 0;
+    FreshCast cast;
     const long first = DaysFromCivil(kFirstDay);
     for (long d = 0; d < days; ++d) {
-        const DayPlan day{static_cast<int>(d), CivilFromDays(first + d)};
-        GenerateDay(day, kSeed, keys, horseSerial, out);
+        std::vector<VenueDay> venues;
+        for (const Venue& venue : Venues()) {
+            const int meetingIndex = venue.firstMeetingIndex + static_cast<int>(d);
+            venues.push_back({.venue = &venue,
+                              .year = (26 + meetingIndex / 81) % 100,
+                              .meeting = 1 + (meetingIndex / 9) % 9,
+                              .dayNo = 1 + meetingIndex % 9,
+                              .minuteOffset = venue.minuteOffset});
+        }
+        Rng rng(Mix(seed, static_cast<std::uint64_t>(d)));
+        GenerateDay(rng, CivilFromDays(first + d), venues, cast, keys, out);
         files.Flush(out);
     }
     files.Close();
     std::printf("%ld day(s): %ld races, %ld runner lines, %ld just-before lines, in %s\n", days,
                 out.raceLines, out.runnerLines, out.tyLines, outDir.c_str());
+}
+
+}  // namespace
+}  // namespace gen
+
+int main(int argc, char** argv) {
+    using namespace gen;
+    std::string outDir;
+    long days = 1, seasonDays = 0;
+    bool daysGiven = false, plain = false;
+    auto count = [](const char* text, long& n) {
+        char* end = nullptr;
+        n = std::strtol(text, &end, 10);
+        return end != text && *end == '\0';
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            outDir = argv[++i];
+        } else if (arg == "--days" && i + 1 < argc) {
+            if (!count(argv[++i], days)) return Usage();
+            daysGiven = true;
+        } else if (arg == "--season" && i + 1 < argc) {
+            if (!count(argv[++i], seasonDays) || seasonDays < 1) return Usage();
+        } else if (arg == "--plain") {
+            plain = true;
+        } else {
+            return Usage();
+        }
+    }
+    // Two-digit years in the race codes run out past about 1000 days.
+    if (outDir.empty() || days < 1 || days > 1000 || seasonDays > 1000) return Usage();
+    if (seasonDays > 0 ? daysGiven : plain) return Usage();
+
+    constexpr std::uint64_t kSeed = 0x4B65626172696F31ull;
+    if (seasonDays > 0)
+        WriteSeason(outDir, seasonDays, plain, kSeed);
+    else
+        WriteDays(outDir, days, kSeed);
     return 0;
 }
