@@ -169,7 +169,9 @@ std::vector<DayFile> DayFilesToWatch(const RaceDay& day) {
 }
 
 bool TakeArrivedFile(CNuvraDoc& doc, const DayFile& file) {
-    if (file.type == kKya || file.type == kZea || doc.Day().fileEnabled[file.type]) return false;
+    if (!file.awaited || file.type == kKya || file.type == kZea ||
+        doc.Day().fileEnabled[file.type])
+        return false;
     if (!FileExists(file.path) || !AcceptDataFile(file.path, TypePrefix(file.type))) return false;
     doc.Day().fileEnabled[file.type] = true;
     doc.Day().dataPaths.ForType(file.type) = file.path;

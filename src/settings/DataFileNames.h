@@ -94,6 +94,7 @@ struct DayFile {
 std::vector<DayFile> DayFilesToWatch(const RaceDay& day);
 
 // Takes an awaited file that has come into the day as the search beside the runner file would
-// have found it: the type enabled, its path stored. False, changing nothing, when the file is
-// not a plain file (yet), does not pass the settings sheet's name test, or the type is in use.
+// have found it: the type enabled, its path stored. False, changing nothing, for a file not
+// awaited, one that is not a plain file (yet) or does not pass the settings sheet's name test,
+// and a type in use.
 bool TakeArrivedFile(CNuvraDoc& doc, const DayFile& file);
