@@ -169,8 +169,7 @@ std::vector<DayFile> DayFilesToWatch(const RaceDay& day) {
 }
 
 bool TakeArrivedFile(CNuvraDoc& doc, const DayFile& file) {
-    if (!file.awaited || file.type == kKya || file.type == kZea ||
-        doc.Day().fileEnabled[file.type])
+    if (!file.awaited || file.type == kKya || file.type == kZea || doc.Day().fileEnabled[file.type])
         return false;
     if (!FileExists(file.path) || !AcceptDataFile(file.path, TypePrefix(file.type))) return false;
     doc.Day().fileEnabled[file.type] = true;

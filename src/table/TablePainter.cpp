@@ -26,7 +26,7 @@ constexpr int kRowGap = 8;          // between two rows
 constexpr int kRowCount = 18;       // rows drawn whatever the race's size
 constexpr int kBracketMargin = 5;   // the bracket box's inset in column 0
 constexpr std::size_t kTextCacheLimit = 4096;
-constexpr int kChangeSignSide = 14;           // the changed cell's corner triangle
+constexpr int kChangeSignSide = 28;           // the changed cell's corner triangle
 const QColor kChangeSignColour(0, 255, 255);  // no cell text is cyan
 // What is drawn beside the table finds the rows through TableRowTop.
 static_assert(kRowCount == kTableRowCount && kFontHeight == kTableRowHeight &&
@@ -54,7 +54,7 @@ void DrawBracketBox(QPainter& painter, const TableCell& cell, int bracket) {
     }
 }
 
-// A changed cell's sign: a small triangle in its upper right corner, over the text.
+// A changed cell's sign: a small triangle in its upper right corner.
 void DrawChangeSign(QPainter& painter, const TableCell& cell) {
     const int side = std::min({kChangeSignSide, cell.right - cell.left, cell.bottom - cell.top});
     if (side <= 0) return;
@@ -108,12 +108,13 @@ std::vector<TableCell> CTablePainter::Draw(QPainter& painter, const CNuvraDoc& d
             const TableCell cell{head.left, rowTop, head.right, rowTop + h};
             painter.fillRect(QRect(cell.left, cell.top, cell.right - cell.left, h), black);
             if (static_cast<std::size_t>(i) >= filled) continue;
-            DrawCellText(painter, cell, FormatItem(doc, i, columns[j]),
-                         CellAlignment(j, columns[j]), metrics);
-            if (j == 0) DrawBracketBox(painter, cell, doc.Rows()[i].bracketNumber);
+            // Under the text, which stays whole over it.
             if (static_cast<std::size_t>(i) < rowSlots.size() &&
                 changes->Changed(rowSlots[i], columns[j]))
                 DrawChangeSign(painter, cell);
+            DrawCellText(painter, cell, FormatItem(doc, i, columns[j]),
+                         CellAlignment(j, columns[j]), metrics);
+            if (j == 0) DrawBracketBox(painter, cell, doc.Rows()[i].bracketNumber);
         }
     }
     painter.restore();

@@ -1,8 +1,7 @@
 // A file of the open day read again (ReloadDataFile): where the user was stays, and a file that
 // cannot be read leaves the day as it was, without a word.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -369,7 +369,7 @@ TEST(DataFileNames, TheDayWatchesItsFilesAndAwaitsTheMissingOnes) {
     EXPECT_TRUE(f.doc.Day().fileEnabled[kTy]);
     EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Ty], ty.path);
     EXPECT_EQ(f.doc.Day().candidatePaths[PathSlot::Ty], ty.path);
-    EXPECT_FALSE(TakeArrivedFile(f.doc, ty));  // in use now
+    EXPECT_FALSE(TakeArrivedFile(f.doc, ty));                // in use now
     EXPECT_FALSE(TakeArrivedFile(f.doc, {kBa, ba, false}));  // not awaited: turned off
     EXPECT_FALSE(f.doc.Day().fileEnabled[kBa]);
 

@@ -79,8 +79,8 @@ TEST(CellChanges, ARunnerThatCameOrWentIsOnePlace) {
     Race race;
     const RaceCells before = race.Take();
     RowsOf(race.doc).erase(RowsOf(race.doc).begin());  // horse 1 went
-    race.Add(7, 150);                                   // horse 7 came
-    race.Horse(4).improvement = 10;                     // and horse 4's blank cell says AA
+    race.Add(7, 150);                                  // horse 7 came
+    race.Horse(4).improvement = 10;                    // and horse 4's blank cell says AA
     CellChanges changes;
     EXPECT_EQ(changes.Add(before, race.Take()), 3);
     for (int item : kItems) EXPECT_TRUE(changes.Changed(SlotOf(7), item)) << item;
