@@ -124,14 +124,24 @@ void CDayWatcher::AddPaths() {
 void CDayWatcher::OnNotice() {
     if (!watching_) return;
     bool changing = false;
+    QStringList replaced;
     for (Entry& e : entries_) {
         const Stamp now = StampOf(e.path);
         if (now != e.seen) {
+            // Another file under the name: the watch may still hold the one it replaced.
+            if (now.exists && e.seen.exists &&
+                (now.inode != e.seen.inode || now.device != e.seen.device))
+                replaced << e.shown;
             e.seen = now;
             e.retried = false;
             changing = true;
         }
         if (e.seen != e.read) e.pending = true;
+    }
+    if (watcher_) {
+        const QStringList files = watcher_->files();
+        for (const QString& path : replaced)
+            if (files.contains(path)) watcher_->removePath(path);
     }
     AddPaths();
     // Each change starts the wait again: a file is told once it has been still for a moment.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QtTest>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "CoreTestSupport.h"
 #include "FrameFixture.h"
+#include "analysis/DlgBaseOdds.h"
 #include "data/Sjis.h"
 #include "data/UserStore.h"
 #include "qt/QtText.h"
@@ -65,6 +67,22 @@ std::string Late(const std::vector<int>& idms) {
 
 const std::vector<int> kIdms = {500, 520, 480, 610, 530, 470, 590, 505};
 
+// The base odds of 01R, eight runners: horse 1's win odds as given, the others k + 0.5.
+std::string Odds(int firstWinTenths) {
+    auto piece = [](int tenths) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%5.1f", tenths / 10.0);
+        return std::string(text);
+    };
+    std::string line =
+        "052653010"
+        "8";
+    for (int k = 1; k <= 18; ++k) line += piece(k == 1 ? firstWinTenths : k * 10 + 5);
+    for (int k = 1; k <= 18; ++k) line += piece(k * 10 + 2);
+    for (int q = 0; q < 153; ++q) line += piece(q * 10 + 10);
+    return line + "\r\n";
+}
+
 // Written as downloaders do: beside it, then renamed over it.
 void Replace(const std::string& path, const std::string& content) {
     const std::string part = path + ".part";
@@ -79,10 +97,14 @@ struct WatchFixture : FrameFixture {
     MemoryUserStore notes;
     std::string runnerPath, latePath;
 
-    explicit WatchFixture(bool withLate = true) {
+    std::string oddsPath;
+
+    explicit WatchFixture(bool withLate = true, const std::string& odds = {}) {
         runnerPath = dir.File("KYA261219.txt", Runners());
         latePath = dir.Path("TY261219.txt");
+        oddsPath = dir.Path("OZ261219.txt");
         if (withLate) dir.File("TY261219.txt", Late(kIdms));
+        if (!odds.empty()) dir.File("OZ261219.txt", odds);
         doc.SetUserStore(&notes);
         frame->resize(700, 420);
         frame->show();
@@ -268,13 +290,26 @@ class TestDayWatch : public QObject {
         QCOMPARE(f.doc.Rows()[f.RowOf(4)].idmTy, std::int16_t(620));
     }
 
+    void theOddsWindowFollows() {
+        WatchFixture f(true, Odds(15));
+        QTRIGGER(f.frame.get(), "actionOdds");
+        auto* odds = f.frame->findChild<CDlgBaseOdds*>();
+        QVERIFY(odds && odds->isVisible());
+        QCOMPARE(odds->Odds().winOdds[0], std::int16_t(15));
+        Replace(f.oddsPath, Odds(99));
+        QTRY_COMPARE_WITH_TIMEOUT(odds->Odds().winOdds[0], std::int16_t(99), 3000);
+        QVERIFY(f.ReloadLabel()->text().endsWith(
+            QStringLiteral("OZ261219.txt を読みなおしました (変わった値はありません)")));
+        QVERIFY(f.notifier.messages.empty());
+    }
+
     void noReadingUnderADialog() {
         WatchFixture f;
         QDialog dialog(f.frame.get());
         bool readMeanwhile = true;
         QTimer::singleShot(0, [&] {
             Replace(f.latePath, Late({500, 520, 480, 630, 530, 470, 590, 505}));
-            QTest::qWait(1500);
+            QTest::qWait(CDayWatcher::kSettleMilliseconds + 400);
             readMeanwhile = !f.ReloadLabel()->text().isEmpty();
             dialog.accept();
         });
@@ -294,7 +329,7 @@ class TestDayWatch : public QObject {
             QVERIFY(!f.A(kIdWatchFiles)->isChecked());
             QVERIFY(!f.frame->WatchesFiles());
             Replace(f.latePath, Late({500, 520, 480, 650, 530, 470, 590, 505}));
-            QTest::qWait(1500);
+            QTest::qWait(CDayWatcher::kSettleMilliseconds + 400);
             QVERIFY(f.ReloadLabel()->text().isEmpty());
             QCOMPARE(f.doc.Rows()[f.RowOf(4)].idmTy, std::int16_t(610));
             // On again: what changed meanwhile is read.
@@ -309,11 +344,120 @@ class TestDayWatch : public QObject {
         g.frame->OnIdle();
         QVERIFY(!g.A(kIdWatchFiles)->isChecked());
         Replace(g.latePath, Late({500, 520, 480, 660, 530, 470, 590, 505}));
-        QTest::qWait(1500);
+        QTest::qWait(CDayWatcher::kSettleMilliseconds + 400);
         QVERIFY(g.ReloadLabel()->text().isEmpty());
     }
 };
 
-KEBARIO_QTEST_MAIN(TestDayWatch)
+// The watcher by itself: when it tells, and when not.
+class TestDayWatcher : public QObject {
+    Q_OBJECT
+
+    TempDir dir;
+    std::string runner, late;
+
+    static void Write(const std::string& path, const std::string& content) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+    }
+
+  private slots:
+    void init() {
+        runner = dir.File("KYA261219.txt", "runners\n");
+        late = dir.File("TY261219.txt", "late 1\n");
+    }
+
+    void toldOnceWhenStillForAMoment() {
+        CDayWatcher watcher;
+        QSignalSpy told(&watcher, &CDayWatcher::fileSettled);
+        watcher.Watch({{kKya, runner}, {kTy, late}}, true);
+        // Written in bursts for most of a second: nothing until it stops.
+        for (int k = 0; k < 8; ++k) {
+            Write(late, "late " + std::string(k + 1, '*') + "\n");
+            QTest::qWait(100);
+            QCOMPARE(told.count(), 0);
+        }
+        QElapsedTimer still;
+        still.start();
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, 3000);
+        QVERIFY2(
+            still.elapsed() >= CDayWatcher::kSettleMilliseconds - 150 && still.elapsed() < 2000,
+            qPrintable(QString::number(still.elapsed())));
+        QCOMPARE(told.first().first().toInt(), int(kTy));
+        QTest::qWait(CDayWatcher::kSettleMilliseconds + 200);
+        QCOMPARE(told.count(), 1);
+    }
+
+    void otherFilesOfTheFolderSayNothing() {
+        CDayWatcher watcher;
+        QSignalSpy told(&watcher, &CDayWatcher::fileSettled);
+        watcher.Watch({{kKya, runner}, {kTy, late}}, true);
+        Write(dir.Path("TY261220.txt"), "another day\n");
+        fs::rename(dir.Path("TY261220.txt"), dir.Path("TY261221.txt"));
+        Write(dir.Path("TY261221.txt"), "written again\n");
+        fs::remove(dir.Path("TY261221.txt"));
+        QTest::qWait(CDayWatcher::kSettleMilliseconds + 400);
+        QCOMPARE(told.count(), 0);
+    }
+
+    void aReplacedRemovedOrReturningFileIsFollowed() {
+        CDayWatcher watcher;
+        QSignalSpy told(&watcher, &CDayWatcher::fileSettled);
+        watcher.Watch({{kTy, late}}, true);
+        // Renamed over while another program still holds the old file open: told; then
+        // written in place, the new file is the one watched.
+        std::FILE* held = std::fopen(late.c_str(), "rb");
+        Write(late + ".part", "late 2\n");
+        fs::rename(late + ".part", late);
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, 3000);
+        Write(late, "late 3\n");
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 2, 3000);
+        std::fclose(held);
+        // Gone, and back.
+        fs::remove(late);
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 3, 3000);
+        Write(late, "late 4\n");
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 4, 3000);
+        Write(late, "late 5\n");
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 5, 3000);
+    }
+
+    void aRetryIsOncePerChange() {
+        CDayWatcher watcher;
+        QSignalSpy told(&watcher, &CDayWatcher::fileSettled);
+        watcher.Watch({{kTy, late}}, true);
+        QVERIFY(watcher.Retry(kTy));
+        QVERIFY(!watcher.Retry(kTy));
+        QVERIFY(!watcher.Retry(kOz));  // not watched
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, 3000);
+        QVERIFY(!watcher.Retry(kTy));
+        Write(late, "late 6\n");
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 2, 3000);
+        QVERIFY(watcher.Retry(kTy));  // a new change, a new retry
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 3, 3000);
+    }
+
+    void pausedItSaysNothingAndResumedItTellsTheChange() {
+        CDayWatcher watcher;
+        QSignalSpy told(&watcher, &CDayWatcher::fileSettled);
+        watcher.Pause();
+        watcher.Watch({{kKya, runner}, {kTy, late}}, true);
+        Write(late, "late 7\n");
+        QTest::qWait(CDayWatcher::kSettleMilliseconds + 400);
+        QCOMPARE(told.count(), 0);
+        QVERIFY(!watcher.Retry(kTy));
+        watcher.Resume();
+        QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, 3000);
+        QCOMPARE(told.first().first().toInt(), int(kTy));
+        // A load afterwards counts its files as read.
+        Write(runner, "runners 2\n");
+        watcher.Watch({{kKya, runner}, {kTy, late}}, true);
+        QTest::qWait(CDayWatcher::kSettleMilliseconds + 400);
+        QCOMPARE(told.count(), 1);
+    }
+};
+
+KEBARIO_QTEST_MAIN(TestDayWatch, TestDayWatcher)
 
 #include "test_day_watch.moc"
