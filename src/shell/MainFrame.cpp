@@ -207,6 +207,8 @@ void CMainFrame::CreateBars() {
     // Beside the prompts, which the pointer replaces: it stays until the next reading or load.
     reloadLabel_ = new QLabel(this);
     reloadLabel_->setObjectName(QStringLiteral("reloadLabel"));
+    // A long text is cut rather than widening the window; the whole is under the pointer.
+    reloadLabel_->setMinimumWidth(1);
     statusBar()->addPermanentWidget(reloadLabel_);
 }
 

@@ -34,6 +34,7 @@ void CMainFrame::WatchDay(bool justRead) {
     if (justRead) {
         view_->ClearChanges();
         reloadLabel_->clear();
+        reloadLabel_->setToolTip(QString());
         pendingReloads_ = 0;
         dayFiles_.clear();
         if (dataLoaded_ && Day().runnerDataLoaded) dayFiles_ = DayFilesToWatch(Day());
@@ -139,4 +140,5 @@ void CMainFrame::ShowReloadReport(const ReloadReport& report) {
     if (parts.isEmpty()) return;  // a reading caught while the file was written comes again
     reloadLabel_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm ")) +
                           parts.join(QStringLiteral(" ")));
+    reloadLabel_->setToolTip(reloadLabel_->text());
 }

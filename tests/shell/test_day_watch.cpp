@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QtTest>
 #include <cstdio>
 #include <filesystem>
@@ -250,6 +251,7 @@ class TestDayWatch : public QObject {
     void aFileThatCannotBeReadSaysSoAndKeepsTheDay() {
         WatchFixture f;
         const int row = f.RowOf(4);
+        const int narrowest = f.frame->statusBar()->minimumSizeHint().width();
         fs::remove(f.latePath);
         QTRY_VERIFY_WITH_TIMEOUT(!f.ReloadLabel()->text().isEmpty(), 3000);
         QVERIFY2(f.ReloadLabel()->text().endsWith(QStringLiteral(
@@ -257,6 +259,11 @@ class TestDayWatch : public QObject {
                  qPrintable(f.ReloadLabel()->text()));
         QCOMPARE(f.doc.Rows()[row].idmTy, std::int16_t(610));
         QVERIFY(f.notifier.messages.empty());
+        // The long text does not widen the status bar.
+        QVERIFY(f.frame->statusBar()->minimumSizeHint().width() <= narrowest + 1);
+        const QString pictures = qEnvironmentVariable("KEBARIO_PICTURE_DIR");
+        if (!pictures.isEmpty())
+            f.frame->grab().save(pictures + QStringLiteral("/day_watch_failed.png"));
 
         // Emptied: not read either. Then back, changed: read, and the watcher took it again
         // after it had gone.
