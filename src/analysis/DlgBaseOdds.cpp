@@ -98,7 +98,8 @@ bool CDlgBaseOdds::Refresh() {
             // Only this race lacks them; the day's other races keep theirs.
             noOddsForRace_ = true;
         }
-        if (tell || result == OddsLoad::NoOddsRecords) TellNoOdds();
+        // A file read again by itself shows it in the panel only: the user asked for nothing.
+        if ((tell || result == OddsLoad::NoOddsRecords) && !doc_.ReadingAgain()) TellNoOdds();
         RedrawCanvas();
         return false;
     }

@@ -24,6 +24,16 @@
 struct LineSource;
 struct DocTestAccess;
 
+// What reading a file of the open day again did (CNuvraDoc::ReloadDataFile).
+struct DataReload {
+    bool read = false;  // the file's records took the place of the type's
+    // Why not: the reading frame's cause; None with noRecords for a file that gave nothing of
+    // its type where the day had some (emptied, or not yet written).
+    FileErrorCause cause = FileErrorCause::None;
+    bool noRecords = false;
+    bool sameRace = false;  // the race selected before is selected again
+};
+
 // The document: the race day (plain data, see RaceDay) and what the user is looking at in it,
 // the selected race's rows, their sort and the views that show them. Texts are Shift-JIS,
 // paths native (UTF-8).
@@ -54,6 +64,16 @@ class CNuvraDoc {
 
     // --- Reading frame ---
     bool ReadDataFile(const std::string& path, int type);
+    // Reads the file of one enabled type again from its stored path, while the day is open,
+    // and tells nobody but the views: the caller says what happened. A file that cannot be
+    // read, or that gives nothing of its type where the day had some, leaves the day as it
+    // was. Read, the race selected before is selected again by its venue and race label, its
+    // rows sorted by the sorts applied to it, in turn; a race no longer there gives the venue's
+    // first race, a venue no longer there the first venue's first race. The views are told
+    // once.
+    DataReload ReloadDataFile(int type);
+    // True while ReloadDataFile tells the views: a view says nothing in a box then.
+    bool ReadingAgain() const { return readingAgain_; }
     void ClearType(int type);
     void ParseLine(std::string_view line, int type);
     // When set, only the lines of this venue (plain code) are parsed, for a run that shows one
@@ -202,6 +222,18 @@ class CNuvraDoc {
     friend struct DocTestAccess;  // tests set up rows and selections directly
 
     void RegisterVenue(std::int16_t venueCode);
+    // The reading frame without its message: None when the file was read.
+    FileErrorCause ReadFileOfType(const std::string& path, int type);
+    // After a runner file was read: the day's date, figures and notes.
+    void TakeRunnerFileDate(const std::string& path, bool sameDay);
+    // Swaps the records of one type between the day and `other`.
+    void SwapRecords(int type, RaceDay& other);
+    std::size_t RecordCount(int type) const;
+    // SelectRace without telling the views; a race of under six rows is told only when
+    // tellShortRace.
+    bool CollectRace(bool tellShortRace);
+    // ApplySort without telling the views; redraw says whether they are to be told.
+    bool SortRows(const SortDescription& sort, bool& redraw);
     // Hands every line of an open file to the parser of the type; None when all was read.
     FileErrorCause ReadLines(LineSource& source, int type, std::size_t fileSize);
     void Reserve(int type, std::size_t lines);
@@ -241,6 +273,11 @@ class CNuvraDoc {
     std::string selectedRaceText_;
     std::string titleText_;
     std::array<std::int16_t, 3> sortItems_ = {kNoSortItem, kNoSortItem, kNoSortItem};
+    // The sorts applied since the race was selected, first first: applied again in turn to the
+    // rows in file order, they give the same order, ties included. The oldest go past a
+    // limit that no user reaches by hand.
+    std::vector<SortDescription> sortHistory_;
+    bool readingAgain_ = false;
     std::vector<RunnerEntry> entries_;
     std::unordered_map<std::string, std::string> raceLabels_;  // label -> label
     RaceRuns runnerRuns_, infoRuns_, lateInfoRuns_;

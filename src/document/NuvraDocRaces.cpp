@@ -118,20 +118,26 @@ void CNuvraDoc::BuildRaceLabels() {
 }
 
 bool CNuvraDoc::SelectRace() {
+    if (!CollectRace(true)) return false;
+    UpdateAllViews();
+    return true;
+}
+
+bool CNuvraDoc::CollectRace(bool tellShortRace) {
     if (selectedVenueText_.empty() || selectedRaceText_.empty()) return false;
     const std::int16_t venue = VenueComparisonValue(selectedVenueText_);
     CollectRows(venue);
     if (entries_.size() >= 6) {
         NumberBrackets(entries_);
         ComposeTitle();
-    } else {
+    } else if (tellShortRace) {
         GetNotifier().Notify("ListError", NotifyIcon::Exclamation);
     }
     SetTitle(titleText_);
     MergeInformation(venue);
     sortItems_.fill(kNoSortItem);
+    sortHistory_.clear();
     ReadNotes();  // another window may have marked the race meanwhile
-    UpdateAllViews();
     return true;
 }
 

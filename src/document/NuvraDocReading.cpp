@@ -124,12 +124,27 @@ struct LineSource {
 };
 
 bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
-    auto fail = [&](FileErrorCause cause) {
+    const FileErrorCause cause = ReadFileOfType(path, type);
+    if (cause != FileErrorCause::None) {
         notifier_.Notify(FileErrorMessage(cause, path), NotifyIcon::Exclamation);
         return false;
-    };
-    if (path.empty()) return fail(FileErrorCause::FileNotFound);
-    if (path.find('\0') != std::string::npos) return fail(FileErrorCause::BadPath);
+    }
+    if (type == kKya) TakeRunnerFileDate(path, false);
+    return true;
+}
+
+void CNuvraDoc::TakeRunnerFileDate(const std::string& path, bool sameDay) {
+    // The notes belong to the day the runner file is of; the same day read again keeps the
+    // steps to take back.
+    raceDate_ = RaceDateOfRunnerFile(path);
+    if (!sameDay) undo_.clear();
+    ReadFigures();
+    ReloadNotes();
+}
+
+FileErrorCause CNuvraDoc::ReadFileOfType(const std::string& path, int type) {
+    if (path.empty()) return FileErrorCause::FileNotFound;
+    if (path.find('\0') != std::string::npos) return FileErrorCause::BadPath;
 
     // Non-blocking, so that a named pipe without a writer does not hang the open.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -138,16 +153,16 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
         // A folder, a socket or a device that cannot be opened is named for what it is.
         const int openError = errno;
         if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-            return fail(CauseFromFileType(info.st_mode));
-        return fail(CauseFromErrno(openError));
+            return CauseFromFileType(info.st_mode);
+        return CauseFromErrno(openError);
     }
-    if (::fstat(file.get(), &info) != 0) return fail(CauseFromErrno(errno));
+    if (::fstat(file.get(), &info) != 0) return CauseFromErrno(errno);
     // Folders, pipes, sockets and devices are refused before anything is emptied.
-    if (!S_ISREG(info.st_mode)) return fail(CauseFromFileType(info.st_mode));
-    if (info.st_size > kMaxDataFileBytes) return fail(FileErrorCause::TooLarge);
+    if (!S_ISREG(info.st_mode)) return CauseFromFileType(info.st_mode);
+    if (info.st_size > kMaxDataFileBytes) return FileErrorCause::TooLarge;
 
     ClearType(type);
-    if (info.st_size == 0) return true;
+    if (info.st_size == 0) return FileErrorCause::None;
     const auto size = static_cast<std::size_t>(info.st_size);
     LineSource source(file.get(), size, &afterEachRead_);
     FileErrorCause cause = ReadLines(source, type, size);
@@ -162,17 +177,10 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
     }
     if (cause != FileErrorCause::None) {
         ClearType(type);  // a file failing half-way leaves nothing of its type
-        return fail(cause);
+        return cause;
     }
     if (!venueFilter_) Trim(type);  // a filtered run parses a part and lasts a moment
-    if (type == kKya) {
-        // The notes belong to the day the runner file is of.
-        raceDate_ = RaceDateOfRunnerFile(path);
-        undo_.clear();
-        ReadFigures();
-        ReloadNotes();
-    }
-    return true;
+    return FileErrorCause::None;
 }
 
 namespace {

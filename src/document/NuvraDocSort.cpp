@@ -6,6 +6,7 @@
 namespace {
 
 constexpr std::int32_t kNoKey = 2147483647;
+constexpr std::size_t kSortHistoryLimit = 1000;
 
 // The sort key of one column over the rows, the item's field (or the figure or rank column's
 // values) looked up once: the sort reads keys in its inner loops. Texts, non-columns and
@@ -111,16 +112,25 @@ bool CNuvraDoc::SortComposite(int item1, int item2, bool descending2, int item3,
 }
 
 bool CNuvraDoc::ApplySort(const SortDescription& sort) {
+    bool redraw = false;
+    const bool sorted = SortRows(sort, redraw);
+    if (sortHistory_.size() >= kSortHistoryLimit) sortHistory_.erase(sortHistory_.begin());
+    sortHistory_.push_back(sort);
+    if (redraw) UpdateAllViews();
+    return sorted;
+}
+
+bool CNuvraDoc::SortRows(const SortDescription& sort, bool& redraw) {
     const SortLevel& first = sort.levels[0];
     if (first.item == kNoSortItem) {
         sortItems_.fill(kNoSortItem);
-        UpdateAllViews();
+        redraw = true;
         return false;
     }
     if (sort.IsSingle()) {
         const bool sorted = SortByItem(first.descending, first.item, false);
         sortItems_ = {first.item, kNoSortItem, kNoSortItem};
-        if (sorted) UpdateAllViews();
+        redraw = sorted;
         return sorted;
     }
     const SortLevel& second = sort.levels[1];
@@ -129,6 +139,6 @@ bool CNuvraDoc::ApplySort(const SortDescription& sort) {
     SortComposite(first.item, second.item, second.descending, third.item, third.descending, 0,
                   static_cast<int>(entries_.size()) - 1);
     sortItems_ = {first.item, second.item, third.item};
-    UpdateAllViews();
+    redraw = true;
     return true;
 }

@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "data/FileError.h"
 #include "data/FileTypes.h"
 #include "data/Marks.h"
+#include "data/RaceDay.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 
@@ -143,4 +146,34 @@ bool LoadDayFromRunnerFile(CNuvraDoc& doc, const std::string& runnerPath) {
         }
     }
     return doc.LoadAll();
+}
+
+std::vector<DayFile> DayFilesToWatch(const RaceDay& day) {
+    std::vector<DayFile> files;
+    if (!day.fileEnabled[kKya]) return files;
+    const std::string& runnerPath = day.dataPaths.ForType(kKya);
+    const std::string date = DateFromRunnerPath(runnerPath);
+    for (FileType type : {kKya, kJo, kTy, kOz, kBa}) {
+        if (day.fileEnabled[type]) {
+            files.push_back({type, day.dataPaths.ForType(type), false});
+            continue;
+        }
+        // A file there but not in use was refused or turned off: it stays so.
+        const std::string sibling =
+            date.empty() ? std::string() : DeriveSiblingPath(runnerPath, TypePrefix(type), date);
+        struct stat info {};
+        if (!sibling.empty() && ::lstat(sibling.c_str(), &info) != 0 && errno == ENOENT)
+            files.push_back({type, sibling, true});
+    }
+    return files;
+}
+
+bool TakeArrivedFile(CNuvraDoc& doc, const DayFile& file) {
+    if (!file.awaited || file.type == kKya || file.type == kZea || doc.Day().fileEnabled[file.type])
+        return false;
+    if (!FileExists(file.path) || !AcceptDataFile(file.path, TypePrefix(file.type))) return false;
+    doc.Day().fileEnabled[file.type] = true;
+    doc.Day().dataPaths.ForType(file.type) = file.path;
+    doc.Day().candidatePaths.ForType(file.type) = file.path;
+    return true;
 }

@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/FileNames.h"
 #include "data/FileTypes.h"
 
 class CNuvraDoc;
+struct RaceDay;
 
 // The settings pages' rules for the data files (the name rules themselves: data/FileNames).
 
@@ -77,3 +79,22 @@ void ApplyCandidatePaths(CNuvraDoc& doc);
 // the name begins with "KYB", the day's JO, TY, OZ and BA files beside it, each enabled when
 // found; ZEA is not used. Then LoadAll. Returns LoadAll's result (the runner file was read).
 bool LoadDayFromRunnerFile(CNuvraDoc& doc, const std::string& runnerPath);
+
+// A file of the open day that the window watches for changes.
+struct DayFile {
+    FileType type;
+    std::string path;
+    bool awaited = false;  // not in use: taken into the day when it comes
+};
+
+// The files of a day read from its runner file that are watched: the runner file and each
+// other file in use (ZEA is not), and, beside a runner file whose name has a date, the JO, TY,
+// OZ and BA files of that date that are not in use because they are not there yet (the
+// service posts them on the morning of the race day). Nothing without a runner file in use.
+std::vector<DayFile> DayFilesToWatch(const RaceDay& day);
+
+// Takes an awaited file that has come into the day as the search beside the runner file would
+// have found it: the type enabled, its path stored. False, changing nothing, for a file not
+// awaited, one that is not a plain file (yet) or does not pass the settings sheet's name test,
+// and a type in use.
+bool TakeArrivedFile(CNuvraDoc& doc, const DayFile& file);

@@ -35,6 +35,7 @@ enum CommandId : int {
     kIdUndoNote = 32810,
     kIdImportFigures = 32811,
     kIdFigureList = 32812,
+    kIdWatchFiles = 32813,
     kIdNewDocument = 57600,
     kIdPrinterSetup = 57606,
     kIdPrint = 57607,
@@ -61,6 +62,7 @@ struct CommandState {
     std::int16_t quinellaForm = 1;
     bool notesWritable = false;  // the user's store takes marks and memos for this day
     bool canUndoNote = false;
+    bool watchFiles = false;  // the open day's files are read again when they change
 };
 
 using CommandRule = bool (*)(const CommandState&);

@@ -32,6 +32,9 @@ bool RaceChoiceShown(const CommandState& s) {
 bool RaceInfoShown(const CommandState& s) {
     return s.raceInfoShown;
 }
+bool WatchFiles(const CommandState& s) {
+    return s.watchFiles;
+}
 bool NotesEditable(const CommandState& s) {
     return s.raceShown && s.notesWritable;
 }
@@ -238,6 +241,17 @@ std::span<const Command> Commands() {
          nullptr,
          nullptr,
          {{kSettings, 11}}},
+        {kIdWatchFiles,
+         "actionWatchFiles",
+         "ﾌｧｲﾙの変更を見張る",
+         "開いている日のﾃﾞｰﾀﾌｧｲﾙが更新されたら読みなおします",
+         "ﾌｧｲﾙの変更を見張る",
+         nullptr,
+         nullptr,
+         &F::OnToggleWatchFiles,
+         nullptr,
+         WatchFiles,
+         {{kSettings, 21}}},
         {kIdToolBar,
          "actionToolBar",
          "ﾂｰﾙ ﾊﾞｰ(&T)",

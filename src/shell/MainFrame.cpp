@@ -53,6 +53,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     CreateBars();
     RestoreWindowState();
     previewPages_ = settings_.GetInt("Settings", "PreviewPages", 0);
+    watchFiles_ = settings_.GetInt("Settings", "WatchFiles", 1) != 0;
     setAcceptDrops(true);
     UpdateCaption();
     UpdateCommandStates();
@@ -203,6 +204,12 @@ void CMainFrame::CreateBars() {
     readyLabel_ = new QLabel(QStringLiteral("ﾚﾃﾞｨ"), this);
     readyLabel_->setObjectName(QStringLiteral("readyLabel"));
     statusBar()->addWidget(readyLabel_, 1);
+    // Beside the prompts, which the pointer replaces: it stays until the next reading or load.
+    reloadLabel_ = new QLabel(this);
+    reloadLabel_->setObjectName(QStringLiteral("reloadLabel"));
+    // A long text is cut rather than widening the window; the whole is under the pointer.
+    reloadLabel_->setMinimumWidth(1);
+    statusBar()->addPermanentWidget(reloadLabel_);
 }
 
 const MenuSpec& CMainFrame::MenuOf(Place place) {

@@ -5,19 +5,23 @@
 #include <QPrinter>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "data/Marks.h"
 #include "document/DocView.h"
 #include "qt/FileDialogs.h"
+#include "settings/DataFileNames.h"
 #include "shell/CommandIds.h"
 #include "shell/ToolWindowPlace.h"
 
+class CDayWatcher;
 class CNuvraDoc;
 struct RaceDay;
 class CNuvraView;
@@ -83,6 +87,8 @@ class CMainFrame : public QMainWindow {
     void FillVenueList();
     void FillRaceList();
     void RefreshRaceChoice();
+    // The lists filled again and showing the document's venue and race, which stay.
+    void ShowDocumentChoice();
     void ShowRaceDescription();
 
     // The enable and tick rules of every command, the list checks and the caption: run when a
@@ -92,6 +98,14 @@ class CMainFrame : public QMainWindow {
 
     // Writes placement, band states and the quinella form (at exit, and when the session ends).
     void SaveWindowState();
+
+    // Watching the open day's files: on unless the user turned it off ("Settings"/"WatchFiles").
+    bool WatchesFiles() const { return watchFiles_; }
+    // Made when a day is first loaded; null before.
+    CDayWatcher* DayWatcher() const { return dayWatcher_; }
+    // Reads a file of the day again as the watcher does when the file has settled: now, or at
+    // the next idle moment without a dialog, menu or drop-down open.
+    void OnDayFileSettled(int type);
 
   protected:
     // Activated, the window reads the day's notes again: another window may have set some.
@@ -141,6 +155,7 @@ class CMainFrame : public QMainWindow {
     void OnToggleStatusBar();
     void OnToggleRaceChoice();
     void OnToggleRaceInfo();
+    void OnToggleWatchFiles();
     void OnQuinellaStandard();
     void OnQuinellaAll();
     void OnQuinellaForm(std::int16_t form);
@@ -180,6 +195,20 @@ class CMainFrame : public QMainWindow {
     // The day, read only: the document's writable day would make it index its races again.
     const RaceDay& Day() const;
 
+    // The files of the day just loaded (justRead) or of the day as it is now, watched when
+    // the user has it so.
+    void WatchDay(bool justRead);
+    // What the readings of one idle moment did, for the status bar.
+    struct ReloadReport {
+        QStringList read;  // the names of the files read
+        int places = 0;    // the cells changed
+        bool raceGone = false;
+        QString failure;  // the last reading that failed, said
+    };
+    void ReloadPendingFiles();
+    void ReloadDayFile(int type, ReloadReport& report);
+    void ShowReloadReport(const ReloadReport& report);
+
     CNuvraDoc& doc_;
     SettingsStore& settings_;
     FileDialogs desktopDialogs_;
@@ -189,6 +218,7 @@ class CMainFrame : public QMainWindow {
     CRaceChoiceBar* raceChoiceBar_ = nullptr;
     CRaceInfoBar* raceInfoBar_ = nullptr;
     QLabel* readyLabel_ = nullptr;
+    QLabel* reloadLabel_ = nullptr;  // what the last reading again did, until the next load
     std::map<Place, QMenu*> menus_;  // the menu bar's menus and the shared context menus
     std::map<int, QAction*> actions_;
     std::unique_ptr<QPrinter> printer_;      // made when first needed: it asks the print system
@@ -208,6 +238,10 @@ class CMainFrame : public QMainWindow {
     };
 
     bool dataLoaded_ = false;
+    bool watchFiles_ = true;
+    CDayWatcher* dayWatcher_ = nullptr;
+    std::vector<DayFile> dayFiles_;  // as the last load found them; awaited ones stay so
+    unsigned pendingReloads_ = 0;    // one bit per file type settled and not yet read
     bool raceChoiceShown_ = true;
     bool raceInfoShown_ = false;
     std::int16_t quinellaForm_ = 1;

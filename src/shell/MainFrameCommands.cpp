@@ -64,6 +64,7 @@ CMainFrame::BusyScope::~BusyScope() {
 
 void CMainFrame::OnIdle() {
     if (busy_) return;  // a message box of a load or a race change is open
+    if (pendingReloads_) ReloadPendingFiles();
     CheckVenueList();
     CheckRaceList();
     UpdateCommandStates();
@@ -85,6 +86,7 @@ void CMainFrame::UpdateCommandStates() {
     state.quinellaForm = quinellaForm_;
     state.notesWritable = dataLoaded_ && doc_.NotesWritable();
     state.canUndoNote = doc_.CanUndoNote();
+    state.watchFiles = watchFiles_;
     for (const Command& command : Commands()) {
         QAction* action = Action(command.id);
         if (command.enabled) SetEnabled(action, command.enabled(state));
@@ -110,9 +112,12 @@ void CMainFrame::OnLoad() {
                                   NotifyIcon::Exclamation);
         return;
     }
-    BusyScope busy(*this);
-    if (doc_.LoadAll()) dataLoaded_ = true;
-    RefreshRaceChoice();
+    {
+        BusyScope busy(*this);
+        if (doc_.LoadAll()) dataLoaded_ = true;
+        RefreshRaceChoice();
+    }
+    WatchDay(true);
 }
 
 void CMainFrame::OnDataSettings() {
@@ -154,6 +159,7 @@ bool CMainFrame::OpenDay(const std::string& nativeRunnerPath) {
         ShowBand(raceInfoBar_, raceInfoShown_);
         RefreshRaceChoice();
     }
+    WatchDay(true);
     UpdateCommandStates();
     return read;
 }
@@ -171,6 +177,7 @@ void CMainFrame::OnNewDocument() {
         raceInfoBar_->ConditionsBox()->clear();
     }
     doc_.UpdateAllViews();
+    WatchDay(true);  // no day, no files
     UpdateCaption();
     UpdateCommandStates();
 }

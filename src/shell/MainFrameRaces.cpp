@@ -37,6 +37,14 @@ bool SelectedTextIs(const QComboBox* list, const std::string& text) {
     return QByteArrayView(bytes) == QByteArrayView(text.data(), qsizetype(text.size()));
 }
 
+// Selects the entry of that text, if the list has one, without telling anybody.
+void SelectText(QComboBox* list, const std::string& text) {
+    const QSignalBlocker blocker(list);
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    const int index = list->findData(bytes);
+    if (index >= 0) list->setCurrentIndex(index);
+}
+
 bool DropDownOpen(const QComboBox* list) {
     return list->view() && list->view()->isVisible();
 }
@@ -54,6 +62,14 @@ void CMainFrame::FillVenueList() {
 
 void CMainFrame::FillRaceList() {
     FillList(raceChoiceBar_->RaceList(), RaceListOrder(doc_.RaceLabels()));
+}
+
+void CMainFrame::ShowDocumentChoice() {
+    BusyScope busy(*this, false);
+    FillVenueList();
+    SelectText(raceChoiceBar_->VenueList(), doc_.SelectedVenueText());
+    FillRaceList();
+    SelectText(raceChoiceBar_->RaceList(), doc_.SelectedRaceText());
 }
 
 void CMainFrame::RefreshRaceChoice() {

@@ -14,6 +14,7 @@
 #include <QSvgRenderer>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 #include "data/HugePages.h"
 #include "document/NuvraDoc.h"
@@ -84,6 +85,16 @@ void CNuvraView::OnUpdate(DocChange change) {
     }
     currentRow_ = std::clamp(currentRow_, 0, std::max(0, int(doc_.Rows().size()) - 1));
     markStrip_->update();
+    if (change == DocChange::Race) {
+        // The marks are of one race: another race, or none, drops them.
+        if (beforeReading_) {
+            readingChanges_ =
+                changes_.Add(*beforeReading_, TakeRaceCells(doc_, doc_.ColumnItems()));
+            beforeReading_.reset();
+        }
+        if (!changes_.Empty() && !changes_.IsOf(doc_.SelectedVenueText(), doc_.SelectedRaceText()))
+            changes_.Clear();
+    }
     if (change == DocChange::Columns) {
         headerCells_.clear();
         // Narrower columns would leave fragments of the old ones in the gaps.
@@ -316,10 +327,43 @@ QString CNuvraView::HorseToolTipAt(const QPoint& pos) const {
     return {};
 }
 
+void CNuvraView::BeginReading() {
+    beforeReading_ = TakeRaceCells(doc_, doc_.ColumnItems());
+    readingChanges_ = 0;
+}
+
+int CNuvraView::EndReading() {
+    beforeReading_.reset();
+    return std::exchange(readingChanges_, 0);
+}
+
+void CNuvraView::ClearChanges() {
+    if (changes_.Empty()) return;
+    changes_.Clear();
+    redrawNeeded_ = true;
+    viewport()->update();
+}
+
+QString CNuvraView::ChangeToolTipAt(const QPoint& pos) const {
+    if (changes_.Empty()) return {};
+    const std::vector<int>& columns = doc_.ColumnItems();
+    const QPoint at = PageUnitsAt(pos);
+    const int row = TableRowAt(at.y());
+    if (row < 0 || row >= int(doc_.Rows().size())) return {};
+    for (std::size_t j = 0; j < headerCells_.size() && j < columns.size(); ++j) {
+        if (headerCells_[j].left <= at.x() && at.x() < headerCells_[j].right)
+            return QString::fromStdString(
+                PreviousValueText(changes_, RowSlots(doc_)[row], columns[j]));
+    }
+    return {};
+}
+
 bool CNuvraView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const QString tip = HorseToolTipAt(help->pos());
+        QString tip = HorseToolTipAt(help->pos());
+        const QString change = ChangeToolTipAt(help->pos());
+        if (!change.isEmpty()) tip = tip.isEmpty() ? change : tip + QLatin1Char('\n') + change;
         if (tip.isEmpty())
             QToolTip::hideText();
         else
@@ -330,7 +374,7 @@ bool CNuvraView::viewportEvent(QEvent* event) {
 }
 
 void CNuvraView::DrawTable(QPainter& painter) {
-    headerCells_ = tablePainter_.Draw(painter, doc_, doc_.ColumnItems());
+    headerCells_ = tablePainter_.Draw(painter, doc_, doc_.ColumnItems(), &changes_);
 }
 
 int CNuvraView::HeaderCellAt(const QPoint& pos) const {

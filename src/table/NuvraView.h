@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/DocView.h"
+#include "table/CellChanges.h"
 #include "table/FrozenPanes.h"
 #include "table/TablePainter.h"
 
@@ -60,6 +62,18 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     CMarkStrip* MarkStrip() const { return markStrip_; }
     // What the pointer shows over a row's horse name (its memo, a doubtful note), or "".
     QString HorseToolTipAt(const QPoint& viewportPos) const;
+
+    // A file of the day read again: BeginReading keeps the race's cells as shown, and when the
+    // document then tells the views of the same race the cells that differ are marked (a sign
+    // in the corner, the earlier text under the pointer). EndReading gives how many places
+    // changed (0 when the reading failed or the race is another). The marks stay until the
+    // race changes, or ClearChanges (a day loaded).
+    void BeginReading();
+    int EndReading();
+    void ClearChanges();
+    const CellChanges& Changes() const { return changes_; }
+    // What the pointer shows over a changed cell ("前回: 12.5"), or "".
+    QString ChangeToolTipAt(const QPoint& viewportPos) const;
 
   signals:
     void statusTextRequested(const QString& text);
@@ -125,4 +139,8 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
 
     CMarkStrip* markStrip_ = nullptr;
     int currentRow_ = 0;
+
+    CellChanges changes_;
+    std::optional<RaceCells> beforeReading_;
+    int readingChanges_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
 #include "qt/RgbColour.h"
+#include "table/CellChanges.h"
 #include "table/CellFormat.h"
 
 namespace {
@@ -25,6 +26,8 @@ constexpr int kRowGap = 8;          // between two rows
 constexpr int kRowCount = 18;       // rows drawn whatever the race's size
 constexpr int kBracketMargin = 5;   // the bracket box's inset in column 0
 constexpr std::size_t kTextCacheLimit = 4096;
+constexpr int kChangeSignSide = 28;           // the changed cell's corner triangle
+const QColor kChangeSignColour(0, 255, 255);  // no cell text is cyan
 // What is drawn beside the table finds the rows through TableRowTop.
 static_assert(kRowCount == kTableRowCount && kFontHeight == kTableRowHeight &&
               TableRowTop(0) == kFontHeight + kFirstRowGap &&
@@ -51,6 +54,19 @@ void DrawBracketBox(QPainter& painter, const TableCell& cell, int bracket) {
     }
 }
 
+// A changed cell's sign: a small triangle in its upper right corner.
+void DrawChangeSign(QPainter& painter, const TableCell& cell) {
+    const int side = std::min({kChangeSignSide, cell.right - cell.left, cell.bottom - cell.top});
+    if (side <= 0) return;
+    const QPoint corner[] = {
+        {cell.right - side, cell.top}, {cell.right, cell.top}, {cell.right, cell.top + side}};
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kChangeSignColour);
+    painter.drawPolygon(corner, 3);
+    painter.restore();
+}
+
 }  // namespace
 
 CTablePainter::CTablePainter(QColor headerColour) : headerColour_(headerColour) {}
@@ -69,7 +85,8 @@ const CTablePainter::LaidOutText& CTablePainter::LaidOut(const std::string& sjis
 }
 
 std::vector<TableCell> CTablePainter::Draw(QPainter& painter, const CNuvraDoc& doc,
-                                           const std::vector<int>& columns) {
+                                           const std::vector<int>& columns,
+                                           const CellChanges* changes) {
     painter.save();
     const QFont font = TableFont(kFontHeight);
     painter.setFont(font);
@@ -82,6 +99,8 @@ std::vector<TableCell> CTablePainter::Draw(QPainter& painter, const CNuvraDoc& d
     const QColor black(Qt::black);
     const std::size_t filled =
         doc.Day().runnerDataLoaded ? std::min<std::size_t>(doc.Rows().size(), kRowCount) : 0;
+    const std::vector<RunnerSlot> rowSlots =
+        changes && !changes->Empty() ? RowSlots(doc) : std::vector<RunnerSlot>();
     for (int i = 0; i < kRowCount; ++i) {
         for (std::size_t j = 0; j < headerCells.size(); ++j) {
             const TableCell& head = headerCells[j];
@@ -89,6 +108,10 @@ std::vector<TableCell> CTablePainter::Draw(QPainter& painter, const CNuvraDoc& d
             const TableCell cell{head.left, rowTop, head.right, rowTop + h};
             painter.fillRect(QRect(cell.left, cell.top, cell.right - cell.left, h), black);
             if (static_cast<std::size_t>(i) >= filled) continue;
+            // Under the text, which stays whole over it.
+            if (static_cast<std::size_t>(i) < rowSlots.size() &&
+                changes->Changed(rowSlots[i], columns[j]))
+                DrawChangeSign(painter, cell);
             DrawCellText(painter, cell, FormatItem(doc, i, columns[j]),
                          CellAlignment(j, columns[j]), metrics);
             if (j == 0) DrawBracketBox(painter, cell, doc.Rows()[i].bracketNumber);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CellChanges;
 class CNuvraDoc;
 struct CellText;
 enum class ItemAlign : std::uint8_t;
@@ -40,9 +41,11 @@ class CTablePainter {
     explicit CTablePainter(QColor headerColour);
 
     // Draws with a painter already mapped to 0.1 mm units and returns the header cells, one
-    // per column in display order.
+    // per column in display order. The window gives the cells changed by a reading again, of
+    // the race shown: they carry a sign in their corner.
     std::vector<TableCell> Draw(QPainter& painter, const CNuvraDoc& doc,
-                                const std::vector<int>& columns);
+                                const std::vector<int>& columns,
+                                const CellChanges* changes = nullptr);
     // The header cells Draw lays out for these columns, without drawing.
     std::vector<TableCell> HeaderCells(const std::vector<int>& columns);
 

@@ -332,3 +332,50 @@ TEST(DataFileNames, ApplyDataFileAnswerKeepsTheSetupOnCancelAndAppliesItOnOk) {
         EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Oz], accepted ? "" : "/d/OZ990101.txt");
     }
 }
+
+TEST(DataFileNames, TheDayWatchesItsFilesAndAwaitsTheMissingOnes) {
+    TempDir folder;
+    const std::string runner = folder.File("KYA261219.txt", kRunnerLines);
+    const std::string jo = folder.File("JO261219.txt", kInfoLine);
+    const std::string ba = folder.File("BA261219.txt", kProgramLine);
+    NewDocFixture f;
+    ASSERT_TRUE(LoadDayFromRunnerFile(f.doc, runner));
+    // BA is there but turned off: it is not the day's to take back.
+    f.doc.Day().fileEnabled[kBa] = false;
+    const std::vector<DayFile> files = DayFilesToWatch(f.doc.Day());
+    struct Expected {
+        FileType type;
+        std::string path;
+        bool awaited;
+    } expected[] = {{kKya, runner, false},
+                    {kJo, jo, false},
+                    {kTy, folder.Path("TY261219.txt"), true},
+                    {kOz, folder.Path("OZ261219.txt"), true}};
+    ASSERT_EQ(files.size(), std::size(expected));
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        EXPECT_EQ(files[k].type, expected[k].type) << k;
+        EXPECT_EQ(files[k].path, expected[k].path) << k;
+        EXPECT_EQ(files[k].awaited, expected[k].awaited) << k;
+    }
+
+    // The TY file is not there yet, then it is a folder, then a file: only then it is taken.
+    const DayFile& ty = files[2];
+    EXPECT_FALSE(TakeArrivedFile(f.doc, ty));
+    fs::create_directory(ty.path);
+    EXPECT_FALSE(TakeArrivedFile(f.doc, ty));
+    fs::remove(ty.path);
+    folder.File("TY261219.txt", kLateLine);
+    EXPECT_TRUE(TakeArrivedFile(f.doc, ty));
+    EXPECT_TRUE(f.doc.Day().fileEnabled[kTy]);
+    EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Ty], ty.path);
+    EXPECT_EQ(f.doc.Day().candidatePaths[PathSlot::Ty], ty.path);
+    EXPECT_FALSE(TakeArrivedFile(f.doc, ty));                // in use now
+    EXPECT_FALSE(TakeArrivedFile(f.doc, {kBa, ba, false}));  // not awaited: turned off
+    EXPECT_FALSE(f.doc.Day().fileEnabled[kBa]);
+
+    // A runner file without a date awaits nothing; no runner file in use watches nothing.
+    f.doc.Day().dataPaths[PathSlot::Kya] = folder.File("KYA.txt", kRunnerLines);
+    EXPECT_EQ(DayFilesToWatch(f.doc.Day()).size(), 3u);  // KYA, JO, TY
+    f.doc.Day().fileEnabled[kKya] = false;
+    EXPECT_TRUE(DayFilesToWatch(f.doc.Day()).empty());
+}

@@ -155,7 +155,8 @@ class TestMainFrame : public QObject {
         QCOMPARE(MenuTexts(top[1]->menu()),
                  QStringList({"複合ｿｰﾄ...", "オッズ表示...", "展開表示...", "-", "項目変更...", "-",
                               "レースメモ...", "元に戻す"}));
-        QCOMPARE(MenuTexts(top[2]->menu()), QStringList({"Nuvraﾃﾞｰﾀﾌｧｲﾙ設定..."}));
+        QCOMPARE(MenuTexts(top[2]->menu()),
+                 QStringList({"Nuvraﾃﾞｰﾀﾌｧｲﾙ設定...", "-", "ﾌｧｲﾙの変更を見張る"}));
         QCOMPARE(MenuTexts(top[3]->menu()), QStringList({"ﾂｰﾙ ﾊﾞｰ(&T)", "ﾚｰｽ選択ﾊﾞｰ", "ﾚｰｽ情報ﾊﾞｰ",
                                                          "ｽﾃｰﾀｽ ﾊﾞｰ(&S)", "-", "ｵｯｽﾞ表示形式"}));
         QCOMPARE(MenuTexts(top[3]->menu()->actions().last()->menu()),
@@ -229,7 +230,7 @@ class TestMainFrame : public QObject {
             QCOMPARE(a->icon().isNull(), c.icon == nullptr);
             QCOMPARE(a->shortcut().isEmpty(), c.shortcut == nullptr);
         }
-        QCOMPARE(names.size(), 37);
+        QCOMPARE(names.size(), 38);
         QVERIFY(!FindCommand(57601));  // open is not offered
     }
 
