@@ -148,8 +148,8 @@ bool LoadDayFromRunnerFile(CNuvraDoc& doc, const std::string& runnerPath) {
     return doc.LoadAll();
 }
 
-std::vector<DayFile> DayFilesToWatch(const RaceDay& day) {
-    std::vector<DayFile> files;
+std::vector<WatchedFile> DayFilesToWatch(const RaceDay& day) {
+    std::vector<WatchedFile> files;
     if (!day.fileEnabled[kKya]) return files;
     const std::string& runnerPath = day.dataPaths.ForType(kKya);
     const std::string date = DateFromRunnerPath(runnerPath);
@@ -168,7 +168,7 @@ std::vector<DayFile> DayFilesToWatch(const RaceDay& day) {
     return files;
 }
 
-bool TakeArrivedFile(CNuvraDoc& doc, const DayFile& file) {
+bool TakeArrivedFile(CNuvraDoc& doc, const WatchedFile& file) {
     if (!file.awaited || file.type == kKya || file.type == kZea || doc.Day().fileEnabled[file.type])
         return false;
     if (!FileExists(file.path) || !AcceptDataFile(file.path, TypePrefix(file.type))) return false;

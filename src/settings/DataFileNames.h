@@ -81,7 +81,7 @@ void ApplyCandidatePaths(CNuvraDoc& doc);
 bool LoadDayFromRunnerFile(CNuvraDoc& doc, const std::string& runnerPath);
 
 // A file of the open day that the window watches for changes.
-struct DayFile {
+struct WatchedFile {
     FileType type;
     std::string path;
     bool awaited = false;  // not in use: taken into the day when it comes
@@ -91,10 +91,10 @@ struct DayFile {
 // other file in use (ZEA is not), and, beside a runner file whose name has a date, the JO, TY,
 // OZ and BA files of that date that are not in use because they are not there yet (the
 // service posts them on the morning of the race day). Nothing without a runner file in use.
-std::vector<DayFile> DayFilesToWatch(const RaceDay& day);
+std::vector<WatchedFile> DayFilesToWatch(const RaceDay& day);
 
 // Takes an awaited file that has come into the day as the search beside the runner file would
 // have found it: the type enabled, its path stored. False, changing nothing, for a file not
 // awaited, one that is not a plain file (yet) or does not pass the settings sheet's name test,
 // and a type in use.
-bool TakeArrivedFile(CNuvraDoc& doc, const DayFile& file);
+bool TakeArrivedFile(CNuvraDoc& doc, const WatchedFile& file);

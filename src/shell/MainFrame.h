@@ -240,7 +240,7 @@ class CMainFrame : public QMainWindow {
     bool dataLoaded_ = false;
     bool watchFiles_ = true;
     CDayWatcher* dayWatcher_ = nullptr;
-    std::vector<DayFile> dayFiles_;  // as the last load found them; awaited ones stay so
+    std::vector<WatchedFile> dayFiles_;  // as the last load found them; awaited ones stay so
     unsigned pendingReloads_ = 0;    // one bit per file type settled and not yet read
     bool raceChoiceShown_ = true;
     bool raceInfoShown_ = false;

@@ -47,7 +47,7 @@ void CMainFrame::WatchDay(bool justRead) {
         if (!watchFiles_) dayWatcher_->Pause();
     }
     std::vector<CDayWatcher::File> files;
-    for (const DayFile& file : dayFiles_) files.push_back({file.type, file.path});
+    for (const WatchedFile& file : dayFiles_) files.push_back({file.type, file.path});
     dayWatcher_->Watch(files, justRead);
 }
 
@@ -86,7 +86,7 @@ void CMainFrame::ReloadPendingFiles() {
 
 void CMainFrame::ReloadDayFile(int type, ReloadReport& report) {
     const auto file = std::find_if(dayFiles_.begin(), dayFiles_.end(),
-                                   [&](const DayFile& f) { return f.type == type; });
+                                   [&](const WatchedFile& f) { return f.type == type; });
     if (file == dayFiles_.end()) return;
     bool arrived = false;
     if (file->awaited) {

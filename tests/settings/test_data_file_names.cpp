@@ -342,7 +342,7 @@ TEST(DataFileNames, TheDayWatchesItsFilesAndAwaitsTheMissingOnes) {
     ASSERT_TRUE(LoadDayFromRunnerFile(f.doc, runner));
     // BA is there but turned off: it is not the day's to take back.
     f.doc.Day().fileEnabled[kBa] = false;
-    const std::vector<DayFile> files = DayFilesToWatch(f.doc.Day());
+    const std::vector<WatchedFile> files = DayFilesToWatch(f.doc.Day());
     struct Expected {
         FileType type;
         std::string path;
@@ -359,7 +359,7 @@ TEST(DataFileNames, TheDayWatchesItsFilesAndAwaitsTheMissingOnes) {
     }
 
     // The TY file is not there yet, then it is a folder, then a file: only then it is taken.
-    const DayFile& ty = files[2];
+    const WatchedFile& ty = files[2];
     EXPECT_FALSE(TakeArrivedFile(f.doc, ty));
     fs::create_directory(ty.path);
     EXPECT_FALSE(TakeArrivedFile(f.doc, ty));
