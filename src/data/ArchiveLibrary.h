@@ -12,7 +12,7 @@
     X(read_support_format_lha)            \
     X(read_open_fd)                       \
     X(read_next_header)                   \
-    X(read_data)                          \
+    X(read_data_block)                    \
     X(error_string)                       \
     X(entry_pathname)                     \
     X(entry_pathname_utf8)                \

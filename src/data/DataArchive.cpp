@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <mutex>
 #include <tuple>
 #include <utility>
 
@@ -158,7 +160,9 @@ class ArchiveReader {
             Fail(CauseFromErrno(ENOMEM), path);
             return;
         }
-        if (CentralDirectorySize(fd_, opened_.st_size) > kMaxCentralDirectoryBytes)
+        // An archive smaller than the bound cannot hold a larger directory.
+        if (opened_.st_size > static_cast<off_t>(kMaxCentralDirectoryBytes) &&
+            CentralDirectorySize(fd_, opened_.st_size) > kMaxCentralDirectoryBytes)
             library_->read_support_format_zip_streamable(archive_);
         else
             library_->read_support_format_zip(archive_);
@@ -173,13 +177,13 @@ class ArchiveReader {
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
     // False, with the cause and error set, when the archive could not be opened.
-    bool Opened() const { return cause_ == FileErrorCause::None; }
+    bool Ready() const { return cause_ == FileErrorCause::None; }
     FileErrorCause Cause() const { return cause_; }
     const std::string& Error() const { return error_; }
 
     // The next regular member; false at the end, or with the cause and error set at damage.
     bool Next(MemberHeader& header) {
-        if (!Opened()) return false;
+        if (!Ready()) return false;
         if (unread_ && !Drain()) return false;
         for (;;) {
             struct archive_entry* entry = nullptr;
@@ -203,36 +207,46 @@ class ArchiveReader {
             header.mtime = library_->entry_mtime_is_set(entry) ? library_->entry_mtime(entry) : 0;
             header.encrypted = library_->entry_is_encrypted(entry) > 0;
             unread_ = !header.sized;
+            read_ = 0;
             return true;
         }
     }
 
-    // The current member's bytes; 0 at its end, negative for damage (the error set).
-    la_ssize_t Read(void* buffer, std::size_t size) {
-        const la_ssize_t got = library_->read_data(archive_, buffer, size);
-        if (got < 0) Damaged();
-        return got;
+    // The current member's next block of bytes, as libarchive holds them until the next call;
+    // false at its end, and with the cause and error set at damage.
+    bool Block(std::string_view& bytes) {
+        const void* data = nullptr;
+        std::size_t size = 0;
+        la_int64_t offset = 0;
+        const int result = library_->read_data_block(archive_, &data, &size, &offset);
+        bytes = std::string_view(static_cast<const char*>(data), size);
+        if (result == ARCHIVE_EOF) return false;
+        if (result != ARCHIVE_OK) return Damaged(), false;
+        // Blocks come in order from the start; a gap (a sparse entry) is no data file's.
+        if (offset != static_cast<la_int64_t>(read_)) return Damaged(), false;
+        read_ += size;
+        return true;
     }
 
     // Reads the rest of a member whose header gave no size and returns its size, within the
     // pass's bound: libarchive would inflate it all the same to find the next header.
     std::optional<std::uint64_t> Drain() {
         unread_ = false;
-        std::unique_ptr<char[]> buffer(new char[kChunk]);
-        std::uint64_t size = 0;
-        for (;;) {
-            const la_ssize_t got = Read(buffer.get(), kChunk);
-            if (got < 0) return std::nullopt;
-            if (got == 0) return size;
-            size += static_cast<std::uint64_t>(got);
-            inflated_ += static_cast<std::uint64_t>(got);
+        std::string_view bytes;
+        while (Block(bytes)) {
+            inflated_ += bytes.size();
             if (inflated_ > kMaxInflatedToSkip) {
                 cause_ = FileErrorCause::InvalidFile;
                 error_ = "大きさの書かれていないﾌｧｲﾙが展開すると大きすぎるため、その先は読みません";
                 return std::nullopt;
             }
         }
+        if (!Ready()) return std::nullopt;
+        return read_;
     }
+
+    // The file as it was when it was opened.
+    const struct stat& Status() const { return opened_; }
 
     // True when the archive's size or modification time is no longer what it was at the open.
     bool Changed() const {
@@ -260,7 +274,8 @@ class ArchiveReader {
     FileErrorCause cause_ = FileErrorCause::None;
     std::string error_;
     std::size_t entries_ = 0;
-    bool unread_ = false;  // the current member's size is unknown and its data not yet read
+    bool unread_ = false;     // the current member's size is unknown and its data not yet read
+    std::uint64_t read_ = 0;  // the current member's bytes read so far
     std::uint64_t inflated_ = 0;
 };
 
@@ -293,25 +308,36 @@ int CopyMember(ArchiveReader& reader, const MemberHeader& header, std::uint64_t 
                FileErrorCause& cause) {
     Descriptor memory(::memfd_create("kebario-member", MFD_CLOEXEC));
     if (memory.get() < 0) return cause = CauseFromErrno(errno), -1;
-    std::unique_ptr<char[]> buffer(new char[kChunk]);
     std::uint64_t total = 0;
-    for (;;) {
-        const la_ssize_t got = reader.Read(buffer.get(), kChunk);
-        if (got < 0) return cause = FileErrorCause::InvalidFile, -1;
-        if (got == 0) break;
+    std::string_view bytes;
+    while (reader.Block(bytes)) {
         // What inflates past the bound is refused before it is kept.
-        if (static_cast<std::uint64_t>(got) > maxBytes - total)
-            return cause = FileErrorCause::TooLarge, -1;
-        if (!WriteAll(memory.get(), buffer.get(), static_cast<std::size_t>(got)))
+        if (bytes.size() > maxBytes - total) return cause = FileErrorCause::TooLarge, -1;
+        if (!WriteAll(memory.get(), bytes.data(), bytes.size()))
             return cause = CauseFromErrno(errno), -1;
-        total += static_cast<std::uint64_t>(got);
+        total += bytes.size();
     }
+    if (!reader.Ready()) return cause = FileErrorCause::InvalidFile, -1;
     // A header that says otherwise than the data is damage.
     if (header.sized && total != header.size) return cause = FileErrorCause::InvalidFile, -1;
     if (reader.Changed()) return cause = FileErrorCause::FileChanged, -1;
     if (::lseek(memory.get(), 0, SEEK_SET) != 0) return cause = CauseFromErrno(errno), -1;
     cause = FileErrorCause::None;
     return memory.release();
+}
+
+// The member names of the archive last searched by ArchiveHasMember.
+struct ArchiveNames {
+    std::string archive;
+    struct stat status {};
+    std::vector<std::string> names;  // NormalName, sorted
+};
+std::mutex gNamesMutex;
+ArchiveNames gNames;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view lowerEnd) {
@@ -396,11 +422,27 @@ int OpenArchiveMember(const ArchivePath& where, std::uint64_t maxBytes, FileErro
 bool ArchiveHasMember(const ArchivePath& where) {
     if (!StaysInside(where.member)) return false;
     const std::string wanted = NormalName(where.member);
+    struct stat now {};
+    if (::stat(where.archive.c_str(), &now) != 0) return false;
+    {
+        const std::lock_guard<std::mutex> lock(gNamesMutex);
+        if (gNames.archive == where.archive && SameFile(gNames.status, now))
+            return std::binary_search(gNames.names.begin(), gNames.names.end(), wanted);
+    }
+    // The day's sibling search asks for several members of one archive: its names are read
+    // once and kept while the file stays the same.
+    ArchiveNames names{where.archive, {}, {}};
     ArchiveReader reader(where.archive);
     MemberHeader header;
     while (reader.Next(header))
-        if (StaysInside(header.name) && NormalName(header.name) == wanted) return true;
-    return false;
+        if (StaysInside(header.name)) names.names.push_back(NormalName(header.name));
+    if (!reader.Ready() && names.names.empty()) return false;
+    names.status = reader.Status();
+    std::sort(names.names.begin(), names.names.end());
+    const bool found = std::binary_search(names.names.begin(), names.names.end(), wanted);
+    const std::lock_guard<std::mutex> lock(gNamesMutex);
+    gNames = std::move(names);
+    return found;
 }
 
 std::optional<std::string> RunnerFileInListing(const std::string& archivePath,
