@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cli/CommandLine.h"
+#include "data/DataArchive.h"
 #include "data/Sjis.h"
 #include "items/ColumnCatalog.h"
 #include "items/Columns.h"
@@ -59,16 +60,28 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter) 
     doc.SetRecordsKept(kOz, baseOdds);
     doc.SetRecordsKept(kJo, information);
     doc.SetRecordsKept(kTy, information);
+    runnerFile = line.runnerFile;
+    if (IsArchiveName(runnerFile) && FileExists(runnerFile)) {
+        const ArchiveListing listing = ListArchive(runnerFile);
+        const std::optional<std::string> member = RunnerFileInListing(runnerFile, listing);
+        if (!member) {
+            const std::string why = listing.error.empty() ? "" : " (" + listing.error + ")";
+            FailUsage({runnerFile + " に競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) がありません" + why,
+                       "no runner file (KYA… or KYB…) in " + runnerFile + why});
+            return false;
+        }
+        runnerFile = *member;
+    }
     // The settings sheet's test: another day file (JO, OZ ...) would read as wrong runners;
     // a file that is not there is reported as such by the reading.
-    if (FileExists(line.runnerFile) && !AcceptDataFile(line.runnerFile, TypePrefix(kKya))) {
-        FailUsage({line.runnerFile + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
-                   "not a runner file (KYA… or KYB…): " + line.runnerFile});
+    if (FileExists(runnerFile) && !AcceptDataFile(runnerFile, TypePrefix(kKya))) {
+        FailUsage({runnerFile + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
+                   "not a runner file (KYA… or KYB…): " + runnerFile});
         return false;
     }
-    if (!LoadDayFromRunnerFile(doc, line.runnerFile)) {
-        FailUsage({"競争馬ﾃﾞｰﾀﾌｧｲﾙ " + line.runnerFile + " を読みこめません",
-                   "cannot read the runner file " + line.runnerFile});
+    if (!LoadDayFromRunnerFile(doc, runnerFile)) {
+        FailUsage({"競争馬ﾃﾞｰﾀﾌｧｲﾙ " + runnerFile + " を読みこめません",
+                   "cannot read the runner file " + runnerFile});
         return false;
     }
     notifier.NameRacesOf(&doc);

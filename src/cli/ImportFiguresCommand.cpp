@@ -11,6 +11,7 @@
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
 #include "cli/StderrNotifier.h"
+#include "data/DataArchive.h"
 #include "data/Figures.h"
 #include "document/FigureDays.h"
 #include "qt/AppIdentity.h"
@@ -61,10 +62,11 @@ int RunImportFigures(const CommandLine& line) {
         return FailUsage({line.csvFile + " を読みこめません", "cannot read " + line.csvFile});
     for (const std::string& day : line.runnerFiles) {
         std::error_code error;
-        if (!fs::exists(day, error))
+        if (!fs::exists(day, error) && !FileExists(day))  // FileExists: a member of an archive
             return FailUsage({day + " という競争馬ﾃﾞｰﾀﾌｧｲﾙもﾌｫﾙﾀﾞもありません",
                               "no such runner file or folder: " + day});
-        if (!fs::is_directory(day, error) && !AcceptDataFile(day, TypePrefix(kKya)))
+        if (!fs::is_directory(day, error) && !IsArchiveName(day) &&
+            !AcceptDataFile(day, TypePrefix(kKya)))
             return FailUsage({day + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
                               "not a runner file (KYA… or KYB…): " + day});
     }

@@ -198,9 +198,9 @@ void TestDataFileSheet::pagesAndTexts() {
     for (const char* name : {"browseOz", "browseBa"}) ButtonNamed(Page2Of(sheet), name)->click();
     QCOMPARE(chooser.calls.size(), std::size_t(5));
     QCOMPARE(chooser.calls[0].title, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"));
-    QCOMPARE(
-        chooser.calls[0].filter,
-        QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"));
+    QCOMPARE(chooser.calls[0].filter,
+             QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(*.lzh;*.zip) "
+                            "(*.lzh *.lha *.zip)"));
     QCOMPARE(chooser.calls[0].initialFile, QStringLiteral("ﾌｧｲﾙを指定してください"));
     QCOMPARE(chooser.calls[1].title, QStringLiteral("情報ﾃﾞｰﾀを選択して下さい"));
     QCOMPARE(chooser.calls[1].filter, QStringLiteral("情報ﾃﾞｰﾀﾌｧｲﾙ(JO*.txt) (*.txt)"));
