@@ -405,8 +405,9 @@ ArchiveListing ListArchive(const std::string& archivePath) {
 }
 
 int OpenArchiveMember(const ArchivePath& where, std::uint64_t maxBytes, FileErrorCause& cause) {
-    if (!StaysInside(where.member)) return cause = FileErrorCause::BadPath, -1;
     const std::string wanted = NormalName(where.member);
+    if (wanted.empty()) return cause = FileErrorCause::FileNotFound, -1;  // "day.zip/"
+    if (!StaysInside(where.member)) return cause = FileErrorCause::BadPath, -1;
     ArchiveReader reader(where.archive);
     MemberHeader header;
     while (reader.Next(header)) {
