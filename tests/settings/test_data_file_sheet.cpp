@@ -16,6 +16,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "ArchiveWriters.h"
 #include "CoreTestSupport.h"
 #include "QtTestSupport.h"
 #include "data/Sjis.h"
@@ -117,6 +118,7 @@ class TestDataFileSheet : public QObject {
     void runnerFileFillsBothPages();
     void browseChecks_data();
     void browseChecks();
+    void archiveChosenForTheRunnerFile();
     void cancelKeepsWhatWasWrittenAtOnce();
     void untouchedCancelAnswersNothing();
     void typedTextOnPageTwoSurvivesRepaint();
@@ -329,6 +331,46 @@ void TestDataFileSheet::browseChecks() {
     auto storedAfter = storedBefore;
     if (taken && page == Page2Of(sheet)) storedAfter[PathSlot::Oz] = ToUtf8(chosen);
     QCOMPARE(sheet.Setup().dataPaths == storedAfter, true);
+}
+
+// A downloaded archive chosen for the runner file stands for its runner member; the day's
+// other files are searched for in the archive, and OK reads the day out of it.
+void TestDataFileSheet::archiveChosenForTheRunnerFile() {
+    TempDir dir;
+    const std::string zip = dir.File(
+        "JRD261219.zip", ZipArchive({{.name = "JO261219.txt", .data = kInfo},
+                                     {.name = "KYB261219.txt", .data = kRunners, .deflated = true},
+                                     {.name = "OZ261219.txt", .data = kOdds}}));
+    const std::string empty = dir.File("empty.zip", ZipArchive({{"JO261219.txt", kInfo}}));
+    NewDocFixture f;
+    ScriptedChooser chooser;
+    chooser.answers = {QPath(empty), QPath(zip)};
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        QLineEdit* kya = EditNamed(Page1Of(sheet), "kyaPath");
+        const QString before = kya->text();
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
+        QCOMPARE(Messages(f.notifier),
+                 QStringList{QStringLiteral("圧縮ﾌｧｲﾙの中に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません。")});
+        QCOMPARE(kya->text(), before);
+        f.notifier.messages.clear();
+
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
+        QCOMPARE(kya->text(), QPath(zip + "/KYB261219.txt"));
+        QCOMPARE(EditNamed(Page1Of(sheet), "joPath")->text(), QPath(zip + "/JO261219.txt"));
+        QCOMPARE(EditNamed(Page1Of(sheet), "tyPath")->text(), kNoFile);
+        QCOMPARE(int(sheet->Setup().kyaVariant), 2);
+        QCOMPARE(Stored(sheet->Setup(), PathSlot::Oz), QPath(zip + "/OZ261219.txt"));
+        QCOMPARE(Stored(sheet->Setup(), PathSlot::Ba), kNoFile);
+        ButtonNamed(sheet, "okButton")->click();
+    });
+    QVERIFY(RunSheet(f, chooser));
+    QVERIFY(f.doc.LoadAll());
+    QCOMPARE(f.doc.Day().runners.size(), std::size_t(12));
+    QCOMPARE(f.doc.Day().infos.size(), std::size_t(1));
+    QCOMPARE(f.doc.Day().baseOdds.size(), std::size_t(1));
+    QVERIFY(f.notifier.messages.empty());
 }
 
 void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {
