@@ -363,6 +363,10 @@ void TestDataFileSheet::archiveChosenForTheRunnerFile() {
         QCOMPARE(int(sheet->Setup().kyaVariant), 2);
         QCOMPARE(Stored(sheet->Setup(), PathSlot::Oz), QPath(zip + "/OZ261219.txt"));
         QCOMPARE(Stored(sheet->Setup(), PathSlot::Ba), kNoFile);
+        // Browsing again starts at the archive, as chosen.
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
+        QCOMPARE(chooser.calls.back().initialFile, QPath(zip));
+        QCOMPARE(kya->text(), QPath(zip + "/KYB261219.txt"));
         ButtonNamed(sheet, "okButton")->click();
     });
     QVERIFY(RunSheet(f, chooser));
