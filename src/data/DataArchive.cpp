@@ -155,6 +155,7 @@ class ArchiveReader {
             Fail(CauseFromFileType(opened_.st_mode), path);
             return;
         }
+        examined_ = true;
         archive_ = library_->read_new();
         if (!archive_) {
             Fail(CauseFromErrno(ENOMEM), path);
@@ -247,6 +248,8 @@ class ArchiveReader {
 
     // The file as it was when it was opened.
     const struct stat& Status() const { return opened_; }
+    // True once the file was opened as a plain file: what it holds, if anything, is its own.
+    bool Examined() const { return examined_; }
 
     // True when the archive's size or modification time is no longer what it was at the open.
     bool Changed() const {
@@ -277,6 +280,7 @@ class ArchiveReader {
     bool unread_ = false;     // the current member's size is unknown and its data not yet read
     std::uint64_t read_ = 0;  // the current member's bytes read so far
     std::uint64_t inflated_ = 0;
+    bool examined_ = false;
 };
 
 class Descriptor {
@@ -340,6 +344,16 @@ bool SameFile(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+// The day's sibling search asks for several members of one archive: their names are read
+// once and kept while the file stays the same.
+void KeepNames(const std::string& archive, const ArchiveReader& reader,
+               std::vector<std::string> names) {
+    if (!reader.Examined()) return;
+    std::sort(names.begin(), names.end());
+    const std::lock_guard<std::mutex> lock(gNamesMutex);
+    gNames = ArchiveNames{archive, reader.Status(), std::move(names)};
+}
+
 bool EndsWithNoCase(std::string_view text, std::string_view lowerEnd) {
     if (text.size() < lowerEnd.size()) return false;
     text.remove_prefix(text.size() - lowerEnd.size());
@@ -380,6 +394,7 @@ std::optional<ArchivePath> SplitArchivePath(std::string_view path) {
 ArchiveListing ListArchive(const std::string& archivePath) {
     ArchiveListing listing;
     ArchiveReader reader(archivePath);
+    std::vector<std::string> names;  // for ArchiveHasMember, which is asked next as a rule
     MemberHeader header;
     while (reader.Next(header)) {
         if (!header.sized) {
@@ -390,7 +405,7 @@ ArchiveListing ListArchive(const std::string& archivePath) {
         const char* refusal = nullptr;
         if (!StaysInside(header.name))
             refusal = header.name.empty() ? kUnreadableName : kOutsidePath;
-        else if (header.encrypted)
+        else if (names.push_back(NormalName(header.name)); header.encrypted)
             refusal = kEncryptedMember;
         else if (header.size > static_cast<std::uint64_t>(kMaxDataFileBytes))
             refusal = kTooLargeMember;
@@ -401,6 +416,7 @@ ArchiveListing ListArchive(const std::string& archivePath) {
         listing.members.push_back({header.name, header.size, header.mtime});
     }
     listing.error = reader.Error();
+    KeepNames(archivePath, reader, std::move(names));
     return listing;
 }
 
@@ -430,19 +446,13 @@ bool ArchiveHasMember(const ArchivePath& where) {
         if (gNames.archive == where.archive && SameFile(gNames.status, now))
             return std::binary_search(gNames.names.begin(), gNames.names.end(), wanted);
     }
-    // The day's sibling search asks for several members of one archive: its names are read
-    // once and kept while the file stays the same.
-    ArchiveNames names{where.archive, {}, {}};
     ArchiveReader reader(where.archive);
+    std::vector<std::string> names;
     MemberHeader header;
     while (reader.Next(header))
-        if (StaysInside(header.name)) names.names.push_back(NormalName(header.name));
-    if (!reader.Ready() && names.names.empty()) return false;
-    names.status = reader.Status();
-    std::sort(names.names.begin(), names.names.end());
-    const bool found = std::binary_search(names.names.begin(), names.names.end(), wanted);
-    const std::lock_guard<std::mutex> lock(gNamesMutex);
-    gNames = std::move(names);
+        if (StaysInside(header.name)) names.push_back(NormalName(header.name));
+    const bool found = std::find(names.begin(), names.end(), wanted) != names.end();
+    KeepNames(where.archive, reader, std::move(names));
     return found;
 }
 
