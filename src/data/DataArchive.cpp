@@ -26,7 +26,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::uint64_t kMaxCentralDirectoryBytes = 16 * 1024 * 1024;
 // Members whose header gives no size (a ZIP read front to back) are inflated to reach the next
 // header; this much and no more in one pass through an archive.
-constexpr std::uint64_t kMaxInflatedToSkip = 4 * static_cast<std::uint64_t>(kMaxDataFileBytes);
+constexpr std::uint64_t kMaxInflatedToSkip = 2 * static_cast<std::uint64_t>(kMaxDataFileBytes);
 
 const char* const kOutsidePath = "外へ出るﾊﾟｽです";
 const char* const kTooLargeMember = "ﾃﾞｰﾀﾌｧｲﾙとしては大きすぎます";

@@ -150,6 +150,45 @@ TEST(ArchiveListing, DamageKeepsWhatCameBefore) {
     EXPECT_NE(ListArchive(dir.Path("missing.zip")).error, "");
 }
 
+// A ZIP written as a stream whose end record is lost: libarchive reads it front to back, the
+// sizes are not in the local headers, so each member is inflated to reach the next, and no
+// further than the pass's bound.
+std::string WithoutEndRecord(std::string zip) {
+    zip.resize(zip.size() - 22);
+    return zip;
+}
+
+TEST(ArchiveListing, MembersWithoutSizesAreMeasuredWithinABound) {
+    TempDir dir;
+    const std::string streamed = dir.File(
+        "streamed.zip",
+        WithoutEndRecord(ZipArchive(
+            {{.name = "KYB261219.txt", .data = kRunners, .deflated = true, .streamed = true},
+             {.name = "JO261219.txt", .data = kInfo, .deflated = true, .streamed = true}})));
+    const ArchiveListing listing = ListArchive(streamed);
+    EXPECT_EQ(Names(listing), (std::vector<std::string>{"KYB261219.txt", "JO261219.txt"}));
+    ASSERT_EQ(listing.members.size(), 2u);
+    EXPECT_EQ(listing.members[0].size, kRunners.size());
+    EXPECT_EQ(listing.members[1].size, kInfo.size());
+    EXPECT_EQ(Open(streamed, "JO261219.txt").bytes, kInfo);
+
+    // 130 MiB of zeros in front, sound but past the bound: the rest is not reached.
+    const std::uint64_t zeros = std::uint64_t{130} << 20;
+    const std::string bomb =
+        dir.File("bomb.zip", WithoutEndRecord(ZipArchive(
+                                 {{.name = "zeros.txt",
+                                   .deflated = true,
+                                   .compressed = DeflatedZeros(zeros),
+                                   .declaredSize = static_cast<std::uint32_t>(zeros),
+                                   .declaredCrc = Crc32OfZeros(zeros),
+                                   .streamed = true},
+                                  {.name = "KYB261219.txt", .data = kRunners, .streamed = true}})));
+    const ArchiveListing cut = ListArchive(bomb);
+    EXPECT_TRUE(cut.members.empty());
+    EXPECT_NE(cut.error, "");
+    EXPECT_EQ(Open(bomb, "KYB261219.txt").cause, FileErrorCause::InvalidFile);
+}
+
 TEST(ArchiveMembers, CausesOfAMemberThatCannotBeHad) {
     TempDir dir;
     const std::string zip =

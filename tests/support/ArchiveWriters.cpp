@@ -37,25 +37,32 @@ Written WriteZipMembers(const std::vector<ZipMember>& members) {
         const std::uint32_t size =
             m.declaredSize.value_or(static_cast<std::uint32_t>(m.data.size()));
         const auto offset = static_cast<std::uint32_t>(w.body.size());
-        auto common = [&](std::string& out) {
-            Put16(out, 20);  // version needed
-            Put16(out, 0);   // flags
+        auto common = [&](std::string& out, bool local) {
+            const bool blank = local && m.streamed;
+            Put16(out, 20);                  // version needed
+            Put16(out, m.streamed ? 8 : 0);  // flags
             Put16(out, method);
             Put16(out, kDosTime);
             Put16(out, kDosDate);
-            Put32(out, crc);
-            Put32(out, static_cast<std::uint32_t>(bytes.size()));
-            Put32(out, size);
+            Put32(out, blank ? 0 : crc);
+            Put32(out, blank ? 0 : static_cast<std::uint32_t>(bytes.size()));
+            Put32(out, blank ? 0 : size);
             Put16(out, static_cast<std::uint32_t>(name.size()));
             Put16(out, 0);  // extra field
         };
         Put32(w.body, 0x04034B50);
-        common(w.body);
+        common(w.body, true);
         w.body += name;
         w.body += bytes;
+        if (m.streamed) {
+            Put32(w.body, 0x08074B50);
+            Put32(w.body, crc);
+            Put32(w.body, static_cast<std::uint32_t>(bytes.size()));
+            Put32(w.body, size);
+        }
         Put32(w.directory, 0x02014B50);
         Put16(w.directory, 3u << 8 | 20);  // made on Unix
-        common(w.directory);
+        common(w.directory, false);
         Put16(w.directory, 0);  // comment
         Put16(w.directory, 0);  // disk
         Put16(w.directory, 0);  // internal attributes
@@ -149,6 +156,13 @@ std::string Deflated(std::string_view data) {
     out.resize(z.total_out);
     deflateEnd(&z);
     return out;
+}
+
+std::uint32_t Crc32OfZeros(std::uint64_t bytes) {
+    const std::uint32_t mebibyte = Crc32(std::string(1 << 20, '\0'));
+    uLong crc = 0;
+    for (std::uint64_t i = 0; i < bytes >> 20; ++i) crc = crc32_combine(crc, mebibyte, 1 << 20);
+    return static_cast<std::uint32_t>(crc);
 }
 
 std::string DeflatedZeros(std::uint64_t bytes) {

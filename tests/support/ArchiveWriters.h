@@ -21,6 +21,9 @@ struct ZipMember {
     std::optional<std::uint32_t> declaredSize{};  // the headers' uncompressed size
     std::optional<std::uint32_t> declaredCrc{};
     bool folder = false;  // a folder entry ("data/"), no data
+    // Written as a stream is: the local header without sizes or CRC, a data descriptor after
+    // the data (flag bit 3).
+    bool streamed = false;
 };
 
 // A whole archive: local headers and data, the central directory, its end record.
@@ -40,6 +43,9 @@ std::string LzhArchive(const std::vector<LzhMember>& members);
 // A raw deflate stream of `bytes` zero bytes (a multiple of 1 MiB), made of one flushed block
 // repeated, so that even gigabytes cost a moment and about a thousandth of their size.
 std::string DeflatedZeros(std::uint64_t bytes);
+
+// The CRC-32 of `bytes` zero bytes (a multiple of 1 MiB), without going through them.
+std::uint32_t Crc32OfZeros(std::uint64_t bytes);
 
 // `data` deflated (raw, as ZIP holds it).
 std::string Deflated(std::string_view data);
