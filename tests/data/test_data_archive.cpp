@@ -99,6 +99,7 @@ TEST(ArchiveListing, RefusedMembersLeaveTheRestListed) {
                                 {"/etc/absolute.txt", "x"},
                                 {.name = "big.txt", .data = "small", .declaredSize = 65u << 20},
                                 {.name = "data/JO261219.txt", .data = kInfo, .deflated = true},
+                                {.name = "secret.txt", .data = "x", .encrypted = true},
                             }));
     const ArchiveListing listing = ListArchive(zip);
     EXPECT_EQ(listing.error, "");
@@ -107,9 +108,11 @@ TEST(ArchiveListing, RefusedMembersLeaveTheRestListed) {
     EXPECT_EQ(listing.members[0].size, kRunners.size());
     EXPECT_EQ(listing.members[1].size, kInfo.size());
     EXPECT_EQ(listing.members[0].mtime, HeaderTime());
-    EXPECT_EQ(listing.refused, (std::vector<std::string>{"../outside.txt: 外へ出るﾊﾟｽです",
-                                                         "/etc/absolute.txt: 外へ出るﾊﾟｽです",
-                                                         "big.txt: ﾃﾞｰﾀﾌｧｲﾙとしては大きすぎます"}));
+    EXPECT_EQ(listing.refused,
+              (std::vector<std::string>{
+                  "../outside.txt: 外へ出るﾊﾟｽです", "/etc/absolute.txt: 外へ出るﾊﾟｽです",
+                  "big.txt: ﾃﾞｰﾀﾌｧｲﾙとしては大きすぎます", "secret.txt: 暗号化されています"}));
+    EXPECT_EQ(Open(zip, "secret.txt").cause, FileErrorCause::InvalidFile);
 }
 
 TEST(ArchiveListing, LzhMembersWithTheirFolders) {

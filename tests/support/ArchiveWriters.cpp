@@ -39,8 +39,8 @@ Written WriteZipMembers(const std::vector<ZipMember>& members) {
         const auto offset = static_cast<std::uint32_t>(w.body.size());
         auto common = [&](std::string& out, bool local) {
             const bool blank = local && m.streamed;
-            Put16(out, 20);                  // version needed
-            Put16(out, m.streamed ? 8 : 0);  // flags
+            Put16(out, 20);                                            // version needed
+            Put16(out, (m.streamed ? 8 : 0) | (m.encrypted ? 1 : 0));  // flags
             Put16(out, method);
             Put16(out, kDosTime);
             Put16(out, kDosDate);

@@ -24,6 +24,7 @@ struct ZipMember {
     // Written as a stream is: the local header without sizes or CRC, a data descriptor after
     // the data (flag bit 3).
     bool streamed = false;
+    bool encrypted = false;  // flag bit 0 set; the data left as it is
 };
 
 // A whole archive: local headers and data, the central directory, its end record.
