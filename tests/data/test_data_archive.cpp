@@ -1,13 +1,17 @@
 // Archives read in place: the listing, a member's bytes, the causes of failure, the bounds
 // that keep a hostile archive from filling the memory, and the names through an archive.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "ArchiveWriters.h"
 #include "CoreTestSupport.h"
@@ -270,6 +274,34 @@ TEST(ArchiveMembers, AnInflateBombIsStoppedAtTheBound) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// An archive written anew while a member is read out of it holds part of the old and part of
+// the new: the member is refused, as a plain file that changes while it is read is.
+TEST(ArchiveMembers, AnArchiveChangedWhileReadIsRefused) {
+    TempDir dir;
+    const std::uint64_t zeros = std::uint64_t{16} << 20;  // long enough to be read for a while
+    const std::string zip =
+        dir.File("day.zip", ZipArchive({{.name = "KYB261219.txt",
+                                         .deflated = true,
+                                         .compressed = DeflatedZeros(zeros),
+                                         .declaredSize = static_cast<std::uint32_t>(zeros),
+                                         .declaredCrc = Crc32OfZeros(zeros)}}));
+    ASSERT_EQ(Open(zip, "KYB261219.txt").bytes.size(), zeros);
+    std::atomic<bool> done = false;
+    std::thread touch([&] {
+        while (!done) {
+            ::utimensat(AT_FDCWD, zip.c_str(), nullptr, 0);  // now, to the nanosecond
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    FileErrorCause cause = FileErrorCause::None;
+    const int fd = OpenArchiveMember({zip, "KYB261219.txt"}, kMaxDataFileBytes, cause);
+    done = true;
+    touch.join();
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(fd, -1);
+    EXPECT_EQ(cause, FileErrorCause::FileChanged);
 }
 
 TEST(ArchiveMembers, TooManyMembersAreListedUpToTheBound) {
