@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cli/CommandLine.h"
+#include "data/DataArchive.h"
 #include "data/Sjis.h"
 #include "items/ColumnCatalog.h"
 #include "items/Columns.h"
@@ -61,22 +62,33 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter,
     doc.SetRecordsKept(kOz, baseOdds);
     doc.SetRecordsKept(kJo, information);
     doc.SetRecordsKept(kTy, information);
-    if (found) {
-        if (!LoadArchiveDay(doc, *found)) {
-            const std::string path = found->Runner() ? found->Runner()->path : found->date;
-            FailUsage({"競争馬ﾃﾞｰﾀﾌｧｲﾙ " + path + " を読みこめません",
-                       "cannot read the runner file " + path});
+    runnerFile = found && found->Runner() ? found->Runner()->path : line.runnerFile;
+    if (!found && IsArchiveName(runnerFile) && FileExists(runnerFile)) {
+        const ArchiveListing listing = ListArchive(runnerFile);
+        const std::optional<std::string> member = RunnerFileInListing(runnerFile, listing);
+        if (!member) {
+            const std::string why = listing.error.empty() ? "" : " (" + listing.error + ")";
+            FailUsage({runnerFile + " に競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) がありません" + why,
+                       "no runner file (KYA… or KYB…) in " + runnerFile + why});
             return false;
         }
-    } else if (FileExists(line.runnerFile) && !AcceptDataFile(line.runnerFile, TypePrefix(kKya))) {
+        runnerFile = *member;
+    }
+    if (found) {
+        if (!LoadArchiveDay(doc, *found)) {
+            FailUsage({"競争馬ﾃﾞｰﾀﾌｧｲﾙ " + runnerFile + " を読みこめません",
+                       "cannot read the runner file " + runnerFile});
+            return false;
+        }
+    } else if (FileExists(runnerFile) && !AcceptDataFile(runnerFile, TypePrefix(kKya))) {
         // The settings sheet's test: another day file (JO, OZ ...) would read as wrong
         // runners; a file that is not there is reported as such by the reading.
-        FailUsage({line.runnerFile + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
-                   "not a runner file (KYA… or KYB…): " + line.runnerFile});
+        FailUsage({runnerFile + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
+                   "not a runner file (KYA… or KYB…): " + runnerFile});
         return false;
-    } else if (!LoadDayFromRunnerFile(doc, line.runnerFile)) {
-        FailUsage({"競争馬ﾃﾞｰﾀﾌｧｲﾙ " + line.runnerFile + " を読みこめません",
-                   "cannot read the runner file " + line.runnerFile});
+    } else if (!LoadDayFromRunnerFile(doc, runnerFile)) {
+        FailUsage({"競争馬ﾃﾞｰﾀﾌｧｲﾙ " + runnerFile + " を読みこめません",
+                   "cannot read the runner file " + runnerFile});
         return false;
     }
     notifier.NameRacesOf(&doc);

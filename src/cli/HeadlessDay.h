@@ -26,10 +26,15 @@ struct HeadlessDay {
     // and just-before files, are checked but not kept.
     bool baseOdds = true;
     bool information = true;
+    // The runner file read: RUNNERFILE, or the runner member of the archive it names
+    // ("day.zip/KYB261219.txt"); set by Load.
+    std::string runnerFile;
 
     // Reads the runner file and the day's files beside it, or, given `found`, the files of a day
-    // found in the archive folders wherever they are; venueFilter as CNuvraDoc has it. False,
-    // with a message, when the runner file cannot be read.
+    // found in the archive folders wherever they are; venueFilter as CNuvraDoc has it. An
+    // archive (.zip, .lzh) stands for its runner file of the earliest date, the day's other
+    // files taken from the same archive. False, with a message, when the runner file cannot
+    // be read.
     bool Load(const CommandLine& line, std::optional<int> venueFilter,
               const ArchiveDay* found = nullptr);
     // Selects the race that VENUE and RACE name, or says which is unknown. Only the named

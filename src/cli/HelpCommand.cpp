@@ -36,6 +36,12 @@ constexpr const char* kHelpTail =
     "when a window is opened.\n"
     "JO, TY, OZ, BA の各ﾌｧｲﾙは競争馬ﾃﾞｰﾀﾌｧｲﾙと同じﾌｫﾙﾀﾞ・同じ日付のものを使います。\n"
     "The day's JO, TY, OZ and BA files are those beside the runner file with its date.\n"
+    "RUNNERFILE にはその日のﾌｧｲﾙの圧縮ﾌｧｲﾙ (.zip, .lzh) も指定できます。展開せずに、\n"
+    "最も早い日の競争馬ﾃﾞｰﾀﾌｧｲﾙ (同じ日なら KYB) と同じ圧縮ﾌｧｲﾙの中のほかのﾌｧｲﾙを\n"
+    "読みます。中のﾌｧｲﾙは day.zip/KYB261219.txt のようにも指定できます。\n"
+    "RUNNERFILE may also be an archive (.zip, .lzh) of the day's files, read in place: its\n"
+    "runner file of the earliest date (KYB before KYA) and the other files in the archive.\n"
+    "A file in an archive may be named too: day.zip/KYB261219.txt.\n"
     "出力は UTF-8、メッセージは標準エラーに出ます。 Output is UTF-8; messages go to\n"
     "standard error.\n";
 

@@ -11,6 +11,7 @@
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
 #include "cli/StderrNotifier.h"
+#include "data/DataArchive.h"
 #include "data/Figures.h"
 #include "document/FigureDays.h"
 #include "qt/AppIdentity.h"
@@ -61,10 +62,11 @@ int RunImportFigures(const CommandLine& line) {
         return FailUsage({line.csvFile + " を読みこめません", "cannot read " + line.csvFile});
     for (const std::string& day : line.runnerFiles) {
         std::error_code error;
-        if (!fs::exists(day, error))
+        if (!fs::exists(day, error) && !FileExists(day))  // FileExists: a member of an archive
             return FailUsage({day + " という競争馬ﾃﾞｰﾀﾌｧｲﾙもﾌｫﾙﾀﾞもありません",
                               "no such runner file or folder: " + day});
-        if (!fs::is_directory(day, error) && !AcceptDataFile(day, TypePrefix(kKya)))
+        if (!fs::is_directory(day, error) && !IsArchiveName(day) &&
+            !AcceptDataFile(day, TypePrefix(kKya)))
             return FailUsage({day + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
                               "not a runner file (KYA… or KYB…): " + day});
     }
@@ -127,7 +129,8 @@ extern const HeadlessCommand kImportFiguresCommand = {
         "      (11 か 11R)、馬番 か 馬名 で出走馬を探し、ほかの列はその見出しの名の指数です。\n"
         "      日付の列は日を一つだけ指定すれば要りません。指数は同じ名前の、ﾌｧｲﾙにある日の値を\n"
         "      置きかえます。全部を一度に書き、一致した行・出走馬の見つからない行・重複・数値で\n"
-        "      ないセルを標準エラーに示します。一致する行がなければ 1 で終わります。\n"
+        "      ないセルを標準エラーに示します。一致する行がなければ 1 で終わります。圧縮ﾌｧｲﾙ\n"
+        "      (.zip, .lzh) はﾌｫﾙﾀﾞと同じく中の競争馬ﾃﾞｰﾀﾌｧｲﾙの日を表します。\n"
         "      Imports the fan's own figures from a CSV (UTF-8, with or without BOM, or\n"
         "      Shift-JIS). The headings 日付 (2026-12-19 or 261219), 場 or 開催場所 (05,\n"
         "      05:東京, 東京), R or レース番号 (11 or 11R) and 馬番 or 馬名 find each row's\n"
@@ -135,6 +138,7 @@ extern const HeadlessCommand kImportFiguresCommand = {
         "      name. 日付 may be left out when one day is named. A figure imported again\n"
         "      replaces its values of the file's days. All is written at once; the rows\n"
         "      matched, those naming no runner, repeated runners and cells that are not\n"
-        "      numbers are reported on standard error. Exit status 1 when no row matched.\n",
+        "      numbers are reported on standard error. Exit status 1 when no row matched.\n"
+        "      An archive (.zip, .lzh) stands for the days of its runner files, as a folder.\n",
     .run = RunImportFigures,
 };

@@ -34,8 +34,8 @@ int RunMarks(const CommandLine& line) {
     CNuvraDoc& doc = day.doc;
     if (doc.RaceDate().empty())
         return FailUsage(
-            {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形): " + line.runnerFile,
-             "the runner file's name holds no date (KYB261219.txt): " + line.runnerFile});
+            {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形): " + day.runnerFile,
+             "the runner file's name holds no date (KYB261219.txt): " + day.runnerFile});
     std::string out;
     if (line.allRaces) {
         if (!day.ReadNotes()) return 1;

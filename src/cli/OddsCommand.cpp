@@ -26,9 +26,9 @@ int RunOdds(const CommandLine& line) {
     CNuvraDoc& doc = day.doc;
     if (!day.SelectNamedRace(line)) return kUsageError;
     if (!doc.Day().fileEnabled[kOz]) {
-        const std::string date = DateFromRunnerPath(line.runnerFile);
+        const std::string date = DateFromRunnerPath(day.runnerFile);
         const std::string oz =
-            date.empty() ? std::string() : DeriveSiblingPath(line.runnerFile, "OZ", date);
+            date.empty() ? std::string() : DeriveSiblingPath(day.runnerFile, "OZ", date);
         // A folder, a pipe or a device in the odds file's place is named for what it is.
         struct stat info {};
         if (!oz.empty() && ::stat(oz.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {

@@ -49,7 +49,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 // whatever link), or the name a sibling of the runner file would have: the PDF would replace
 // the day's data or be read as it.
 bool OutIsTheDays(const HeadlessDay& day, const CommandLine& line) {
-    std::vector<std::string> paths{line.runnerFile};
+    std::vector<std::string> paths{line.runnerFile, day.runnerFile};
     const RaceDay& data = day.doc.Day();
     for (std::size_t slot = 0; slot < kPathSlotCount; ++slot) {
         paths.push_back(data.candidatePaths[PathSlot(slot)]);

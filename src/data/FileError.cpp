@@ -108,6 +108,9 @@ const char* TemplateOf(FileErrorCause cause) {
             return "%1 はﾃﾞﾊﾞｲｽです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。";
         case FileErrorCause::NotRegularFile:
             return "%1 は通常のﾌｧｲﾙではありません。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。";
+        case FileErrorCause::NoArchiveLibrary:
+            return "%1 は圧縮ﾌｧｲﾙの中にありますが、圧縮ﾌｧｲﾙを読むﾗｲﾌﾞﾗﾘ (libarchive) が"
+                   "見つかりません。";
     }
     return "%1 へのｱｸｾｽ中に不明なｴﾗｰが発生しました。";
 }

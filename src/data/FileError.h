@@ -25,7 +25,8 @@ enum class FileErrorCause {
     IsFolder,     // our own, and the three below: a path that names no data file
     IsNamedPipe,
     IsDevice,
-    NotRegularFile,  // a socket or anything else that is not a plain file
+    NotRegularFile,    // a socket or anything else that is not a plain file
+    NoArchiveLibrary,  // our own: a file inside an archive, and libarchive cannot be loaded
 };
 
 // Maps an errno value of open/read/fstat to a cause:

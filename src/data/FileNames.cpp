@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <utility>
+
+#include "data/DataArchive.h"
 
 namespace {
 
@@ -57,8 +60,11 @@ bool FileExists(std::string_view path) {
     if (path.empty() || path.find('\0') != std::string_view::npos) return false;
     // Named exactly: a pattern or a folder is not a data file.
     struct stat info {};
-    if (::stat(std::string(path).c_str(), &info) != 0) return false;
-    return S_ISREG(info.st_mode);
+    if (::stat(std::string(path).c_str(), &info) == 0) return S_ISREG(info.st_mode);
+    // A member of an archive is looked for only where no plain file could be.
+    if (errno != ENOENT && errno != ENOTDIR) return false;
+    const std::optional<ArchivePath> where = SplitArchivePath(path);
+    return where && ArchiveHasMember(*where);
 }
 
 bool AcceptDataFile(std::string_view path, std::string_view typeCode) {

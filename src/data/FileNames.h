@@ -21,7 +21,8 @@ std::string DateFromRunnerPath(std::string_view path);
 std::string DeriveSiblingPath(std::string_view runnerPath, std::string_view prefix,
                               std::string_view runnerFileDate);
 
-// True only for an existing regular file named exactly (no patterns, no folders).
+// True only for an existing regular file named exactly (no patterns, no folders), or for a
+// member of an archive on the path ("day.zip/KYB261219.txt", data/DataArchive).
 bool FileExists(std::string_view path);
 
 // The two-character name test of a data path against its type code ("KYA", "JO", ...),

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "data/DataArchive.h"
+#include "data/FileNames.h"
 #include "data/Marks.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
@@ -59,6 +61,17 @@ FigureDays::FigureDays(const std::vector<std::string>& paths, Notifier& notifier
     namespace fs = std::filesystem;
     for (const std::string& path : paths) {
         std::error_code error;
+        // An archive holds its days as a folder does.
+        if (IsArchiveName(path) && FileExists(path)) {
+            std::vector<std::string> found;
+            for (const ArchiveMember& member : ListArchive(path).members)
+                if (IsRunnerFileName(FileNameOf(member.name)))
+                    found.push_back(path + "/" + member.name);
+            std::sort(found.begin(), found.end());
+            for (const std::string& file : found)
+                files_[RaceDateOfRunnerFile(file)].push_back(file);
+            continue;
+        }
         if (!fs::is_directory(path, error)) {
             const std::string date = RaceDateOfRunnerFile(path);
             if (date.empty())

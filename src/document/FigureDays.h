@@ -15,8 +15,9 @@ class CNuvraDoc;
 // either end. The keys are those of the notes (CNuvraDoc::KeyOf).
 DayRunners DayRunnersOf(const CNuvraDoc& doc);
 
-// The runner files of the days a figures CSV may cover: files, and folders whose runner files
-// (KYA or KYB with the date in the name) are found by their names, not read. A day's runners
+// The runner files of the days a figures CSV may cover: files, and folders and archives (.zip,
+// .lzh) whose runner files (KYA or KYB with the date in the name) are found by their names,
+// not read. A day's runners
 // are read from its runner file alone (no JO, TY, OZ or BA) at the first question for its date,
 // and kept; when a date has several files the first that can be read is taken.
 class FigureDays {

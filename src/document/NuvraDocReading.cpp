@@ -6,18 +6,13 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "data/DataArchive.h"
 #include "data/FieldConvert.h"
 #include "data/FileError.h"
+#include "data/ReadingLimits.h"
 #include "document/NuvraDoc.h"
-
-// A race day's files are well under a megabyte and the largest of a hundred days is about
-// 20 MB. Anything larger is not a data file: refusing it keeps a mistaken choice (a video,
-// a disk image) from filling the memory or freezing the window.
-constexpr off_t kMaxDataFileBytes = 64 * 1024 * 1024;
-// Every runner or programme line gives a record however short it is, so the line count is
-// bounded too: 500,000 lines is ten times the hundred-day stress data.
-constexpr std::size_t kMaxDataFileLines = 500000;
 
 namespace {
 
@@ -147,15 +142,25 @@ FileErrorCause CNuvraDoc::ReadFileOfType(const std::string& path, int type) {
     if (path.find('\0') != std::string::npos) return FileErrorCause::BadPath;
 
     // Non-blocking, so that a named pipe without a writer does not hang the open.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat info {};
-    if (file.get() < 0) {
-        // A folder, a socket or a device that cannot be opened is named for what it is.
+    if (fd < 0) {
         const int openError = errno;
-        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-            return CauseFromFileType(info.st_mode);
-        return CauseFromErrno(openError);
+        // A path that runs through an archive ("day.zip/KYB261219.txt") reads the member, out
+        // of a memory file, as a plain file is read.
+        std::optional<ArchivePath> where;
+        if ((openError == ENOENT || openError == ENOTDIR) && (where = SplitArchivePath(path))) {
+            FileErrorCause cause = FileErrorCause::None;
+            fd = OpenArchiveMember(*where, kMaxDataFileBytes, cause);
+            if (fd < 0) return cause;
+        } else {
+            // A folder, a socket or a device that cannot be opened is named for what it is.
+            if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+                return CauseFromFileType(info.st_mode);
+            return CauseFromErrno(openError);
+        }
     }
+    FileDescriptor file(fd);
     if (::fstat(file.get(), &info) != 0) return CauseFromErrno(errno);
     // Folders, pipes, sockets and devices are refused before anything is emptied.
     if (!S_ISREG(info.st_mode)) return CauseFromFileType(info.st_mode);

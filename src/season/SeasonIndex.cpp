@@ -14,6 +14,7 @@
 
 #include "data/DataArchive.h"
 #include "data/FileError.h"
+#include "data/ReadingLimits.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 #include "season/SeasonDbReader.h"

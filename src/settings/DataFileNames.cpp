@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "data/DataArchive.h"
 #include "data/FileError.h"
 #include "data/FileTypes.h"
 #include "data/Marks.h"
@@ -16,6 +17,7 @@ const char* const kChooseFileKudasai2 = "ﾌｧｲﾙを選択して下さい";
 const char* const kZeaUnderConstruction = "工事中";
 const char* const kZeaUnavailable = "使用できません";
 const char* const kNoSuchFile = "ﾌｧｲﾙがありません";
+const char* const kNoRunnerFileInArchive = "圧縮ﾌｧｲﾙの中に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません。";
 
 namespace {
 
@@ -49,6 +51,11 @@ std::string NamePart(std::string_view sjis, bool dropColon) {
 }
 
 }  // namespace
+
+std::optional<std::string> RunnerFileOfChoice(const std::string& path) {
+    if (!IsArchiveName(path) || !FileExists(path)) return path;
+    return RunnerFileInArchive(path);
+}
 
 std::string ProposedCsvName(std::string_view runnerPath, std::string_view venueSjis,
                             std::string_view raceSjis) {

@@ -20,6 +20,13 @@ extern const char* const kChooseFileKudasai2;  // "ﾌｧｲﾙを選択して�
 extern const char* const kZeaUnderConstruction;  // "工事中"
 extern const char* const kZeaUnavailable;        // "使用できません"
 extern const char* const kNoSuchFile;            // "ﾌｧｲﾙがありません"
+// "圧縮ﾌｧｲﾙの中に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません。"
+extern const char* const kNoRunnerFileInArchive;
+
+// The runner file a path chosen or named for it stands for: the path itself, or for an archive
+// (.zip, .lzh) its runner member of the earliest date ("day.zip/KYB261219.txt"), so that the
+// day's other files are searched for in the archive; none for an archive without one.
+std::optional<std::string> RunnerFileOfChoice(const std::string& path);
 
 // The name the CSV save proposes for a race: the runner file's date digits, the venue text
 // without its colon and the race label, "261219_05東京_11R.csv"; without the date when the

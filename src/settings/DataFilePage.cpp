@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "data/DataArchive.h"
 #include "data/Notifier.h"
 #include "data/Sjis.h"
 #include "qt/DialogUnits.h"
@@ -61,9 +62,13 @@ CDataFilePage::CDataFilePage(DataFileSetup& setup, Notifier& notifier, FileDialo
 }
 
 std::string CDataFilePage::BrowseFile(int row) {
+    std::string initial = PathOf(row);
+    // A file inside an archive is looked for again from the archive, the file the user chose.
+    if (const std::optional<ArchivePath> where = SplitArchivePath(initial))
+        initial = where->archive;
     const std::optional<OpenChoice> chosen =
         dialogs_.ChooseOpenFile(this, QString::fromUtf8(rows_[row].dialogTitle),
-                                QString::fromUtf8(rows_[row].dialogFilter), PathOf(row));
+                                QString::fromUtf8(rows_[row].dialogFilter), initial);
     return chosen ? chosen->NativePath() : std::string();
 }
 

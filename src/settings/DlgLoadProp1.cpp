@@ -11,7 +11,7 @@ namespace {
 const std::array<DataFileRow, 3> kRows = {{
     {"競争馬ﾃﾞｰﾀﾌｧｲﾙ(例：KYA990101.txt)：", 4, 4, 131, 3, 14, 11, "kyaPath", "browseKya",
      "競争馬ﾃﾞｰﾀを選択して下さい",
-     "競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"},
+     "競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(*.lzh;*.zip) (*.lzh *.lha *.zip)"},
     {"情報ﾃﾞｰﾀﾌｧｲﾙ（例：JO990101.txt）：", 3, 34, 133, 3, 44, 41, "joPath", "browseJo",
      "情報ﾃﾞｰﾀを選択して下さい", "情報ﾃﾞｰﾀﾌｧｲﾙ(JO*.txt) (*.txt)"},
     {"直前情報ﾃﾞｰﾀﾌｧｲﾙ(例：TY990101.txt)：", 3, 63, 133, 3, 73, 71, "tyPath", "browseTy",
@@ -49,8 +49,15 @@ void CDlgLoadProp1::WriteBack() {
 }
 
 void CDlgLoadProp1::BrowseRunnerFile() {
-    const std::string path = BrowseFile(kKyaRow);
-    if (path.empty()) return;
+    const std::string chosen = BrowseFile(kKyaRow);
+    if (chosen.empty()) return;
+    // A chosen archive stands for its runner file; the search below looks in the archive.
+    const std::optional<std::string> runner = RunnerFileOfChoice(chosen);
+    if (!runner) {
+        Warn(kNoRunnerFileInArchive);
+        return;
+    }
+    const std::string& path = *runner;
     const std::string name = FileName(path);
     if (!NameHasPrefix(name, "KY")) {
         Warn(kWrongFileText);

@@ -141,8 +141,17 @@ bool CMainFrame::OpenDay(const QString& runnerPath) {
 }
 
 bool CMainFrame::OpenDay(const std::string& nativeRunnerPath) {
+    // Kept absolute, as the file system's bytes: a later start from another folder still
+    // finds the day. An archive stands for its first day's runner file.
+    const std::optional<std::string> runnerPath =
+        RunnerFileOfChoice(AbsoluteNativePath(nativeRunnerPath));
+    if (!runnerPath) {
+        doc_.GetNotifier().Notify(ToSjis(std::string_view(kNoRunnerFileInArchive)),
+                                  NotifyIcon::Exclamation);
+        return false;
+    }
     // The settings sheet's test, for a file named on the command line or dropped.
-    if (FileExists(nativeRunnerPath) && !AcceptDataFile(nativeRunnerPath, TypePrefix(kKya))) {
+    if (FileExists(*runnerPath) && !AcceptDataFile(*runnerPath, TypePrefix(kKya))) {
         doc_.GetNotifier().Notify(ToSjis(std::string_view(kWrongFileText)),
                                   NotifyIcon::Exclamation);
         return false;
@@ -150,9 +159,7 @@ bool CMainFrame::OpenDay(const std::string& nativeRunnerPath) {
     bool read = false;
     {
         BusyScope busy(*this);
-        // Kept absolute, as the file system's bytes: a later start from another folder still
-        // finds the day.
-        read = LoadDayFromRunnerFile(doc_, AbsoluteNativePath(nativeRunnerPath));
+        read = LoadDayFromRunnerFile(doc_, *runnerPath);
         if (read) dataLoaded_ = true;
         // As after the settings sheet: the race-info band follows the programme file.
         raceInfoShown_ = Day().fileEnabled[kBa];

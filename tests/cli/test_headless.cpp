@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveWriters.h"
 #include "CoreTestSupport.h"
 #include "ShellRun.h"
 #include "data/Sjis.h"
@@ -725,6 +726,62 @@ TEST(WindowStart, WithoutADisplaySaysSoAndEndsWithOne) {
     EXPECT_NE(out.find("画面 (ディスプレイ) が見つからない"), std::string::npos) << out;
     EXPECT_NE(out.find("no display was found"), std::string::npos) << out;
     EXPECT_EQ(out.find("qt.qpa"), std::string::npos) << out;
+}
+
+// The sample day downloaded as an archive reads as its plain files: the same races, the same
+// rows of every table, whether the archive or its runner member is named.
+TEST_F(HeadlessTest, SampleDayFromAnArchive) {
+    const std::string samples = KEBARIO_SAMPLES_DIR;
+    if (!fs::exists(samples + "/KYB261219.txt")) GTEST_SKIP() << "no sample day";
+    auto bytes = [&](const std::string& name) {
+        std::ifstream in(samples + "/" + name, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    std::vector<ZipMember> zip;
+    std::vector<LzhMember> lzh;
+    for (const char* name : {"BA261219.txt", "JO261219.txt", "KYA261219.txt", "KYB261219.txt",
+                             "OZ261219.txt", "TY261219.txt"}) {
+        zip.push_back({.name = name, .data = bytes(name), .deflated = true});
+        lzh.push_back({.name = std::string("data\\") + name, .data = bytes(name)});
+    }
+    const std::string zipPath = Write("JRD261219.zip", ZipArchive(zip));
+    const std::string lzhPath = Write("1219.lzh", LzhArchive(lzh));
+    for (const std::string& args : {std::string("--races "), std::string("--table --all "),
+                                    std::string("--table 05 11R --columns 0,1,5,2,12 --sort 5d "),
+                                    std::string("--odds 05 11R ")}) {
+        const Result plain = Run(args + samples + "/KYB261219.txt");
+        ASSERT_EQ(plain.status, 0) << args << plain.err;
+        for (const std::string& day :
+             {zipPath, zipPath + "/KYB261219.txt", lzhPath, lzhPath + "/data/KYB261219.txt"}) {
+            const Result archived = Run(args + day);
+            EXPECT_EQ(archived.status, 0) << args << day << archived.err;
+            EXPECT_EQ(archived.err, plain.err) << args << day;
+            EXPECT_TRUE(archived.out == plain.out) << args << day;
+        }
+    }
+}
+
+// An archive without a runner file, and a file that is no archive, say so.
+TEST_F(HeadlessTest, AnArchiveWithoutARunnerFileIsRefused) {
+    const std::string empty = Write("JO.zip", ZipArchive({{"JO261219.txt", "x"}}));
+    const std::string text = Write("text.zip", "not an archive\r\n");
+    Result r = Run("--races " + empty);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err, "kebario: " + empty + " に競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) がありません\n" +
+                         "         no runner file (KYA… or KYB…) in " + empty + "\n");
+    r = Run("--table 05 11R " + text);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(text + " に競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) がありません ("), std::string::npos)
+        << r.err;
+    // A member that is not a runner file is refused as the plain file is.
+    r = Run("--races " + empty + "/JO261219.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("not a runner file (KYA… or KYB…): " + empty + "/JO261219.txt"),
+              std::string::npos)
+        << r.err;
 }
 
 // The day's other files are not taken for the runner file: status 2 and a message, no table.

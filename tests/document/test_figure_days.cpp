@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveWriters.h"
 #include "CoreTestSupport.h"
 #include "data/Sjis.h"
 #include "document/FigureDays.h"
@@ -105,6 +106,29 @@ TEST(FigureDays, MatchAFiguresCsvOverTwoDays) {
     EXPECT_EQ(r.report.matched, 2u);
     EXPECT_EQ(r.report.missingDays, std::vector<std::string>{"2026-12-21"});
     EXPECT_EQ(r.import.dates, (std::vector<std::string>{"2026-12-19", "2026-12-20"}));
+}
+
+// An archive stands for its runner files as a folder does: each day read out of it.
+TEST(FigureDays, AnArchiveHoldsItsDaysAsAFolder) {
+    TempDir dir;
+    const std::string zip = dir.File(
+        "season.zip",
+        ZipArchive({{.name = "1219/KYA261219.txt", .data = Runners("05", "265311", {"A1", "A2"})},
+                    {.name = "1220/KYB261220.txt",
+                     .data = Runners("06", "265601", {"B1"}, kExtendedRunnerWidth),
+                     .deflated = true},
+                    {.name = "1220/JO261220.txt", .data = "not a runner file\r\n"}}));
+    RecordingNotifier notifier;
+    FigureDays days({zip}, notifier);
+    EXPECT_EQ(days.Dates(), (std::vector<std::string>{"2026-12-19", "2026-12-20"}));
+    EXPECT_TRUE(days.Undated().empty());
+    const DayRunners* first = days.RunnersOf("2026-12-19");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->runners.size(), 2u);
+    const DayRunners* second = days.RunnersOf("2026-12-20");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->runners.at({6, 1, 1}), "B1");
+    EXPECT_TRUE(notifier.messages.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "ArchiveWriters.h"
 #include "CoreTestSupport.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
@@ -291,6 +292,47 @@ TEST(DataFileNames, LoadDayFromRunnerFileReadsTheFilesFoundBesideIt) {
     EXPECT_EQ(doc.Day().dataPaths[PathSlot::Ty], oldTy);
     EXPECT_EQ(doc.Day().dataPaths[PathSlot::Oz], oz);
     EXPECT_EQ(doc.Day().dataPaths[PathSlot::Ba], ba);
+    EXPECT_TRUE(f.notifier.messages.empty());
+}
+
+// A day in an archive: the runner file named inside it finds its day's files beside it in the
+// archive, as the settings sheet's search and a day opened from its runner file do.
+TEST(DataFileNames, TheDaysFilesAreFoundInTheArchiveOfTheRunnerFile) {
+    TempDir folder;
+    folder.File("JO261219.txt", kInfoLine);  // beside the archive: not the archive's day
+    const std::string zip = folder.File(
+        "JRD261219.zip",
+        ZipArchive({{.name = "data/KYB261219.txt", .data = kRunnerLines, .deflated = true},
+                    {.name = "data/JO261219.txt", .data = kInfoLine + kInfoLine},
+                    {.name = "data/OZ261219.txt", .data = kOddsLine, .deflated = true},
+                    {.name = "BA261219.txt", .data = kProgramLine}}));
+    const std::string runner = zip + "/data/KYB261219.txt";
+    EXPECT_EQ(RunnerFileOfChoice(zip), runner);
+    EXPECT_EQ(RunnerFileOfChoice(runner), runner);
+    const std::string plain = folder.Path("KYA261219.txt");
+    EXPECT_EQ(RunnerFileOfChoice(plain), plain);  // not there: left to the reading to say
+    const std::string empty = folder.File("empty.zip", ZipArchive({{"JO261219.txt", kInfoLine}}));
+    EXPECT_EQ(RunnerFileOfChoice(empty), std::nullopt);
+
+    DataFileSetup setup;
+    const auto found = DeriveSiblingPaths(setup, runner, "261219");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->joPath, zip + "/data/JO261219.txt");
+    EXPECT_EQ(found->tyPath, kNoSuchFile);
+    EXPECT_EQ(setup.dataPaths[PathSlot::Oz], zip + "/data/OZ261219.txt");
+    EXPECT_EQ(setup.dataPaths[PathSlot::Ba], kNoSuchFile);  // in another folder of the archive
+    EXPECT_EQ(MissingSiblingText(runner, "TY"), kNoSuchFile);
+
+    NewDocFixture f;
+    EXPECT_TRUE(LoadDayFromRunnerFile(f.doc, runner));
+    EXPECT_EQ(f.doc.Day().kyaVariant, 2);
+    EXPECT_EQ(f.doc.Day().runners.size(), 2u);
+    EXPECT_EQ(f.doc.Day().infos.size(), 2u);
+    EXPECT_EQ(f.doc.Day().baseOdds.size(), 1u);
+    const std::array<bool, 6> enabled = {true, true, false, true, false, false};
+    EXPECT_EQ(f.doc.Day().fileEnabled, enabled);
+    EXPECT_EQ(f.doc.Day().dataPaths[PathSlot::Jo], zip + "/data/JO261219.txt");
+    EXPECT_EQ(f.doc.RaceDate(), "2026-12-19");
     EXPECT_TRUE(f.notifier.messages.empty());
 }
 

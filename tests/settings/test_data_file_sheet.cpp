@@ -16,6 +16,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "ArchiveWriters.h"
 #include "CoreTestSupport.h"
 #include "QtTestSupport.h"
 #include "data/Sjis.h"
@@ -117,6 +118,7 @@ class TestDataFileSheet : public QObject {
     void runnerFileFillsBothPages();
     void browseChecks_data();
     void browseChecks();
+    void archiveChosenForTheRunnerFile();
     void cancelKeepsWhatWasWrittenAtOnce();
     void untouchedCancelAnswersNothing();
     void typedTextOnPageTwoSurvivesRepaint();
@@ -198,9 +200,9 @@ void TestDataFileSheet::pagesAndTexts() {
     for (const char* name : {"browseOz", "browseBa"}) ButtonNamed(Page2Of(sheet), name)->click();
     QCOMPARE(chooser.calls.size(), std::size_t(5));
     QCOMPARE(chooser.calls[0].title, QStringLiteral("競争馬ﾃﾞｰﾀを選択して下さい"));
-    QCOMPARE(
-        chooser.calls[0].filter,
-        QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(KYA*.lzh) (*.lzh)"));
+    QCOMPARE(chooser.calls[0].filter,
+             QStringLiteral("競争馬ﾃﾞｰﾀﾌｧｲﾙ(KYA*.txt) (*.txt);;競争馬ﾃﾞｰﾀ圧縮ﾌｧｲﾙ(*.lzh;*.zip) "
+                            "(*.lzh *.lha *.zip)"));
     QCOMPARE(chooser.calls[0].initialFile, QStringLiteral("ﾌｧｲﾙを指定してください"));
     QCOMPARE(chooser.calls[1].title, QStringLiteral("情報ﾃﾞｰﾀを選択して下さい"));
     QCOMPARE(chooser.calls[1].filter, QStringLiteral("情報ﾃﾞｰﾀﾌｧｲﾙ(JO*.txt) (*.txt)"));
@@ -329,6 +331,50 @@ void TestDataFileSheet::browseChecks() {
     auto storedAfter = storedBefore;
     if (taken && page == Page2Of(sheet)) storedAfter[PathSlot::Oz] = ToUtf8(chosen);
     QCOMPARE(sheet.Setup().dataPaths == storedAfter, true);
+}
+
+// A downloaded archive chosen for the runner file stands for its runner member; the day's
+// other files are searched for in the archive, and OK reads the day out of it.
+void TestDataFileSheet::archiveChosenForTheRunnerFile() {
+    TempDir dir;
+    const std::string zip = dir.File(
+        "JRD261219.zip", ZipArchive({{.name = "JO261219.txt", .data = kInfo},
+                                     {.name = "KYB261219.txt", .data = kRunners, .deflated = true},
+                                     {.name = "OZ261219.txt", .data = kOdds}}));
+    const std::string empty = dir.File("empty.zip", ZipArchive({{"JO261219.txt", kInfo}}));
+    NewDocFixture f;
+    ScriptedChooser chooser;
+    chooser.answers = {QPath(empty), QPath(zip)};
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        QLineEdit* kya = EditNamed(Page1Of(sheet), "kyaPath");
+        const QString before = kya->text();
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
+        QCOMPARE(Messages(f.notifier),
+                 QStringList{QStringLiteral("圧縮ﾌｧｲﾙの中に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません。")});
+        QCOMPARE(kya->text(), before);
+        f.notifier.messages.clear();
+
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
+        QCOMPARE(kya->text(), QPath(zip + "/KYB261219.txt"));
+        QCOMPARE(EditNamed(Page1Of(sheet), "joPath")->text(), QPath(zip + "/JO261219.txt"));
+        QCOMPARE(EditNamed(Page1Of(sheet), "tyPath")->text(), kNoFile);
+        QCOMPARE(int(sheet->Setup().kyaVariant), 2);
+        QCOMPARE(Stored(sheet->Setup(), PathSlot::Oz), QPath(zip + "/OZ261219.txt"));
+        QCOMPARE(Stored(sheet->Setup(), PathSlot::Ba), kNoFile);
+        // Browsing again starts at the archive, as chosen.
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
+        QCOMPARE(chooser.calls.back().initialFile, QPath(zip));
+        QCOMPARE(kya->text(), QPath(zip + "/KYB261219.txt"));
+        ButtonNamed(sheet, "okButton")->click();
+    });
+    QVERIFY(RunSheet(f, chooser));
+    QVERIFY(f.doc.LoadAll());
+    QCOMPARE(f.doc.Day().runners.size(), std::size_t(12));
+    QCOMPARE(f.doc.Day().infos.size(), std::size_t(1));
+    QCOMPARE(f.doc.Day().baseOdds.size(), std::size_t(1));
+    QVERIFY(f.notifier.messages.empty());
 }
 
 void TestDataFileSheet::cancelKeepsWhatWasWrittenAtOnce() {

@@ -30,6 +30,7 @@
 #include <climits>
 #include <memory>
 
+#include "ArchiveWriters.h"
 #include "CoreTestSupport.h"
 #include "FrameFixture.h"
 #include "QtTestSupport.h"
@@ -533,6 +534,57 @@ class TestMainFrame : public QObject {
         QApplication::sendEvent(f.frame.get(), &drop);
         QVERIFY(f.frame->DataLoaded());
         QCOMPARE(f.Race(), QStringLiteral("01R"));
+    }
+
+    // A downloaded archive named at the start or dropped opens the day it holds, its other
+    // files taken from the archive; one without a runner file says so and opens nothing.
+    void anArchiveOpensItsDay_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::addRow("named") << false;
+        QTest::addRow("dropped") << true;
+    }
+    void anArchiveOpensItsDay() {
+        QFETCH(bool, dropped);
+        SmallDay day;
+        std::vector<ZipMember> members;
+        for (const char* name : {"KYA261219.txt", "OZ261219.txt", "BA261219.txt"}) {
+            QFile file(day.Path(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            members.push_back({.name = std::string("1219/") + name,
+                               .data = file.readAll().toStdString(),
+                               .deflated = true});
+        }
+        const std::string zip = day.dir.File("JRD261219.zip", ZipArchive(members));
+        const std::string empty = day.dir.File("JO.zip", ZipArchive({{"JO261219.txt", "x"}}));
+        for (const std::string& archive : {zip, empty}) {
+            MainFrameFixture f;
+            if (dropped) {
+                QMimeData mime;
+                mime.setUrls({QUrl::fromLocalFile(QPath(archive))});
+                QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                                      Qt::NoModifier);
+                QApplication::sendEvent(f.frame.get(), &enter);
+                QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                                Qt::NoModifier);
+                QApplication::sendEvent(f.frame.get(), &drop);
+            } else {
+                f.frame->OpenDay(QPath(archive));
+            }
+            f.frame->OnIdle();
+            if (archive == empty) {
+                QVERIFY(!f.frame->DataLoaded());
+                QCOMPARE(Messages(f.notifier),
+                         QStringList{QStringLiteral("圧縮ﾌｧｲﾙの中に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません。")});
+                continue;
+            }
+            QVERIFY(f.frame->DataLoaded());
+            QVERIFY(f.notifier.messages.empty());
+            QCOMPARE(f.doc.Day().dataPaths[PathSlot::Kya], zip + "/1219/KYA261219.txt");
+            QCOMPARE(f.doc.Day().dataPaths[PathSlot::Ba], zip + "/1219/BA261219.txt");
+            QVERIFY(f.doc.Day().fileEnabled[kOz]);
+            QCOMPARE(f.Race(), QStringLiteral("01R"));
+            QCOMPARE(f.doc.RaceDate(), std::string("2026-12-19"));
+        }
     }
 
     void sampleDayOpens() {
