@@ -37,8 +37,8 @@ std::string Index() {
     return Root() + "/index.sqlite";
 }
 std::string Env() {
-    return "XDG_CONFIG_HOME=" + Quoted(Root() + "/config") + " XDG_DATA_HOME=" +
-           Quoted(Root() + "/data") + " ";
+    return "XDG_CONFIG_HOME=" + Quoted(Root() + "/config") +
+           " XDG_DATA_HOME=" + Quoted(Root() + "/data") + " ";
 }
 
 // The season, its first eight days again as plain files, and the index: made when missing.

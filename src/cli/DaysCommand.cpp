@@ -81,8 +81,7 @@ int RunDays(const CommandLine& line) {
     std::string out = "日付,曜日,開催場所,レース数,頭数,種類,場所\n";
     for (const auto& [date, row] : rows) out += row;
     PrintTidy(line, out);
-    for (const std::string& message : scan.messages)
-        SayBilingual({message, "passed over (the line above says why): " + message});
+    for (const BilingualText& message : scan.messages) SayBilingual(message);
     if (scan.unreadableFolders)
         SayBilingual(
             {"読めないﾌｫﾙﾀﾞを " + std::to_string(scan.unreadableFolders) + " 個飛ばしました",

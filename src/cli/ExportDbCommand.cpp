@@ -94,8 +94,7 @@ struct ExportDay {
 
 // What the walk passed over, said once for each kind. True when something could not be read.
 bool SayPassedOver(const ArchiveScan& scan) {
-    for (const std::string& message : scan.messages)
-        SayBilingual({message, "passed over (the line above says why): " + message});
+    for (const BilingualText& message : scan.messages) SayBilingual(message);
     if (scan.unreadableFolders)
         SayBilingual(
             {"読めないﾌｫﾙﾀﾞを " + std::to_string(scan.unreadableFolders) + " 個飛ばしました",

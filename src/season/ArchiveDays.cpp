@@ -42,7 +42,7 @@ class Walker {
     void Root(const std::string& root) {
         struct stat st {};
         if (::stat(root.c_str(), &st) != 0) {
-            scan_.messages.push_back(root + ": 見つかりません");
+            scan_.messages.push_back({root + ": 見つかりません", root + ": not found"});
             scan_.passedOver.push_back(root);
             return;
         }
@@ -127,9 +127,12 @@ class Walker {
                                          member.mtime ? member.mtime : archive.mtime, path});
             }
             for (const std::string& refused : listing.refused)
-                scan_.messages.push_back(path + ": " + refused);
+                scan_.messages.push_back(
+                    {path + ": " + refused, path + ": a member is left out (" + refused + ")"});
             if (!listing.error.empty()) {
-                scan_.messages.push_back(path + ": " + listing.error);
+                scan_.messages.push_back(
+                    {path + ": 書庫を最後まで読めません (" + listing.error + ")",
+                     path + ": the archive cannot be read to its end (" + listing.error + ")"});
                 scan_.passedOver.push_back(path);
             }
         }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/BilingualText.h"
 #include "data/FileTypes.h"
 
 // The fan's archive: the days that his archive folders hold, found by the files' names (type
@@ -73,8 +74,8 @@ struct ArchiveScan {
     int unreadableFolders = 0;
     int loops = 0;    // folders reached again (a symbolic link back up)
     int tooDeep = 0;  // folders past the depth limit, not entered
-    // Archives that could not be read whole, members refused, roots not found (UTF-8).
-    std::vector<std::string> messages;
+    // Archives that could not be read whole, members refused, roots not found.
+    std::vector<BilingualText> messages;
     std::vector<std::string> roots;  // as given
     // Roots, folders and archives not read whole (missing, unreadable, past the depth limit,
     // damaged): what they held may still be there.

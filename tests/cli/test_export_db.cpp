@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveWriters.h"
 #include "CoreTestSupport.h"
 #include "ShellRun.h"
 #include "store/SqliteLibrary.h"
@@ -244,6 +245,39 @@ TEST_F(ExportDbTest, DaysListsTheDaysFound) {
     Result indexed = Run("--days " + db);
     ASSERT_EQ(indexed.status, 0) << indexed.err;
     EXPECT_EQ(indexed.out, r.out);
+}
+
+// A day downloaded as an archive is written as the plain day is, and an incremental pass
+// does not open the unchanged archive again.
+TEST_F(ExportDbTest, ADayInAnArchive) {
+    std::vector<ZipMember> members;
+    for (const char* type : {"KYB", "JO", "TY", "OZ", "BA"}) {
+        std::ifstream in(std::string(KEBARIO_SAMPLES_DIR) + "/" + type + "261219.txt",
+                         std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        members.push_back({std::string(type) + "261220.txt", bytes.str(), true});
+    }
+    fs::create_directories(dir_.Path("dl"));
+    const std::string zip = dir_.File("dl/DAY261220.zip", ZipArchive(members));
+    const std::string plain = Days("plain", {"261220"});
+    const std::string db = dir_.Path("season.sqlite"), other = dir_.Path("plain.sqlite");
+    Result r = Run("--export-db " + db + " --incremental " + dir_.Path("dl"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(Run("--export-db " + other + " " + plain).status, 0);
+    // The same rows as from the plain files.
+    for (const char* sql : {"SELECT count(*), total(距離) FROM races",
+                            "SELECT count(*), total(\"IDM(TY)\") FROM runners",
+                            "SELECT count(*), total(ｵｯｽﾞ) FROM odds"})
+        EXPECT_EQ(Query(db, sql), Query(other, sql)) << sql;
+    EXPECT_NE(Query(db, "SELECT count(*) FROM odds"), "0");
+    EXPECT_EQ(Query(db, "SELECT 書庫, count(*) FROM day_files GROUP BY 書庫"), zip + "|5");
+    Result days = Run("--days " + db);
+    EXPECT_NE(days.out.find("2026-12-20,日,05:東京 06:中山 09:阪神,36,504,KYB JO TY OZ BA," + zip),
+              std::string::npos)
+        << days.out;
+    Result again = Run("--export-db " + db + " --incremental --progress " + dir_.Path("dl"));
+    EXPECT_NE(again.err.find("days written 0, unchanged 1"), std::string::npos) << again.err;
 }
 
 // SIGINT in the middle: the days written are whole, the day under way is not there at all.

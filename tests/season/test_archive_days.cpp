@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveWriters.h"
 #include "CoreTestSupport.h"
 #include "season/ArchiveDays.h"
 #include "season/SeasonDbReader.h"
@@ -112,7 +113,7 @@ TEST_F(ArchiveDaysTest, LoopsDepthAndMissingRootsArePassedOverAndCounted) {
     EXPECT_EQ(scan.loops, 1);
     EXPECT_EQ(scan.tooDeep, 1);
     ASSERT_EQ(scan.messages.size(), 1u);
-    EXPECT_NE(scan.messages[0].find("gone: 見つかりません"), std::string::npos);
+    EXPECT_NE(scan.messages[0].japanese.find("gone: 見つかりません"), std::string::npos);
     // What was not walked is not covered: a day kept from there is not taken out.
     EXPECT_TRUE(scan.Covers(dir_.Path("a/KYB261219.txt")));
     EXPECT_FALSE(scan.Covers(dir_.Path("gone/KYB261219.txt")));
@@ -162,6 +163,53 @@ TEST_F(ArchiveDaysTest, AnIncrementalPlanWritesWhatChangedAndTakesOutWhatIsGone)
     EXPECT_EQ(whole.write.size(), 4u);
     EXPECT_TRUE(whole.remove.empty());
     (void)changed;
+}
+
+// Archives count as folders: their members are a day's files, a member that would leave the
+// archive and a broken-off download are said, and the rest still counts.
+TEST_F(ArchiveDaysTest, ArchivesHoldDaysAsFoldersDo) {
+    fs::create_directories(dir_.Path("dl"));
+    dir_.File("dl/DAY261219.zip", ZipArchive({{"KYB261219.txt", "a"},
+                                              {"sub/JO261219.txt", "b", true},
+                                              {"../TY261219.txt", "c"},
+                                              {"readme.txt", "d"}}));
+    dir_.File("dl/DAY261220.lzh",
+              LzhArchive({{"KYA261220.txt", "e"}, {"data\\OZ261220.txt", "f"}}));
+    dir_.File("dl/DAY261226.zip", TruncatedZip({{"KYB261226.txt", std::string(4000, 'g')},
+                                                {"JO261226.txt", std::string(4000, 'h')}},
+                                               4100));
+    Put("dl/TY261219.txt");
+    const ArchiveScan scan = ScanArchive({dir_.Path("dl")});
+    ASSERT_GE(scan.days.size(), 2u);
+    const ArchiveDay* first = scan.Find("2026-12-19");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Runner()->path, dir_.Path("dl/DAY261219.zip/KYB261219.txt"));
+    EXPECT_EQ(first->Runner()->archive, dir_.Path("dl/DAY261219.zip"));
+    EXPECT_EQ(first->files[kJo]->path, dir_.Path("dl/DAY261219.zip/sub/JO261219.txt"));
+    EXPECT_EQ(first->files[kTy]->path, dir_.Path("dl/TY261219.txt"));  // not the ".." member
+    const ArchiveDay* second = scan.Find("2026-12-20");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->TypesText(), "KYA OZ");
+    std::string said;
+    for (const BilingualText& message : scan.messages) said += message.japanese + "\n";
+    EXPECT_NE(said.find("DAY261219.zip: ../TY261219.txt"), std::string::npos) << said;
+    EXPECT_NE(said.find("DAY261226.zip: 書庫を最後まで読めません"), std::string::npos) << said;
+    ASSERT_EQ(scan.archives.size(), 3u);
+    // A damaged archive is not covered: what it held is not taken out of an index.
+    EXPECT_FALSE(scan.Covers(dir_.Path("dl/DAY261226.zip/JO261226.txt")));
+    EXPECT_TRUE(scan.Covers(dir_.Path("dl/DAY261219.zip/KYB261219.txt")));
+    // An archive the index knows unchanged is not opened again.
+    ArchiveScanOptions options;
+    int asked = 0;
+    options.knownArchive = [&](const std::string&, std::uint64_t,
+                               std::int64_t) -> std::optional<std::vector<DayFile>> {
+        ++asked;
+        return std::vector<DayFile>{};
+    };
+    const ArchiveScan known = ScanArchive({dir_.Path("dl")}, options);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(known.messages.empty());
+    ASSERT_EQ(known.days.size(), 0u);  // the TY alone is no day
 }
 
 TEST(WeekdayTest, TheDayOfTheWeek) {
