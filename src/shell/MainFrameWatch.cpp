@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/DataArchive.h"
 #include "data/FileError.h"
 #include "data/FileNames.h"
 #include "document/NuvraDoc.h"
@@ -47,7 +48,11 @@ void CMainFrame::WatchDay(bool justRead) {
         if (!watchFiles_) dayWatcher_->Pause();
     }
     std::vector<CDayWatcher::File> files;
-    for (const WatchedFile& file : dayFiles_) files.push_back({file.type, file.path});
+    for (const WatchedFile& file : dayFiles_) {
+        // A member of an archive changes with its archive, which is what the system can watch.
+        const std::optional<ArchivePath> member = SplitArchivePath(file.path);
+        files.push_back({file.type, member ? member->archive : file.path});
+    }
     dayWatcher_->Watch(files, justRead);
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveWriters.h"
 #include "CoreTestSupport.h"
 #include "FrameFixture.h"
 #include "analysis/DlgBaseOdds.h"
@@ -231,6 +232,32 @@ class TestDayWatch : public QObject {
         f.Races()->setCurrentIndex(1);
         f.frame->OnIdle();
         QVERIFY(f.View()->Changes().Empty());
+    }
+
+    // A day opened from its archive: the archive written again (a download of the day's new
+    // TY) is read again as a plain file is.
+    void aDayInAnArchiveFollowsItsArchive() {
+        TempDir dir;
+        const std::string zip = dir.Path("DAY261219.zip");
+        auto write = [&](const std::vector<int>& idms) {
+            Replace(zip, ZipArchive({{"KYA261219.txt", Runners()}, {"TY261219.txt", Late(idms)}}));
+        };
+        write(kIdms);
+        FrameFixture f;
+        f.frame->resize(700, 420);
+        f.frame->show();
+        f.frame->OpenDay(QPath(zip));
+        f.frame->OnIdle();
+        QCOMPARE(f.doc.Day().dataPaths.ForType(kTy), zip + "/TY261219.txt");
+        QCOMPARE(f.frame->DayWatcher()->PathOf(kTy), zip);
+        f.doc.SetColumnItems({0, 1, kWinOdds, kTyIdm});
+        write({500, 520, 515, 610, 530, 470, 590, 505});
+        QLabel* label = f.frame->findChild<QLabel*>(QStringLiteral("reloadLabel"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            label->text().contains(QStringLiteral("TY261219.txt を読みなおしました")), 3000);
+        QVERIFY2(label->text().contains(QStringLiteral("1 か所が変わりました")),
+                 qPrintable(label->text()));
+        QVERIFY(f.notifier.messages.empty());
     }
 
     void aFileRewrittenInPlaceAndReadUnchanged() {
