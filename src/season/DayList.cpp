@@ -18,15 +18,32 @@ std::vector<DayListRow> DayListRows(const ArchiveScan& scan) {
     return rows;
 }
 
+namespace {
+
+DayFile Unaliased(DayFile file, const std::vector<std::pair<std::string, std::string>>& aliases) {
+    for (const auto& [alias, real] : aliases) {
+        for (std::string* path : {&file.path, &file.archive}) {
+            if (path->size() > alias.size() && path->starts_with(alias) &&
+                (*path)[alias.size()] == '/')
+                *path = real + path->substr(alias.size());
+        }
+    }
+    return file;
+}
+
+}  // namespace
+
 bool CompleteFromIndex(std::vector<DayListRow>& rows, const ArchiveScan& scan,
-                       SeasonDbReader& index) {
+                       SeasonDbReader& index,
+                       const std::vector<std::pair<std::string, std::string>>& aliases) {
     const auto days = index.Days();
     const auto files = days ? index.IndexedFiles() : std::nullopt;
     const auto venues = files ? index.DayVenues() : std::nullopt;
     if (!venues) return false;
-    std::map<std::string, const DayFile*> runners;
+    std::map<std::string, DayFile> runners;
     for (const IndexedFile& file : *files)
-        if (file.kind == "KYA" || file.kind == "KYB") runners[file.date] = &file.file;
+        if (file.kind == "KYA" || file.kind == "KYB")
+            runners[file.date] = Unaliased(file.file, aliases);
     std::map<std::string, const SeasonDay*> counts;
     for (const SeasonDay& day : *days) counts[day.date] = &day;
     for (DayListRow& row : rows) {
@@ -34,7 +51,7 @@ bool CompleteFromIndex(std::vector<DayListRow>& rows, const ArchiveScan& scan,
         const auto runner = runners.find(row.date);
         const auto count = counts.find(row.date);
         if (!found || !found->Runner() || runner == runners.end() || count == counts.end() ||
-            !(*runner->second == *found->Runner()))
+            !(runner->second == *found->Runner()))
             continue;
         row.indexed = true;
         row.races = count->second->races;

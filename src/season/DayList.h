@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/UserStore.h"
@@ -32,8 +33,11 @@ std::vector<DayListRow> DayListRows(const ArchiveScan& scan);
 // Fills in the rows whose runner file the index keeps as the walk found it (the same place,
 // size and time); a day changed since is left for the index's next pass. False, with the
 // reader's reason, when the index could not be read; the rows then stay as they were.
+// aliases: where the index's writer read a folder under another name (a link to it), that name
+// and the folder's own; the index's paths under the first are taken as under the second.
 bool CompleteFromIndex(std::vector<DayListRow>& rows, const ArchiveScan& scan,
-                       SeasonDbReader& index);
+                       SeasonDbReader& index,
+                       const std::vector<std::pair<std::string, std::string>>& aliases = {});
 void PutNoteCounts(std::vector<DayListRow>& rows,
                    const std::map<std::string, DayNoteCounts>& counts);
 

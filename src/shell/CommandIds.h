@@ -5,8 +5,8 @@
 
 class CMainFrame;
 
-// Command numbers: the program's own are 32771 to 32794, the fan's notes 32800 on, the
-// framework's standard ones 57600 on.
+// Command numbers: the program's own are 32771 to 32794, the fan's notes, figures and days
+// 32800 on, the framework's standard ones 57600 on.
 enum CommandId : int {
     kIdCsvExport = 32771,
     kIdLoad = 32772,
@@ -35,6 +35,11 @@ enum CommandId : int {
     kIdUndoNote = 32810,
     kIdImportFigures = 32811,
     kIdFigureList = 32812,
+    kIdDayList = 32813,
+    kIdPreviousDay = 32814,
+    kIdNextDay = 32815,
+    kIdArchiveFolders = 32816,
+    kIdReopenAtStart = 32817,
     kIdNewDocument = 57600,
     kIdPrinterSetup = 57606,
     kIdPrint = 57607,
@@ -61,6 +66,8 @@ struct CommandState {
     std::int16_t quinellaForm = 1;
     bool notesWritable = false;  // the user's store takes marks and memos for this day
     bool canUndoNote = false;
+    bool dayDated = false;  // the open day has a date: the days around it can be found
+    bool reopenAtStart = true;
 };
 
 using CommandRule = bool (*)(const CommandState&);
@@ -71,6 +78,7 @@ enum class Place : std::uint8_t {
     None,
     MenuBar,
     FileMenu,
+    RecentDaysMenu,  // in the file menu, filled with the recent days
     AnalysisMenu,
     SettingsMenu,
     ViewMenu,

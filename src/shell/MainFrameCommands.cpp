@@ -85,6 +85,8 @@ void CMainFrame::UpdateCommandStates() {
     state.quinellaForm = quinellaForm_;
     state.notesWritable = dataLoaded_ && doc_.NotesWritable();
     state.canUndoNote = doc_.CanUndoNote();
+    state.dayDated = dataLoaded_ && !doc_.RaceDate().empty();
+    state.reopenAtStart = reopenAtStart_;
     for (const Command& command : Commands()) {
         QAction* action = Action(command.id);
         if (command.enabled) SetEnabled(action, command.enabled(state));
@@ -111,8 +113,13 @@ void CMainFrame::OnLoad() {
         return;
     }
     BusyScope busy(*this);
-    if (doc_.LoadAll()) dataLoaded_ = true;
+    if (!doc_.LoadAll()) {
+        RefreshRaceChoice();
+        return;
+    }
+    dataLoaded_ = true;
     RefreshRaceChoice();
+    NoteOpenedDay();
 }
 
 void CMainFrame::OnDataSettings() {
@@ -148,11 +155,7 @@ bool CMainFrame::OpenDay(const std::string& nativeRunnerPath) {
         // Kept absolute, as the file system's bytes: a later start from another folder still
         // finds the day.
         read = LoadDayFromRunnerFile(doc_, AbsoluteNativePath(nativeRunnerPath));
-        if (read) dataLoaded_ = true;
-        // As after the settings sheet: the race-info band follows the programme file.
-        raceInfoShown_ = Day().fileEnabled[kBa];
-        ShowBand(raceInfoBar_, raceInfoShown_);
-        RefreshRaceChoice();
+        AfterDayLoaded(read);
     }
     UpdateCommandStates();
     return read;

@@ -83,6 +83,7 @@ void CMainFrame::ApplyVenueChoice() {
     FillRaceList();
     if (Day().fileEnabled[kBa]) ShowRaceDescription();
     UpdateCaption();
+    NoteShownRace();
 }
 
 void CMainFrame::ApplyRaceChoice() {
@@ -90,6 +91,7 @@ void CMainFrame::ApplyRaceChoice() {
     doc_.ChooseRace(SelectedText(raceChoiceBar_->RaceList()));
     if (Day().fileEnabled[kBa]) ShowRaceDescription();
     UpdateCaption();
+    NoteShownRace();
 }
 
 void CMainFrame::ShowRaceDescription() {
