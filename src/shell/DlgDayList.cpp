@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -49,6 +50,12 @@ void CDayListView::keyboardSearch(const QString& search) {
         scrollToItem(item);
         return;
     }
+}
+
+void CDayListView::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.size() != 1 || (!text[0].isDigit() && text[0] != QLatin1Char('-'))) typed_.clear();
+    QTreeWidget::keyPressEvent(event);
 }
 
 CDlgDayList::CDlgDayList(QWidget* parent) : QDialog(parent) {
@@ -170,7 +177,12 @@ void CDlgDayList::SetRows(const std::vector<DayListRow>& rows, const std::string
     }
     for (const QString& date : gone) MarkGone(ToUtf8(date));
     FillFilterBoxes(rows);
-    for (int c = 0; c < kNotes; ++c) list_->resizeColumnToContents(c);
+    // A little room between the columns, as the figure list has.
+    const int gap = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    for (int c = 0; c < kNotes; ++c) {
+        list_->resizeColumnToContents(c);
+        list_->setColumnWidth(c, list_->columnWidth(c) + gap);
+    }
     list_->setUpdatesEnabled(true);
     countLabel_->setText(QStringLiteral("%1 日").arg(rows.size()));
     if (!ChooseDate(before) && !ChooseDate(date)) {

@@ -21,6 +21,10 @@ class CDayListView : public QTreeWidget {
     using QTreeWidget::QTreeWidget;
     void keyboardSearch(const QString& search) override;
 
+  protected:
+    // Any other key ends the typing: the next digits name a date anew.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     QString typed_;
     QElapsedTimer sinceTyped_;
