@@ -202,8 +202,10 @@ void CMainFrame::FillDayList() {
     std::vector<DayListRow> rows = DayListRows(scan);
     PutNoteCounts(rows, doc_.NoteCountsByDay());
     SeasonDbReader index;
-    if (IndexChild().OpenReader(index))
-        CompleteFromIndex(rows, scan, index, IndexChild().Aliases());
+    if (IndexChild().OpenReader(index) &&
+        !CompleteFromIndex(rows, scan, index, IndexChild().Aliases()) &&
+        index.Error().english.find(" is damaged") != std::string::npos)
+        IndexChild().Distrust();
     dayList_->SetRows(rows, doc_.RaceDate());
 }
 

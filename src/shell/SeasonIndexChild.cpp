@@ -21,9 +21,11 @@ namespace {
 constexpr qsizetype kMaxLine = 64 * 1024;
 constexpr int kKeptMessages = 20;
 
-bool IsFile(const std::string& path) {
+// A file with something in it: an empty one is a database being made (by another instance's
+// child), or one that the writer makes anew itself.
+bool HasContent(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
 }  // namespace
@@ -180,9 +182,11 @@ void CSeasonIndexChild::OnFinished(int exitCode, QProcess::ExitStatus status) {
     }
     const QString first = messages_.isEmpty() ? QString() : messages_.front();
     bool refused = exitCode == 1 && RefusedIndex();
-    if (!refused && IsFile(indexPath_) && Sqlite()) {
+    if (!refused && HasContent(indexPath_) && Sqlite()) {
+        // What the window reads of it must read whole.
         SeasonDbReader reader;
-        refused = !reader.Open(indexPath_);
+        refused = !reader.Open(indexPath_) || !reader.Days() || !reader.IndexedFiles() ||
+                  !reader.DayVenues();
     }
     if (refused) {
         if (process_) process_->deleteLater();
@@ -219,7 +223,11 @@ void CSeasonIndexChild::OnError(QProcess::ProcessError error) {
 
 bool CSeasonIndexChild::OpenReader(SeasonDbReader& reader) {
     if (reader.Open(indexPath_)) return true;
-    if (!process_ && IsFile(indexPath_) && Sqlite())
-        Rebuild(QStringLiteral("開催日の索引が壊れているため、作り直します"));
+    if (HasContent(indexPath_) && Sqlite()) Distrust();
     return false;
+}
+
+void CSeasonIndexChild::Distrust() {
+    // A child writing it now finds the fault itself.
+    if (!process_) Rebuild(QStringLiteral("開催日の索引が壊れているため、作り直します"));
 }

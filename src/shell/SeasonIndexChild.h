@@ -37,6 +37,8 @@ class CSeasonIndexChild : public QObject {
     // Opens the index; a file there that the reader refuses, while no child writes it, is taken
     // away and made anew (once a session). False when it cannot be read now.
     bool OpenReader(SeasonDbReader& reader);
+    // The reader found the index damaged on the way: made anew as above.
+    void Distrust();
     // Where the child reads each folder of the last update whose name is not UTF-8 (a link to
     // it in the cache folder, since a child's arguments go as texts), with that folder.
     const std::vector<std::pair<std::string, std::string>>& Aliases() const { return aliases_; }

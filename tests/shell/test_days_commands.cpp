@@ -277,6 +277,52 @@ class TestDaysCommands : public QObject {
         QVERIFY(f.notifier.messages.empty());
     }
 
+    // An index whose header is whole but whose pages are not: the child cannot write it, and
+    // what the window reads of it does not read; it is made anew.
+    void anIndexDamagedInsideIsMadeAnew() {
+        DaysFolder days;
+        {
+            DaysFixture first({days.path});
+            first.frame->show();
+            first.Trigger(kIdDayList);
+            QTRY_VERIFY_WITH_TIMEOUT(first.Completed(), 20000);
+        }
+        // The pages of where the days' files were found, and nothing else.
+        std::vector<int> pages;
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(Sqlite()->open_v2(IndexPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                     SQLITE_OK);
+            sqlite3_stmt* query = nullptr;
+            const char* sql = "SELECT pageno, pgsize FROM dbstat WHERE name = 'day_files'";
+            if (Sqlite()->prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK)
+                while (Sqlite()->step(query) == SQLITE_ROW)
+                    pages.push_back(Sqlite()->column_int(query, 0));
+            Sqlite()->finalize(query);
+            Sqlite()->close_v2(db);
+        }
+        if (pages.empty()) QSKIP("this SQLite has no dbstat table");
+        std::ifstream in(IndexPath(), std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        in.close();
+        for (int page : pages) bytes.replace(std::size_t(page - 1) * 4096, 64, 64, 'x');
+        std::ofstream(IndexPath(), std::ios::binary | std::ios::trunc) << bytes;
+        {
+            SeasonDbReader damaged;
+            QVERIFY(damaged.Open(IndexPath()));
+            QVERIFY(damaged.Days());
+            QVERIFY(!damaged.IndexedFiles());
+        }
+        DaysFixture f({days.path});
+        f.frame->show();
+        f.Trigger(kIdDayList);
+        QTRY_VERIFY_WITH_TIMEOUT(f.Completed(), 20000);
+        SeasonDbReader reader;
+        QVERIFY(reader.Open(IndexPath()));
+        QVERIFY(reader.Days() && reader.IndexedFiles() && reader.DayVenues());
+        QCOMPARE(reader.Days()->size(), std::size_t(3));
+    }
+
     void aChildThatCannotStartIsSaidInTheStatusBar() {
         DaysFolder days;
         DaysFixture f({days.path});
