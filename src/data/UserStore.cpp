@@ -99,3 +99,23 @@ bool MemoryUserStore::DeleteFigure(const std::string& name) {
     ++writes;
     return true;
 }
+
+std::map<std::string, DayNoteCounts> MemoryUserStore::NoteCountsByDay() {
+    std::map<std::string, DayNoteCounts> days;
+    if (state == StoreState::Unavailable) return days;
+    for (const auto& [key, note] : runners) {
+        DayNoteCounts& day = days[key.date];
+        day.marks += note.mark != Mark::None ? 1 : 0;
+        day.memos += note.memo.empty() ? 0 : 1;
+    }
+    for (const auto& [key, note] : races) days[key.date].raceMemos += note.memo.empty() ? 0 : 1;
+    for (const auto& [name, f] : figures) {
+        std::string last;
+        for (const auto& [key, value] : f.values) {
+            if (key.date == last) continue;
+            last = key.date;
+            ++days[key.date].figures;
+        }
+    }
+    return days;
+}

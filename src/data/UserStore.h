@@ -11,6 +11,17 @@
 // read-only file, a newer schema), or not at all (cannot be opened, damaged).
 enum class StoreState { NotOpened, Ready, ReadOnly, Unavailable };
 
+// What the fan has noted on one day, counted: runners with a mark, runners with a memo, races
+// with a memo, and the figures that have values on the day.
+struct DayNoteCounts {
+    int marks = 0;
+    int memos = 0;
+    int raceMemos = 0;
+    int figures = 0;
+    bool Any() const { return marks || memos || raceMemos || figures; }
+    friend bool operator==(const DayNoteCounts&, const DayNoteCounts&) = default;
+};
+
 // The user's own data (marks and memos), kept for every day. Texts are UTF-8. Each write is
 // committed at once, or fails and changes nothing; a failure is described by LastError (a
 // Japanese message for the user).
@@ -40,6 +51,10 @@ class UserStore {
     virtual bool PutFigures(const FigureImport& import) = 0;
     virtual bool DeleteFigure(const std::string& name) = 0;
 
+    // The days with anything noted, by ISO date, counted in a few queries over the whole store
+    // (the day list shows them for a season at once); empty when the store cannot be read.
+    virtual std::map<std::string, DayNoteCounts> NoteCountsByDay() = 0;
+
     virtual std::string LastError() const = 0;
 };
 
@@ -57,6 +72,7 @@ class MemoryUserStore : public UserStore {
     std::vector<FigureOfDay> FiguresOf(const std::string& date) override;
     bool PutFigures(const FigureImport& import) override;
     bool DeleteFigure(const std::string& name) override;
+    std::map<std::string, DayNoteCounts> NoteCountsByDay() override;
     std::string LastError() const override { return error; }
 
     // A test sets these to play a store that is read-only or failing.

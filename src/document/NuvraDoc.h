@@ -198,6 +198,8 @@ class CNuvraDoc {
     void ReloadFigures();
     // Every figure in the store (empty without one), for the column dialog and the lists.
     std::vector<FigureInfo> StoreFigures();
+    // What the store holds noted of every day (empty without one), for the day list.
+    std::map<std::string, DayNoteCounts> NoteCountsByDay();
     // Writes an import, or takes a figure out with its values, and reads the day's figures
     // again; false with the store's reason (UserStore::LastError) when it could not.
     bool PutFigures(const FigureImport& import, std::string& error);

@@ -53,6 +53,11 @@ std::vector<FigureInfo> CNuvraDoc::StoreFigures() {
     return userStore_->Figures();
 }
 
+std::map<std::string, DayNoteCounts> CNuvraDoc::NoteCountsByDay() {
+    if (!userStore_ || userStore_->Open() == StoreState::Unavailable) return {};
+    return userStore_->NoteCountsByDay();
+}
+
 bool CNuvraDoc::PutFigures(const FigureImport& import, std::string& error) {
     if (!userStore_ || userStore_->Open() != StoreState::Ready) {
         error = userStore_ ? userStore_->LastError() : std::string();

@@ -9,3 +9,9 @@ QString UserStorePath() {
     return QDir(data).filePath(OrganisationName() + QLatin1Char('/') + ApplicationName() +
                                QStringLiteral("/notes.sqlite"));
 }
+
+QString SeasonIndexPath() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return QDir(cache).filePath(OrganisationName() + QLatin1Char('/') + ApplicationName() +
+                                QStringLiteral("/season.sqlite"));
+}

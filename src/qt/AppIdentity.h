@@ -21,3 +21,8 @@ inline QString ApplicationVersion() {
 // The user's store of marks and memos: <data folder>/Tarnowe/ケバリオ/notes.sqlite, the data
 // folder being $XDG_DATA_HOME (~/.local/share), as Qt's AppDataLocation for this program.
 QString UserStorePath();
+
+// The archive's index, a season database the program keeps and may make anew at any time:
+// <cache folder>/Tarnowe/ケバリオ/season.sqlite, the cache folder being $XDG_CACHE_HOME
+// (~/.cache).
+QString SeasonIndexPath();

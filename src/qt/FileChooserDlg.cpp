@@ -218,7 +218,9 @@ CFileChooserDlg::CFileChooserDlg(Mode mode, const QString& title, const QStringL
     notice_->setWordWrap(true);
     notice_->hide();
 
-    auto* nameLabel = new QLabel(QStringLiteral("ﾌｧｲﾙ名(&N):"), this);
+    const bool folders = mode_ == Mode::Folder;
+    auto* nameLabel =
+        new QLabel(folders ? QStringLiteral("ﾌｫﾙﾀﾞ名(&N):") : QStringLiteral("ﾌｧｲﾙ名(&N):"), this);
     fileName_ = new QLineEdit(this);
     fileName_->setObjectName(QStringLiteral("fileNameEdit"));
     nameLabel->setBuddy(fileName_);
@@ -227,8 +229,10 @@ CFileChooserDlg::CFileChooserDlg(Mode mode, const QString& title, const QStringL
     types_->setObjectName(QStringLiteral("fileTypeList"));
     types_->addItems(filters_);
     typeLabel->setBuddy(types_);
-    acceptButton_ = new QPushButton(
-        mode_ == Mode::Open ? QStringLiteral("開く(&O)") : QStringLiteral("保存(&S)"), this);
+    acceptButton_ = new QPushButton(mode_ == Mode::Open   ? QStringLiteral("開く(&O)")
+                                    : mode_ == Mode::Save ? QStringLiteral("保存(&S)")
+                                                          : QStringLiteral("選択(&S)"),
+                                    this);
     acceptButton_->setObjectName(QStringLiteral("acceptButton"));
     acceptButton_->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
@@ -246,6 +250,9 @@ CFileChooserDlg::CFileChooserDlg(Mode mode, const QString& title, const QStringL
     grid->addWidget(types_, 4, 1);
     grid->addWidget(cancel, 4, 2);
     grid->setColumnStretch(1, 1);
+    // Folders have no type to choose.
+    typeLabel->setVisible(!folders);
+    types_->setVisible(!folders);
 
     connect(upButton_, &QToolButton::clicked, this, [this] { GoUp(); });
     connect(homeButton_, &QToolButton::clicked, this, [this] { GoTo(HomeFolder()); });
@@ -303,7 +310,7 @@ void CFileChooserDlg::SetInitialPath(const std::string& native) {
         return;
     }
     // A name that names no file is kept for a save, where it is the proposal.
-    if (!status.exists && mode_ == Mode::Open) return;
+    if (mode_ == Mode::Folder || (!status.exists && mode_ == Mode::Open)) return;
     if (QTreeWidgetItem* item = ItemNamed(name)) {
         list_->setCurrentItem(item);
         list_->scrollToItem(item);
@@ -363,6 +370,8 @@ bool CFileChooserDlg::GoTo(const std::string& nativeFolder) {
     upButton_->setEnabled(folder_ != "/");
     pickedShown_.clear();
     pickedName_.clear();
+    // A folder entered is the one chosen until another is picked in its list.
+    if (mode_ == Mode::Folder) fileName_->clear();
     FillList();
     return true;
 }
@@ -387,7 +396,7 @@ void CFileChooserDlg::FillList() {
     list_->clear();
     QList<QTreeWidgetItem*> items;
     for (const Entry& e : entries_) {
-        if (!e.folder && !matches(e.shown)) continue;
+        if (!e.folder && (mode_ == Mode::Folder || !matches(e.shown))) continue;
         auto* item = new QTreeWidgetItem;
         item->setText(0, e.shown);
         item->setIcon(0, e.folder ? folderIcon : fileIcon);
@@ -505,7 +514,7 @@ void CFileChooserDlg::MakeFolder() {
 }
 
 void CFileChooserDlg::OnCurrentItem(QTreeWidgetItem* item) {
-    if (!item || item->data(0, kFolderRole).toBool()) return;
+    if (!item || item->data(0, kFolderRole).toBool() != (mode_ == Mode::Folder)) return;
     pickedName_ = item->data(0, kBytesRole).toByteArray().toStdString();
     pickedShown_ = item->text(0);
     fileName_->setText(pickedShown_);
@@ -547,6 +556,17 @@ bool CFileChooserDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CFileChooserDlg::accept() {
     const QString text = fileName_->text().trimmed();
+    if (mode_ == Mode::Folder) {
+        // No name chooses the folder shown; a name, that folder.
+        const std::string path = text.isEmpty() ? folder_ : NativeOfTyped(text);
+        if (!StatusOf(path).folder) {
+            Warn(QStringLiteral("%1 というﾌｫﾙﾀﾞはありません。").arg(text));
+            return;
+        }
+        chosen_ = path;
+        QDialog::accept();
+        return;
+    }
     if (text.isEmpty()) {
         // With no name, the button enters the folder chosen in the list.
         QTreeWidgetItem* item = list_->currentItem();

@@ -20,7 +20,7 @@ class QTreeWidgetItem;
 class CFileChooserDlg : public QDialog {
     Q_OBJECT
   public:
-    enum class Mode { Open, Save };
+    enum class Mode { Open, Save, Folder };
     // More than this many entries in one folder are not listed.
     static constexpr int kMaxEntries = 100000;
 
@@ -40,7 +40,7 @@ class CFileChooserDlg : public QDialog {
     // Lists a folder; false, having said why, when it cannot be read (the folder shown stays).
     bool GoTo(const std::string& nativeFolder);
     const std::string& Folder() const { return folder_; }
-    // The accepted file's bytes.
+    // The accepted file's (or folder's) bytes.
     const std::string& ChosenPath() const { return chosen_; }
 
     void accept() override;

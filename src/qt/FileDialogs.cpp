@@ -99,6 +99,25 @@ std::optional<OpenChoice> FileDialogs::ChooseOpenFile(QWidget* parent, const QSt
     return OpenChoice{PathFromNative(dialog.ChosenPath()), dialog.ChosenPath()};
 }
 
+std::optional<OpenChoice> FileDialogs::ChooseFolder(QWidget* parent, const QString& title,
+                                                    const std::string& initialFolder) {
+    if (UsesDesktop()) {
+        QFileDialog dialog(parent, title);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (!initialFolder.empty()) dialog.setDirectory(PathFromNative(initialFolder));
+        if (const std::optional<bool> accepted = RunDesktop(dialog)) {
+            if (!*accepted || dialog.selectedFiles().isEmpty()) return {};
+            return OpenChoice{dialog.selectedFiles().front(), NativeOfChosen(dialog, IsFolder)};
+        }
+    }
+    CFileChooserDlg dialog(CFileChooserDlg::Mode::Folder, title, {}, parent);
+    dialog.SetInitialPath(initialFolder);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return OpenChoice{PathFromNative(dialog.ChosenPath()), dialog.ChosenPath()};
+}
+
 std::optional<SaveChoice> FileDialogs::ChooseSaveFile(QWidget* parent, const QString& title,
                                                       const QStringList& filters,
                                                       const QString& defaultSuffix,

@@ -43,6 +43,10 @@ class FileDialogs {
     virtual std::optional<OpenChoice> ChooseOpenFile(QWidget* parent, const QString& title,
                                                      const QString& filter,
                                                      const std::string& initialFile);
+    // An existing folder, starting in initialFolder (bytes, as above); nullopt when the user
+    // cancelled.
+    virtual std::optional<OpenChoice> ChooseFolder(QWidget* parent, const QString& title,
+                                                   const std::string& initialFolder);
     // A file to write under one of the filters (the first chosen at the start); nullopt when
     // the user cancelled.
     virtual std::optional<SaveChoice> ChooseSaveFile(QWidget* parent, const QString& title,

@@ -246,6 +246,16 @@ std::optional<std::vector<SeasonDaySummary>> SeasonDbReader::DaySummaries() {
     return out;
 }
 
+std::optional<std::map<std::string, std::vector<int>>> SeasonDbReader::DayVenues() {
+    const auto rows =
+        Select("SELECT DISTINCT 日付, 場コード FROM races ORDER BY 日付, 場コード", {});
+    if (!rows) return std::nullopt;
+    std::map<std::string, std::vector<int>> venues;
+    for (const std::vector<SeasonValue>& row : rows->rows)
+        venues[ToText(row[0])].push_back(ToInt(row[1]));
+    return venues;
+}
+
 std::optional<SeasonRows> SeasonDbReader::DayRunners(const std::string& date) {
     return Select("SELECT * FROM runners WHERE 日付 = ?1 ORDER BY 場コード, レース, 馬番", {date});
 }

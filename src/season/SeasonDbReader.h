@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,8 @@ class SeasonDbReader {
     std::optional<std::vector<SeasonDay>> Days();
     // The same with what the day list shows of each, in date order.
     std::optional<std::vector<SeasonDaySummary>> DaySummaries();
+    // The venues of each day's races (plain codes, in code order), by date.
+    std::optional<std::map<std::string, std::vector<int>>> DayVenues();
     // One day's runners: every column of `runners`, by venue, race and horse number.
     std::optional<SeasonRows> DayRunners(const std::string& date);
     // A horse's runs across the days, found by its name: its `runners` rows with its race's

@@ -5,8 +5,8 @@
 
 class CMainFrame;
 
-// Command numbers: the program's own are 32771 to 32794, the fan's notes 32800 on, the
-// framework's standard ones 57600 on.
+// Command numbers: the program's own are 32771 to 32794, the fan's notes, figures and days
+// 32800 on, the framework's standard ones 57600 on.
 enum CommandId : int {
     kIdCsvExport = 32771,
     kIdLoad = 32772,
@@ -36,6 +36,11 @@ enum CommandId : int {
     kIdImportFigures = 32811,
     kIdFigureList = 32812,
     kIdWatchFiles = 32813,
+    kIdDayList = 32814,
+    kIdPreviousDay = 32815,
+    kIdNextDay = 32816,
+    kIdArchiveFolders = 32817,
+    kIdReopenAtStart = 32818,
     kIdNewDocument = 57600,
     kIdPrinterSetup = 57606,
     kIdPrint = 57607,
@@ -63,6 +68,8 @@ struct CommandState {
     bool notesWritable = false;  // the user's store takes marks and memos for this day
     bool canUndoNote = false;
     bool watchFiles = false;  // the open day's files are read again when they change
+    bool dayDated = false;  // the open day has a date: the days around it can be found
+    bool reopenAtStart = true;
 };
 
 using CommandRule = bool (*)(const CommandState&);
@@ -73,6 +80,7 @@ enum class Place : std::uint8_t {
     None,
     MenuBar,
     FileMenu,
+    RecentDaysMenu,  // in the file menu, filled with the recent days
     AnalysisMenu,
     SettingsMenu,
     ViewMenu,

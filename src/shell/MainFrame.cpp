@@ -22,6 +22,7 @@
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
 #include "qt/UiThreadFills.h"
+#include "settings/ArchiveSettings.h"
 #include "shell/CommandIds.h"
 #include "shell/GreyedPrompts.h"
 #include "shell/RaceChoiceBar.h"
@@ -38,6 +39,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     if (QGuiApplication::windowIcon().isNull())
         setWindowIcon(SvgIcon(QStringLiteral(":/icons/kebario.svg"), QSize(32, 32)));
     quinellaForm_ = static_cast<std::int16_t>(settings_.GetInt("OzView", "RenType", 1));
+    reopenAtStart_ = ReopensAtStart(settings_);
 
     view_ = new CNuvraView(doc_, this);
     view_->setObjectName(QStringLiteral("nuvraView"));
@@ -49,6 +51,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
 
     CreateActions();
     CreateMenus();
+    FillRecentDaysMenu();
     ShowPromptsOfGreyedEntries(this);
     CreateBars();
     RestoreWindowState();

@@ -22,7 +22,12 @@
 #include "shell/ToolWindowPlace.h"
 
 class CDayWatcher;
+class CDlgDayList;
 class CNuvraDoc;
+class CSeasonIndexChild;
+struct ArchiveDay;
+struct ArchiveScan;
+struct DayRace;
 struct RaceDay;
 class CNuvraView;
 class CRaceChoiceBar;
@@ -82,6 +87,32 @@ class CMainFrame : public QMainWindow {
     // file was read. The path is the file system's bytes, or a shown path.
     bool OpenDay(const std::string& nativeRunnerPath);
     bool OpenDay(const QString& runnerPath);
+
+    // The fan's archive of days (MainFrameDays.cpp). After the window is shown: without a day
+    // named at start, the last day opened is opened again at its race (unless turned off);
+    // with archive folders stored, the index is brought up to date.
+    void StartUp(bool dayNamed);
+    // The last day opened, at the race last shown on it; false, saying so in the status bar,
+    // when there is none or its files are gone.
+    bool ReopenLastDay();
+    // A day of the archive's walk, each file where it was found, at the race last shown on it
+    // (else its first); false, saying so in the status bar, when its runner file is gone.
+    bool OpenArchiveDay(const ArchiveDay& day);
+    // A day by its date, from the last walk of the archive folders (made now when there is
+    // none).
+    bool OpenArchiveDate(const std::string& date);
+    // A recent day: from the archive's walk when it holds the day with that runner file, else
+    // from the runner file with the files beside it.
+    bool OpenRecentDay(const std::string& date, const std::string& runnerPath);
+    // The archive folders: those stored, or the last runner file's folder.
+    std::vector<std::string> ArchiveFolders();
+    // Walks the archive folders again and keeps what it found.
+    const ArchiveScan& ScanArchiveFolders();
+    // Starts (or queues) the index's child process with the archive folders.
+    void UpdateArchiveIndex();
+    CSeasonIndexChild& IndexChild();
+    CDlgDayList* DayList() const;
+    QMenu* RecentDaysMenu() const { return Menu(Place::RecentDaysMenu); }
 
     // Race choice.
     void FillVenueList();
@@ -150,6 +181,22 @@ class CMainFrame : public QMainWindow {
     void OnColumnSetChosen(int index);
     void OnNextRace();
     void OnPreviousRace();
+    void OnDayList();
+    void OnNextDay();
+    void OnPreviousDay();
+    void OnArchiveFolders();
+    void OnReopenAtStart();
+    void OpenNeighbourDay(int step);
+    void FillDayList();
+    void FillRecentDaysMenu();
+    void OnIndexUpdated();
+    // After a day was read, however: the bands, the lists at the day's first race, the rules.
+    void AfterDayLoaded(bool read);
+    // The day read is noted among the recent days.
+    void NoteOpenedDay();
+    // The race shown is noted as the day's last; and shown again.
+    void NoteShownRace();
+    void ShowDayRace(const DayRace& race);
     void OnExit();
     void OnToggleToolBar();
     void OnToggleStatusBar();
@@ -244,11 +291,16 @@ class CMainFrame : public QMainWindow {
     unsigned pendingReloads_ = 0;    // one bit per file type settled and not yet read
     bool raceChoiceShown_ = true;
     bool raceInfoShown_ = false;
+    bool reopenAtStart_ = true;  // "Archive"/"ReopenAtStart", read once
     std::int16_t quinellaForm_ = 1;
     // The analysis windows, made on first use and kept until the frame goes.
     QPointer<QWidget> sortDialog_;
     QPointer<QWidget> developmentWindow_;
     QPointer<QWidget> oddsWindow_;
+    // The archive: its last walk, the index's child (made at the first need), the day list.
+    std::shared_ptr<ArchiveScan> scan_;
+    CSeasonIndexChild* indexChild_ = nullptr;
+    QPointer<CDlgDayList> dayList_;
     ToolWindowPlace developmentPlace_{settings_, "DevelopmentWindow"};
     ToolWindowPlace oddsPlace_{settings_, "OddsWindow"};
 

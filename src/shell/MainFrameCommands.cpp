@@ -87,6 +87,8 @@ void CMainFrame::UpdateCommandStates() {
     state.notesWritable = dataLoaded_ && doc_.NotesWritable();
     state.canUndoNote = doc_.CanUndoNote();
     state.watchFiles = watchFiles_;
+    state.dayDated = dataLoaded_ && !doc_.RaceDate().empty();
+    state.reopenAtStart = reopenAtStart_;
     for (const Command& command : Commands()) {
         QAction* action = Action(command.id);
         if (command.enabled) SetEnabled(action, command.enabled(state));
@@ -114,8 +116,10 @@ void CMainFrame::OnLoad() {
     }
     {
         BusyScope busy(*this);
-        if (doc_.LoadAll()) dataLoaded_ = true;
+        const bool read = doc_.LoadAll();
+        if (read) dataLoaded_ = true;
         RefreshRaceChoice();
+        if (read) NoteOpenedDay();
     }
     WatchDay(true);
 }
@@ -160,11 +164,7 @@ bool CMainFrame::OpenDay(const std::string& nativeRunnerPath) {
     {
         BusyScope busy(*this);
         read = LoadDayFromRunnerFile(doc_, *runnerPath);
-        if (read) dataLoaded_ = true;
-        // As after the settings sheet: the race-info band follows the programme file.
-        raceInfoShown_ = Day().fileEnabled[kBa];
-        ShowBand(raceInfoBar_, raceInfoShown_);
-        RefreshRaceChoice();
+        AfterDayLoaded(read);
     }
     WatchDay(true);
     UpdateCommandStates();

@@ -99,6 +99,7 @@ void CMainFrame::ApplyVenueChoice() {
     FillRaceList();
     if (Day().fileEnabled[kBa]) ShowRaceDescription();
     UpdateCaption();
+    NoteShownRace();
 }
 
 void CMainFrame::ApplyRaceChoice() {
@@ -106,6 +107,7 @@ void CMainFrame::ApplyRaceChoice() {
     doc_.ChooseRace(SelectedText(raceChoiceBar_->RaceList()));
     if (Day().fileEnabled[kBa]) ShowRaceDescription();
     UpdateCaption();
+    NoteShownRace();
 }
 
 void CMainFrame::ShowRaceDescription() {

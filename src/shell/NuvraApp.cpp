@@ -93,13 +93,18 @@ bool CNuvraApp::InitInstance() {
 
     frame_->show();
 
-    // A runner file named on the command line opens that day.
+    // A runner file named on the command line opens that day; without one the last day opens
+    // again.
+    bool dayNamed = false;
     for (const std::string& arg : nativeArgs_) {
         if (!arg.starts_with('-')) {
             frame_->OpenDay(arg);
+            dayNamed = true;
             break;
         }
     }
+    if (terminationSignal_ != 0) return true;
+    frame_->StartUp(dayNamed);
     if (terminationSignal_ != 0) return true;
 
     const QString screenshot = qEnvironmentVariable("KEBARIO_SCREENSHOT");

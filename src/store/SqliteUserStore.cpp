@@ -633,3 +633,66 @@ bool SqliteUserStore::DeleteFigure(const std::string& name) {
     ok = ok && dropFigure.Bind(1, id).Step() == SQLITE_DONE;
     return Commit(ok, kFiguresKept);
 }
+
+std::map<std::string, DayNoteCounts> SqliteUserStore::NoteCountsByDay() {
+    std::map<std::string, DayNoteCounts> days;
+    if (!Readable()) return days;
+    // The notes' keys begin with the date: each count is one pass in key order.
+    Statement runners(db_,
+                      "SELECT race_date, sum(mark != 0), sum(memo != '') FROM runner_notes"
+                      " GROUP BY race_date");
+    Statement races(db_,
+                    "SELECT race_date, count(*) FROM race_notes WHERE memo != ''"
+                    " GROUP BY race_date");
+    if (!runners.Ok() || !races.Ok()) {
+        Fail();
+        return {};
+    }
+    int step;
+    while ((step = runners.Step()) == SQLITE_ROW) {
+        DayNoteCounts& day = days[runners.Text(0)];
+        day.marks = runners.Int(1);
+        day.memos = runners.Int(2);
+    }
+    if (step != SQLITE_DONE) {
+        Fail();
+        return {};
+    }
+    while ((step = races.Step()) == SQLITE_ROW) days[races.Text(0)].raceMemos = races.Int(1);
+    if (step != SQLITE_DONE) {
+        Fail();
+        return {};
+    }
+    if (!figureTables_) return days;
+    // The values are keyed by figure, then date: a figure's days are found by a seek each past
+    // the last one, so that a season of values is not read through.
+    Statement figures(db_, "SELECT id FROM figures ORDER BY id");
+    Statement next(db_,
+                   "SELECT race_date FROM figure_values WHERE figure = ?1 AND race_date > ?2"
+                   " ORDER BY race_date LIMIT 1");
+    if (!figures.Ok() || !next.Ok()) {
+        Fail();
+        return {};
+    }
+    while ((step = figures.Step()) == SQLITE_ROW) {
+        const std::int64_t id = figures.Int64(0);
+        std::string date;
+        for (;;) {
+            next.Reset();
+            next.Bind(1, id).Bind(2, date);
+            const int found = next.Step();
+            if (found == SQLITE_DONE) break;
+            if (found != SQLITE_ROW) {
+                Fail();
+                return {};
+            }
+            date = next.Text(0);
+            ++days[date].figures;
+        }
+    }
+    if (step != SQLITE_DONE) {
+        Fail();
+        return {};
+    }
+    return days;
+}

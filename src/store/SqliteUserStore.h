@@ -30,6 +30,7 @@ class SqliteUserStore : public UserStore {
     std::vector<FigureOfDay> FiguresOf(const std::string& date) override;
     bool PutFigures(const FigureImport& import) override;
     bool DeleteFigure(const std::string& name) override;
+    std::map<std::string, DayNoteCounts> NoteCountsByDay() override;
     std::string LastError() const override { return error_; }
 
     const std::string& Path() const { return path_; }

@@ -127,6 +127,43 @@ class TestFileChooser : public QObject {
         QCOMPARE(QByteArray::fromStdString(dialog.ChosenPath()), QByteArray::fromStdString(runner));
     }
 
+    // The folder mode: folders only; the folder shown, or the one picked (by its bytes beside
+    // one that shows alike), is chosen; a typed name that is no folder is refused.
+    void folderModeChoosesTheFolderShownOrPicked() {
+        Folder f;
+        const std::string odd = f.Sub("n_\xFF\xFE");
+        f.Sub("n_\xFE\xFF");
+        f.Sub("2026");
+        f.File("KYB261219.txt");
+        CFileChooserDlg dialog(CFileChooserDlg::Mode::Folder, QStringLiteral("ﾌｫﾙﾀﾞの追加"), {});
+        dialog.SetInitialPath(f.root);
+        QCOMPARE(Shown(dialog).size(), 3);  // no file
+        QVERIFY(
+            !dialog.findChild<QComboBox*>(QStringLiteral("fileTypeList"))->isVisibleTo(&dialog));
+        QVERIFY(Pick(dialog, "n_\xFF\xFE"));
+        Accept(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(QByteArray::fromStdString(dialog.ChosenPath()), QByteArray::fromStdString(odd));
+
+        CFileChooserDlg entered(CFileChooserDlg::Mode::Folder, QStringLiteral("t"), {});
+        entered.SetInitialPath(f.root);
+        QVERIFY(Pick(entered, "2026"));
+        QTest::keyClick(ListOf(entered), Qt::Key_Return);  // Enter goes in
+        QCOMPARE(entered.Folder(), f.Path("2026"));
+        QCOMPARE(EditOf(entered, "fileNameEdit")->text(), QString());
+        Accept(entered);
+        QCOMPARE(entered.ChosenPath(), f.Path("2026"));
+
+        CFileChooserDlg typed(CFileChooserDlg::Mode::Folder, QStringLiteral("t"), {});
+        typed.SetInitialPath(f.root);
+        EditOf(typed, "fileNameEdit")->setText(QStringLiteral("KYB261219.txt"));
+        QString text;
+        AnswerMessage(&text);
+        Accept(typed);
+        QVERIFY(text.contains(QStringLiteral("ﾌｫﾙﾀﾞはありません")));
+        QCOMPARE(typed.result(), int(QDialog::Rejected));
+    }
+
     void keysAndTypedFolders() {
         Folder f;
         const std::string odd = f.Sub("n_\xFF\xFE");

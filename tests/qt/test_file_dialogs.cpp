@@ -128,6 +128,40 @@ class TestFileDialogs : public QObject {
                                         QStringLiteral("CSVﾌｧｲﾙ (*.csv *.CSV)"), {}));
     }
 
+    // A folder, as the archive folders' list asks for one: the program's own chooser in its
+    // folder mode, or the desktop's asked for folders only; each gives the folder it started in.
+    void folderChoosersGiveTheFolder() {
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).canonicalPath();
+        bool folderMode = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CFileChooserDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            folderMode = dialog->ChooserMode() == CFileChooserDlg::Mode::Folder;
+            dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
+        });
+        const std::optional<OpenChoice> own =
+            FileDialogs().ChooseFolder(nullptr, QStringLiteral("t"), NativeFromPath(folder));
+        QVERIFY(folderMode);
+        QVERIFY(own);
+        QCOMPARE(QByteArray::fromStdString(own->NativePath()), QFile::encodeName(folder));
+
+        bool dirsOnly = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dirsOnly = dialog->fileMode() == QFileDialog::Directory &&
+                       dialog->testOption(QFileDialog::ShowDirsOnly);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const std::optional<OpenChoice> desktop =
+            FileDialogs(FileDialogs::Kind::Desktop)
+                .ChooseFolder(nullptr, QStringLiteral("t"), NativeFromPath(folder));
+        QVERIFY(dirsOnly);
+        QVERIFY(desktop);
+        QCOMPARE(QDir(desktop->path).canonicalPath(), folder);
+    }
+
     void desktopChooserAsksForAnExistingFile() {
         QTemporaryDir dir;
         const QString runner = EmptyRunnerFile(dir);

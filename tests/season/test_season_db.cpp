@@ -82,6 +82,9 @@ TEST_F(SeasonDbTest, TheReaderReadsTheDaysARunnersDayAHorsesRunsAndTheNotes) {
     ASSERT_TRUE(days);
     EXPECT_EQ(*days, (std::vector<SeasonDay>{{"2026-12-19", "KYB261219.txt", 36, 504},
                                              {"2026-12-20", "KYB261220.txt", 36, 504}}));
+    // The day list's venues, in code order.
+    EXPECT_EQ(reader.DayVenues(), (std::map<std::string, std::vector<int>>{
+                                      {"2026-12-19", {5, 6, 9}}, {"2026-12-20", {5, 6, 9}}}));
 
     const auto runners = reader.DayRunners("2026-12-20");
     ASSERT_TRUE(runners);

@@ -151,13 +151,15 @@ class TestMainFrame : public QObject {
         QCOMPARE(
             MenuTexts(top[0]->menu()),
             QStringList({"Nuvraﾃﾞｰﾀの読みこみ...", "CSV形式で保存...", "自分の指数の読みこみ...",
-                         "自分の指数の一覧...", "-", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "ﾌﾟﾘﾝﾀ設定...",
-                         "印刷(&P)...", "-", "ケバリオの終了(&X)"}));
+                         "自分の指数の一覧...", "-", "開催日一覧...", "前の開催日", "次の開催日",
+                         "最近開いた日(&R)", "-", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "ﾌﾟﾘﾝﾀ設定...", "印刷(&P)...",
+                         "-", "ケバリオの終了(&X)"}));
         QCOMPARE(MenuTexts(top[1]->menu()),
                  QStringList({"複合ｿｰﾄ...", "オッズ表示...", "展開表示...", "-", "項目変更...", "-",
                               "レースメモ...", "元に戻す"}));
         QCOMPARE(MenuTexts(top[2]->menu()),
-                 QStringList({"Nuvraﾃﾞｰﾀﾌｧｲﾙ設定...", "-", "ﾌｧｲﾙの変更を見張る"}));
+                 QStringList({"Nuvraﾃﾞｰﾀﾌｧｲﾙ設定...", "ﾃﾞｰﾀの保存場所...", "-",
+                              "ﾌｧｲﾙの変更を見張る", "起動時に前回の日を開く"}));
         QCOMPARE(MenuTexts(top[3]->menu()), QStringList({"ﾂｰﾙ ﾊﾞｰ(&T)", "ﾚｰｽ選択ﾊﾞｰ", "ﾚｰｽ情報ﾊﾞｰ",
                                                          "ｽﾃｰﾀｽ ﾊﾞｰ(&S)", "-", "ｵｯｽﾞ表示形式"}));
         QCOMPARE(MenuTexts(top[3]->menu()->actions().last()->menu()),
@@ -231,7 +233,7 @@ class TestMainFrame : public QObject {
             QCOMPARE(a->icon().isNull(), c.icon == nullptr);
             QCOMPARE(a->shortcut().isEmpty(), c.shortcut == nullptr);
         }
-        QCOMPARE(names.size(), 38);
+        QCOMPARE(names.size(), 43);
         QVERIFY(!FindCommand(57601));  // open is not offered
     }
 

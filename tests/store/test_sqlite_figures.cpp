@@ -229,3 +229,39 @@ TEST(SqliteFigures, AnImportFailingHalfWayChangesNothing) {
 }
 
 }  // namespace
+
+// The day list's marks: what each day holds, counted over the store as the memory store counts
+// it; a store of the first version counts its notes and no figures.
+TEST(SqliteFigures, DaysWithNotesAndFiguresAreCountedAsTheMemoryStoreCountsThem) {
+    TempDir dir;
+    SqliteUserStore sqlite(dir.Path("notes.sqlite"));
+    MemoryUserStore memory;
+    const std::vector<RunnerNote> runners = {
+        {{kDay1, 5, 11, 1}, "A", Mark::Honmei, ""},
+        {{kDay1, 5, 11, 2}, "B", Mark::None, "逃げ"},
+        {{kDay1, 6, 1, 2}, "C", Mark::Keshi, "出遅れ"},
+        {{kDay2, 5, 1, 1}, "D", Mark::Taikou, ""},
+    };
+    const std::vector<RaceNote> races = {{{kDay1, 5, 11}, "スロー"}, {{kDay3, 8, 12}, "重"}};
+    const FigureImport figures{{kDay1, kDay2},
+                               {{"S", 0, {V(kDay1, 5, 11, 1, 1), V(kDay1, 5, 11, 2, 2)}},
+                                {"P", 0, {V(kDay2, 5, 1, 1, 3)}}}};
+    for (UserStore* store : {static_cast<UserStore*>(&sqlite), static_cast<UserStore*>(&memory)}) {
+        ASSERT_TRUE(store->PutNotes(runners, races)) << store->LastError();
+        ASSERT_TRUE(store->PutFigures(figures)) << store->LastError();
+        ASSERT_TRUE(store->PutFigures(ManyValues())) << store->LastError();
+    }
+    const std::map<std::string, DayNoteCounts> expected = {
+        {kDay1, {2, 2, 1, 1}},  // S
+        {kDay2, {1, 0, 0, 2}},  // P and 上がり
+        {kDay3, {0, 0, 1, 1}},  // 上がり
+    };
+    EXPECT_EQ(sqlite.NoteCountsByDay(), expected);
+    EXPECT_EQ(memory.NoteCountsByDay(), expected);
+
+    const std::string old = dir.Path("old.sqlite");
+    MakeFirstVersionStore(old);
+    SqliteUserStore first(old);
+    EXPECT_EQ(first.NoteCountsByDay(),
+              (std::map<std::string, DayNoteCounts>{{kDay1, {1, 1, 1, 0}}}));
+}

@@ -13,6 +13,8 @@ TestSettingsFolder::TestSettingsFolder() {
     qputenv("XDG_CONFIG_HOME", folder_.path().toUtf8());
     // The user's store of marks and memos lives in the data folder: a test's stays here too.
     qputenv("XDG_DATA_HOME", (folder_.path() + QStringLiteral("/data")).toUtf8());
+    // The archive's index lives in the cache folder.
+    qputenv("XDG_CACHE_HOME", (folder_.path() + QStringLiteral("/cache")).toUtf8());
 }
 
 void ClearSettings() {
