@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DlgDayList.h"
 #include "data/UserStore.h"
 #include "qt/FontSetup.h"
 #include "season/ArchiveDays.h"
 #include "season/DayList.h"
 #include "season/SeasonDbReader.h"
 #include "season/SeasonSchema.h"
-#include "shell/DlgDayList.h"
 #include "store/SqliteLibrary.h"
 #include "store/SqliteStatement.h"
 #include "store/SqliteUserStore.h"

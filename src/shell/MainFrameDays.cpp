@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <memory>
 
+#include "analysis/DlgDayList.h"
 #include "data/DataArchive.h"
 #include "data/FileNames.h"
 #include "document/NuvraDoc.h"
@@ -18,7 +19,6 @@
 #include "season/SeasonIndex.h"
 #include "settings/ArchiveSettings.h"
 #include "settings/DlgArchiveFolders.h"
-#include "shell/DlgDayList.h"
 #include "shell/MainFrame.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"

@@ -21,6 +21,7 @@
 #include <fstream>
 
 #include "FrameFixture.h"
+#include "analysis/DlgDayList.h"
 #include "data/UserStore.h"
 #include "qt/AppIdentity.h"
 #include "qt/FileDialogs.h"
@@ -29,7 +30,6 @@
 #include "settings/ArchiveSettings.h"
 #include "settings/DlgArchiveFolders.h"
 #include "shell/CommandIds.h"
-#include "shell/DlgDayList.h"
 #include "shell/RaceChoiceBar.h"
 #include "shell/SeasonIndexChild.h"
 #include "store/SqliteLibrary.h"

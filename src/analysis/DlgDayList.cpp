@@ -1,4 +1,4 @@
-#include "shell/DlgDayList.h"
+#include "analysis/DlgDayList.h"
 
 #include <QApplication>
 #include <QComboBox>
