@@ -91,7 +91,6 @@ void CSeasonIndexChild::Start() {
     messages_.clear();
     english_.clear();
     summary_.clear();
-    lastTotal_ = 0;
     QDir().mkpath(QFileInfo(PathFromNative(indexPath_)).path());
     QStringList arguments = {QStringLiteral("--export-db"), PathFromNative(indexPath_),
                              QStringLiteral("--incremental"), QStringLiteral("--progress")};
@@ -113,7 +112,7 @@ void CSeasonIndexChild::Start() {
 void CSeasonIndexChild::ReadErrors() {
     if (!process_) return;
     partial_ += process_->readAllStandardError();
-    static const QRegularExpression kProgress(QStringLiteral("^(\\d+)/(\\d+) (.*)$"));
+    static const QRegularExpression kProgress(QStringLiteral("^\\d+/\\d+ "));
     static const QRegularExpression kSummary(QStringLiteral("^書いた日 \\d+、"));
     for (;;) {
         qsizetype end = partial_.indexOf('\n');
@@ -123,9 +122,7 @@ void CSeasonIndexChild::ReadErrors() {
         }
         const QString line = QString::fromUtf8(partial_.left(end));
         partial_.remove(0, std::min(end + 1, partial_.size()));
-        const QRegularExpressionMatch progress = kProgress.match(line);
-        if (progress.hasMatch()) {
-            lastTotal_ = progress.captured(2).toInt();
+        if (kProgress.match(line).hasMatch()) {
             emit statusChanged(QStringLiteral("開催日の索引を更新中 %1").arg(line));
             continue;
         }

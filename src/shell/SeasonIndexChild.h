@@ -75,6 +75,5 @@ class CSeasonIndexChild : public QObject {
     QStringList messages_;  // its messages ("kebario: ..."), the first few
     QStringList english_;   // their English lines
     QString summary_;       // "書いた日 N、変わらない日 M、除いた日 K"
-    int lastTotal_ = 0;
     std::vector<std::pair<std::string, std::string>> aliases_;
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -281,6 +282,43 @@ class TestAppLifecycle : public QObject {
         QVERIFY(a.app->InitInstance());
         QVERIFY(messageShown);
         QVERIFY(!a.app->Splash());
+    }
+
+    // Started without a file, the program opens the day it showed last; when that day's file
+    // is gone it says so in the status bar, never in a message box.
+    void aStartWithoutAFileOpensTheLastDayAgain() {
+        QTemporaryDir dayDir;
+        const QString runner = dayDir.filePath(QStringLiteral("KYA261219.txt"));
+        WriteSmallDay(runner);
+        {
+            App a({runner});
+            QVERIFY(a.app->InitInstance());
+            QVERIFY(a.app->MainFrame()->DataLoaded());
+            a.app->ExitInstance();
+        }
+        {
+            App b;
+            QVERIFY(b.app->InitInstance());
+            QVERIFY(b.app->MainFrame()->DataLoaded());
+            QCOMPARE(QString::fromStdString(b.app->Doc()->RaceDate()),
+                     QStringLiteral("2026-12-19"));
+            b.app->ExitInstance();
+        }
+        QVERIFY(QFile::remove(runner));
+        App c;
+        bool messageShown = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                messageShown = true;
+                box->close();
+            }
+        });
+        QVERIFY(c.app->InitInstance());
+        QVERIFY(!messageShown);
+        QVERIFY(!c.app->MainFrame()->DataLoaded());
+        QVERIFY(c.app->MainFrame()->statusBar()->currentMessage().contains(
+            QStringLiteral("のﾌｧｲﾙが見つかりません")));
+        c.app->ExitInstance();
     }
 
     void cleanup() { QVERIFY(!QCoreApplication::instance()); }

@@ -143,6 +143,7 @@ class TestDaysCommands : public QObject {
         notes.runners[{"2026-12-19", 5, 1, 1}] = {{"2026-12-19", 5, 1, 1}, "A", Mark::Honmei, ""};
         notes.races[{"2026-12-20", 5, 1}] = {{"2026-12-20", 5, 1}, "スロー"};
         f.doc.SetUserStore(&notes);
+        QSignalSpy statuses(&f.frame->IndexChild(), &CSeasonIndexChild::statusChanged);
         f.frame->show();
         f.Trigger(kIdDayList);
         CDlgDayList* list = f.frame->DayList();
@@ -160,6 +161,12 @@ class TestDaysCommands : public QObject {
         QVERIFY2(f.frame->statusBar()->currentMessage().startsWith(
                      QStringLiteral("開催日の索引を更新しました")),
                  qPrintable(f.frame->statusBar()->currentMessage()));
+        // The child's progress went to the status bar day by day.
+        QStringList shown;
+        for (const QList<QVariant>& status : statuses) shown << status.at(0).toString();
+        QVERIFY2(
+            shown.contains(QStringLiteral("開催日の索引を更新中 1/3 2026-12-19 KYB261219.txt")),
+            qPrintable(shown.join(QLatin1Char('\n'))));
         SeasonDbReader index;
         QVERIFY(index.Open(IndexPath()));
         QCOMPARE(index.Days()->size(), std::size_t(3));
