@@ -37,26 +37,31 @@ class HeadlessTest : public ::testing::Test {
         return dir_.File(name, content);
     }
 
-    // A runner line of the basic form with the fields the tests look at.
+    // A runner line of the basic form with the fields the tests look at; a blank code is a
+    // horse without one.
     static std::string RunnerLine(const char* race, int horse, const std::string& name,
-                                  const char* idm) {
+                                  const char* idm, const char* code = "        ") {
         char h[3];
         std::snprintf(h, sizeof h, "%02d", horse);
         std::string l(kRunnerWidth, ' ');
         l = Put(l, 0, "05");
         l = Put(l, 2, race);
         l = Put(l, 8, h);
+        l = Put(l, 10, code);
         l = Put(l, 18, name.substr(0, 36));
         return Put(l, 54, idm) + "\r\n";
     }
 
-    // Two races at 東京: 01R with six runners (one named with a comma and a quote), 02R with 5.
+    // Two races at 東京: 01R with six runners (one named with a comma and a quote), five of
+    // them with horse codes (the sixth's is 0), 02R with 5 of no codes.
     std::string SmallDay() {
         std::string kya;
         const char* idms[] = {" 50.0", " 52.5", " 48.0", " 52.5", "     ", " 61.2"};
+        const char* codes[] = {"05100023", "05100024", "  100025",
+                               "19990001", "00000007", "00000000"};
         for (int h = 1; h <= 6; ++h) {
             std::string name = h == 3 ? "Comma, \"Q\"" : ToSjis(std::string_view("アオゾラ"));
-            kya += RunnerLine("265301", h, name, idms[h - 1]);
+            kya += RunnerLine("265301", h, name, idms[h - 1], codes[h - 1]);
         }
         for (int h = 1; h <= 5; ++h) kya += RunnerLine("265302", h, "X", " 40.0");
         // 芝 右周 内周, ３歳 未勝利, no symbols, no grade, no name.
@@ -564,16 +569,16 @@ TEST_F(HeadlessTest, MarksRoundTripThroughAnotherDataFolder) {
 
     // The analysis form of the notes and of the table: the keys, the marks as symbols.
     EXPECT_EQ(Run("--marks --all --tidy " + day).out,
-              "日付,場コード,場名,レース,馬番,馬名,印,メモ\n"
-              "2026-12-19,05,東京,1,,,,スローペース\n"
-              "2026-12-19,05,東京,1,1,アオゾラ,◎,\"先行, \"\"逃げ\"\"\n二行目\"\n"
-              "2026-12-19,05,東京,1,3,\"Comma, \"\"Q\"\"\",▲,\n"
-              "2026-12-19,05,東京,2,5,X,×,\n");
+              "日付,場コード,場名,レース,馬番,馬名,馬コード,印,メモ\n"
+              "2026-12-19,05,東京,1,,,,,スローペース\n"
+              "2026-12-19,05,東京,1,1,アオゾラ,,◎,\"先行, \"\"逃げ\"\"\n二行目\"\n"
+              "2026-12-19,05,東京,1,3,\"Comma, \"\"Q\"\"\",,▲,\n"
+              "2026-12-19,05,東京,2,5,X,,×,\n");
     auto tidyRows = CsvRows(Run("--table --all --tidy --columns 0,1 --marks " + day).out);
     ASSERT_EQ(tidyRows.size(), 12u);
     EXPECT_EQ(tidyRows[0].back(), "メモ");
-    EXPECT_EQ(tidyRows[11],
-              (std::vector<std::string>{"2026-12-19", "05", "東京", "2", "5", "X", "", "×", ""}));
+    EXPECT_EQ(tidyRows[11], (std::vector<std::string>{"2026-12-19", "05", "東京", "2", "5", "X", "",
+                                                      "", "×", ""}));
 }
 
 // The analysis form: keys first, unique names, texts trimmed, missing values empty.
@@ -583,22 +588,26 @@ TEST_F(HeadlessTest, TidyTableHasKeysAndPlainValues) {
     ASSERT_EQ(one.status, 0) << one.err;
     auto rows = CsvRows(one.out);
     ASSERT_EQ(rows.size(), 7u) << one.out;
-    EXPECT_EQ(rows[0],
-              (std::vector<std::string>{"日付", "場コード", "場名", "レース", "馬番", "馬名",
-                                        "枠番", "IDM(KYA)", "脚質ｺｰﾄﾞ", "脚質ｺｰﾄﾞ(コード)"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"日付", "場コード", "場名", "レース", "馬番",
+                                                 "馬名", "馬コード", "枠番", "IDM(KYA)", "脚質ｺｰﾄﾞ",
+                                                 "脚質ｺｰﾄﾞ(コード)"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"2026-12-19", "05", "東京", "1", "1", "アオゾラ",
-                                                 "1", "50.0", "", "0"}));
+                                                 "05100023", "1", "50.0", "", "0"}));
     EXPECT_EQ(rows[3][5], "Comma, \"Q\"");  // a blank style is code 0, which has no text
-    EXPECT_NE(Lines(one.out)[3].find(",3,\"Comma, \"\"Q\"\"\",3,48.0,"), std::string::npos);
+    EXPECT_NE(Lines(one.out)[3].find(",3,\"Comma, \"\"Q\"\"\",00100025,3,48.0,"),
+              std::string::npos);
+    // The horse's code keeps its eight digits; code 0 is none.
+    const char* codes[] = {"05100023", "05100024", "00100025", "19990001", "00000007", ""};
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i][6], codes[i - 1]) << i;
 
     // Every race under one header, in the order of --races; the short race keeps its rows.
     Result all = Run("--table --all --tidy --columns 0,1,5 " + day);
     ASSERT_EQ(all.status, 0) << all.err;
     auto allRows = CsvRows(all.out);
     ASSERT_EQ(allRows.size(), 1u + 6 + 5) << all.out;
-    EXPECT_EQ(allRows[0].size(), 8u);
-    EXPECT_EQ(allRows[7],
-              (std::vector<std::string>{"2026-12-19", "05", "東京", "2", "1", "X", "", "40.0"}));
+    EXPECT_EQ(allRows[0].size(), 9u);
+    EXPECT_EQ(allRows[7], (std::vector<std::string>{"2026-12-19", "05", "東京", "2", "1", "X", "",
+                                                    "", "40.0"}));
 
     // The races: one row each, the fields apart; a race without a programme leaves them empty.
     Result races = Run("--races --tidy " + day);
