@@ -82,10 +82,11 @@ class ExportDbTest : public ::testing::Test {
 
 TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
     const std::string folder = Days("days", {"261219", "261220"});
-    Result taken = Run("--import-marks " + dir_.File("notes.csv",
-                                                     "日付,開催場所,レース番号,馬番,馬名,印,メモ\n"
-                                                     "2026-12-19,05:東京,01R,1,ヨルキング,◎,先行\n"
-                                                     "2026-12-19,05:東京,01R,,,,スローペース\n"));
+    Result taken =
+        Run("--import-marks " + dir_.File("notes.csv",
+                                          "日付,開催場所,レース番号,馬番,馬名,馬コード,印,メモ\n"
+                                          "2026-12-19,05:東京,01R,1,ヨルキング,24100000,◎,先行\n"
+                                          "2026-12-19,05:東京,01R,,,,,スローペース\n"));
     ASSERT_EQ(taken.status, 0) << taken.err;
     const std::string db = dir_.Path("season.sqlite");
     Result r = Run("--export-db " + db + " " + folder);
@@ -112,7 +113,8 @@ TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
                   Query(db,
                         "SELECT ｵｯｽﾞ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
                         "AND レース = 11 AND 券種 = '複勝' AND 馬番 = 1"));
-    EXPECT_EQ(Query(db, "SELECT 馬名, 印, メモ FROM notes"), "ヨルキング|◎|先行");
+    EXPECT_EQ(Query(db, "SELECT 馬名, 印, メモ, 馬コード FROM notes"),
+              "ヨルキング|◎|先行|24100000");
     // The horse's code: eight digits, which namesakes do not share; found through its index.
     EXPECT_EQ(
         Query(db,
