@@ -624,7 +624,8 @@ TEST_F(HeadlessTest, MarksKeepTheHorsesCode) {
          "(eight digits, 05100023 expected)"},
         {"2026-12-19,05:東京,01R,4,X, 05100023,◎,", "馬コードが正しくありません",
          "bad horse code \" 05100023\""},
-        {"2026-12-19,05:東京,01R,,,05100023,,メモ", "馬番のない行 (レースのメモ) に馬コードがあります",
+        {"2026-12-19,05:東京,01R,,,05100023,,メモ",
+         "馬番のない行 (レースのメモ) に馬コードがあります",
          "a race memo row (no horse number) has a horse code"},
         {"2026-12-19,05:東京,01R,4,X,◎,", "列の数が 7 です (8 列)", "7 columns, 8 expected"},
     };
