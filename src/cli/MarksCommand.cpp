@@ -65,11 +65,13 @@ extern const HeadlessCommand kMarksCommand = {
     .usage =
         "  kebario --marks (VENUE RACE | --all) RUNNERFILE\n"
         "      レースの (--all で全レースの) 印とメモを CSV で出力します。見出しは\n"
-        "      日付,開催場所,レース番号,馬番,馬名,印,メモ (日付は 2026-12-19、開催場所は\n"
-        "      05:東京、レース番号は 11R)。馬番と馬名が空の行はレースのメモです。\n"
+        "      日付,開催場所,レース番号,馬番,馬名,馬コード,印,メモ (日付は 2026-12-19、\n"
+        "      開催場所は 05:東京、レース番号は 11R、馬コードは 8 桁でコードのない馬は空)。\n"
+        "      馬番と馬名が空の行はレースのメモです。\n"
         "      Prints the race's marks and memos (every race's with --all) as CSV under the\n"
-        "      header 日付,開催場所,レース番号,馬番,馬名,印,メモ (date 2026-12-19, venue\n"
-        "      05:東京, race 11R); a row with 馬番 and 馬名 empty is the race's memo.\n"
+        "      header 日付,開催場所,レース番号,馬番,馬名,馬コード,印,メモ (date 2026-12-19,\n"
+        "      venue 05:東京, race 11R, the horse's code of eight digits or empty); a row\n"
+        "      with 馬番 and 馬名 empty is the race's memo.\n"
         "      VENUE と RACE は見た目に関わらずその値です (-3R もレース)。\n"
         "      VENUE and RACE are taken whatever they look like (-3R is a race).\n",
     .run = RunMarks,

@@ -41,6 +41,19 @@ std::optional<Mark> MarkFromNumber(int number) {
     return static_cast<Mark>(number);
 }
 
+std::string HorseCodeText(std::int32_t code) {
+    if (code <= 0 || code > 99999999) return {};
+    std::string text = std::to_string(code);
+    return std::string(8 - text.size(), '0') + text;
+}
+
+bool IsHorseCodeText(std::string_view text) {
+    if (text.size() != 8) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 std::string RaceDateOfRunnerFile(std::string_view path) {
     const std::size_t slash = path.find_last_of('/');
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);

@@ -33,13 +33,22 @@ struct RunnerKey {
     friend auto operator<=>(const RunnerKey&, const RunnerKey&) = default;
 };
 
-// A runner's mark and memo, with the horse's name (UTF-8, trimmed) when the mark was set: a
-// changed name at that number makes the note doubtful.
+// A horse's code as the analysis forms show it: eight digits with their leading zeros
+// ("05100023"), since it names a horse; "" for code 0 (no code) and for a value of more
+// than eight digits.
+std::string HorseCodeText(std::int32_t code);
+// Whether a text is a horse's code as HorseCodeText writes it: eight ASCII digits.
+bool IsHorseCodeText(std::string_view text);
+
+// A runner's mark and memo, with the horse's name (UTF-8, trimmed) and code (HorseCodeText,
+// "" when it has none) when the mark was set: a changed name at that number makes the note
+// doubtful.
 struct RunnerNote {
     RunnerKey key;
     std::string horseName;
     Mark mark = Mark::None;
-    std::string memo;  // UTF-8, plain text, lines separated by "\n"
+    std::string memo;            // UTF-8, plain text, lines separated by "\n"
+    std::string horseCode = {};  // = {}: a note made without a code need not name one
     bool Empty() const { return mark == Mark::None && memo.empty(); }
     friend bool operator==(const RunnerNote&, const RunnerNote&) = default;
 };

@@ -151,14 +151,15 @@ bool CNuvraDoc::WriteRaceNote(const RaceNote& note, bool remember) {
 
 bool CNuvraDoc::SetMark(int row, Mark mark) {
     if (raceDate_.empty() || row < 0 || row >= static_cast<int>(entries_.size())) return false;
-    RunnerNote note{KeyOf(row), TrimmedName(entries_[row].horseName.view()), mark,
-                    HorseMemoOf(row)};
+    RunnerNote note{KeyOf(row), TrimmedName(entries_[row].horseName.view()), mark, HorseMemoOf(row),
+                    HorseCodeText(entries_[row].horseCode)};
     return WriteRunnerNote(note, true);
 }
 
 bool CNuvraDoc::SetHorseMemo(int row, const std::string& memo) {
     if (raceDate_.empty() || row < 0 || row >= static_cast<int>(entries_.size())) return false;
-    RunnerNote note{KeyOf(row), TrimmedName(entries_[row].horseName.view()), MarkOf(row), memo};
+    RunnerNote note{KeyOf(row), TrimmedName(entries_[row].horseName.view()), MarkOf(row), memo,
+                    HorseCodeText(entries_[row].horseCode)};
     return WriteRunnerNote(note, true);
 }
 

@@ -260,20 +260,38 @@ std::optional<SeasonRows> SeasonDbReader::DayRunners(const std::string& date) {
     return Select("SELECT * FROM runners WHERE 日付 = ?1 ORDER BY 場コード, レース, 馬番", {date});
 }
 
+namespace {
+
+// A horse's runs with their races behind, the runners chosen by `where` (of ?1).
+std::string RunsWhere(const char* where) {
+    return std::string(
+               "SELECT runners.*, races.場名, races.発走, races.レース名, races.グレード, "
+               "races.距離, races.コース, races.条件, races.頭数 FROM runners LEFT JOIN races "
+               "USING (日付, 場コード, レース) WHERE ") +
+           where + " ORDER BY runners.日付, runners.場コード, runners.レース";
+}
+
+}  // namespace
+
 std::optional<SeasonRows> SeasonDbReader::HorseRuns(const std::string& horseName) {
-    return Select(
-        "SELECT runners.*, races.場名, races.発走, races.レース名, races.グレード, races.距離, "
-        "races.コース, races.条件, races.頭数 FROM runners LEFT JOIN races "
-        "USING (日付, 場コード, レース) WHERE runners.馬名 = ?1 "
-        "ORDER BY runners.日付, runners.場コード, runners.レース",
-        {horseName});
+    return Select(RunsWhere("runners.馬名 = ?1").c_str(), {horseName});
+}
+
+std::optional<SeasonRows> SeasonDbReader::HorseRunsByCode(const std::string& code) {
+    // Before version 3 no runner has a code: the columns, and no rows.
+    if (version_ < 3) return Select(RunsWhere("0").c_str(), {});
+    return Select(RunsWhere("runners.馬コード = ?1").c_str(), {code});
 }
 
 std::optional<SeasonDayNotes> SeasonDbReader::DayNotes(const std::string& date) {
-    const auto runners = Select(
-        "SELECT 場コード, レース, 馬番, 馬名, 印, メモ FROM notes WHERE 日付 = ?1 "
-        "ORDER BY 場コード, レース, 馬番",
-        {date});
+    const auto runners =
+        Select(version_ < 3 ? "SELECT 場コード, レース, 馬番, 馬名, 印, メモ, NULL "
+                              "FROM notes WHERE 日付 = ?1 "
+                              "ORDER BY 場コード, レース, 馬番"
+                            : "SELECT 場コード, レース, 馬番, 馬名, 印, メモ, 馬コード "
+                              "FROM notes WHERE 日付 = ?1 "
+                              "ORDER BY 場コード, レース, 馬番",
+               {date});
     if (!runners) return std::nullopt;
     const auto races = Select(
         "SELECT 場コード, レース, メモ FROM race_notes WHERE 日付 = ?1 ORDER BY 場コード, レース",
@@ -286,6 +304,7 @@ std::optional<SeasonDayNotes> SeasonDbReader::DayNotes(const std::string& date) 
         note.horseName = ToText(row[3]);
         note.mark = MarkFromSymbol(ToText(row[4])).value_or(Mark::None);
         note.memo = ToText(row[5]);
+        note.horseCode = ToText(row[6]);
     }
     for (const std::vector<SeasonValue>& row : races->rows)
         notes.races.push_back({{date, ToInt(row[0]), ToInt(row[1])}, ToText(row[2])});

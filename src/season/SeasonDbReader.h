@@ -96,6 +96,9 @@ class SeasonDbReader {
     // A horse's runs across the days, found by its name: its `runners` rows with its race's
     // 場名, 発走, レース名, グレード, 距離, コース, 条件 and 頭数 behind them, oldest first.
     std::optional<SeasonRows> HorseRuns(const std::string& horseName);
+    // The same found by the horse's code ("05100023"), which namesakes do not share; no rows
+    // in a file before version 3, which keeps no codes.
+    std::optional<SeasonRows> HorseRunsByCode(const std::string& code);
     // The notes kept of a day.
     std::optional<SeasonDayNotes> DayNotes(const std::string& date);
     // Where every day's files were found, by date and type (none before version 2).

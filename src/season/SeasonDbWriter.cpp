@@ -145,12 +145,14 @@ bool SeasonDbWriter::Open(const std::string& path) {
         if (!Prepare(remove, std::string("DELETE FROM ") + table + " WHERE 日付 = ?")) return false;
         deletes_.push_back(remove);
     }
+    // 馬コード is the last column of runners and notes, in a new file as in one of version 2
+    // that took it by ALTER TABLE: it is bound last.
     return Prepare(day_, "INSERT OR REPLACE INTO days VALUES (?,?,?,?)") &&
            Prepare(race_, "INSERT OR REPLACE INTO races VALUES (" + Placeholders(29) + ")") &&
            Prepare(runner_, "INSERT OR REPLACE INTO runners VALUES (" +
-                                Placeholders(6 + SeasonItemColumnCount()) + ")") &&
+                                Placeholders(6 + SeasonItemColumnCount() + 1) + ")") &&
            Prepare(odds_, "INSERT OR REPLACE INTO odds VALUES (?,?,?,?,?,?,?)") &&
-           Prepare(note_, "INSERT OR REPLACE INTO notes VALUES (?,?,?,?,?,?,?)") &&
+           Prepare(note_, "INSERT OR REPLACE INTO notes VALUES (?,?,?,?,?,?,?,?)") &&
            Prepare(raceNote_, "INSERT OR REPLACE INTO race_notes VALUES (?,?,?,?)") &&
            Prepare(dayFile_, "INSERT OR REPLACE INTO day_files VALUES (?,?,?,?,?,?)");
 }
@@ -200,6 +202,7 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
                 if (IsCodeItem(item)) runner.Number(TidyItemNumber(e, item));
             }
         }
+        runner.Text(HorseCodeText(e.horseCode));
         if (!Step(runner_)) return false;
     }
 
@@ -247,7 +250,8 @@ bool SeasonDbWriter::WriteNotes(const CNuvraDoc& doc, const std::string& date) {
             .Int(key.horse)
             .Text(std::string(TrimBlanks(note.horseName)))
             .Text(MarkSymbol(note.mark))
-            .Text(note.memo);
+            .Text(note.memo)
+            .Text(IsHorseCodeText(note.horseCode) ? note.horseCode : std::string());
         if (!Step(note_)) return false;
     }
     for (const auto& [key, note] : doc.RaceNotes()) {

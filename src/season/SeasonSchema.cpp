@@ -141,6 +141,14 @@ constexpr const char* kFilesTables =
     "  PRIMARY KEY (書庫, 場所)\n"
     ") WITHOUT ROWID;\n";
 
+// Version 3: the horse's code (eight digits, NULL for a horse without one), which tells
+// namesakes apart. Added last to the tables, so that a file of version 2 takes it by ALTER
+// TABLE and a new file has it in the same place.
+constexpr const char* kHorseCodes =
+    "ALTER TABLE runners ADD COLUMN 馬コード TEXT;\n"
+    "ALTER TABLE notes ADD COLUMN 馬コード TEXT;\n"
+    "CREATE INDEX runners_code ON runners (馬コード);\n";
+
 }  // namespace
 
 std::string SeasonSchemaSteps(int from) {
@@ -148,5 +156,6 @@ std::string SeasonSchemaSteps(int from) {
     std::string steps;
     if (from < 1) steps += FirstSchema() + "PRAGMA user_version = 1;\n";
     if (from < 2) steps += std::string(kFilesTables) + "PRAGMA user_version = 2;\n";
+    if (from < 3) steps += std::string(kHorseCodes) + "PRAGMA user_version = 3;\n";
     return steps;
 }

@@ -137,6 +137,12 @@ constexpr const char* kSchemaV2 =
     " PRIMARY KEY (figure, race_date, venue, race, horse)) WITHOUT ROWID;"
     "PRAGMA user_version = 2;";
 
+// The horse's code beside its name (eight digits, '' when it has none), which namesakes do
+// not share. Every note and figure stays as it was.
+constexpr const char* kSchemaV3 =
+    "ALTER TABLE runner_notes ADD COLUMN horse_code TEXT NOT NULL DEFAULT '';"
+    "PRAGMA user_version = 3;";
+
 }  // namespace
 
 SqliteUserStore::SqliteUserStore(std::string path) : path_(std::move(path)) {}
@@ -304,6 +310,7 @@ StoreState SqliteUserStore::OpenExisting() {
         return StoreState::Unavailable;
     }
     figureTables_ = figureTable;
+    horseCodes_ = version >= 3;
     const bool blank = tables == 0 && version == 0 && application == 0;
     // A store of the first version may have been made without the application id.
     const bool ours = application == kApplicationId ||
@@ -366,7 +373,9 @@ bool SqliteUserStore::Migrate() {
     }
     if (version < 1 && !Execute(kSchemaV1)) return false;
     if (version < 2 && !Execute(kSchemaV2)) return false;
+    if (version < 3 && !Execute(kSchemaV3)) return false;
     figureTables_ = true;
+    horseCodes_ = true;
     return Execute("COMMIT");
 }
 
@@ -374,9 +383,12 @@ std::vector<RunnerNote> SqliteUserStore::RunnerNotesOf(const std::string& date) 
     std::vector<RunnerNote> notes;
     const StoreState state = Open();
     if (state != StoreState::Ready && state != StoreState::ReadOnly) return notes;
-    Statement select(db_,
-                     "SELECT venue, race, horse, horse_name, mark, memo FROM runner_notes"
-                     " WHERE race_date = ?1 ORDER BY venue, race, horse");
+    // An older store read as it is has no codes.
+    Statement select(
+        db_, horseCodes_ ? "SELECT venue, race, horse, horse_name, mark, memo, horse_code"
+                           " FROM runner_notes WHERE race_date = ?1 ORDER BY venue, race, horse"
+                         : "SELECT venue, race, horse, horse_name, mark, memo, ''"
+                           " FROM runner_notes WHERE race_date = ?1 ORDER BY venue, race, horse");
     if (!select.Ok()) {
         Fail();
         return notes;
@@ -389,6 +401,7 @@ std::vector<RunnerNote> SqliteUserStore::RunnerNotesOf(const std::string& date) 
         n.horseName = select.Text(3);
         n.mark = MarkFromNumber(select.Int(4)).value_or(Mark::None);
         n.memo = select.Text(5);
+        n.horseCode = select.Text(6);
         notes.push_back(std::move(n));
     }
     if (step != SQLITE_DONE) {
@@ -433,10 +446,11 @@ bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
     if (!BeginWrite(kKept)) return false;
     Statement putRunner(db_,
                         "INSERT INTO runner_notes (race_date, venue, race, horse, horse_name,"
-                        " mark, memo) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
+                        " mark, memo, horse_code) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
                         " ON CONFLICT (race_date, venue, race, horse) DO UPDATE SET"
                         " horse_name = excluded.horse_name, mark = excluded.mark,"
-                        " memo = excluded.memo, updated = excluded.updated");
+                        " memo = excluded.memo, horse_code = excluded.horse_code,"
+                        " updated = excluded.updated");
     Statement dropRunner(db_,
                          "DELETE FROM runner_notes WHERE race_date = ?1 AND venue = ?2"
                          " AND race = ?3 AND horse = ?4");
@@ -452,7 +466,11 @@ bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
         if (!ok) break;
         Statement& s = n.Empty() ? dropRunner : putRunner;
         s.Bind(1, n.key.date).Bind(2, n.key.venue).Bind(3, n.key.race).Bind(4, n.key.horse);
-        if (!n.Empty()) s.Bind(5, n.horseName).Bind(6, static_cast<int>(n.mark)).Bind(7, n.memo);
+        if (!n.Empty())
+            s.Bind(5, n.horseName)
+                .Bind(6, static_cast<int>(n.mark))
+                .Bind(7, n.memo)
+                .Bind(8, n.horseCode);
         ok = s.Step() == SQLITE_DONE;
         s.Reset();
     }

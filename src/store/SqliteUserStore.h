@@ -38,7 +38,7 @@ class SqliteUserStore : public UserStore {
     void SetBusyTimeout(int milliseconds);
 
     // The schema this program writes (PRAGMA user_version).
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     // PRAGMA application_id of a ケバリオ store ("KBRO").
     static constexpr int kApplicationId = 0x4B42524F;
     static constexpr int kBusyTimeoutMs = 3000;
@@ -64,5 +64,6 @@ class SqliteUserStore : public UserStore {
     int busyTimeoutMs_ = kBusyTimeoutMs;
     int failedCode_ = 0;
     bool figureTables_ = false;  // the file has them (a store of the first version has not)
+    bool horseCodes_ = false;    // runner_notes has horse_code (from version 3)
     std::string error_;
 };

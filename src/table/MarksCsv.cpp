@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr std::size_t kColumns = 7;
+constexpr std::size_t kColumns = 8;
+constexpr std::size_t kOldColumns = 7;  // the heading before 馬コード
+constexpr const char* kOldHeading = "日付,開催場所,レース番号,馬番,馬名,印,メモ";
 constexpr int kMaxNumber = 99;  // venue, race and horse numbers fit two digits
 
 std::string TwoDigits(int n) {
@@ -121,7 +123,7 @@ BilingualText Reason(std::string japanese, std::string english) {
 }  // namespace
 
 const std::string& MarksCsvHeader() {
-    static const std::string header = "日付,開催場所,レース番号,馬番,馬名,印,メモ\n";
+    static const std::string header = "日付,開催場所,レース番号,馬番,馬名,馬コード,印,メモ\n";
     return header;
 }
 
@@ -133,13 +135,13 @@ std::string MarksVenueText(int venue) {
 std::string MarksCsvLine(const RunnerNote& note) {
     return CsvField(note.key.date) + "," + CsvField(MarksVenueText(note.key.venue)) + "," +
            TwoDigits(note.key.race) + "R," + std::to_string(note.key.horse) + "," +
-           CsvField(note.horseName) + "," + MarkSymbol(note.mark) + "," + CsvField(note.memo) +
-           "\n";
+           CsvField(note.horseName) + "," + CsvField(note.horseCode) + "," + MarkSymbol(note.mark) +
+           "," + CsvField(note.memo) + "\n";
 }
 
 std::string MarksCsvLine(const RaceNote& note) {
     return CsvField(note.key.date) + "," + CsvField(MarksVenueText(note.key.venue)) + "," +
-           TwoDigits(note.key.race) + "R,,,," + CsvField(note.memo) + "\n";
+           TwoDigits(note.key.race) + "R,,,,," + CsvField(note.memo) + "\n";
 }
 
 MarksCsvContent ParseMarksCsv(std::string_view utf8) {
@@ -147,20 +149,24 @@ MarksCsvContent ParseMarksCsv(std::string_view utf8) {
     std::vector<Record> records = Records(utf8);
     std::string heading = MarksCsvHeader();
     heading.pop_back();
-    if (records.empty() || records.front().unterminated ||
-        records.front().fields.size() != kColumns) {
-        content.refused.push_back({1, Reason("1 行目が見出し (" + heading + ") ではありません",
-                                             "line 1 is not the heading " + heading)});
-        return content;
-    }
     std::string first;
-    for (const std::string& field : records.front().fields)
-        first += (first.empty() ? "" : ",") + field;
-    if (first != heading) {
-        content.refused.push_back({1, Reason("1 行目が見出し (" + heading + ") ではありません",
-                                             "line 1 is not the heading " + heading)});
+    if (!records.empty() && !records.front().unterminated)
+        for (const std::string& field : records.front().fields)
+            first += (first.empty() ? "" : ",") + field;
+    // A file written before 馬コード was kept has the heading without it, and no codes.
+    const bool withCodes = first == heading;
+    if (!withCodes && first != kOldHeading) {
+        content.refused.push_back(
+            {1, Reason("1 行目が見出し (" + heading + "、または馬コードのない " + kOldHeading +
+                           ") ではありません",
+                       "line 1 is not the heading " + heading + " (or " + kOldHeading +
+                           ", without 馬コード)")});
         return content;
     }
+    const std::size_t columns = withCodes ? kColumns : kOldColumns;
+    // The fields after 馬名 stand one further with the code.
+    const std::size_t markAt = withCodes ? 6 : 5;
+    const std::size_t memoAt = markAt + 1;
 
     std::map<RunnerKey, int> runnerLines;
     std::map<RaceKey, int> raceLines;
@@ -176,9 +182,10 @@ MarksCsvContent ParseMarksCsv(std::string_view utf8) {
             refuse(Reason("引用符 (\") が閉じていません", "a quote (\") is not closed"));
             continue;
         }
-        if (f.size() != kColumns) {
-            refuse(Reason("列の数が " + std::to_string(f.size()) + " です (7 列)",
-                          std::to_string(f.size()) + " columns, 7 expected"));
+        if (f.size() != columns) {
+            const std::string expected = std::to_string(columns);
+            refuse(Reason("列の数が " + std::to_string(f.size()) + " です (" + expected + " 列)",
+                          std::to_string(f.size()) + " columns, " + expected + " expected"));
             continue;
         }
         if (!ValidDate(f[0])) {
@@ -198,17 +205,29 @@ MarksCsvContent ParseMarksCsv(std::string_view utf8) {
                           "bad race number \"" + f[2] + "\" (11R expected)"));
             continue;
         }
-        const std::optional<Mark> mark = MarkFromSymbol(f[5]);
+        const std::optional<Mark> mark = MarkFromSymbol(f[markAt]);
         if (!mark) {
-            refuse(Reason("印が不明です " + Quoted(f[5]) + " (◎○▲△☆注× または空)",
-                          "unknown mark \"" + f[5] + "\" (one of ◎○▲△☆注× or none)"));
+            refuse(Reason("印が不明です " + Quoted(f[markAt]) + " (◎○▲△☆注× または空)",
+                          "unknown mark \"" + f[markAt] + "\" (one of ◎○▲△☆注× or none)"));
+            continue;
+        }
+        const std::string code = withCodes ? f[5] : std::string();
+        if (!code.empty() && !IsHorseCodeText(code)) {
+            refuse(
+                Reason("馬コードが正しくありません " + Quoted(code) + " (8 桁の数字、例 05100023)",
+                       "bad horse code \"" + code + "\" (eight digits, 05100023 expected)"));
             continue;
         }
         if (f[3].empty() && f[4].empty()) {
-            // A race memo: a mark belongs to a horse.
+            // A race memo: a mark and a code belong to a horse.
             if (*mark != Mark::None) {
                 refuse(Reason("馬番のない行 (レースのメモ) に印があります",
                               "a race memo row (no horse number) has a mark"));
+                continue;
+            }
+            if (!code.empty()) {
+                refuse(Reason("馬番のない行 (レースのメモ) に馬コードがあります",
+                              "a race memo row (no horse number) has a horse code"));
                 continue;
             }
             const RaceKey key{f[0], *venue, *race};
@@ -217,7 +236,7 @@ MarksCsvContent ParseMarksCsv(std::string_view utf8) {
                               "the same race as line " + std::to_string(it->second)));
                 continue;
             }
-            content.races.push_back({key, f[6]});
+            content.races.push_back({key, f[memoAt]});
             continue;
         }
         const std::optional<int> horse = Number(f[3]);
@@ -232,7 +251,9 @@ MarksCsvContent ParseMarksCsv(std::string_view utf8) {
                           "the same runner as line " + std::to_string(it->second)));
             continue;
         }
-        content.runners.push_back({key, f[4], *mark, f[6]});
+        // Code 0 is a horse without one.
+        content.runners.push_back(
+            {key, f[4], *mark, f[memoAt], code == "00000000" ? std::string() : code});
     }
     return content;
 }

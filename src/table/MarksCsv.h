@@ -9,8 +9,9 @@
 #include "data/Sjis.h"  // DecodeCsvBytes
 
 // The fan's notes as CSV, in UTF-8, as --marks writes them and --import-marks reads them:
-// 日付,開催場所,レース番号,馬番,馬名,印,メモ; one row per runner's note, and one per race memo
-// with 馬番 and 馬名 (and 印) empty. Fields are quoted as --table quotes them.
+// 日付,開催場所,レース番号,馬番,馬名,馬コード,印,メモ; one row per runner's note, and one per
+// race memo with 馬番, 馬名 (and 馬コード, 印) empty. Fields are quoted as --table quotes them.
+// A file of the heading without 馬コード, as it was written before, is read as well.
 
 // The heading line, with its line end.
 const std::string& MarksCsvHeader();
@@ -35,6 +36,7 @@ struct MarksCsvContent {
 };
 
 // Reads a decoded file. Every row is checked (date, venue, race and horse numbers, mark,
-// column count, a runner or race named twice); a file whose first line is not the heading is
-// refused at its line 1. Horse names and memos are kept as given.
+// horse code of eight digits or none, column count, a runner or race named twice); a file
+// whose first line is neither heading is refused at its line 1. Horse names, codes and memos
+// are kept as given (code 00000000 is none).
 MarksCsvContent ParseMarksCsv(std::string_view utf8);

@@ -56,7 +56,7 @@ std::vector<int> TidyItems(const std::vector<int>& items) {
 }
 
 std::string TidyTableHeader(const std::vector<int>& items, bool codes, bool notes) {
-    std::string out = "日付,場コード,場名,レース,馬番,馬名,枠番";
+    std::string out = "日付,場コード,場名,レース,馬番,馬名,馬コード,枠番";
     for (int item : TidyItems(items)) {
         const std::string name = FindItem(item) ? std::string(kItemTable[item].longName)
                                                 : Utf8FromSjis(ItemLongName(item));
@@ -77,6 +77,7 @@ std::string TidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, b
         out += keys;
         out += PlainNumber(e.horseNumber / 10, e.horseNumber != kMissing) + ",";
         out += TidyField(TidyItemText(e, 1)) + ",";
+        out += HorseCodeText(e.horseCode) + ",";
         out += PlainNumber(e.bracketNumber, e.bracketNumber != kMissing);
         for (int item : tidyItems) {
             if (!FindItem(item)) {
@@ -143,17 +144,17 @@ std::string TidyOddsCsv(const CNuvraDoc& doc, const RaceOdds& odds) {
 }
 
 std::string TidyMarksHeader() {
-    return "日付,場コード,場名,レース,馬番,馬名,印,メモ\n";
+    return "日付,場コード,場名,レース,馬番,馬名,馬コード,印,メモ\n";
 }
 
 std::string TidyNoteRow(const RunnerNote& note) {
     return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) +
            std::to_string(note.key.horse) + "," +
-           TidyField(std::string(TrimBlanks(note.horseName))) + "," + MarkSymbol(note.mark) + "," +
-           TidyField(note.memo) + "\n";
+           TidyField(std::string(TrimBlanks(note.horseName))) + "," + TidyField(note.horseCode) +
+           "," + MarkSymbol(note.mark) + "," + TidyField(note.memo) + "\n";
 }
 
 std::string TidyNoteRow(const RaceNote& note) {
-    return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) + ",,," +
+    return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) + ",,,," +
            TidyField(note.memo) + "\n";
 }

@@ -13,7 +13,8 @@ struct RunnerNote;
 // missing values empty, numbers plain decimals with a dot, codes as their texts (with
 // --codes also as numbers in a column beside). The display forms are left as they are.
 
-// The table's columns: the keys, 馬名 and 枠番, then each item of `items` once (items 0 and
+// The table's columns: the keys, 馬名, 馬コード (eight digits, empty for a horse without a
+// code) and 枠番, then each item of `items` once (items 0 and
 // 1 are the keys), a code column behind each code item with codes, 印 and メモ with notes.
 std::string TidyTableHeader(const std::vector<int>& items, bool codes, bool notes);
 // The current race's rows under that header, in row order.
@@ -31,7 +32,8 @@ std::string TidyRaceRow(const CNuvraDoc& doc, bool codes);
 // ｵｯｽﾞ; odds of 0 are missing.
 std::string TidyOddsCsv(const CNuvraDoc& doc, const RaceOdds& odds);
 
-// The fan's notes: the keys, 馬名, 印, メモ; a race's memo with 馬番 and 馬名 empty.
+// The fan's notes: the keys, 馬名, 馬コード, 印, メモ; a race's memo with 馬番, 馬名 and
+// 馬コード empty.
 std::string TidyMarksHeader();
 std::string TidyNoteRow(const RunnerNote& note);
 std::string TidyNoteRow(const RaceNote& note);

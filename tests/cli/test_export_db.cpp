@@ -16,6 +16,7 @@
 #include "ArchiveWriters.h"
 #include "CoreTestSupport.h"
 #include "ShellRun.h"
+#include "season/SeasonSchema.h"
 #include "store/SqliteLibrary.h"
 
 namespace {
@@ -81,16 +82,17 @@ class ExportDbTest : public ::testing::Test {
 
 TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
     const std::string folder = Days("days", {"261219", "261220"});
-    Result taken = Run("--import-marks " + dir_.File("notes.csv",
-                                                     "日付,開催場所,レース番号,馬番,馬名,印,メモ\n"
-                                                     "2026-12-19,05:東京,01R,1,ヨルキング,◎,先行\n"
-                                                     "2026-12-19,05:東京,01R,,,,スローペース\n"));
+    Result taken =
+        Run("--import-marks " + dir_.File("notes.csv",
+                                          "日付,開催場所,レース番号,馬番,馬名,馬コード,印,メモ\n"
+                                          "2026-12-19,05:東京,01R,1,ヨルキング,24100000,◎,先行\n"
+                                          "2026-12-19,05:東京,01R,,,,,スローペース\n"));
     ASSERT_EQ(taken.status, 0) << taken.err;
     const std::string db = dir_.Path("season.sqlite");
     Result r = Run("--export-db " + db + " " + folder);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");  // not a terminal: no progress line
-    EXPECT_EQ(Query(db, "PRAGMA user_version"), "2");
+    EXPECT_EQ(Query(db, "PRAGMA user_version"), "3");
     EXPECT_EQ(Query(db, "SELECT * FROM days ORDER BY 日付"),
               "2026-12-19|KYB261219.txt|36|504\n2026-12-20|KYB261220.txt|36|504");
     EXPECT_EQ(Query(db, "SELECT count(*), count(DISTINCT 日付) FROM races"), "72|2");
@@ -111,7 +113,20 @@ TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
                   Query(db,
                         "SELECT ｵｯｽﾞ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
                         "AND レース = 11 AND 券種 = '複勝' AND 馬番 = 1"));
-    EXPECT_EQ(Query(db, "SELECT 馬名, 印, メモ FROM notes"), "ヨルキング|◎|先行");
+    EXPECT_EQ(Query(db, "SELECT 馬名, 印, メモ, 馬コード FROM notes"),
+              "ヨルキング|◎|先行|24100000");
+    // The horse's code: eight digits, which namesakes do not share; found through its index.
+    EXPECT_EQ(
+        Query(db,
+              "SELECT 場コード, レース, 馬番, 馬コード FROM runners WHERE 日付 = '2026-12-19' "
+              "AND 馬名 = 'ヨルキング' ORDER BY 場コード"),
+        "5|1|1|24100000\n9|5|11|24100401");
+    EXPECT_EQ(
+        Query(db, "SELECT count(*) FROM runners WHERE 馬コード IS NULL OR length(馬コード) != 8"),
+        "0");
+    EXPECT_NE(Query(db, "EXPLAIN QUERY PLAN SELECT * FROM runners WHERE 馬コード = '24100000'")
+                  .find("runners_code"),
+              std::string::npos);
     EXPECT_EQ(Query(db, "SELECT レース, メモ FROM race_notes"), "1|スローペース");
     // A query across days: the mean 総合指数 by venue.
     EXPECT_EQ(Query(db,
@@ -138,6 +153,55 @@ TEST_F(ExportDbTest, ADayExportedAgainReplacesItsRows) {
               "2026-12-19|504\n2026-12-20|12");
     EXPECT_EQ(Query(db, "SELECT count(*) FROM odds WHERE 日付 = '2026-12-20'"), "0");
     EXPECT_EQ(Query(db, "SELECT レース数, 頭数 FROM days WHERE 日付 = '2026-12-20'"), "2|12");
+}
+
+// A season written by the version before: its tables as that version made them, with a day.
+// Exporting into it takes it to version 3 and keeps that day; 馬コード comes last, as in a
+// new file.
+TEST_F(ExportDbTest, AFileOfVersion2IsMigratedKeepingItsRows) {
+    const std::string db = dir_.Path("old.sqlite");
+    const std::string steps = SeasonSchemaSteps(0);
+    const std::string second = "PRAGMA user_version = 2;\n";
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(
+        Sqlite()->open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
+    const std::string make = "BEGIN;" + steps.substr(0, steps.find(second) + second.size()) +
+                             "INSERT INTO days VALUES ('2026-12-01', 'KYB261201.txt', 1, 1);"
+                             "INSERT INTO races (日付, 場コード, レース, 頭数) VALUES "
+                             "('2026-12-01', 5, 1, 1);"
+                             "INSERT INTO runners (日付, 場コード, レース, 馬番, 馬名) VALUES "
+                             "('2026-12-01', 5, 1, 1, 'ヨルキング');"
+                             "INSERT INTO notes VALUES ('2026-12-01', 5, 1, 1, 'ヨルキング', "
+                             "'◎', '逃げ');"
+                             "COMMIT;";
+    EXPECT_EQ(Sqlite()->exec(handle, make.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << Sqlite()->errmsg(handle);
+    Sqlite()->close_v2(handle);
+    ASSERT_EQ(Query(db, "PRAGMA user_version"), "2");
+    const std::string lastBefore =
+        Query(db, "SELECT name FROM pragma_table_info('runners') ORDER BY cid DESC LIMIT 1");
+
+    Result r = Run("--export-db " + db + " " + Days("days", {"261219"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Query(db, "PRAGMA user_version"), "3");
+    EXPECT_EQ(Query(db, "SELECT 日付, count(*) FROM runners GROUP BY 日付"),
+              "2026-12-01|1\n2026-12-19|" + std::to_string(kSampleRunners));
+    EXPECT_EQ(Query(db, "SELECT 馬名, 馬コード IS NULL FROM runners WHERE 日付 = '2026-12-01'"),
+              "ヨルキング|1");
+    EXPECT_EQ(Query(db, "SELECT 馬名, 印, メモ, 馬コード IS NULL FROM notes"),
+              "ヨルキング|◎|逃げ|1");
+    EXPECT_EQ(Query(db,
+                    "SELECT 馬コード FROM runners WHERE 日付 = '2026-12-19' AND 場コード = 9 "
+                    "AND レース = 5 AND 馬番 = 11"),
+              "24100401");
+    for (const char* table : {"runners", "notes"})
+        EXPECT_EQ(
+            Query(db, std::string("SELECT name FROM pragma_table_info('") + table +
+                          "') ORDER BY cid DESC LIMIT 2"),
+            std::string("馬コード\n") + (table == std::string("runners") ? lastBefore : "メモ"))
+            << table;
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'runners_code'"), "1");
 }
 
 TEST_F(ExportDbTest, FailingDaysAreReportedAndSkipped) {

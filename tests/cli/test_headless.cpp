@@ -37,26 +37,31 @@ class HeadlessTest : public ::testing::Test {
         return dir_.File(name, content);
     }
 
-    // A runner line of the basic form with the fields the tests look at.
+    // A runner line of the basic form with the fields the tests look at; a blank code is a
+    // horse without one.
     static std::string RunnerLine(const char* race, int horse, const std::string& name,
-                                  const char* idm) {
+                                  const char* idm, const char* code = "        ") {
         char h[3];
         std::snprintf(h, sizeof h, "%02d", horse);
         std::string l(kRunnerWidth, ' ');
         l = Put(l, 0, "05");
         l = Put(l, 2, race);
         l = Put(l, 8, h);
+        l = Put(l, 10, code);
         l = Put(l, 18, name.substr(0, 36));
         return Put(l, 54, idm) + "\r\n";
     }
 
-    // Two races at 東京: 01R with six runners (one named with a comma and a quote), 02R with 5.
+    // Two races at 東京: 01R with six runners (one named with a comma and a quote), five of
+    // them with horse codes (the sixth's is 0), 02R with 5 of no codes.
     std::string SmallDay() {
         std::string kya;
         const char* idms[] = {" 50.0", " 52.5", " 48.0", " 52.5", "     ", " 61.2"};
+        const char* codes[] = {"05100023", "05100024", "  100025",
+                               "19990001", "00000007", "00000000"};
         for (int h = 1; h <= 6; ++h) {
             std::string name = h == 3 ? "Comma, \"Q\"" : ToSjis(std::string_view("アオゾラ"));
-            kya += RunnerLine("265301", h, name, idms[h - 1]);
+            kya += RunnerLine("265301", h, name, idms[h - 1], codes[h - 1]);
         }
         for (int h = 1; h <= 5; ++h) kya += RunnerLine("265302", h, "X", " 40.0");
         // 芝 右周 内周, ３歳 未勝利, no symbols, no grade, no name.
@@ -503,11 +508,13 @@ TEST_F(HeadlessTest, OddsOfTheSampleDay) {
 
 // --- Marks and memos: --marks, --import-marks, and --table --marks ---
 
-const std::string kMarksHeader = "日付,開催場所,レース番号,馬番,馬名,印,メモ\n";
+// --marks writes the heading with 馬コード; --import-marks takes it and the older one.
+const std::string kMarksHeader = "日付,開催場所,レース番号,馬番,馬名,馬コード,印,メモ\n";
+const std::string kOldMarksHeader = "日付,開催場所,レース番号,馬番,馬名,印,メモ\n";
 
-// Notes of the small day: two runners and the memo of 01R, a runner of 02R (its venue and race
-// written short), and a runner of another day.
-const std::string kDayNotes = kMarksHeader +
+// Notes of the small day under the older heading: two runners and the memo of 01R, a runner
+// of 02R (its venue and race written short), and a runner of another day.
+const std::string kDayNotes = kOldMarksHeader +
                               "2026-12-19,05:東京,01R,1,アオゾラ,◎,\"先行, \"\"逃げ\"\"\n二行目\"\n"
                               "2026-12-19,05:東京,01R,3,\"Comma, \"\"Q\"\"\",▲,\n"
                               "2026-12-19,05:東京,01R,,,,スローペース\n"
@@ -530,12 +537,12 @@ TEST_F(HeadlessTest, MarksRoundTripThroughAnotherDataFolder) {
     ASSERT_EQ(all.status, 0) << all.err;
     // Race by race, the race's memo first; the other day's note is not this day's.
     EXPECT_EQ(all.out, kMarksHeader +
-                           "2026-12-19,05:東京,01R,,,,スローペース\n"
-                           "2026-12-19,05:東京,01R,1,アオゾラ,◎,\"先行, \"\"逃げ\"\"\n二行目\"\n"
-                           "2026-12-19,05:東京,01R,3,\"Comma, \"\"Q\"\"\",▲,\n"
-                           "2026-12-19,05:東京,02R,5,X,×,\n");
+                           "2026-12-19,05:東京,01R,,,,,スローペース\n"
+                           "2026-12-19,05:東京,01R,1,アオゾラ,,◎,\"先行, \"\"逃げ\"\"\n二行目\"\n"
+                           "2026-12-19,05:東京,01R,3,\"Comma, \"\"Q\"\"\",,▲,\n"
+                           "2026-12-19,05:東京,02R,5,X,,×,\n");
     Result one = Run("--marks 05 02R " + day);
-    EXPECT_EQ(one.out, kMarksHeader + "2026-12-19,05:東京,02R,5,X,×,\n");
+    EXPECT_EQ(one.out, kMarksHeader + "2026-12-19,05:東京,02R,5,X,,×,\n");
 
     // Another machine: what --marks wrote, taken there, gives the same --marks.
     Result there = Run("--import-marks " + Write("all.csv", all.out), "data2");
@@ -564,16 +571,84 @@ TEST_F(HeadlessTest, MarksRoundTripThroughAnotherDataFolder) {
 
     // The analysis form of the notes and of the table: the keys, the marks as symbols.
     EXPECT_EQ(Run("--marks --all --tidy " + day).out,
-              "日付,場コード,場名,レース,馬番,馬名,印,メモ\n"
-              "2026-12-19,05,東京,1,,,,スローペース\n"
-              "2026-12-19,05,東京,1,1,アオゾラ,◎,\"先行, \"\"逃げ\"\"\n二行目\"\n"
-              "2026-12-19,05,東京,1,3,\"Comma, \"\"Q\"\"\",▲,\n"
-              "2026-12-19,05,東京,2,5,X,×,\n");
+              "日付,場コード,場名,レース,馬番,馬名,馬コード,印,メモ\n"
+              "2026-12-19,05,東京,1,,,,,スローペース\n"
+              "2026-12-19,05,東京,1,1,アオゾラ,,◎,\"先行, \"\"逃げ\"\"\n二行目\"\n"
+              "2026-12-19,05,東京,1,3,\"Comma, \"\"Q\"\"\",,▲,\n"
+              "2026-12-19,05,東京,2,5,X,,×,\n");
     auto tidyRows = CsvRows(Run("--table --all --tidy --columns 0,1 --marks " + day).out);
     ASSERT_EQ(tidyRows.size(), 12u);
     EXPECT_EQ(tidyRows[0].back(), "メモ");
-    EXPECT_EQ(tidyRows[11],
-              (std::vector<std::string>{"2026-12-19", "05", "東京", "2", "5", "X", "", "×", ""}));
+    EXPECT_EQ(tidyRows[11], (std::vector<std::string>{"2026-12-19", "05", "東京", "2", "5", "X", "",
+                                                      "", "×", ""}));
+}
+
+// The heading with 馬コード: a code given is kept through the store and written again, in
+// both forms; one not of eight digits refuses its row, and nothing is written.
+TEST_F(HeadlessTest, MarksKeepTheHorsesCode) {
+    const std::string day = SmallDay();
+    const std::string notes = kMarksHeader +
+                              "2026-12-19,05:東京,01R,1,アオゾラ,05100023,◎,\n"
+                              "2026-12-19,05:東京,01R,2,アオゾラ,00000000,,逃げ\n"
+                              "2026-12-19,05:東京,01R,3,アオゾラ,,○,\n"
+                              "2026-12-19,05:東京,01R,,,,,スロー\n";
+    Result taken = Run("--import-marks " + Write("codes.csv", notes));
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    Result out = Run("--marks 05 01R " + day);
+    // Code 0 is none.
+    EXPECT_EQ(out.out, kMarksHeader +
+                           "2026-12-19,05:東京,01R,,,,,スロー\n"
+                           "2026-12-19,05:東京,01R,1,アオゾラ,05100023,◎,\n"
+                           "2026-12-19,05:東京,01R,2,アオゾラ,,,逃げ\n"
+                           "2026-12-19,05:東京,01R,3,アオゾラ,,○,\n");
+    EXPECT_EQ(Run("--marks 05 01R --tidy " + day).out,
+              "日付,場コード,場名,レース,馬番,馬名,馬コード,印,メモ\n"
+              "2026-12-19,05,東京,1,,,,,スロー\n"
+              "2026-12-19,05,東京,1,1,アオゾラ,05100023,◎,\n"
+              "2026-12-19,05,東京,1,2,アオゾラ,,,逃げ\n"
+              "2026-12-19,05,東京,1,3,アオゾラ,,○,\n");
+    // Taken on another machine, the file gives itself again.
+    ASSERT_EQ(Run("--import-marks " + Write("again.csv", out.out), "data2").status, 0);
+    EXPECT_EQ(Run("--marks 05 01R " + day, "data2").out, out.out);
+
+    const struct {
+        const char* row;
+        const char* japanese;
+        const char* english;
+    } bad[] = {
+        {"2026-12-19,05:東京,01R,4,X,5100023,◎,", "馬コードが正しくありません 「5100023」",
+         "bad horse code \"5100023\""},
+        {"2026-12-19,05:東京,01R,4,X,051000231,◎,", "馬コードが正しくありません",
+         "bad horse code \"051000231\""},
+        {"2026-12-19,05:東京,01R,4,X,0510002x,◎,", "馬コードが正しくありません",
+         "(eight digits, 05100023 expected)"},
+        {"2026-12-19,05:東京,01R,4,X, 05100023,◎,", "馬コードが正しくありません",
+         "bad horse code \" 05100023\""},
+        {"2026-12-19,05:東京,01R,,,05100023,,メモ",
+         "馬番のない行 (レースのメモ) に馬コードがあります",
+         "a race memo row (no horse number) has a horse code"},
+        {"2026-12-19,05:東京,01R,4,X,◎,", "列の数が 7 です (8 列)", "7 columns, 8 expected"},
+    };
+    for (const auto& c : bad) {
+        Result r =
+            Run("--import-marks " +
+                Write("bad.csv", kMarksHeader + "2026-12-19,05:東京,01R,5,Y,,◎,\n" + c.row + "\n"));
+        EXPECT_EQ(r.status, 1) << c.row;
+        EXPECT_NE(r.err.find(std::string("3 行目: ") + c.japanese), std::string::npos)
+            << c.row << r.err;
+        EXPECT_NE(r.err.find(c.english), std::string::npos) << c.row << r.err;
+        EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Run("--marks 05 01R " + day).out, out.out);
+    // Under the older heading a code column is one too many.
+    Result old =
+        Run("--import-marks " +
+            Write("old.csv", kOldMarksHeader + "2026-12-19,05:東京,01R,4,X,05100023,◎,\n"));
+    EXPECT_EQ(old.status, 1);
+    EXPECT_NE(old.err.find("8 columns, 7 expected"), std::string::npos) << old.err;
+    Result neither = Run("--import-marks " + Write("neither.csv", "日付,馬番\n"));
+    EXPECT_EQ(neither.status, 1);
+    EXPECT_NE(neither.err.find("without 馬コード"), std::string::npos) << neither.err;
 }
 
 // The analysis form: keys first, unique names, texts trimmed, missing values empty.
@@ -583,22 +658,26 @@ TEST_F(HeadlessTest, TidyTableHasKeysAndPlainValues) {
     ASSERT_EQ(one.status, 0) << one.err;
     auto rows = CsvRows(one.out);
     ASSERT_EQ(rows.size(), 7u) << one.out;
-    EXPECT_EQ(rows[0],
-              (std::vector<std::string>{"日付", "場コード", "場名", "レース", "馬番", "馬名",
-                                        "枠番", "IDM(KYA)", "脚質ｺｰﾄﾞ", "脚質ｺｰﾄﾞ(コード)"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"日付", "場コード", "場名", "レース", "馬番",
+                                                 "馬名", "馬コード", "枠番", "IDM(KYA)", "脚質ｺｰﾄﾞ",
+                                                 "脚質ｺｰﾄﾞ(コード)"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"2026-12-19", "05", "東京", "1", "1", "アオゾラ",
-                                                 "1", "50.0", "", "0"}));
+                                                 "05100023", "1", "50.0", "", "0"}));
     EXPECT_EQ(rows[3][5], "Comma, \"Q\"");  // a blank style is code 0, which has no text
-    EXPECT_NE(Lines(one.out)[3].find(",3,\"Comma, \"\"Q\"\"\",3,48.0,"), std::string::npos);
+    EXPECT_NE(Lines(one.out)[3].find(",3,\"Comma, \"\"Q\"\"\",00100025,3,48.0,"),
+              std::string::npos);
+    // The horse's code keeps its eight digits; code 0 is none.
+    const char* codes[] = {"05100023", "05100024", "00100025", "19990001", "00000007", ""};
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i][6], codes[i - 1]) << i;
 
     // Every race under one header, in the order of --races; the short race keeps its rows.
     Result all = Run("--table --all --tidy --columns 0,1,5 " + day);
     ASSERT_EQ(all.status, 0) << all.err;
     auto allRows = CsvRows(all.out);
     ASSERT_EQ(allRows.size(), 1u + 6 + 5) << all.out;
-    EXPECT_EQ(allRows[0].size(), 8u);
-    EXPECT_EQ(allRows[7],
-              (std::vector<std::string>{"2026-12-19", "05", "東京", "2", "1", "X", "", "40.0"}));
+    EXPECT_EQ(allRows[0].size(), 9u);
+    EXPECT_EQ(allRows[7], (std::vector<std::string>{"2026-12-19", "05", "東京", "2", "1", "X", "",
+                                                    "", "40.0"}));
 
     // The races: one row each, the fields apart; a race without a programme leaves them empty.
     Result races = Run("--races --tidy " + day);
@@ -639,7 +718,8 @@ TEST_F(HeadlessTest, ImportDetectsTheEncoding) {
     }
 }
 
-// One bad row refuses the file: nothing is written, the line and the reason are named.
+// One bad row refuses the file: nothing is written, the line and the reason are named (the
+// older heading; the codes' own refusals are in MarksKeepTheHorsesCode).
 TEST_F(HeadlessTest, ImportRefusesTheWholeFileForABadRow) {
     const std::string day = SmallDay();
     const std::string good = "2026-12-19,05:東京,01R,1,アオゾラ,◎,\n";
@@ -663,7 +743,7 @@ TEST_F(HeadlessTest, ImportRefusesTheWholeFileForABadRow) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string data = "refused" + std::to_string(n++);
-        Result r = Run("--import-marks " + Write("bad.csv", kMarksHeader + good + c.rows), data);
+        Result r = Run("--import-marks " + Write("bad.csv", kOldMarksHeader + good + c.rows), data);
         EXPECT_EQ(r.status, 1) << c.named;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << c.named << "\n" << r.err;
         EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
@@ -674,17 +754,17 @@ TEST_F(HeadlessTest, ImportRefusesTheWholeFileForABadRow) {
     EXPECT_EQ(other.status, 1);
     EXPECT_NE(other.err.find("line 1 is not the heading"), std::string::npos) << other.err;
     // Seven bad rows: five are named, the others counted; the store keeps what it had.
-    ASSERT_EQ(Run("--import-marks " + Write("good.csv", kMarksHeader + good)).status, 0);
+    ASSERT_EQ(Run("--import-marks " + Write("good.csv", kOldMarksHeader + good)).status, 0);
     std::string bad;
     for (int k = 0; k < 7; ++k) bad += "2026-12-19,05,01R,2,A,?,\n";
-    Result many = Run("--import-marks " + Write("many.csv", kMarksHeader + bad));
+    Result many = Run("--import-marks " + Write("many.csv", kOldMarksHeader + bad));
     EXPECT_EQ(many.status, 1);
     EXPECT_NE(many.err.find("line 6: unknown mark"), std::string::npos) << many.err;
     EXPECT_EQ(many.err.find("line 7:"), std::string::npos) << many.err;
     EXPECT_NE(many.err.find("and 2 more"), std::string::npos) << many.err;
     EXPECT_NE(many.err.find("7 of 7 rows refused"), std::string::npos) << many.err;
     EXPECT_EQ(Run("--marks --all " + day).out,
-              kMarksHeader + "2026-12-19,05:東京,01R,1,アオゾラ,◎,\n");
+              kMarksHeader + "2026-12-19,05:東京,01R,1,アオゾラ,,◎,\n");
 }
 
 // A store that is no database is left as it is, and the commands say they cannot use it.

@@ -17,8 +17,10 @@ KEBARIO, SAMPLES = sys.argv[1], sys.argv[2]
 # The columns whose values are texts: the names, the code items, the keys' venue name.
 TEXTS = {"場名", "馬名", "騎手名", "調教師名", "調教師所属", "上昇度", "脚質ｺｰﾄﾞ", "距離適性ｺｰﾄﾞ",
          "矢印ｺｰﾄﾞ", "厩舎評価ｺｰﾄﾞ", "蹄ｺｰﾄﾞ", "重適性ｺｰﾄﾞ", "クラスｺｰﾄﾞ", "ブリンカ", "見習い区分",
-         "馬具変更情報", "日付", "印", "メモ"}
+         "馬具変更情報", "日付", "印", "メモ", "馬コード"}
 KEYS = ["日付", "場コード", "レース", "馬番"]
+# The horse's code is an identity of eight digits: read as a text, its leading zeros kept.
+DTYPES = {"馬コード": str}
 # Items 2..55 in groups of at most 17 columns.
 GROUPS = [list(range(2, 19)), list(range(19, 36)), list(range(36, 53)), list(range(53, 56))]
 
@@ -51,13 +53,18 @@ try:
         days.append(os.path.join(folder, "KYB%s.txt" % date))
 
     # The stored column set repeats an item; the tidy header names it once.
-    default = pd.read_csv(run(["--table", "--all", "--tidy", days[0]], work + "/default.csv"))
+    default = pd.read_csv(run(["--table", "--all", "--tidy", days[0]], work + "/default.csv"),
+                          dtype=DTYPES)
     check(len(set(default.columns)) == len(default.columns)
           and not any(c.endswith(".1") for c in default.columns), "repeated columns")
-    check(list(default.columns[:6]) == ["日付", "場コード", "場名", "レース", "馬番", "馬名"],
-          "keys first: %s" % list(default.columns[:6]))
+    check(list(default.columns[:7]) == ["日付", "場コード", "場名", "レース", "馬番", "馬名", "馬コード"],
+          "keys first: %s" % list(default.columns[:7]))
     check((default["馬名"] == default["馬名"].str.strip()).all(), "padded names")
     check((default["馬名"] == "ヨルキング").any(), "a horse found by its name")
+    check(default["馬コード"].str.fullmatch(r"\d{8}").all(), "eight-digit codes")
+    # Two horses share the name; their codes tell them apart.
+    namesakes = default[default["馬名"] == "ヨルキング"]
+    check(len(namesakes) == 2 and namesakes["馬コード"].nunique() == 2, "namesakes apart")
 
     tables = []
     for items in GROUPS:
@@ -66,7 +73,7 @@ try:
         for i, day in enumerate(days):
             path = run(["--table", "--all", "--tidy", "--codes", "--bom", "--columns", columns, day],
                        "%s/t%d_%d.csv" % (work, items[0], i))
-            frame = pd.read_csv(path)
+            frame = pd.read_csv(path, dtype=DTYPES)
             check(frame.columns[0] == "日付", "the byte order mark is read as such")
             for name in frame.columns:
                 numeric = pd.api.types.is_numeric_dtype(frame[name])
@@ -77,9 +84,9 @@ try:
         check(not both.duplicated(KEYS).any(), "the keys name each runner once")
         tables.append(both.set_index(KEYS))
     # The groups join into one table of every item, row for row.
-    joined = tables[0].drop(columns=["場名", "馬名", "枠番"])
+    joined = tables[0].drop(columns=["場名", "馬名", "馬コード", "枠番"])
     for other in tables[1:]:
-        joined = joined.join(other.drop(columns=["場名", "馬名", "枠番"]), how="inner")
+        joined = joined.join(other.drop(columns=["場名", "馬名", "馬コード", "枠番"]), how="inner")
     check(len(joined) == len(tables[0]), "the items join on the keys")
 
     races = pd.concat([pd.read_csv(run(["--races", "--tidy", d], "%s/r%d.csv" % (work, i)))

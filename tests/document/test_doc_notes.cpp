@@ -98,6 +98,28 @@ TEST_F(Notes, UndoTakesBackTheChangesInTurn) {
     EXPECT_FALSE(doc.CanUndoNote());
 }
 
+// The note keeps the horse's code beside its name: eight digits, "" for a horse without one.
+TEST_F(Notes, ANoteKeepsTheHorsesCode) {
+    std::string runners = Runners();
+    const char* codes[] = {"05100023", "  100024", "00000000"};  // horses 1 to 3 of race 11
+    for (std::size_t h = 0; h < 3; ++h) runners.replace(h * (kRunnerWidth + 2) + 10, 8, codes[h]);
+    Read(runners);
+    ASSERT_TRUE(doc.SetMark(0, Mark::Honmei));
+    ASSERT_TRUE(doc.SetHorseMemo(1, "逃げ"));
+    ASSERT_TRUE(doc.SetMark(2, Mark::Keshi));
+    ASSERT_TRUE(doc.SetHorseMemo(3, "差し"));  // a blank code
+    const char* expected[] = {"05100023", "00100024", "", ""};
+    for (int h = 1; h <= 4; ++h) {
+        const RunnerKey key{"2026-12-19", 5, 11, h};
+        ASSERT_EQ(store.runners.count(key), 1u) << h;
+        EXPECT_EQ(store.runners[key].horseCode, expected[h - 1]) << h;
+        EXPECT_EQ(store.runners[key].horseName, "HORSE" + std::to_string(h)) << h;
+    }
+    // Taken back, the note before it (none) has no code either.
+    ASSERT_TRUE(doc.UndoNote());
+    EXPECT_EQ(store.runners.count({"2026-12-19", 5, 11, 4}), 0u);
+}
+
 TEST_F(Notes, ACorrectedFileWithAnotherNameMakesTheMarkDoubtfulNotMoved) {
     ASSERT_TRUE(doc.SetMark(0, Mark::Honmei));
     EXPECT_FALSE(doc.NoteDoubtful(0));

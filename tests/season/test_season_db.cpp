@@ -13,6 +13,7 @@
 #include "data/UserStore.h"
 #include "season/SeasonDbReader.h"
 #include "season/SeasonDbWriter.h"
+#include "season/SeasonSchema.h"
 #include "settings/DataFileNames.h"
 #include "store/SqliteLibrary.h"
 
@@ -58,7 +59,7 @@ class SeasonDbTest : public ::testing::Test {
     // A season of two days, the first with a mark, a memo and a race memo.
     std::string WriteSeason() {
         notes_.runners[{"2026-12-19", 5, 1, 1}] = {
-            {"2026-12-19", 5, 1, 1}, "ヨルキング", Mark::Honmei, "出遅れ"};
+            {"2026-12-19", 5, 1, 1}, "ヨルキング", Mark::Honmei, "出遅れ", "24100000"};
         notes_.races[{"2026-12-19", 5, 1}] = {{"2026-12-19", 5, 1}, "スローペース"};
         const std::string path = dir_.Path("season.sqlite");
         SeasonDbWriter writer;
@@ -76,7 +77,7 @@ TEST_F(SeasonDbTest, TheReaderReadsTheDaysARunnersDayAHorsesRunsAndTheNotes) {
     const std::string path = WriteSeason();
     SeasonDbReader reader;
     ASSERT_TRUE(reader.Open(path)) << reader.Error().english;
-    EXPECT_EQ(reader.Version(), 2);
+    EXPECT_EQ(reader.Version(), 3);
 
     const auto days = reader.Days();
     ASSERT_TRUE(days);
@@ -122,12 +123,37 @@ TEST_F(SeasonDbTest, TheReaderReadsTheDaysARunnersDayAHorsesRunsAndTheNotes) {
     EXPECT_EQ(runs->Text(0, "コース"), "芝/外周/左周");
     EXPECT_EQ(runs->Number(0, "頭数"), 11);
     EXPECT_TRUE(reader.HorseRuns("ナイウマ")->rows.empty());
+    EXPECT_EQ(runs->Text(0, "馬コード"), "24100000");
+    EXPECT_EQ(runs->Text(1, "馬コード"), "24100401");
+
+    // By their codes the two are told apart: each one's run of each day, the same columns.
+    const struct {
+        const char* code;
+        const char* venue;
+        const char* race;
+    } namesakes[] = {{"24100000", "東京", "1"}, {"24100401", "阪神", "5"}};
+    for (const auto& horse : namesakes) {
+        const auto byCode = reader.HorseRunsByCode(horse.code);
+        ASSERT_TRUE(byCode) << horse.code;
+        EXPECT_EQ(byCode->columns, runs->columns);
+        ASSERT_EQ(byCode->rows.size(), 2u) << horse.code;
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(byCode->Text(i, "日付"), i ? "2026-12-20" : "2026-12-19") << horse.code;
+            EXPECT_EQ(byCode->Text(i, "場名"), horse.venue) << horse.code;
+            EXPECT_EQ(byCode->Text(i, "レース"), horse.race) << horse.code;
+            EXPECT_EQ(byCode->Text(i, "馬名"), "ヨルキング") << horse.code;
+        }
+    }
+    // A code is a text of eight digits: the number without its zeros names no horse.
+    EXPECT_TRUE(reader.HorseRunsByCode("99999999")->rows.empty());
+    EXPECT_TRUE(reader.HorseRunsByCode("")->rows.empty());
 
     const auto notes = reader.DayNotes("2026-12-19");
     ASSERT_TRUE(notes);
     ASSERT_EQ(notes->runners.size(), 1u);
-    EXPECT_EQ(notes->runners[0],
-              (RunnerNote{{"2026-12-19", 5, 1, 1}, "ヨルキング", Mark::Honmei, "出遅れ"}));
+    EXPECT_EQ(
+        notes->runners[0],
+        (RunnerNote{{"2026-12-19", 5, 1, 1}, "ヨルキング", Mark::Honmei, "出遅れ", "24100000"}));
     ASSERT_EQ(notes->races.size(), 1u);
     EXPECT_EQ(notes->races[0], (RaceNote{{"2026-12-19", 5, 1}, "スローペース"}));
     const auto none = reader.DayNotes("2026-12-20");
@@ -199,6 +225,52 @@ TEST_F(SeasonDbTest, TheReaderRefusesWhatIsNoSeasonOfItsVersion) {
             EXPECT_FALSE(fs::exists(path + "-wal") || fs::exists(path + "-shm")) << c.name;
         }
     }
+}
+
+// A file of version 2, made with that version's statements: the reader reads it without
+// codes, and the writer brings it to version 3 keeping its rows.
+TEST_F(SeasonDbTest, AFileOfVersion2IsReadAndTakesTheCodes) {
+    const std::string steps = SeasonSchemaSteps(0);
+    const std::string second = "PRAGMA user_version = 2;\n";
+    const std::string path = dir_.Path("old.sqlite");
+    Execute(path, "BEGIN;" + steps.substr(0, steps.find(second) + second.size()) +
+                      "INSERT INTO days VALUES ('2026-12-01', 'KYB261201.txt', 1, 1);"
+                      "INSERT INTO runners (日付, 場コード, レース, 馬番, 馬名) VALUES "
+                      "('2026-12-01', 5, 1, 1, 'ヨルキング');"
+                      "INSERT INTO notes VALUES ('2026-12-01', 5, 1, 1, 'ヨルキング', '◎', '');"
+                      "COMMIT;");
+    {
+        SeasonDbReader reader;
+        ASSERT_TRUE(reader.Open(path)) << reader.Error().english;
+        EXPECT_EQ(reader.Version(), 2);
+        const auto runs = reader.HorseRunsByCode("24100000");
+        ASSERT_TRUE(runs);
+        EXPECT_TRUE(runs->rows.empty());
+        EXPECT_EQ(runs->Column("馬名"), 4);
+        const auto notes = reader.DayNotes("2026-12-01");
+        ASSERT_TRUE(notes);
+        ASSERT_EQ(notes->runners.size(), 1u);
+        EXPECT_EQ(notes->runners[0].horseCode, "");
+        EXPECT_EQ(notes->runners[0].mark, Mark::Honmei);
+    }
+    {
+        SeasonDbWriter writer;
+        ASSERT_TRUE(writer.Open(path)) << writer.Error().english;
+        WriteSampleDay(writer, "261219");
+    }
+    SeasonDbReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.Error().english;
+    EXPECT_EQ(reader.Version(), 3);
+    EXPECT_EQ(reader.Days()->size(), 2u);
+    // The old run by its name, with no code; the new ones by name and by code.
+    const auto byName = reader.HorseRuns("ヨルキング");
+    ASSERT_EQ(byName->rows.size(), 3u);
+    EXPECT_EQ(byName->Text(0, "日付"), "2026-12-01");
+    EXPECT_EQ(byName->Value(0, "馬コード"), SeasonValue());
+    const auto byCode = reader.HorseRunsByCode("24100401");
+    ASSERT_EQ(byCode->rows.size(), 1u);
+    EXPECT_EQ(byCode->Text(0, "場名"), "阪神");
+    EXPECT_EQ(reader.DayNotes("2026-12-01")->runners.size(), 1u);
 }
 
 // A file whose header is whole but whose runners' pages are not: the query says so.

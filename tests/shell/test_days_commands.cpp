@@ -27,6 +27,7 @@
 #include "qt/FileDialogs.h"
 #include "qt/QtText.h"
 #include "season/SeasonDbReader.h"
+#include "season/SeasonSchema.h"
 #include "settings/ArchiveSettings.h"
 #include "settings/DlgArchiveFolders.h"
 #include "shell/CommandIds.h"
@@ -280,7 +281,7 @@ class TestDaysCommands : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(f.Completed(), 20000);
         SeasonDbReader reader;
         QVERIFY2(reader.Open(IndexPath()), reader.Error().english.c_str());
-        QCOMPARE(reader.Version(), 2);
+        QCOMPARE(reader.Version(), kSeasonSchemaVersion);
         QVERIFY(f.notifier.messages.empty());
     }
 

@@ -159,7 +159,7 @@ TEST(SqliteFigures, AFirstVersionStoreGetsTheFigureTablesAndKeepsItsNotes) {
         ASSERT_TRUE(store.PutFigures({{kDay1}, {{"S", 1, {V(kDay1, 5, 11, 3, 1.5)}}}}));
     }
     RawDb raw(path);
-    EXPECT_EQ(raw.Value("PRAGMA user_version"), "2");
+    EXPECT_EQ(raw.Value("PRAGMA user_version"), std::to_string(SqliteUserStore::kSchemaVersion));
     EXPECT_EQ(raw.Value("SELECT group_concat(name) FROM pragma_table_info('figures')"),
               "id,name,decimals,imported_at");
     EXPECT_EQ(raw.Value("SELECT group_concat(name) FROM pragma_table_info('figure_values')"),
@@ -170,6 +170,47 @@ TEST(SqliteFigures, AFirstVersionStoreGetsTheFigureTablesAndKeepsItsNotes) {
     SqliteUserStore reopened(path);
     EXPECT_EQ(reopened.RunnerNotesOf(kDay1), std::vector{mark});
     EXPECT_EQ(Shown(reopened.FiguresOf(kDay1)), "S/1: 2026-12-19,5,11,3=1.5\n");
+}
+
+// A store of the second version, made with its statements: it takes horse_code and keeps
+// every note and figure; a note written then keeps its code.
+TEST(SqliteFigures, ASecondVersionStoreGetsTheHorseCodeAndKeepsItsNotesAndFigures) {
+    TempDir dir;
+    const std::string path = dir.Path("notes.sqlite");
+    MakeFirstVersionStore(path);
+    ASSERT_TRUE(RawDb(path).Exec(
+        "CREATE TABLE figures ("
+        " id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,"
+        " decimals INTEGER NOT NULL DEFAULT 0, imported_at TEXT NOT NULL DEFAULT '');"
+        "CREATE TABLE figure_values ("
+        " figure INTEGER NOT NULL REFERENCES figures (id), race_date TEXT NOT NULL,"
+        " venue INTEGER NOT NULL, race INTEGER NOT NULL, horse INTEGER NOT NULL,"
+        " value REAL NOT NULL,"
+        " PRIMARY KEY (figure, race_date, venue, race, horse)) WITHOUT ROWID;"
+        "PRAGMA user_version = 2;"
+        "INSERT INTO figures (id, name, decimals) VALUES (1, 'S', 1);"
+        "INSERT INTO figure_values VALUES (1, '2026-12-19', 5, 11, 3, 1.5);"));
+    const RunnerNote old{{kDay1, 5, 11, 3}, "アオゾラ", Mark::Honmei, "逃げ"};
+    const RunnerNote coded{{kDay1, 5, 11, 4}, "ヨルキング", Mark::Taikou, "", "24100401"};
+    {
+        SqliteUserStore store(path);
+        ASSERT_EQ(store.Open(), StoreState::Ready) << store.LastError();
+        EXPECT_EQ(store.RunnerNotesOf(kDay1), std::vector{old});
+        EXPECT_EQ(Shown(store.FiguresOf(kDay1)), "S/1: 2026-12-19,5,11,3=1.5\n");
+        ASSERT_TRUE(store.PutRunnerNote(coded)) << store.LastError();
+    }
+    RawDb raw(path);
+    EXPECT_EQ(raw.Value("PRAGMA user_version"), "3");
+    EXPECT_EQ(raw.Value("SELECT group_concat(name) FROM pragma_table_info('runner_notes')"),
+              "race_date,venue,race,horse,horse_name,mark,memo,updated,horse_code");
+    SqliteUserStore reopened(path);
+    EXPECT_EQ(reopened.RunnerNotesOf(kDay1), (std::vector{old, coded}));
+    EXPECT_EQ(reopened.RaceNotesOf(kDay1).size(), 1u);
+    // A note written again with another code takes it.
+    RunnerNote recoded = coded;
+    recoded.horseCode = "24100000";
+    ASSERT_TRUE(reopened.PutRunnerNote(recoded));
+    EXPECT_EQ(reopened.RunnerNotesOf(kDay1).back().horseCode, "24100000");
 }
 
 // Where it cannot be made anew, a store of the first version is read as it is.

@@ -119,7 +119,7 @@ TEST(SqliteUserStore, WritesItsSchemaVersionInWalMode) {
     EXPECT_EQ(raw.Value("PRAGMA application_id"), std::to_string(SqliteUserStore::kApplicationId));
     EXPECT_EQ(raw.Value("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(raw.Value("SELECT group_concat(name) FROM pragma_table_info('runner_notes')"),
-              "race_date,venue,race,horse,horse_name,mark,memo,updated");
+              "race_date,venue,race,horse,horse_name,mark,memo,updated,horse_code");
     EXPECT_EQ(raw.Value("SELECT group_concat(name) FROM pragma_table_info('race_notes')"),
               "race_date,venue,race,memo,updated");
 }
