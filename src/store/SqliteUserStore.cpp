@@ -449,7 +449,12 @@ bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
                         " mark, memo, horse_code) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
                         " ON CONFLICT (race_date, venue, race, horse) DO UPDATE SET"
                         " horse_name = excluded.horse_name, mark = excluded.mark,"
-                        " memo = excluded.memo, horse_code = excluded.horse_code,"
+                        " memo = excluded.memo,"
+                        // A note that brings no code (an import of the older CSV) keeps the
+                        // code known for the same horse.
+                        " horse_code = CASE WHEN excluded.horse_code = '' AND"
+                        " excluded.horse_name = runner_notes.horse_name"
+                        " THEN runner_notes.horse_code ELSE excluded.horse_code END,"
                         " updated = excluded.updated");
     Statement dropRunner(db_,
                          "DELETE FROM runner_notes WHERE race_date = ?1 AND venue = ?2"

@@ -109,6 +109,27 @@ TEST(SqliteUserStore, KeepsNotesAcrossReopening) {
     }
 }
 
+// The horse's code stays with its note when a later note of the same horse brings none; a
+// note of another horse at that number does not take it.
+TEST(SqliteUserStore, ANoteWithoutACodeKeepsTheHorsesCode) {
+    TempDir dir;
+    SqliteUserStore store(dir.Path("notes.sqlite"));
+    RunnerNote coded = Note(5, 11, 3, Mark::Honmei);
+    coded.horseCode = "24100000";
+    RunnerNote other = Note(5, 11, 4, Mark::Honmei);
+    other.horseCode = "24100001";
+    ASSERT_TRUE(store.PutNotes({coded, other}, {}));
+    RunnerNote renamed = Note(5, 11, 4, Mark::Keshi);
+    renamed.horseName = "ベツノウマ";
+    ASSERT_TRUE(store.PutNotes({Note(5, 11, 3, Mark::Taikou, "出遅れ"), renamed}, {}));
+    const std::vector<RunnerNote> notes = store.RunnerNotesOf(kDate);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].mark, Mark::Taikou);
+    EXPECT_EQ(notes[0].memo, "出遅れ");
+    EXPECT_EQ(notes[0].horseCode, "24100000");
+    EXPECT_EQ(notes[1].horseCode, "");
+}
+
 TEST(SqliteUserStore, WritesItsSchemaVersionInWalMode) {
     TempDir dir;
     const std::string path = dir.Path("notes.sqlite");
