@@ -247,11 +247,11 @@ class CommandLineParser {
             if (!positional_.empty())
                 Fail({std::string(command_->word) + " はﾌｧｲﾙを取りません",
                       std::string(command_->word) + " takes no file"});
-        } else if (command_->manyFiles && command_->readsCsv) {
+        } else if (command_->manyFiles && (command_->readsCsv || command_->horseWord)) {
             if (positional_.size() < 2) {
                 FailNeeds(*command_);
             } else {
-                line_.csvFile = positional_.front();
+                (command_->horseWord ? line_.horse : line_.csvFile) = positional_.front();
                 line_.runnerFiles.assign(positional_.begin() + 1, positional_.end());
             }
         } else if (command_->manyFiles && !positional_.empty()) {

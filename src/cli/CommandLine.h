@@ -24,6 +24,7 @@ enum class Command {
     Figures,
     ExportDb,
     Days,
+    History,
 };
 
 struct CommandLine {
@@ -35,6 +36,7 @@ struct CommandLine {
     std::string race;
     std::string runnerFile;
     std::string csvFile;                      // the CSV --import-marks and --import-figures read
+    std::string horse;                        // HORSE of --history: a code or a name (UTF-8)
     std::optional<std::vector<int>> columns;  // --columns, checked: items 0..55, at most 17
     std::optional<std::string> columnSet;     // --column-set: a named column set (UTF-8)
     std::vector<SortLevel> sortKeys;          // --sort, checked; empty: the file's order

@@ -7,7 +7,7 @@ namespace {
 constexpr const HeadlessCommand* kCommands[] = {
     &kRacesCommand,    &kTableCommand,       &kOddsCommand,          &kSheetCommand,
     &kMarksCommand,    &kImportMarksCommand, &kImportFiguresCommand, &kFiguresCommand,
-    &kExportDbCommand, &kDaysCommand,        &kVersionCommand,       &kHelpCommand,
+    &kExportDbCommand, &kDaysCommand, &kHistoryCommand,        &kVersionCommand,       &kHelpCommand,
 };
 
 }  // namespace

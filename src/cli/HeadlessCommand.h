@@ -21,6 +21,7 @@ struct HeadlessCommand {
     RaceWords raceWords = RaceWords::None;  // then VENUE RACE, or --all where allowed
     bool tableOptions = false;              // takes --columns, --sort and --marks
     bool readsCsv = false;                  // its file is a CSV to read, not a runner file
+    bool horseWord = false;                 // HORSE comes before its files
     bool tidyOptions = false;               // takes --tidy, --codes and --bom
     bool manyFiles = false;                 // takes one runner file or folder or more (after
                                             // its CSV, when it reads one)
@@ -42,6 +43,7 @@ extern const HeadlessCommand kImportFiguresCommand;
 extern const HeadlessCommand kFiguresCommand;
 extern const HeadlessCommand kExportDbCommand;
 extern const HeadlessCommand kDaysCommand;
+extern const HeadlessCommand kHistoryCommand;
 extern const HeadlessCommand kVersionCommand;
 extern const HeadlessCommand kHelpCommand;
 

@@ -283,6 +283,20 @@ std::optional<SeasonRows> SeasonDbReader::HorseRunsByCode(const std::string& cod
     return Select(RunsWhere("runners.馬コード = ?1").c_str(), {code});
 }
 
+std::optional<std::vector<std::pair<std::string, int>>> SeasonDbReader::HorseCodesOfName(
+    const std::string& horseName) {
+    std::vector<std::pair<std::string, int>> codes;
+    if (version_ < 3) return codes;
+    const auto rows = Select(
+        "SELECT 馬コード, count(*) FROM runners WHERE 馬名 = ?1 AND 馬コード IS NOT NULL "
+        "GROUP BY 馬コード ORDER BY 馬コード",
+        {horseName});
+    if (!rows) return std::nullopt;
+    for (const std::vector<SeasonValue>& row : rows->rows)
+        codes.emplace_back(ToText(row[0]), ToInt(row[1]));
+    return codes;
+}
+
 std::optional<SeasonDayNotes> SeasonDbReader::DayNotes(const std::string& date) {
     const auto runners =
         Select(version_ < 3 ? "SELECT 場コード, レース, 馬番, 馬名, 印, メモ, NULL "

@@ -99,6 +99,10 @@ class SeasonDbReader {
     // The same found by the horse's code ("05100023"), which namesakes do not share; no rows
     // in a file before version 3, which keeps no codes.
     std::optional<SeasonRows> HorseRunsByCode(const std::string& code);
+    // The codes of the horses that ran under a name, with their runs kept, in code order;
+    // empty before version 3.
+    std::optional<std::vector<std::pair<std::string, int>>> HorseCodesOfName(
+        const std::string& horseName);
     // The notes kept of a day.
     std::optional<SeasonDayNotes> DayNotes(const std::string& date);
     // Where every day's files were found, by date and type (none before version 2).

@@ -59,7 +59,7 @@ class ExportDbTest : public ::testing::Test {
 
     std::string Env() const {
         return "XDG_CONFIG_HOME='" + dir_.Path("config") + "' XDG_DATA_HOME='" + dir_.Path("data") +
-               "' ";
+               "' XDG_CACHE_HOME='" + dir_.Path("cache") + "' ";
     }
 
     Result Run(const std::string& args) {
@@ -342,6 +342,51 @@ TEST_F(ExportDbTest, ADayInAnArchive) {
         << days.out;
     Result again = Run("--export-db " + db + " --incremental --progress " + dir_.Path("dl"));
     EXPECT_NE(again.err.find("days written 0, unchanged 1"), std::string::npos) << again.err;
+}
+
+// --history: a horse's runs by its code, newest first, with the day's mark; a name two horses
+// share lists them; folders go through the user's index in the cache folder.
+TEST_F(ExportDbTest, HistoryOfAHorse) {
+    const std::string folder = Days("days", {"261219", "261220"});
+    ASSERT_EQ(Run("--import-marks " + dir_.File("notes.csv",
+                                                "日付,開催場所,レース番号,馬番,馬名,印,メモ\n"
+                                                "2026-12-19,05:東京,01R,1,ヨルキング,◎,先行\n"))
+                  .status,
+              0);
+    const std::string db = dir_.Path("season.sqlite");
+    ASSERT_EQ(Run("--export-db " + db + " " + folder).status, 0);
+    Result runs = Run("--history 24100000 " + db);
+    ASSERT_EQ(runs.status, 0) << runs.err;
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        std::stringstream in(runs.out);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }();
+    ASSERT_EQ(lines.size(), 3u) << runs.out;
+    EXPECT_TRUE(lines[0].starts_with("日付,開催場所,レース番号,馬番,馬名,")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("2026-12-20,05:東京,01R,1,ヨルキング,")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("2026-12-19,05:東京,01R,1,ヨルキング,")) << lines[2];
+    EXPECT_NE(lines[2].find(",◎,先行"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[1].find("◎"), std::string::npos) << lines[1];
+    Result tidy = Run("--history 24100000 --tidy " + db);
+    EXPECT_TRUE(tidy.out.starts_with("日付,場コード,場名,レース,馬番,馬名,馬コード,")) << tidy.out;
+    EXPECT_NE(tidy.out.find("\n2026-12-20,05,東京,1,1,ヨルキング,24100000,"), std::string::npos)
+        << tidy.out;
+
+    Result shared = Run("--history ヨルキング " + db);
+    EXPECT_EQ(shared.status, 1);
+    EXPECT_EQ(shared.out, "馬コード,馬名,出走数\n24100000,ヨルキング,2\n24100401,ヨルキング,2\n");
+    EXPECT_NE(shared.err.find("2 horses are called"), std::string::npos) << shared.err;
+    EXPECT_EQ(Run("--history ナイウマ " + db).status, 1);
+    EXPECT_EQ(Run("--history 24100000").status, 2);
+
+    // A folder: the user's index is made in the cache folder and read.
+    Result viaFolder = Run("--history 24100401 " + folder);
+    ASSERT_EQ(viaFolder.status, 0) << viaFolder.err;
+    EXPECT_NE(viaFolder.out.find("2026-12-20,09:阪神,05R,11,ヨルキング"), std::string::npos)
+        << viaFolder.out;
+    EXPECT_TRUE(fs::exists(dir_.Path("cache/Tarnowe/ケバリオ/season.sqlite")));
 }
 
 // SIGINT in the middle: the days written are whole, the day under way is not there at all.

@@ -1,0 +1,196 @@
+// --history: a horse's runs across the archive's days, read from a season index.
+#include <sys/stat.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cli/HeadlessCommand.h"
+#include "cli/HeadlessDay.h"
+#include "cli/TidyCommands.h"
+#include "data/Marks.h"
+#include "data/Venues.h"
+#include "items/ItemFormat.h"
+#include "qt/AppIdentity.h"
+#include "season/SeasonDbReader.h"
+#include "store/SqliteFile.h"
+#include "table/TidyCsv.h"
+
+namespace {
+
+// The columns of a run after its keys, as the season database names them; the items in
+// tenths are written with their decimal, as the table shows them.
+constexpr const char* kRunColumns[] = {
+    "レース名",          "条件",         "コース",   "距離",         "頭数", "騎手名", "負担重量",
+    "基準単勝ｵｯｽﾞ(KYA)", "基準人気順位", "IDM(KYA)", "総合指数(KYA)"};
+constexpr bool kInTenths[] = {false, false, false, false, false, false,
+                              true,  true,  false, true,  true};
+
+bool IsIndex(const std::string& word) {
+    struct stat st {};
+    return ::stat(word.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ReadSqliteHeader(word, st.st_size).sound;
+}
+
+bool IsCode(const std::string& horse) {
+    return IsHorseCodeText(horse) && horse != "00000000";
+}
+
+struct Run {
+    std::string date;
+    int venue = 0;
+    int race = 0;
+    std::vector<std::string> cells;  // the keys' others and kRunColumns, as the row gives them
+    std::string name;
+    int horse = 0;
+};
+
+int RunHistory(const CommandLine& line) {
+    std::vector<std::string> indexes, roots;
+    for (const std::string& word : line.runnerFiles)
+        (IsIndex(word) ? indexes : roots).push_back(word);
+    if (!roots.empty()) {
+        // Folders and archives are read through the user's index, brought up to date first
+        // (only the days that changed are read).
+        CommandLine update;
+        update.command = Command::ExportDb;
+        update.outPath = QFile::encodeName(SeasonIndexPath()).toStdString();
+        update.incremental = true;
+        update.runnerFiles = roots;
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(update.outPath).parent_path(),
+                                            error);
+        kExportDbCommand.run(update);
+        indexes.push_back(update.outPath);
+    }
+    std::vector<SeasonDbReader> readers(indexes.size());
+    for (std::size_t i = 0; i < indexes.size(); ++i)
+        if (!readers[i].Open(indexes[i])) {
+            SayBilingual(readers[i].Error());
+            return 1;
+        }
+
+    // A name stands for the horse that ran under it; several horses of one name are listed.
+    std::string code = line.horse;
+    if (!IsCode(code)) {
+        std::map<std::string, int> codes;
+        for (SeasonDbReader& reader : readers)
+            for (const auto& [c, runs] : reader.HorseCodesOfName(line.horse)
+                                             .value_or(std::vector<std::pair<std::string, int>>()))
+                codes[c] += runs;
+        if (codes.empty()) {
+            SayBilingual({line.horse + " の出走はありません", "no runs of " + line.horse});
+            return 1;
+        }
+        if (codes.size() > 1) {
+            std::string out = "馬コード,馬名,出走数\n";
+            for (const auto& [c, runs] : codes)
+                out += c + "," + TidyField(line.horse) + "," + std::to_string(runs) + "\n";
+            PrintTidy(line, out);
+            SayBilingual({line.horse + " という名前の馬は " + std::to_string(codes.size()) +
+                              " 頭います。馬コードで選んでください",
+                          std::to_string(codes.size()) + " horses are called " + line.horse +
+                              "; name one by its code"});
+            return 1;
+        }
+        code = codes.begin()->first;
+    }
+
+    std::map<std::tuple<std::string, int, int>, Run> runs;  // one run of a race, newest last
+    for (SeasonDbReader& reader : readers) {
+        const std::optional<SeasonRows> rows = reader.HorseRunsByCode(code);
+        if (!rows) {
+            SayBilingual(reader.Error());
+            return 1;
+        }
+        for (std::size_t r = 0; r < rows->rows.size(); ++r) {
+            Run run;
+            run.date = rows->Text(r, "日付");
+            run.venue = static_cast<int>(rows->Number(r, "場コード").value_or(0));
+            run.race = static_cast<int>(rows->Number(r, "レース").value_or(0));
+            run.horse = static_cast<int>(rows->Number(r, "馬番").value_or(0));
+            run.name = rows->Text(r, "馬名");
+            for (std::size_t c = 0; c < std::size(kRunColumns); ++c) {
+                const std::optional<double> value = rows->Number(r, kRunColumns[c]);
+                run.cells.push_back(kInTenths[c] && value ? FormatFigure(*value, 1)
+                                                          : rows->Text(r, kRunColumns[c]));
+            }
+            runs.emplace(std::tuple(run.date, run.venue, run.race), std::move(run));
+        }
+    }
+    if (runs.empty()) {
+        SayBilingual({line.horse + " の出走はありません", "no runs of " + line.horse});
+        return 1;
+    }
+    // The fan's mark and memo of each run, as the index keeps the day's notes.
+    std::map<std::string, SeasonDayNotes> notes;
+    for (const auto& [key, run] : runs)
+        for (SeasonDbReader& reader : readers)
+            if (!notes.count(run.date))
+                if (auto day = reader.DayNotes(run.date); day && !day->runners.empty())
+                    notes[run.date] = std::move(*day);
+
+    std::string out = line.tidy ? "日付,場コード,場名,レース,馬番,馬名,馬コード"
+                                : "日付,開催場所,レース番号,馬番,馬名";
+    for (const char* column : kRunColumns) out += std::string(",") + column;
+    out += ",印,メモ\n";
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        const Run& run = it->second;
+        const char* venueName = VenueName(run.venue);
+        if (line.tidy) {
+            out += TidyRaceKeys(run.date, run.venue, run.race) + std::to_string(run.horse) + "," +
+                   TidyField(run.name) + "," + code;
+        } else {
+            char race[8];
+            std::snprintf(race, sizeof race, "%02dR", run.race);
+            const std::string venue = venueName ? VenueText(run.venue) : std::to_string(run.venue);
+            out += run.date + "," + TidyField(venue) + "," + race + "," +
+                   std::to_string(run.horse) + "," + TidyField(run.name);
+        }
+        for (const std::string& cell : run.cells) out += "," + TidyField(cell);
+        std::string mark, memo;
+        if (const auto day = notes.find(run.date); day != notes.end())
+            for (const RunnerNote& note : day->second.runners)
+                if (note.key.venue == run.venue && note.key.race == run.race &&
+                    note.key.horse == run.horse) {
+                    mark = MarkSymbol(note.mark);
+                    memo = note.memo;
+                }
+        out += "," + mark + "," + TidyField(memo) + "\n";
+    }
+    PrintTidy(line, out);
+    return 0;
+}
+
+}  // namespace
+
+extern const HeadlessCommand kHistoryCommand = {
+    .id = Command::History,
+    .word = "--history",
+    .horseWord = true,
+    .tidyOptions = true,
+    .manyFiles = true,
+    .needs = {"--history には HORSE と FOLDER か ARCHIVE か INDEX が要ります",
+              "--history needs HORSE and FOLDER, ARCHIVE or INDEX"},
+    .usage =
+        "  kebario --history HORSE FOLDER|ARCHIVE|INDEX...\n"
+        "      馬の出走を新しい順に一走一行の CSV (UTF-8) で出します: 日付, 開催場所,\n"
+        "      レース, 馬番, 馬名, レース名, 条件, コース, 距離, 頭数, 騎手名, 負担重量,\n"
+        "      基準単勝ｵｯｽﾞ, 基準人気順位, IDM, 総合指数, その日の印とメモ。HORSE は馬コード\n"
+        "      (8 桁) か馬名。同じ名前の馬が何頭もいればそれを並べて終了状態 1。INDEX\n"
+        "      (--export-db のﾌｧｲﾙ) から読み、ﾌｫﾙﾀﾞや書庫は利用者の索引を更新してから読みます。\n"
+        "      Lists a horse's runs, newest first, one CSV line (UTF-8) each: date, venue,\n"
+        "      race, horse number, name, race name, class, course, distance, runners,\n"
+        "      jockey, weight, base win odds, base popularity, IDM, total index, and the mark\n"
+        "      and memo of that day. HORSE is a horse code (8 digits) or a name; a name that\n"
+        "      several horses share lists them (exit status 1). Runs are read from an INDEX\n"
+        "      (a file --export-db wrote); folders and archives go through the user's index,\n"
+        "      brought up to date first.\n",
+    .run = RunHistory,
+};
