@@ -10,6 +10,7 @@
 #include "cli/TidyCommands.h"
 #include "data/Venues.h"
 #include "season/ArchiveDays.h"
+#include "season/DayList.h"
 #include "season/SeasonDbReader.h"
 #include "season/SeasonIndex.h"
 #include "store/SqliteFile.h"
@@ -17,27 +18,17 @@
 
 namespace {
 
-std::string VenuesText(std::vector<int> venues) {
+std::vector<int> SortedVenues(std::vector<int> venues) {
     std::sort(venues.begin(), venues.end());
-    std::string text;
-    for (int venue : venues) {
-        const std::string name = VenueText(venue);
-        text += (text.empty() ? "" : " ") + (name.empty() ? std::to_string(venue) : name);
-    }
-    return text;
+    return venues;
 }
 
 std::string Row(const SeasonDaySummary& day, bool counted) {
-    return day.date + "," + WeekdayText(day.date) + "," + TidyField(VenuesText(day.venues)) + "," +
+    return day.date + "," + WeekdayText(day.date) + "," +
+           TidyField(VenuesText(SortedVenues(day.venues))) + "," +
            (counted ? std::to_string(day.races) : "") + "," +
            (counted ? std::to_string(day.runners) : "") + "," + day.types + "," +
            TidyField(day.place) + "\n";
-}
-
-bool IsIndex(const std::string& word) {
-    struct stat st {};
-    return ::stat(word.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ReadSqliteHeader(word, st.st_size).sound;
 }
 
 int RunDays(const CommandLine& line) {
@@ -45,7 +36,7 @@ int RunDays(const CommandLine& line) {
     bool failed = false;
     std::vector<std::string> roots;
     for (const std::string& word : line.runnerFiles) {
-        if (!IsIndex(word)) {
+        if (!IsSqliteFile(word)) {
             roots.push_back(word);
             continue;
         }
@@ -81,12 +72,7 @@ int RunDays(const CommandLine& line) {
     std::string out = "日付,曜日,開催場所,レース数,頭数,種類,場所\n";
     for (const auto& [date, row] : rows) out += row;
     PrintTidy(line, out);
-    for (const BilingualText& message : scan.messages) SayBilingual(message);
-    if (scan.unreadableFolders)
-        SayBilingual(
-            {"読めないﾌｫﾙﾀﾞを " + std::to_string(scan.unreadableFolders) + " 個飛ばしました",
-             std::to_string(scan.unreadableFolders) + " unreadable folders skipped"});
-    return failed || !scan.messages.empty() || scan.unreadableFolders ? 1 : 0;
+    return SayUnread(scan) || failed ? 1 : 0;
 }
 
 }  // namespace

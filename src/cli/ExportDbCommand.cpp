@@ -94,11 +94,7 @@ struct ExportDay {
 
 // What the walk passed over, said once for each kind. True when something could not be read.
 bool SayPassedOver(const ArchiveScan& scan) {
-    for (const BilingualText& message : scan.messages) SayBilingual(message);
-    if (scan.unreadableFolders)
-        SayBilingual(
-            {"読めないﾌｫﾙﾀﾞを " + std::to_string(scan.unreadableFolders) + " 個飛ばしました",
-             std::to_string(scan.unreadableFolders) + " unreadable folders skipped"});
+    const bool unread = SayUnread(scan);
     if (scan.loops)
         SayBilingual(
             {"ﾘﾝｸで元へ戻るﾌｫﾙﾀﾞを " + std::to_string(scan.loops) + " 個飛ばしました",
@@ -106,7 +102,7 @@ bool SayPassedOver(const ArchiveScan& scan) {
     if (scan.tooDeep)
         SayBilingual({"深すぎるﾌｫﾙﾀﾞを " + std::to_string(scan.tooDeep) + " 個飛ばしました",
                       std::to_string(scan.tooDeep) + " folders below the depth limit skipped"});
-    return !scan.messages.empty() || scan.unreadableFolders;
+    return unread;
 }
 
 int RunExportDb(const CommandLine& line) {

@@ -12,6 +12,7 @@
 #include "qt/AppIdentity.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
+#include "season/ArchiveDays.h"
 #include "season/SeasonIndex.h"
 #include "settings/DataFileNames.h"
 #include "store/SqliteUserStore.h"
@@ -183,6 +184,15 @@ void Utf8Output::Write(std::string_view sjis) {
 void Utf8Output::Flush() {
     std::fwrite(block_.data(), 1, block_.size(), stdout);
     block_.clear();
+}
+
+bool SayUnread(const ArchiveScan& scan) {
+    for (const BilingualText& message : scan.messages) SayBilingual(message);
+    if (scan.unreadableFolders)
+        SayBilingual(
+            {"読めないﾌｫﾙﾀﾞを " + std::to_string(scan.unreadableFolders) + " 個飛ばしました",
+             std::to_string(scan.unreadableFolders) + " unreadable folders skipped"});
+    return !scan.messages.empty() || scan.unreadableFolders;
 }
 
 int FailUsage(const BilingualText& message) {

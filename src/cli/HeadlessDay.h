@@ -74,5 +74,11 @@ class Utf8Output {
     std::string block_;
 };
 
+struct ArchiveScan;
+
+// What a walk of the archive could not read (archives, members, roots, unreadable folders),
+// on standard error; true when there was any.
+bool SayUnread(const ArchiveScan& scan);
+
 // The message on standard error, in Japanese and English; returns kUsageError.
 int FailUsage(const BilingualText& message);

@@ -32,12 +32,6 @@ constexpr const char* kRunColumns[] = {
 constexpr bool kInTenths[] = {false, false, false, false, false, false,
                               true,  true,  false, true,  true};
 
-bool IsIndex(const std::string& word) {
-    struct stat st {};
-    return ::stat(word.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ReadSqliteHeader(word, st.st_size).sound;
-}
-
 bool IsCode(const std::string& horse) {
     return IsHorseCodeText(horse) && horse != "00000000";
 }
@@ -54,7 +48,7 @@ struct Run {
 int RunHistory(const CommandLine& line) {
     std::vector<std::string> indexes, roots;
     for (const std::string& word : line.runnerFiles)
-        (IsIndex(word) ? indexes : roots).push_back(word);
+        (IsSqliteFile(word) ? indexes : roots).push_back(word);
     if (!roots.empty()) {
         // Folders and archives are read through the user's index, brought up to date first
         // (only the days that changed are read).

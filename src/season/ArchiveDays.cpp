@@ -19,11 +19,6 @@ namespace {
 // The types a day's file may be, in the order the day's "KYB JO TY OZ BA" names them.
 constexpr FileType kDayTypes[] = {kKya, kJo, kTy, kOz, kBa};
 
-std::string BaseOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::string Joined(const std::string& folder, std::string_view name) {
     return folder.empty() || folder.back() == '/' ? folder + std::string(name)
                                                   : folder + "/" + std::string(name);
@@ -49,7 +44,7 @@ class Walker {
         if (S_ISDIR(st.st_mode))
             Folder(root, st, 0);
         else if (S_ISREG(st.st_mode))
-            File(root, BaseOf(root), st);
+            File(root, FileName(root), st);
     }
 
     std::map<std::string, std::array<std::vector<Candidate>, kFileTypeCount>>& Found() {
@@ -121,7 +116,7 @@ class Walker {
         } else {
             const ArchiveListing listing = ListArchive(path);
             for (const ArchiveMember& member : listing.members) {
-                if (!ParseDayFileName(BaseOf(member.name))) continue;
+                if (!ParseDayFileName(FileName(member.name))) continue;
                 // A member without a time of its own is as old as its archive.
                 archive.files.push_back({path + "/" + member.name, member.size,
                                          member.mtime ? member.mtime : archive.mtime, path});
@@ -137,7 +132,7 @@ class Walker {
             }
         }
         for (const DayFile& file : archive.files)
-            if (const auto kind = ParseDayFileName(BaseOf(file.path))) Add(*kind, file);
+            if (const auto kind = ParseDayFileName(FileName(file.path))) Add(*kind, file);
         scan_.archives.push_back(std::move(archive));
     }
 
@@ -244,7 +239,7 @@ ArchiveScan ScanArchive(const std::vector<std::string>& roots, const ArchiveScan
             int copies = 0;
             for (const Candidate& c : types[type]) copies += c.kyb == chosen->kyb ? 1 : 0;
             if (copies > 1)
-                day.notes.push_back(BaseOf(chosen->file.path) + ": " + std::to_string(copies) +
+                day.notes.push_back(FileName(chosen->file.path) + ": " + std::to_string(copies) +
                                     " か所にあります。新しい方を使います (" + chosen->file.path +
                                     ")");
         }

@@ -206,26 +206,13 @@ std::optional<std::vector<SeasonDay>> SeasonDbReader::Days() {
 }
 
 std::optional<std::vector<SeasonDaySummary>> SeasonDbReader::DaySummaries() {
-    const auto days = Select(
-        "SELECT 日付, レース数, 頭数, (SELECT group_concat(場コード, ' ') FROM (SELECT DISTINCT "
-        "場コード FROM races WHERE races.日付 = days.日付 ORDER BY 場コード)) FROM days "
-        "ORDER BY 日付",
-        {});
+    const auto days = Days();
     if (!days) return std::nullopt;
+    auto venues = DayVenues();
+    if (!venues) return std::nullopt;
     std::vector<SeasonDaySummary> out;
-    for (const std::vector<SeasonValue>& row : days->rows) {
-        SeasonDaySummary& day = out.emplace_back();
-        day.date = ToText(row[0]);
-        day.races = ToInt(row[1]);
-        day.runners = ToInt(row[2]);
-        const std::string venues = ToText(row[3]);
-        for (std::size_t at = 0; at < venues.size();) {
-            std::size_t end = venues.find(' ', at);
-            if (end == std::string::npos) end = venues.size();
-            day.venues.push_back(std::atoi(venues.substr(at, end - at).c_str()));
-            at = end + 1;
-        }
-    }
+    for (const SeasonDay& day : *days)
+        out.push_back({day.date, std::move((*venues)[day.date]), day.races, day.runners, {}, {}});
     if (version_ < 2) return out;
     const auto files = IndexedFiles();
     if (!files) return std::nullopt;

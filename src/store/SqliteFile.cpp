@@ -1,6 +1,7 @@
 #include "store/SqliteFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -40,6 +41,12 @@ SqliteHeader ReadSqliteHeader(const std::string& path, off_t size) {
     result.sound = true;
     result.applicationId = BigEndian(header + 68, 4);
     return result;
+}
+
+bool IsSqliteFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ReadSqliteHeader(path, st.st_size).sound;
 }
 
 std::string ReadOnlyUri(const std::string& path, bool immutable) {

@@ -16,6 +16,9 @@ struct SqliteHeader {
 };
 SqliteHeader ReadSqliteHeader(const std::string& path, off_t size);
 
+// Whether the path names a regular file whose header is a sound SQLite file's.
+bool IsSqliteFile(const std::string& path);
+
 // A URI naming the file for reading only; immutable: without any lock or -shm file, for a
 // folder where those cannot be made.
 std::string ReadOnlyUri(const std::string& path, bool immutable);
