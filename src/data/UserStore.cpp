@@ -119,3 +119,79 @@ std::map<std::string, DayNoteCounts> MemoryUserStore::NoteCountsByDay() {
     }
     return days;
 }
+
+bool MemoryUserStore::Writable() {
+    if (failWrites || state != StoreState::Ready) {
+        if (error.empty()) error = "書きこめません";
+        return false;
+    }
+    return true;
+}
+
+std::vector<HorseNote> MemoryUserStore::HorseNotes() {
+    std::vector<HorseNote> list;
+    if (state == StoreState::Unavailable) return list;
+    for (const auto& [code, note] : horseNotes) list.push_back(note);
+    return list;
+}
+
+bool MemoryUserStore::PutHorseNote(const HorseNote& note) {
+    if (!Writable()) return false;
+    if (note.text.empty())
+        horseNotes.erase(note.code);
+    else
+        horseNotes[note.code] = note;
+    ++writes;
+    return true;
+}
+
+std::vector<WatchKind> MemoryUserStore::WatchKinds() {
+    return state == StoreState::Unavailable ? DefaultWatchKinds() : kinds;
+}
+
+bool MemoryUserStore::PutWatchKinds(const std::vector<WatchKind>& changed) {
+    if (!Writable()) return false;
+    std::vector<WatchKind> next = kinds;
+    for (const WatchKind& kind : changed)
+        for (WatchKind& slot : next)
+            if (slot.id == kind.id) slot = kind;
+    for (const auto& [code, horse] : watched)
+        if (!FindWatchKind(next, horse.kind)) {
+            error = "注目馬のいる種類は名前を消せません";
+            return false;
+        }
+    kinds = next;
+    ++writes;
+    return true;
+}
+
+std::vector<WatchedHorse> MemoryUserStore::WatchList() {
+    std::vector<WatchedHorse> list;
+    if (state == StoreState::Unavailable) return list;
+    for (const auto& [code, horse] : watched) list.push_back(horse);
+    return list;
+}
+
+bool MemoryUserStore::PutWatched(const std::vector<WatchedHorse>& horses) {
+    if (!Writable()) return false;
+    for (const WatchedHorse& horse : horses)
+        if (!FindWatchKind(kinds, horse.kind)) {
+            error = "注目馬の種類がありません";
+            return false;
+        }
+    for (const WatchedHorse& horse : horses) {
+        WatchedHorse& slot = watched[horse.code];
+        const std::string added = slot.addedAt;
+        slot = horse;
+        if (!added.empty()) slot.addedAt = added;
+    }
+    ++writes;
+    return true;
+}
+
+bool MemoryUserStore::RemoveWatched(const std::vector<std::string>& codes) {
+    if (!Writable()) return false;
+    for (const std::string& code : codes) watched.erase(code);
+    ++writes;
+    return true;
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Figures.h"
+#include "data/HorseNotes.h"
 #include "data/Marks.h"
 
 // Whether the user's store can be used: not tried yet, read and written, only read (a
@@ -55,6 +56,21 @@ class UserStore {
     // (the day list shows them for a season at once); empty when the store cannot be read.
     virtual std::map<std::string, DayNoteCounts> NoteCountsByDay() = 0;
 
+    // The notes on horses (HorseNotes.h), by code; a note with an empty text removes the
+    // horse's.
+    virtual std::vector<HorseNote> HorseNotes() = 0;
+    virtual bool PutHorseNote(const HorseNote& note) = 0;
+    // The watch list's kinds, always kWatchKindCount of them by id (the defaults where the
+    // store keeps none); a change of names and colours, in one transaction. A kind that loses
+    // its name while horses are on the list under it is refused.
+    virtual std::vector<WatchKind> WatchKinds() = 0;
+    virtual bool PutWatchKinds(const std::vector<WatchKind>& kinds) = 0;
+    // The watch list by code; horses put on it (or changed) and taken off, each call one
+    // transaction. A horse put on it again keeps the time it was first put on.
+    virtual std::vector<WatchedHorse> WatchList() = 0;
+    virtual bool PutWatched(const std::vector<WatchedHorse>& horses) = 0;
+    virtual bool RemoveWatched(const std::vector<std::string>& codes) = 0;
+
     virtual std::string LastError() const = 0;
 };
 
@@ -73,6 +89,13 @@ class MemoryUserStore : public UserStore {
     bool PutFigures(const FigureImport& import) override;
     bool DeleteFigure(const std::string& name) override;
     std::map<std::string, DayNoteCounts> NoteCountsByDay() override;
+    std::vector<HorseNote> HorseNotes() override;
+    bool PutHorseNote(const HorseNote& note) override;
+    std::vector<WatchKind> WatchKinds() override;
+    bool PutWatchKinds(const std::vector<WatchKind>& kinds) override;
+    std::vector<WatchedHorse> WatchList() override;
+    bool PutWatched(const std::vector<WatchedHorse>& horses) override;
+    bool RemoveWatched(const std::vector<std::string>& codes) override;
     std::string LastError() const override { return error; }
 
     // A test sets these to play a store that is read-only or failing.
@@ -87,6 +110,12 @@ class MemoryUserStore : public UserStore {
         std::map<RunnerKey, double> values;
     };
     std::map<std::string, StoredFigure> figures;
+    std::map<std::string, HorseNote> horseNotes;
+    std::vector<WatchKind> kinds = DefaultWatchKinds();
+    std::map<std::string, WatchedHorse> watched;
     std::string importTime = "2026-12-19 10:00";  // what an import records as its time
     int writes = 0;                               // committed writes
+
+  private:
+    bool Writable();
 };

@@ -143,6 +143,32 @@ constexpr const char* kSchemaV3 =
     "ALTER TABLE runner_notes ADD COLUMN horse_code TEXT NOT NULL DEFAULT '';"
     "PRAGMA user_version = 3;";
 
+// What the fan keeps of a horse itself, by its code: a note, and its place on the watch list
+// with the list's kinds (a kind without a row has its default name and colour).
+constexpr const char* kSchemaV4 =
+    "CREATE TABLE horse_notes ("
+    " horse_code TEXT PRIMARY KEY, horse_name TEXT NOT NULL DEFAULT '',"
+    " note TEXT NOT NULL, updated_at TEXT NOT NULL DEFAULT '') WITHOUT ROWID;"
+    "CREATE TABLE watch_kinds ("
+    " kind INTEGER PRIMARY KEY, name TEXT NOT NULL, colour INTEGER NOT NULL);"
+    "CREATE TABLE watch_list ("
+    " horse_code TEXT PRIMARY KEY, horse_name TEXT NOT NULL DEFAULT '',"
+    " kind INTEGER NOT NULL, note TEXT NOT NULL DEFAULT '',"
+    " added_at TEXT NOT NULL DEFAULT '') WITHOUT ROWID;"
+    "PRAGMA user_version = 4;";
+
+const char* const kHorsesKept = "それまでの馬の覚え書きと注目馬はそのままです。";
+
+int ColourNumber(Rgb colour) {
+    return colour.r << 16 | colour.g << 8 | colour.b;
+}
+
+Rgb ColourOfNumber(int number) {
+    return {static_cast<std::uint8_t>(number >> 16 & 0xFF),
+            static_cast<std::uint8_t>(number >> 8 & 0xFF),
+            static_cast<std::uint8_t>(number & 0xFF)};
+}
+
 }  // namespace
 
 SqliteUserStore::SqliteUserStore(std::string path) : path_(std::move(path)) {}
@@ -311,6 +337,7 @@ StoreState SqliteUserStore::OpenExisting() {
     }
     figureTables_ = figureTable;
     horseCodes_ = version >= 3;
+    horseTables_ = version >= 4;
     const bool blank = tables == 0 && version == 0 && application == 0;
     // A store of the first version may have been made without the application id.
     const bool ours = application == kApplicationId ||
@@ -374,8 +401,10 @@ bool SqliteUserStore::Migrate() {
     if (version < 1 && !Execute(kSchemaV1)) return false;
     if (version < 2 && !Execute(kSchemaV2)) return false;
     if (version < 3 && !Execute(kSchemaV3)) return false;
+    if (version < 4 && !Execute(kSchemaV4)) return false;
     figureTables_ = true;
     horseCodes_ = true;
+    horseTables_ = true;
     return Execute("COMMIT");
 }
 
@@ -718,4 +747,151 @@ std::map<std::string, DayNoteCounts> SqliteUserStore::NoteCountsByDay() {
         return {};
     }
     return days;
+}
+
+std::vector<HorseNote> SqliteUserStore::HorseNotes() {
+    std::vector<HorseNote> notes;
+    if (!Readable() || !horseTables_) return notes;
+    Statement select(db_,
+                     "SELECT horse_code, horse_name, note, updated_at FROM horse_notes"
+                     " ORDER BY horse_code");
+    if (!select.Ok()) {
+        Fail();
+        return notes;
+    }
+    int step;
+    while ((step = select.Step()) == SQLITE_ROW)
+        notes.push_back({select.Text(0), select.Text(1), select.Text(2), select.Text(3)});
+    if (step != SQLITE_DONE) {
+        Fail();
+        notes.clear();
+    }
+    return notes;
+}
+
+bool SqliteUserStore::PutHorseNote(const HorseNote& note) {
+    if (!BeginWrite(kHorsesKept)) return false;
+    Statement put(db_,
+                  "INSERT INTO horse_notes (horse_code, horse_name, note, updated_at)"
+                  " VALUES (?1, ?2, ?3, ?4) ON CONFLICT (horse_code) DO UPDATE SET"
+                  " horse_name = excluded.horse_name, note = excluded.note,"
+                  " updated_at = excluded.updated_at");
+    Statement drop(db_, "DELETE FROM horse_notes WHERE horse_code = ?1");
+    bool ok = put.Ok() && drop.Ok();
+    if (ok && note.text.empty())
+        ok = drop.Bind(1, note.code).Step() == SQLITE_DONE;
+    else if (ok)
+        ok = put.Bind(1, note.code)
+                 .Bind(2, note.horseName)
+                 .Bind(3, note.text)
+                 .Bind(4, note.updatedAt.empty() ? LocalMinute() : note.updatedAt)
+                 .Step() == SQLITE_DONE;
+    return Commit(ok, kHorsesKept);
+}
+
+std::vector<WatchKind> SqliteUserStore::WatchKinds() {
+    std::vector<WatchKind> kinds = DefaultWatchKinds();
+    if (!Readable() || !horseTables_) return kinds;
+    Statement select(db_, "SELECT kind, name, colour FROM watch_kinds ORDER BY kind");
+    if (!select.Ok()) {
+        Fail();
+        return kinds;
+    }
+    while (select.Step() == SQLITE_ROW) {
+        const int id = select.Int(0);
+        if (id >= 1 && id <= kWatchKindCount)
+            kinds[id - 1] = {id, select.Text(1), ColourOfNumber(select.Int(2))};
+    }
+    return kinds;
+}
+
+bool SqliteUserStore::PutWatchKinds(const std::vector<WatchKind>& kinds) {
+    if (!BeginWrite(kHorsesKept)) return false;
+    Statement put(db_,
+                  "INSERT INTO watch_kinds (kind, name, colour) VALUES (?1, ?2, ?3)"
+                  " ON CONFLICT (kind) DO UPDATE SET name = excluded.name,"
+                  " colour = excluded.colour");
+    Statement used(db_, "SELECT count(*) FROM watch_list WHERE kind = ?1");
+    bool ok = put.Ok() && used.Ok();
+    for (const WatchKind& kind : kinds) {
+        if (!ok) break;
+        if (kind.id < 1 || kind.id > kWatchKindCount) continue;
+        if (kind.name.empty()) {
+            ok = used.Bind(1, kind.id).Step() == SQLITE_ROW;
+            const int horses = ok ? used.Int(0) : 0;
+            used.Reset();
+            if (horses > 0) {
+                Sqlite()->exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                error_ = "注目馬のいる種類は名前を消せません (" + std::to_string(horses) +
+                         " 頭)。先に種類を変えてください。";
+                return false;
+            }
+        }
+        ok = ok &&
+             put.Bind(1, kind.id).Bind(2, kind.name).Bind(3, ColourNumber(kind.colour)).Step() ==
+                 SQLITE_DONE;
+        put.Reset();
+    }
+    return Commit(ok, kHorsesKept);
+}
+
+std::vector<WatchedHorse> SqliteUserStore::WatchList() {
+    std::vector<WatchedHorse> list;
+    if (!Readable() || !horseTables_) return list;
+    Statement select(db_,
+                     "SELECT horse_code, horse_name, kind, note, added_at FROM watch_list"
+                     " ORDER BY horse_code");
+    if (!select.Ok()) {
+        Fail();
+        return list;
+    }
+    int step;
+    while ((step = select.Step()) == SQLITE_ROW)
+        list.push_back(
+            {select.Text(0), select.Text(1), select.Int(2), select.Text(3), select.Text(4)});
+    if (step != SQLITE_DONE) {
+        Fail();
+        list.clear();
+    }
+    return list;
+}
+
+bool SqliteUserStore::PutWatched(const std::vector<WatchedHorse>& horses) {
+    const std::vector<WatchKind> kinds = WatchKinds();
+    for (const WatchedHorse& horse : horses)
+        if (!FindWatchKind(kinds, horse.kind)) {
+            error_ = "注目馬の種類 " + std::to_string(horse.kind) + " は使われていません。";
+            return false;
+        }
+    if (!BeginWrite(kHorsesKept)) return false;
+    Statement put(db_,
+                  "INSERT INTO watch_list (horse_code, horse_name, kind, note, added_at)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (horse_code) DO UPDATE SET"
+                  " horse_name = excluded.horse_name, kind = excluded.kind,"
+                  " note = excluded.note");
+    bool ok = put.Ok();
+    const std::string now = LocalMinute();
+    for (const WatchedHorse& horse : horses) {
+        if (!ok) break;
+        ok = put.Bind(1, horse.code)
+                 .Bind(2, horse.horseName)
+                 .Bind(3, horse.kind)
+                 .Bind(4, horse.note)
+                 .Bind(5, horse.addedAt.empty() ? now : horse.addedAt)
+                 .Step() == SQLITE_DONE;
+        put.Reset();
+    }
+    return Commit(ok, kHorsesKept);
+}
+
+bool SqliteUserStore::RemoveWatched(const std::vector<std::string>& codes) {
+    if (!BeginWrite(kHorsesKept)) return false;
+    Statement drop(db_, "DELETE FROM watch_list WHERE horse_code = ?1");
+    bool ok = drop.Ok();
+    for (const std::string& code : codes) {
+        if (!ok) break;
+        ok = drop.Bind(1, code).Step() == SQLITE_DONE;
+        drop.Reset();
+    }
+    return Commit(ok, kHorsesKept);
 }

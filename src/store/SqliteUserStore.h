@@ -31,6 +31,13 @@ class SqliteUserStore : public UserStore {
     bool PutFigures(const FigureImport& import) override;
     bool DeleteFigure(const std::string& name) override;
     std::map<std::string, DayNoteCounts> NoteCountsByDay() override;
+    std::vector<HorseNote> HorseNotes() override;
+    bool PutHorseNote(const HorseNote& note) override;
+    std::vector<WatchKind> WatchKinds() override;
+    bool PutWatchKinds(const std::vector<WatchKind>& kinds) override;
+    std::vector<WatchedHorse> WatchList() override;
+    bool PutWatched(const std::vector<WatchedHorse>& horses) override;
+    bool RemoveWatched(const std::vector<std::string>& codes) override;
     std::string LastError() const override { return error_; }
 
     const std::string& Path() const { return path_; }
@@ -38,7 +45,7 @@ class SqliteUserStore : public UserStore {
     void SetBusyTimeout(int milliseconds);
 
     // The schema this program writes (PRAGMA user_version).
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     // PRAGMA application_id of a ケバリオ store ("KBRO").
     static constexpr int kApplicationId = 0x4B42524F;
     static constexpr int kBusyTimeoutMs = 3000;
@@ -65,5 +72,6 @@ class SqliteUserStore : public UserStore {
     int failedCode_ = 0;
     bool figureTables_ = false;  // the file has them (a store of the first version has not)
     bool horseCodes_ = false;    // runner_notes has horse_code (from version 3)
+    bool horseTables_ = false;   // horse_notes, watch_kinds and watch_list (from version 4)
     std::string error_;
 };

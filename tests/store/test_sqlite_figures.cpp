@@ -200,7 +200,7 @@ TEST(SqliteFigures, ASecondVersionStoreGetsTheHorseCodeAndKeepsItsNotesAndFigure
         ASSERT_TRUE(store.PutRunnerNote(coded)) << store.LastError();
     }
     RawDb raw(path);
-    EXPECT_EQ(raw.Value("PRAGMA user_version"), "3");
+    EXPECT_EQ(raw.Value("PRAGMA user_version"), std::to_string(SqliteUserStore::kSchemaVersion));
     EXPECT_EQ(raw.Value("SELECT group_concat(name) FROM pragma_table_info('runner_notes')"),
               "race_date,venue,race,horse,horse_name,mark,memo,updated,horse_code");
     SqliteUserStore reopened(path);
