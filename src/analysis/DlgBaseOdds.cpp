@@ -163,6 +163,8 @@ void CDlgBaseOdds::DrawRows(QPainter& painter, const std::vector<OddsRow>& rows,
         painter.fillRect(QRect(left, y, w, h), ToQColor(row.label.box));
         painter.setPen(ToQColor(row.label.textColour));
         DrawCircledNumber(painter, label, QPoint(left, y + 1 + ascent));
+        if (const WatchKind* kind = HorseWatchKind(doc_, row.horse))
+            painter.fillRect(QRect(left, y + h - 2, w, 2), ToQColor(kind->colour));
         const QString odds = QString::fromLatin1(row.oddsText);
         const Mark mark = HorseMark(doc_, row.horse);
         if (mark != Mark::None) {

@@ -67,6 +67,10 @@ void CDlgDevelopment::DrawStyleRow(QPainter& painter, int row) const {
                          ToQColor(label.box));
         painter.setPen(ToQColor(label.textColour));
         DrawCircledNumber(painter, text, QPoint(x, top + 1 + metrics.ascent()));
+        // A watched horse: its kind's colour under the number.
+        if (const WatchKind* kind = HorseWatchKind(doc_, list[k].horse))
+            painter.fillRect(QRect(QPoint(x - 1, top + h), QPoint(x + w - 1, top + h + 1)),
+                             ToQColor(kind->colour));
         shift += DrawMark(painter, HorseMark(doc_, list[k].horse), x + w, top + h);
     }
 }

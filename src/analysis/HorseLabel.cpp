@@ -36,3 +36,11 @@ Mark HorseMark(const CNuvraDoc& doc, int horse) {
         if (rows[i].horseNumber == 10 * horse) return doc.MarkOf(static_cast<int>(i));
     return Mark::None;
 }
+
+const WatchKind* HorseWatchKind(const CNuvraDoc& doc, int horse) {
+    if (doc.WatchList().empty()) return nullptr;
+    const std::vector<RunnerEntry>& rows = doc.Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].horseNumber == 10 * horse) return doc.WatchKindOf(static_cast<int>(i));
+    return nullptr;
+}

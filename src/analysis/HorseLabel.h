@@ -33,3 +33,7 @@ HorseLabel LabelOf(const std::vector<RunnerEntry>& entries, int horse);
 
 // The fan's mark on horse `horse` of the current race (None without a row or a mark).
 Mark HorseMark(const CNuvraDoc& doc, int horse);
+
+struct WatchKind;
+// The watch list's kind of horse `horse` of the current race, null when it is not watched.
+const WatchKind* HorseWatchKind(const CNuvraDoc& doc, int horse);

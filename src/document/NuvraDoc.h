@@ -192,6 +192,30 @@ class CNuvraDoc {
     RunnerKey KeyOf(int row) const;
     RaceKey SelectedRaceKey() const;
 
+    // --- The horse across days: the note on it and the watch list, found by its code ---
+    // Read with the day's notes (ReloadNotes), all of them: a season holds a few hundred.
+    // The row's horse code (HorseCodeText), "" when it has none.
+    std::string HorseCodeOf(int row) const;
+    // The note on the row's horse and its place on the watch list with its kind; null when
+    // there is none (and for a horse without a code).
+    const HorseNote* HorseNoteOf(int row) const;
+    const WatchedHorse* WatchedOf(int row) const;
+    const WatchKind* WatchKindOf(int row) const;
+    const std::map<std::string, HorseNote>& HorseNotesByCode() const { return horseNotes_; }
+    const std::map<std::string, WatchedHorse>& WatchList() const { return watched_; }
+    const std::vector<WatchKind>& WatchKinds() const { return watchKinds_; }
+    // Each written at once; false, with a message, when it could not be (or the row has no
+    // code). An empty text takes the note off.
+    bool SetHorseNote(int row, const std::string& text);
+    // Puts the row's horse on the list, or changes its kind and note.
+    bool SetWatched(int row, int kind, const std::string& note);
+    bool PutWatched(const WatchedHorse& horse);
+    bool RemoveWatched(const std::string& code);
+    bool SetWatchKinds(const std::vector<WatchKind>& kinds);
+    // The watched horses of each race of the selected venue, by race label (as the race list
+    // shows it), each in horse-number order.
+    std::map<std::string, std::vector<const WatchedHorse*>> WatchedByRace();
+
     // --- The fan's figures, and the ranks within the race ---
     // Reads the day's figures from the store again (after an import or a deletion); the views
     // are told. The day's figures are otherwise read with its notes, once a day.
@@ -262,7 +286,9 @@ class CNuvraDoc {
     void MergeInformation(std::int16_t venue);
     const RaceProgram* ProgramAt(int index) const;
     bool OpenUserStore();
-    bool ReadNotes();  // true when they changed
+    bool ReadNotes();       // true when they changed
+    bool ReadHorseNotes();  // the same for the notes on horses and the watch list
+    bool ReportHorseWrite(bool written);
     bool WriteRunnerNote(const RunnerNote& note, bool remember);
     bool WriteRaceNote(const RaceNote& note, bool remember);
     void ReadFigures();
@@ -312,6 +338,9 @@ class CNuvraDoc {
         RaceNote raceNote;
     };
     std::vector<UndoStep> undo_;
+    std::map<std::string, HorseNote> horseNotes_;  // by code
+    std::map<std::string, WatchedHorse> watched_;  // by code
+    std::vector<WatchKind> watchKinds_ = DefaultWatchKinds();
 
     struct DayFigure {
         int decimals = 0;

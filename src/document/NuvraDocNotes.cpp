@@ -59,7 +59,8 @@ bool CNuvraDoc::ReadNotes() {
         for (RunnerNote& n : userStore_->RunnerNotesOf(raceDate_)) runners[n.key] = std::move(n);
         for (RaceNote& n : userStore_->RaceNotesOf(raceDate_)) races[n.key] = std::move(n);
     }
-    if (runners == runnerNotes_ && races == raceNotes_) return false;
+    const bool horses = ReadHorseNotes();
+    if (runners == runnerNotes_ && races == raceNotes_) return horses;
     runnerNotes_ = std::move(runners);
     raceNotes_ = std::move(races);
     return true;

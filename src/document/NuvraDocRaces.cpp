@@ -18,6 +18,14 @@ std::int16_t VenueComparisonValue(const std::string& venueText) {
     return static_cast<std::int16_t>(code * 10);
 }
 
+const WatchedHorse* FindWatched(const std::map<std::string, WatchedHorse>& watched,
+                                std::int32_t code) {
+    const std::string text = HorseCodeText(code);
+    if (text.empty()) return nullptr;
+    auto it = watched.find(text);
+    return it == watched.end() ? nullptr : &it->second;
+}
+
 // Brackets by runner count: up to 7 one each; 8..15 and 16..23 fill the last brackets with
 // one row more; 24 or more get none.
 void NumberBrackets(std::vector<RunnerEntry>& rows) {
@@ -115,6 +123,27 @@ void CNuvraDoc::BuildRaceLabels() {
         std::string label = RaceLabel(run->raceCode);
         raceLabels_.emplace(label, label);
     }
+}
+
+std::map<std::string, std::vector<const WatchedHorse*>> CNuvraDoc::WatchedByRace() {
+    std::map<std::string, std::vector<const WatchedHorse*>> races;
+    if (watched_.empty() || selectedVenueText_.empty()) return races;
+    IndexRaces();
+    const auto [first, last] = VenueRuns(runnerRuns_, VenueComparisonValue(selectedVenueText_));
+    for (const RaceRun* run = first; run != last; ++run) {
+        std::vector<std::pair<int, const WatchedHorse*>> found;
+        for (std::uint32_t i = run->begin; i < run->end; ++i) {
+            const auto& r = day_.runners[i];
+            if (const WatchedHorse* w = FindWatched(watched_, r.horseCode))
+                found.emplace_back(r.horseNumber, w);
+        }
+        if (found.empty()) continue;
+        std::sort(found.begin(), found.end());
+        std::vector<const WatchedHorse*>& list = races[RaceLabel(run->raceCode)];
+        for (const auto& [number, horse] : found)
+            if (std::find(list.begin(), list.end(), horse) == list.end()) list.push_back(horse);
+    }
+    return races;
 }
 
 bool CNuvraDoc::SelectRace() {

@@ -41,6 +41,10 @@ enum CommandId : int {
     kIdNextDay = 32816,
     kIdArchiveFolders = 32817,
     kIdReopenAtStart = 32818,
+    kIdHorseNote = 32819,
+    kIdWatchHorse = 32820,
+    kIdWatchList = 32821,
+    kIdHorseHistory = 32822,
     kIdNewDocument = 57600,
     kIdPrinterSetup = 57606,
     kIdPrint = 57607,
@@ -68,8 +72,9 @@ struct CommandState {
     bool notesWritable = false;  // the user's store takes marks and memos for this day
     bool canUndoNote = false;
     bool watchFiles = false;  // the open day's files are read again when they change
-    bool dayDated = false;  // the open day has a date: the days around it can be found
+    bool dayDated = false;    // the open day has a date: the days around it can be found
     bool reopenAtStart = true;
+    bool horseCoded = false;  // the table's current row is a horse with a code
 };
 
 using CommandRule = bool (*)(const CommandState&);

@@ -44,6 +44,12 @@ bool DayDated(const CommandState& s) {
 bool ReopensAtStart(const CommandState& s) {
     return s.reopenAtStart;
 }
+bool HorseNotesEditable(const CommandState& s) {
+    return s.raceShown && s.notesWritable && s.horseCoded;
+}
+bool HorseCoded(const CommandState& s) {
+    return s.raceShown && s.horseCoded;
+}
 bool NoteUndoable(const CommandState& s) {
     return s.notesWritable && s.canUndoNote;
 }
@@ -534,6 +540,50 @@ std::span<const Command> Commands() {
          NotesEditable,
          nullptr,
          {{kTable, 52}, {kKeys, 9}}},
+        {kIdHorseNote,
+         "actionHorseNote",
+         "馬の覚え書き...",
+         "現在の行の馬に、どの日にも出る覚え書きを書きます",
+         "馬の覚え書き",
+         nullptr,
+         "N",
+         &F::OnHorseNote,
+         HorseNotesEditable,
+         nullptr,
+         {{kTable, 54}, {kKeys, 11}}},
+        {kIdWatchHorse,
+         "actionWatchHorse",
+         "注目馬に入れる...",
+         "現在の行の馬を注目馬の一覧に入れます (種類とﾒﾓ)",
+         "注目馬",
+         nullptr,
+         "W",
+         &F::OnWatchHorse,
+         HorseNotesEditable,
+         nullptr,
+         {{kTable, 55}, {kKeys, 12}}},
+        {kIdHorseHistory,
+         "actionHorseHistory",
+         "馬の履歴...",
+         "現在の行の馬の、ﾃﾞｰﾀの保存場所にある出走を表示します",
+         "馬の履歴",
+         nullptr,
+         "H",
+         &F::OnHorseHistory,
+         HorseCoded,
+         nullptr,
+         {{kAnalysis, 42}, {kTable, 56}, {kKeys, 13}}},
+        {kIdWatchList,
+         "actionWatchList",
+         "注目馬の一覧...",
+         "注目馬を一覧し、前走・次走の日を開きます",
+         "注目馬の一覧",
+         nullptr,
+         nullptr,
+         &F::OnWatchList,
+         nullptr,
+         nullptr,
+         {{kAnalysis, 41}}},
         {kIdRaceMemo,
          "actionRaceMemo",
          "レースメモ...",

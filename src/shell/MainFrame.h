@@ -23,6 +23,7 @@
 
 class CDayWatcher;
 class CDlgDayList;
+class CDlgWatchList;
 class CNuvraDoc;
 class CSeasonIndexChild;
 struct ArchiveDay;
@@ -223,6 +224,17 @@ class CMainFrame : public QMainWindow {
     void OnMarkNone() { SetMarkAtCurrentRow(Mark::None); }
     void OnHorseMemo();
     void OnRaceMemo();
+    // The horse across days (MainFrameHorses.cpp).
+    void OnHorseNote();
+    void OnWatchHorse();
+    void OnWatchList();
+    void OnHorseHistory();
+    void FillWatchList();
+    // Opens the day of that date from the archive (unless it is open) at that race, the row
+    // of that horse current.
+    bool OpenRun(const std::string& date, int venue, int race, int horse);
+    // The race list's entries that hold watched horses get their kind's sign.
+    void MarkWatchedRaces();
     void OnUndoNote();
     void OnCopy();
     void ShowRaceMemo();
@@ -288,7 +300,7 @@ class CMainFrame : public QMainWindow {
     bool watchFiles_ = true;
     CDayWatcher* dayWatcher_ = nullptr;
     std::vector<WatchedFile> dayFiles_;  // as the last load found them; awaited ones stay so
-    unsigned pendingReloads_ = 0;    // one bit per file type settled and not yet read
+    unsigned pendingReloads_ = 0;        // one bit per file type settled and not yet read
     bool raceChoiceShown_ = true;
     bool raceInfoShown_ = false;
     bool reopenAtStart_ = true;  // "Archive"/"ReopenAtStart", read once
@@ -301,6 +313,7 @@ class CMainFrame : public QMainWindow {
     std::shared_ptr<ArchiveScan> scan_;
     CSeasonIndexChild* indexChild_ = nullptr;
     QPointer<CDlgDayList> dayList_;
+    QPointer<CDlgWatchList> watchList_;
     ToolWindowPlace developmentPlace_{settings_, "DevelopmentWindow"};
     ToolWindowPlace oddsPlace_{settings_, "OddsWindow"};
 

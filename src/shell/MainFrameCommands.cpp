@@ -85,6 +85,7 @@ void CMainFrame::UpdateCommandStates() {
     state.raceInfoShown = raceInfoShown_;
     state.quinellaForm = quinellaForm_;
     state.notesWritable = dataLoaded_ && doc_.NotesWritable();
+    state.horseCoded = dataLoaded_ && !doc_.HorseCodeOf(view_->CurrentRow()).empty();
     state.canUndoNote = doc_.CanUndoNote();
     state.watchFiles = watchFiles_;
     state.dayDated = dataLoaded_ && !doc_.RaceDate().empty();
@@ -432,8 +433,11 @@ void CMainFrame::ShowRaceMemo() {
 
 void CMainFrame::RaceMemoView::OnUpdate(DocChange change) {
     // The band also names the column set shown, however it was chosen.
-    if (change == DocChange::Columns)
+    if (change == DocChange::Columns) {
         frame.FillColumnSetBox();
-    else
-        frame.ShowRaceMemo();
+        return;
+    }
+    frame.ShowRaceMemo();
+    // The watch list may have changed, or the day under it.
+    frame.MarkWatchedRaces();
 }

@@ -62,6 +62,7 @@ void CMainFrame::FillVenueList() {
 
 void CMainFrame::FillRaceList() {
     FillList(raceChoiceBar_->RaceList(), RaceListOrder(doc_.RaceLabels()));
+    MarkWatchedRaces();
 }
 
 void CMainFrame::ShowDocumentChoice() {

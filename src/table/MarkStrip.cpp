@@ -22,6 +22,8 @@ constexpr int kMemoSign = 16;                  // the memo's corner triangle
 const QColor kMarkColour(Qt::white);
 const QColor kDoubtfulColour(150, 150, 150);
 const QColor kMemoColour(255, 215, 0);
+const QColor kHorseNoteColour(0, 200, 255);  // the note on the horse, at the bottom corner
+constexpr int kWatchBar = 7;                 // the watched horse's kind, a bar at the left
 
 }  // namespace
 
@@ -67,11 +69,22 @@ QString CMarkStrip::RowToolTip(int row) const {
         tip = QStringLiteral("印を付けた時の馬名と違います: %1")
                   .arg(QString::fromStdString(it->second.horseName));
     }
-    const std::string& memo = doc_.HorseMemoOf(row);
-    if (!memo.empty()) {
+    auto add = [&tip](const QString& text) {
         if (!tip.isEmpty()) tip += QStringLiteral("\n");
-        tip += QString::fromStdString(memo);
+        tip += text;
+    };
+    const std::string& memo = doc_.HorseMemoOf(row);
+    if (!memo.empty()) add(QString::fromStdString(memo));
+    if (const WatchedHorse* watched = doc_.WatchedOf(row)) {
+        const WatchKind* kind = doc_.WatchKindOf(row);
+        QString line = QStringLiteral("注目馬: %1")
+                           .arg(QString::fromStdString(kind ? kind->name : std::string("?")));
+        if (!watched->note.empty())
+            line += QStringLiteral(" - ") + QString::fromStdString(watched->note);
+        add(line);
     }
+    if (const HorseNote* note = doc_.HorseNoteOf(row))
+        add(QStringLiteral("馬の覚え書き: ") + QString::fromStdString(note->text));
     return tip;
 }
 
@@ -124,6 +137,18 @@ void CMarkStrip::paintEvent(QPaintEvent*) {
             painter.drawText(
                 QRect(kMarkRight, cell.top(), kCellRight - kMarkRight, kTableRowHeight),
                 Qt::AlignCenter, QStringLiteral("?"));
+        }
+        if (const WatchKind* kind = doc_.WatchKindOf(i))
+            painter.fillRect(QRect(kCellLeft, cell.top(), kWatchBar, kTableRowHeight),
+                             QColor(kind->colour.r, kind->colour.g, kind->colour.b));
+        if (doc_.HorseNoteOf(i)) {
+            const QPoint corner[] = {{kCellRight, cell.bottom() + 1 - kMemoSign},
+                                     {kCellRight, cell.bottom() + 1},
+                                     {kCellRight - kMemoSign, cell.bottom() + 1}};
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kHorseNoteColour);
+            painter.drawPolygon(corner, 3);
+            painter.setBrush(Qt::NoBrush);
         }
         if (!doc_.HorseMemoOf(i).empty()) {
             const QPoint corner[] = {{kCellRight - kMemoSign, cell.top()},

@@ -11,7 +11,8 @@ class CNuvraView;
 // The 印 column: a fixed strip at the left of the race table, outside the page picture, so
 // that it never scrolls sideways and the page stays as printed. It follows the page's rows
 // up and down and shows each runner's mark, a doubtful mark in grey with "?", a small sign
-// for a horse memo, and the table's current row.
+// for the day's memo (top corner) and for the note on the horse (bottom corner), a bar in the
+// kind's colour for a horse on the watch list, and the table's current row.
 class CMarkStrip : public QWidget {
     Q_OBJECT
   public:
@@ -25,7 +26,8 @@ class CMarkStrip : public QWidget {
     int RowAt(QPoint pos) const;
     // A row's cell in strip pixels; empty outside the 18 rows.
     QRect RowRect(int row) const;
-    // What the pointer shows over a runner: the horse memo and a doubtful note's warning.
+    // What the pointer shows over a runner: a doubtful note's warning, the day's memo, the
+    // watch list's kind and note, the note on the horse.
     QString RowToolTip(int row) const;
 
   signals:

@@ -156,7 +156,7 @@ class TestMainFrame : public QObject {
                          "-", "ケバリオの終了(&X)"}));
         QCOMPARE(MenuTexts(top[1]->menu()),
                  QStringList({"複合ｿｰﾄ...", "オッズ表示...", "展開表示...", "-", "項目変更...", "-",
-                              "レースメモ...", "元に戻す"}));
+                              "レースメモ...", "元に戻す", "-", "注目馬の一覧...", "馬の履歴..."}));
         QCOMPARE(MenuTexts(top[2]->menu()),
                  QStringList({"Nuvraﾃﾞｰﾀﾌｧｲﾙ設定...", "ﾃﾞｰﾀの保存場所...", "-",
                               "ﾌｧｲﾙの変更を見張る", "起動時に前回の日を開く"}));
@@ -166,10 +166,26 @@ class TestMainFrame : public QObject {
                  QStringList({"標準", "全て表示"}));
         QCOMPARE(MenuTexts(top[4]->menu()),
                  QStringList({"NuvraのHPへ", "-", "ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}));
-        QCOMPARE(MenuTexts(f.TableMenu()),
-                 QStringList({"開催場所", "ﾚｰｽ番号", "次のレース", "前のレース", "-", "複合ｿｰﾄ...",
-                              "-", "オッズ表示...", "展開表示...", "-", "項目変更...", "-", "印",
-                              "馬ﾒﾓ...", "レースメモ...", "-", "ｺﾋﾟｰ"}));
+        QCOMPARE(MenuTexts(f.TableMenu()), QStringList({"開催場所",
+                                                        "ﾚｰｽ番号",
+                                                        "次のレース",
+                                                        "前のレース",
+                                                        "-",
+                                                        "複合ｿｰﾄ...",
+                                                        "-",
+                                                        "オッズ表示...",
+                                                        "展開表示...",
+                                                        "-",
+                                                        "項目変更...",
+                                                        "-",
+                                                        "印",
+                                                        "馬ﾒﾓ...",
+                                                        "レースメモ...",
+                                                        "馬の覚え書き...",
+                                                        "注目馬に入れる...",
+                                                        "馬の履歴...",
+                                                        "-",
+                                                        "ｺﾋﾟｰ"}));
         QCOMPARE(MenuTexts(f.OddsMenu()),
                  QStringList({"次のレース", "前のレース", "-", "ｵｯｽﾞ表示形式"}));
         // The two list names are never commands; the rest are the menu bar's own actions.
@@ -233,7 +249,7 @@ class TestMainFrame : public QObject {
             QCOMPARE(a->icon().isNull(), c.icon == nullptr);
             QCOMPARE(a->shortcut().isEmpty(), c.shortcut == nullptr);
         }
-        QCOMPARE(names.size(), 43);
+        QCOMPARE(names.size(), 47);
         QVERIFY(!FindCommand(57601));  // open is not offered
     }
 
