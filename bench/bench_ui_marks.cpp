@@ -1,5 +1,7 @@
 // Setting a mark from the keyboard: the key at the table's current row, the note written to the
-// store and the 印 strip repainted. Target: 3 ms.
+// store and the 印 strip repainted. Target: 3 ms. And the strip drawn with a mark and the day's
+// memo on every row, against the same with the signs that follow the horse (the note on it, the
+// watch list's bar) on every row too: within 10 % of it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include "data/Sjis.h"
 #include "data/UserStore.h"
 #include "qt/FontSetup.h"
+#include "table/MarkStrip.h"
 #include "table/NuvraView.h"
 
 namespace {
@@ -41,6 +44,31 @@ void BM_MarkKeyToRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkKeyToRepaint)->Unit(benchmark::kMillisecond);
 
+MemoryUserStore* gNotes = nullptr;
+
+// The strip repainted at once, every row with a mark and a memo, and with the horse's signs.
+void BM_StripRepaint(benchmark::State& state) {
+    const bool horseSigns = state.range(0) != 0;
+    gNotes->horseNotes.clear();
+    gNotes->watched.clear();
+    for (int row = 0; row < 18; ++row) {
+        const RunnerKey key = gDoc->KeyOf(row);
+        const std::string code = gDoc->HorseCodeOf(row);
+        gNotes->runners[key] = {key, "ケバリオスター", Mark::Honmei, "出遅れ", code};
+        if (!horseSigns) continue;
+        gNotes->horseNotes[code] = {code, "ケバリオスター", "芝向き", ""};
+        gNotes->watched[code] = {code, "ケバリオスター", 1 + row % 3, "", ""};
+    }
+    gDoc->ReloadNotes();
+    CMarkStrip* strip = gView->MarkStrip();
+    for (auto _ : state) {
+        strip->repaint();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(horseSigns ? "marks, memos and the horse's signs" : "marks and memos");
+}
+BENCHMARK(BM_StripRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +84,7 @@ int main(int argc, char** argv) {
         e.horseNumber = static_cast<std::int16_t>(k * 10);
         e.horseName.Assign(ToSjis(std::string_view("ケバリオスター")));
         e.bracketNumber = static_cast<std::int16_t>((k + 1) / 2);
+        e.horseCode = 24100000 + k;
         RowsOf(day.doc).push_back(e);
     }
     day.doc.Day().runnerDataLoaded = true;
@@ -72,5 +101,6 @@ int main(int argc, char** argv) {
     view.installEventFilter(&keys);
     gView = &view;
     gDoc = &day.doc;
+    gNotes = &notes;
     return RunBenchmarks(argc, argv);
 }

@@ -22,8 +22,9 @@ constexpr int kMemoSign = 16;                  // the memo's corner triangle
 const QColor kMarkColour(Qt::white);
 const QColor kDoubtfulColour(150, 150, 150);
 const QColor kMemoColour(255, 215, 0);
-const QColor kHorseNoteColour(0, 200, 255);  // the note on the horse, at the bottom corner
+const QColor kHorseNoteColour(0, 200, 255);  // the note on the horse, in the bottom corner
 constexpr int kWatchBar = 7;                 // the watched horse's kind, a bar at the left
+constexpr int kNoteSign = 12;                // the note on the horse, a square
 
 }  // namespace
 
@@ -138,17 +139,17 @@ void CMarkStrip::paintEvent(QPaintEvent*) {
                 QRect(kMarkRight, cell.top(), kCellRight - kMarkRight, kTableRowHeight),
                 Qt::AlignCenter, QStringLiteral("?"));
         }
-        if (const WatchKind* kind = doc_.WatchKindOf(i))
-            painter.fillRect(QRect(kCellLeft, cell.top(), kWatchBar, kTableRowHeight),
-                             QColor(kind->colour.r, kind->colour.g, kind->colour.b));
-        if (doc_.HorseNoteOf(i)) {
-            const QPoint corner[] = {{kCellRight, cell.bottom() + 1 - kMemoSign},
-                                     {kCellRight, cell.bottom() + 1},
-                                     {kCellRight - kMemoSign, cell.bottom() + 1}};
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(kHorseNoteColour);
-            painter.drawPolygon(corner, 3);
-            painter.setBrush(Qt::NoBrush);
+        // What follows the horse: looked up once by its code, and drawn as plain rectangles
+        // (a polygon costs several times a fill).
+        if (const std::string code = doc_.HorseCodeOf(i); !code.empty()) {
+            if (auto w = doc_.WatchList().find(code); w != doc_.WatchList().end())
+                if (const WatchKind* kind = FindWatchKind(doc_.WatchKinds(), w->second.kind))
+                    painter.fillRect(QRect(kCellLeft, cell.top(), kWatchBar, kTableRowHeight),
+                                     QColor(kind->colour.r, kind->colour.g, kind->colour.b));
+            if (doc_.HorseNotesByCode().count(code))
+                painter.fillRect(QRect(kCellRight - kNoteSign, cell.bottom() + 1 - kNoteSign,
+                                       kNoteSign, kNoteSign),
+                                 kHorseNoteColour);
         }
         if (!doc_.HorseMemoOf(i).empty()) {
             const QPoint corner[] = {{kCellRight - kMemoSign, cell.top()},

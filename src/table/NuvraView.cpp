@@ -85,6 +85,7 @@ void CNuvraView::OnUpdate(DocChange change) {
     }
     currentRow_ = std::clamp(currentRow_, 0, std::max(0, int(doc_.Rows().size()) - 1));
     markStrip_->update();
+    if (change == DocChange::Race) emit currentRowChanged();
     if (change == DocChange::Race) {
         // The marks are of one race: another race, or none, drops them.
         if (beforeReading_) {
@@ -294,6 +295,7 @@ void CNuvraView::SetCurrentRow(int row) {
     if (row != currentRow_) {
         currentRow_ = row;
         markStrip_->update();
+        emit currentRowChanged();
     }
     // Scrolled up or down so that the row is in sight below the heading band.
     const QRect cell = markStrip_->RowRect(row);

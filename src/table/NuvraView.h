@@ -80,6 +80,9 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     void contextMenuRequested(const QPoint& globalPos);
     // A click on a row's mark cell: it is the current row now, and the marks are offered there.
     void markMenuRequested(const QPoint& globalPos);
+    // The current row moved, or the rows changed under it (another race, a sort): the horse
+    // there may be another.
+    void currentRowChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
