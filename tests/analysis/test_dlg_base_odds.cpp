@@ -16,6 +16,7 @@
 #include "analysis/DlgBaseOdds.h"
 #include "analysis/DlgDevelopment.h"
 #include "data/FileTypes.h"
+#include "data/UserStore.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
 #include "table/CellFormat.h"
@@ -204,6 +205,27 @@ class TestDlgBaseOdds : public QObject {
                           Q(BracketColour(std::min(horse, 8)).fill)));
             QVERIFY(c.Has(row.text, horse < 10 ? QColor(0, 255, 0) : QColor(255, 255, 0)));
         }
+    }
+
+    // A horse on the watch list carries its kind's colour along the foot of its box, in the win
+    // and the place panel; the others do not.
+    void aWatchedHorseIsMarkedUnderItsNumber() {
+        OddsWindow f;
+        f.Race(10);
+        for (int k = 0; k < 10; ++k) RowsOf(f.doc)[k].horseCode = 24100000 + k;
+        MemoryUserStore store;
+        store.watched["24100003"] = {"24100003", "", 2, "", ""};
+        f.doc.SetUserStore(&store);
+        QVERIFY(f.window.Refresh());
+        CanvasProbe c = f.Canvas();
+        const QColor kind = Q(DefaultWatchKinds()[1].colour);
+        for (int left : {1, 61}) {
+            const QRect watched = Row(4, 3, left, left + 59).box;
+            QVERIFY(c.All(QRect(watched.left(), watched.bottom() - 1, watched.width(), 2), kind));
+            const QRect other = Row(3, 2, left, left + 59).box;
+            QVERIFY(!c.Has(other, kind));
+        }
+        f.doc.SetUserStore(nullptr);
     }
 
     void axisSteppingWithTenRunners() {
