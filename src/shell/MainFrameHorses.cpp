@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QStatusBar>
 #include <algorithm>
 #include <cstdio>
 
@@ -75,7 +76,9 @@ void CMainFrame::OnWatchList() {
         watchList_ = new CDlgWatchList(this);
         connect(watchList_, &CDlgWatchList::runChosen, this,
                 [this](const QString& date, int venue, int race, int horse) {
-                    OpenRun(ToUtf8(date), venue, race, horse);
+                    // A day whose files are gone says so where the user looks.
+                    if (!OpenRun(ToUtf8(date), venue, race, horse))
+                        watchList_->SetStatus(statusBar()->currentMessage());
                 });
         connect(
             watchList_, &CDlgWatchList::removeRequested, this, [this](const QStringList& codes) {
