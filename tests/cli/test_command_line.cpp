@@ -188,19 +188,19 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--import-marks", "--import-marks needs FILE.csv"},
         // The analysis form belongs to the commands of tables and lists.
         {"--sheet out.pdf --all --tidy day.txt",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --history, "
-         "--watch-list and --horse-notes"},
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--horse-notes and --history"},
         {"--import-marks --bom notes.csv",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --history, "
-         "--watch-list and --horse-notes"},
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--horse-notes and --history"},
         {"--races --codes day.txt", "--codes comes with --tidy"},
         {"--races --tidy --tidy day.txt", "--tidy is given more than once"},
         {"--table --all --progress day.txt", "--progress belongs to --export-db"},
         {"--export-db season.sqlite", "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)"},
         {"--export-db", "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)"},
         {"--export-db season.sqlite --tidy day.txt",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --history, "
-         "--watch-list and --horse-notes"},
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--horse-notes and --history"},
         {"--import-marks a.csv b.csv", "--import-marks needs FILE.csv"},
         {"--import-figures", "--import-figures needs FILE.csv and RUNNERFILE (or a folder)"},
         {"--import-figures own.csv",
@@ -213,8 +213,8 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--import-watch", "--import-watch needs FILE.csv"},
         {"--import-horse-notes a.csv b.csv", "--import-horse-notes needs FILE.csv"},
         {"--import-watch --tidy list.csv",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --history, "
-         "--watch-list and --horse-notes"},
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--horse-notes and --history"},
         {"--figures --marks", "--figures and --marks exclude each other"},
         {"--table 05 1R --columns 0,r:11 day.txt",
          "--columns: \"r:11\" is not an item number 0-55, f:FIGURE or r:COLUMN"},
@@ -257,7 +257,8 @@ TEST(CommandLine, FaultsSayItInJapaneseToo) {
         {"--columns 1 day.txt",
          "--columns、--column-set と --sort は --table と --sheet のｵﾌﾟｼｮﾝです"},
         {"--sheet out.pdf --all --tidy day.txt",
-         "--tidy, --codes と --bom は --races, --table, --odds, --marks と --history のｵﾌﾟｼｮﾝです"},
+         "--tidy, --codes と --bom は --races, --table, --odds, --marks, --watch-list, "
+         "--horse-notes と --history のｵﾌﾟｼｮﾝです"},
         {"--table --all --progress day.txt", "--progress は --export-db のｵﾌﾟｼｮﾝです"},
         {"--races --codes day.txt", "--codes は --tidy と一緒に使います"},
         {"--table 05 1R day.txt --sort", "--sort の後に値が要ります"},
