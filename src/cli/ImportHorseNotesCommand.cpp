@@ -20,7 +20,8 @@ int RunImportHorseNotes(const CommandLine& line) {
         ReadImportFile(line.csvFile, kMaxHorseCsvBytes, status);
     if (!bytes) return status;
     const HorseNoteCsvContent content = ParseHorseNotesCsv(DecodeCsvBytes(*bytes));
-    if (!content.refused.empty()) return SayRefusedRows(content.refused, content.rows);
+    if (content.refusedRows)
+        return SayRefusedRows(content.refused, content.refusedRows, content.rows);
 
     bool failed = false;
     std::unique_ptr<SqliteUserStore> store = OpenStoreToRead(failed);

@@ -29,7 +29,8 @@ int RunImportMarks(const CommandLine& line) {
     if (in.bad()) return FailUsage(unreadable);
     const MarksCsvContent content = ParseMarksCsv(DecodeCsvBytes(bytes.str()));
 
-    if (!content.refused.empty()) return SayRefusedRows(content.refused, content.rows);
+    if (!content.refused.empty())
+        return SayRefusedRows(content.refused, content.refused.size(), content.rows);
 
     SqliteUserStore store(QFile::encodeName(UserStorePath()).toStdString());
     if (store.Open() != StoreState::Ready || !store.PutNotes(content.runners, content.races)) {

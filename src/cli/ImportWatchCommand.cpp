@@ -26,7 +26,8 @@ int RunImportWatch(const CommandLine& line) {
     if (failed) return 1;
     const std::vector<WatchKind> kinds = store ? store->WatchKinds() : DefaultWatchKinds();
     const WatchCsvContent content = ParseWatchCsv(DecodeCsvBytes(*bytes), kinds);
-    if (!content.refused.empty()) return SayRefusedRows(content.refused, content.rows);
+    if (content.refusedRows)
+        return SayRefusedRows(content.refused, content.refusedRows, content.rows);
 
     const WatchMerge merge =
         MergeWatchList(store ? store->WatchList() : std::vector<WatchedHorse>(), content.taken);

@@ -61,9 +61,8 @@ std::optional<std::string> ReadImportFile(const std::string& path, std::size_t l
     return bytes;
 }
 
-int SayRefusedRows(const std::vector<CsvRefusal>& refused, int rows) {
-    const std::size_t count = refused.size();
-    for (std::size_t i = 0; i < count && i < kNamedRefusals; ++i) {
+int SayRefusedRows(const std::vector<CsvRefusal>& refused, std::size_t count, int rows) {
+    for (std::size_t i = 0; i < refused.size() && i < kNamedRefusals; ++i) {
         const CsvRefusal& r = refused[i];
         Say(std::to_string(r.line) + " 行目: " + r.reason.japanese,
             "line " + std::to_string(r.line) + ": " + r.reason.english);

@@ -23,6 +23,6 @@ std::unique_ptr<SqliteUserStore> OpenStoreToRead(bool& failed);
 // read (`status` 2) or is larger (`status` 1).
 std::optional<std::string> ReadImportFile(const std::string& path, std::size_t limit, int& status);
 
-// The first five refused rows by line and reason, how many more, and that nothing was
-// written; returns the exit status 1.
-int SayRefusedRows(const std::vector<CsvRefusal>& refused, int rows);
+// The first five refused rows by line and reason, how many more (of `count` in all), and that
+// nothing was written; returns the exit status 1.
+int SayRefusedRows(const std::vector<CsvRefusal>& refused, std::size_t count, int rows);

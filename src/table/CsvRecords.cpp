@@ -2,6 +2,11 @@
 
 std::vector<CsvRecord> ReadCsvRecords(std::string_view text) {
     std::vector<CsvRecord> records;
+    VisitCsvRecords(text, [&](CsvRecord&& record) { records.push_back(std::move(record)); });
+    return records;
+}
+
+void VisitCsvRecords(std::string_view text, const std::function<void(CsvRecord&&)>& visit) {
     int line = 1;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -34,9 +39,8 @@ std::vector<CsvRecord> ReadCsvRecords(std::string_view text) {
             }
         }
         record.unterminated = quoted;
-        records.push_back(std::move(record));
+        visit(std::move(record));
     }
-    return records;
 }
 
 bool IsBlankCsvRecord(const CsvRecord& record) {

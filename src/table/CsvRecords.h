@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ struct CsvRecord {
 
 // Every record; a line break inside quotes is the field's, kept as "\n" (CRLF too).
 std::vector<CsvRecord> ReadCsvRecords(std::string_view text);
+// The same one record at a time, so that a file of many rows is not held twice.
+void VisitCsvRecords(std::string_view text, const std::function<void(CsvRecord&&)>& visit);
 
 // Whether a record is a blank line.
 bool IsBlankCsvRecord(const CsvRecord& record);

@@ -70,54 +70,55 @@ template <typename Row, typename Take>
 HorseCsvContent<Row> ReadRows(std::string_view utf8, std::span<const Heading> headings,
                               int timeColumn, Take take) {
     HorseCsvContent<Row> content;
-    const std::vector<CsvRecord> records = ReadCsvRecords(utf8);
     const std::string expected = HeadingList(headings);
-    auto refuseFile = [&](const std::string& japanese, const std::string& english) {
-        content.refused.push_back({1, Reason(japanese + " (見出しは " + expected + ")",
-                                             english + " (the heading is " + expected + ")")});
-        return content;
+    auto refuseAt = [&](int line, BilingualText reason) {
+        ++content.refusedRows;
+        if (content.refused.size() < kKeptRefusals)
+            content.refused.push_back({line, std::move(reason)});
+        content.taken.clear();  // nothing is taken from a file with a refused row
     };
-    if (records.empty() || records.front().unterminated || IsBlankCsvRecord(records.front()))
-        return refuseFile("1 行目が見出しではありません", "line 1 is not the heading");
     std::vector<int> columnOf;  // each field's heading
     std::vector<int> fieldOf(headings.size(), -1);
-    for (const std::string& name : records.front().fields) {
-        int found = -1;
-        for (std::size_t h = 0; h < headings.size(); ++h)
-            if (headings[h].name == name) found = static_cast<int>(h);
-        if (found < 0)
-            return refuseFile("見出し " + Quoted(name) + " は取りこめません",
+    // The heading's fault, or none.
+    auto readHeading = [&](const CsvRecord& heading) -> std::optional<BilingualText> {
+        if (heading.unterminated || IsBlankCsvRecord(heading))
+            return Reason("1 行目が見出しではありません", "line 1 is not the heading");
+        for (const std::string& name : heading.fields) {
+            int found = -1;
+            for (std::size_t h = 0; h < headings.size(); ++h)
+                if (headings[h].name == name) found = static_cast<int>(h);
+            if (found < 0)
+                return Reason("見出し " + Quoted(name) + " は取りこめません",
                               "unknown heading \"" + name + "\"");
-        if (fieldOf[found] >= 0)
-            return refuseFile("見出し " + Quoted(name) + " が二度あります",
+            if (fieldOf[found] >= 0)
+                return Reason("見出し " + Quoted(name) + " が二度あります",
                               "the heading \"" + name + "\" is given twice");
-        fieldOf[found] = static_cast<int>(columnOf.size());
-        columnOf.push_back(found);
-    }
-    for (std::size_t h = 0; h < headings.size(); ++h)
-        if (headings[h].required && fieldOf[h] < 0) {
-            const std::string name(headings[h].name);
-            return refuseFile("見出しに " + name + " がありません", "no heading " + name);
+            fieldOf[found] = static_cast<int>(columnOf.size());
+            columnOf.push_back(found);
         }
+        for (std::size_t h = 0; h < headings.size(); ++h)
+            if (headings[h].required && fieldOf[h] < 0) {
+                const std::string name(headings[h].name);
+                return Reason("見出しに " + name + " がありません", "no heading " + name);
+            }
+        return std::nullopt;
+    };
 
     std::map<std::string, int> codeLines;
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const CsvRecord& record = records[r];
-        if (IsBlankCsvRecord(record)) continue;
+    auto readRow = [&](const CsvRecord& record) {
+        if (IsBlankCsvRecord(record)) return;
         ++content.rows;
-        auto refuse = [&](BilingualText reason) {
-            content.refused.push_back({record.line, std::move(reason)});
-        };
+        auto refuse = [&](BilingualText reason) { refuseAt(record.line, std::move(reason)); };
         if (record.unterminated) {
             refuse(Reason("引用符 (\") が閉じていません", "a quote (\") is not closed"));
-            continue;
+            return;
         }
         const std::vector<std::string>& f = record.fields;
         if (f.size() != columnOf.size()) {
             const std::string count = std::to_string(columnOf.size());
             refuse(Reason("列の数が " + std::to_string(f.size()) + " です (" + count + " 列)",
                           std::to_string(f.size()) + " columns, " + count + " expected"));
-            continue;
+            return;
         }
         bool clean = true;
         for (std::size_t j = 0; j < f.size() && clean; ++j) {
@@ -129,7 +130,7 @@ HorseCsvContent<Row> ReadRows(std::string_view utf8, std::span<const Heading> he
                 clean = false;
             }
         }
-        if (!clean) continue;
+        if (!clean) return;
         Fields fields(headings.size(), nullptr);
         for (std::size_t h = 0; h < headings.size(); ++h)
             if (fieldOf[h] >= 0) fields[h] = &f[fieldOf[h]];
@@ -139,23 +140,43 @@ HorseCsvContent<Row> ReadRows(std::string_view utf8, std::span<const Heading> he
                               " (8 桁の数字、例 05100023。00000000 はコードのない馬)",
                           "bad horse code \"" + code +
                               "\" (eight digits, 05100023 expected; 00000000 is no code)"));
-            continue;
+            return;
         }
         const std::string* time = fields[timeColumn];
         if (time && !time->empty() && !IsLocalMinute(*time)) {
             const std::string name(headings[timeColumn].name);
             refuse(Reason(name + "が正しくありません " + Quoted(*time) + " (例 2026-12-19 10:42)",
                           "bad " + name + " \"" + *time + "\" (2026-12-19 10:42 expected)"));
-            continue;
+            return;
         }
         std::optional<Row> row = take(fields, refuse);
-        if (!row) continue;
+        if (!row) return;
         if (auto [it, added] = codeLines.emplace(code, record.line); !added) {
             refuse(Reason(std::to_string(it->second) + " 行目と同じ馬です",
                           "the same horse as line " + std::to_string(it->second)));
-            continue;
+            return;
         }
-        content.taken.push_back(std::move(*row));
+        if (content.refusedRows == 0) content.taken.push_back(std::move(*row));
+    };
+
+    bool first = true, stop = false;
+    VisitCsvRecords(utf8, [&](CsvRecord&& record) {
+        if (stop) return;
+        if (!first) return readRow(record);
+        first = false;
+        if (const std::optional<BilingualText> fault = readHeading(record)) {
+            stop = true;
+            refuseAt(1, *fault);
+        }
+    });
+    if (first) {
+        stop = true;
+        refuseAt(1, Reason("1 行目が見出しではありません", "line 1 is not the heading"));
+    }
+    if (stop) {
+        BilingualText& reason = content.refused.front().reason;
+        reason.japanese += " (見出しは " + expected + ")";
+        reason.english += " (the heading is " + expected + ")";
     }
     return content;
 }

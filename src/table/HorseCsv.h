@@ -20,7 +20,9 @@
 // other heading is taken. Every row is checked, and a file with one bad row is refused.
 
 // A file larger than this is refused unread: a watch list is a few thousand horses.
-constexpr std::size_t kMaxHorseCsvBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxHorseCsvBytes = 8 * 1024 * 1024;
+// The refused rows kept with their reasons (the others are counted).
+constexpr std::size_t kKeptRefusals = 20;
 
 std::string WatchListCsv(const std::vector<WatchedHorse>& horses,
                          const std::vector<WatchKind>& kinds, bool tidy);
@@ -40,7 +42,8 @@ struct HorseNoteCsvRow {
 template <typename Row>
 struct HorseCsvContent {
     std::vector<Row> taken;
-    std::vector<CsvRefusal> refused;
+    std::vector<CsvRefusal> refused;  // the first kKeptRefusals of them
+    int refusedRows = 0;
     int rows = 0;  // rows read below the heading, blank lines not counted
 };
 using WatchCsvContent = HorseCsvContent<WatchCsvRow>;

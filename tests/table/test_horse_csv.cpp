@@ -116,11 +116,15 @@ TEST(HorseCsv, HeadingsByName) {
 
 TEST(HorseCsv, EveryBadRowIsCounted) {
     std::string file = kNotesHeading;
-    for (int k = 0; k < 7; ++k) file += "1,A,x,\n";
+    file += "05100023,A,x,\n";
+    for (int k = 0; k < 30; ++k) file += "1,A,x,\n";
     const HorseNoteCsvContent content = ParseHorseNotesCsv(file);
-    EXPECT_EQ(content.rows, 7);
-    ASSERT_EQ(content.refused.size(), 7u);
-    EXPECT_EQ(content.refused[6].line, 8);
+    EXPECT_EQ(content.rows, 31);
+    EXPECT_EQ(content.refusedRows, 30);
+    EXPECT_TRUE(content.taken.empty());
+    // Only the first are kept with their reasons, so that a long bad file is not held.
+    ASSERT_EQ(content.refused.size(), kKeptRefusals);
+    EXPECT_EQ(content.refused[6].line, 9);
 }
 
 // Written and read back, the lists are what they were: texts with commas, quotes, line
