@@ -38,6 +38,11 @@ BilingualText TidyOptionCommands() {
     return CommandWords([](const HeadlessCommand& c) { return c.tidyOptions; });
 }
 
+// The commands that take --codes.
+BilingualText CodesOptionCommands() {
+    return CommandWords([](const HeadlessCommand& c) { return c.tidyOptions && !c.noCodes; });
+}
+
 // The commands that take --incremental.
 BilingualText IncrementalCommands() {
     return CommandWords([](const HeadlessCommand& c) { return c.incrementalOption; });
@@ -225,6 +230,8 @@ class CommandLineParser {
         if ((line_.tidy || line_.codes || line_.bom) && !tidyOptions)
             Fail(BelongsTo("--tidy, --codes と --bom", "--tidy, --codes and --bom",
                            TidyOptionCommands()));
+        else if (line_.codes && command_->noCodes)
+            Fail(BelongsTo("--codes", "--codes", CodesOptionCommands()));
         else if (line_.codes && !line_.tidy)
             Fail({"--codes は --tidy と一緒に使います", "--codes comes with --tidy"});
         if (line_.progress && !(command_ && command_->progressOption))

@@ -25,6 +25,10 @@ enum class Command {
     ExportDb,
     Days,
     History,
+    WatchList,
+    ImportWatch,
+    HorseNotes,
+    ImportHorseNotes,
 };
 
 struct CommandLine {
@@ -35,7 +39,7 @@ struct CommandLine {
     std::string venue;
     std::string race;
     std::string runnerFile;
-    std::string csvFile;                      // the CSV --import-marks and --import-figures read
+    std::string csvFile;                      // the CSV an --import-... command reads
     std::string horse;                        // HORSE of --history: a code or a name (UTF-8)
     std::optional<std::vector<int>> columns;  // --columns, checked: items 0..55, at most 17
     std::optional<std::string> columnSet;     // --column-set: a named column set (UTF-8)

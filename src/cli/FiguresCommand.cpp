@@ -1,12 +1,9 @@
 // --figures: the fan's figures kept in the user's store, one a line.
-#include <QFile>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "cli/HeadlessCommand.h"
-#include "qt/AppIdentity.h"
-#include "store/SqliteUserStore.h"
+#include "cli/StoreCommands.h"
 
 namespace {
 
@@ -15,19 +12,10 @@ void Say(const std::string& japanese, const std::string& english) {
 }
 
 int RunFigures(const CommandLine&) {
-    const std::string path = QFile::encodeName(UserStorePath()).toStdString();
-    std::vector<FigureInfo> figures;
-    std::error_code error;
-    // A store that does not exist yet is not made to be read.
-    if (std::filesystem::exists(path, error)) {
-        SqliteUserStore store(path);
-        const StoreState state = store.Open();
-        if (state != StoreState::Ready && state != StoreState::ReadOnly) {
-            Say("保存先を読めません。" + store.LastError(), "the store cannot be read: " + path);
-            return 1;
-        }
-        figures = store.Figures();
-    }
+    bool failed = false;
+    const std::unique_ptr<SqliteUserStore> store = OpenStoreToRead(failed);
+    if (failed) return 1;
+    const std::vector<FigureInfo> figures = store ? store->Figures() : std::vector<FigureInfo>();
     std::string out = "指数\t行数\t小数\t読みこみ日時\n";
     for (const FigureInfo& f : figures)
         out += f.name + "\t" + std::to_string(f.rows) + "\t" + std::to_string(f.decimals) + "\t" +

@@ -5,9 +5,11 @@
 namespace {
 
 constexpr const HeadlessCommand* kCommands[] = {
-    &kRacesCommand,    &kTableCommand,       &kOddsCommand,          &kSheetCommand,
-    &kMarksCommand,    &kImportMarksCommand, &kImportFiguresCommand, &kFiguresCommand,
-    &kExportDbCommand, &kDaysCommand, &kHistoryCommand,        &kVersionCommand,       &kHelpCommand,
+    &kRacesCommand,     &kTableCommand,       &kOddsCommand,          &kSheetCommand,
+    &kMarksCommand,     &kImportMarksCommand, &kImportFiguresCommand, &kFiguresCommand,
+    &kWatchListCommand, &kImportWatchCommand, &kHorseNotesCommand,    &kImportHorseNotesCommand,
+    &kExportDbCommand,  &kDaysCommand,        &kHistoryCommand,       &kVersionCommand,
+    &kHelpCommand,
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ struct HeadlessCommand {
     bool readsCsv = false;                  // its file is a CSV to read, not a runner file
     bool horseWord = false;                 // HORSE comes before its files
     bool tidyOptions = false;               // takes --tidy, --codes and --bom
+    bool noCodes = false;                   // with tidyOptions: --tidy and --bom only
     bool manyFiles = false;                 // takes one runner file or folder or more (after
                                             // its CSV, when it reads one)
     bool noFile = false;                    // takes no file: it reads the user's store only
@@ -41,6 +42,10 @@ extern const HeadlessCommand kMarksCommand;
 extern const HeadlessCommand kImportMarksCommand;
 extern const HeadlessCommand kImportFiguresCommand;
 extern const HeadlessCommand kFiguresCommand;
+extern const HeadlessCommand kWatchListCommand;
+extern const HeadlessCommand kImportWatchCommand;
+extern const HeadlessCommand kHorseNotesCommand;
+extern const HeadlessCommand kImportHorseNotesCommand;
 extern const HeadlessCommand kExportDbCommand;
 extern const HeadlessCommand kDaysCommand;
 extern const HeadlessCommand kHistoryCommand;

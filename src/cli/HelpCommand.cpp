@@ -15,7 +15,8 @@ constexpr const char* kHelpHead =
 
 constexpr const char* kHelpTail =
     "\n"
-    "分析用の形式 / The analysis form (behind --races, --table, --odds and --marks):\n"
+    "分析用の形式 / The analysis form (behind --races, --table, --odds, --marks, --watch-list\n"
+    "and --horse-notes):\n"
     "  --tidy   見出しは一意、先頭に鍵の列 日付 (2026-12-19), 場コード (05), 場名 (東京),\n"
     "           レース (11), 馬番, 馬名。文字は詰め物の空白を除き、値のない欄は空、数値は\n"
     "           小数点の数。pandas, R, データベースにはこれを、目で見る・以前の出力と比べる\n"
@@ -24,6 +25,8 @@ constexpr const char* kHelpTail =
     "           東京, レース 11, 馬番, 馬名); texts trimmed, missing values empty, numbers\n"
     "           plain decimals. Use it for pandas, R or a database; the display form (the\n"
     "           default) is for reading and for comparing with earlier output.\n"
+    "           --watch-list と --horse-notes では鍵は 馬コード です。\n"
+    "           Behind --watch-list and --horse-notes the key is 馬コード.\n"
     "  --codes  --tidy の表で、コードの項目の横にその番号の列を加えます。\n"
     "           With --tidy, a column of the numeric code beside each code item.\n"
     "  --bom    先頭に UTF-8 の BOM を書きます。日本語版 Excel でダブルクリックして開くﾌｧｲﾙに。\n"

@@ -8,13 +8,12 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
+#include "cli/StoreCommands.h"
 #include "qt/AppIdentity.h"
 #include "store/SqliteUserStore.h"
 #include "table/MarksCsv.h"
 
 namespace {
-
-constexpr std::size_t kNamedRefusals = 5;
 
 void Say(const std::string& japanese, const std::string& english) {
     SayBilingual({japanese, english});
@@ -30,22 +29,8 @@ int RunImportMarks(const CommandLine& line) {
     if (in.bad()) return FailUsage(unreadable);
     const MarksCsvContent content = ParseMarksCsv(DecodeCsvBytes(bytes.str()));
 
-    if (!content.refused.empty()) {
-        const std::size_t refused = content.refused.size();
-        for (std::size_t i = 0; i < refused && i < kNamedRefusals; ++i) {
-            const MarksCsvRefusal& r = content.refused[i];
-            Say(std::to_string(r.line) + " 行目: " + r.reason.japanese,
-                "line " + std::to_string(r.line) + ": " + r.reason.english);
-        }
-        if (refused > kNamedRefusals)
-            Say("ほかに " + std::to_string(refused - kNamedRefusals) + " 行",
-                "and " + std::to_string(refused - kNamedRefusals) + " more");
-        Say(std::to_string(content.rows) + " 行中 " + std::to_string(refused) +
-                " 行を取りこめないため、何も書きこみませんでした。",
-            std::to_string(refused) + " of " + std::to_string(content.rows) +
-                " rows refused: nothing was written.");
-        return 1;
-    }
+    if (!content.refused.empty())
+        return SayRefusedRows(content.refused, content.refused.size(), content.rows);
 
     SqliteUserStore store(QFile::encodeName(UserStorePath()).toStdString());
     if (store.Open() != StoreState::Ready || !store.PutNotes(content.runners, content.races)) {

@@ -6,6 +6,7 @@
 
 #include "data/Sjis.h"
 #include "data/Venues.h"
+#include "table/CsvRecords.h"
 #include "table/TableCsv.h"
 
 namespace {
@@ -35,25 +36,6 @@ std::optional<int> Number(std::string_view text) {
     return n;
 }
 
-bool ValidDate(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    int parts[3] = {0, 0, 0};
-    int part = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == 4 || i == 7) {
-            ++part;
-            continue;
-        }
-        if (text[i] < '0' || text[i] > '9') return false;
-        parts[part] = parts[part] * 10 + (text[i] - '0');
-    }
-    const int year = parts[0], month = parts[1], day = parts[2];
-    static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month != 2 || day <= 28 || leap;
-}
-
 // "05:東京", "05" or "5"; a name must be the code's.
 std::optional<int> Venue(std::string_view text) {
     const std::size_t colon = text.find(':');
@@ -68,52 +50,6 @@ std::optional<int> Venue(std::string_view text) {
 std::optional<int> Race(std::string_view text) {
     if (!text.empty() && (text.back() == 'R' || text.back() == 'r')) text.remove_suffix(1);
     return Number(text);
-}
-
-struct Record {
-    int line = 0;
-    std::vector<std::string> fields;
-    bool unterminated = false;  // a quote left open at the end of the file
-};
-
-// RFC 4180 records; a line break inside quotes is the field's, kept as "\n".
-std::vector<Record> Records(std::string_view text) {
-    std::vector<Record> records;
-    int line = 1;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        Record record{line, {std::string()}};
-        bool quoted = false;
-        for (; i < text.size(); ++i) {
-            const char c = text[i];
-            if (quoted) {
-                if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                    record.fields.back() += '"';
-                    ++i;
-                } else if (c == '"') {
-                    quoted = false;
-                } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                    // CRLF inside a field: the memo's own line break.
-                } else {
-                    if (c == '\n') ++line;
-                    record.fields.back() += c;
-                }
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == ',') {
-                record.fields.emplace_back();
-            } else if (c == '\n') {
-                ++line;
-                ++i;
-                break;
-            } else if (c != '\r') {
-                record.fields.back() += c;
-            }
-        }
-        record.unterminated = quoted;
-        records.push_back(std::move(record));
-    }
-    return records;
 }
 
 BilingualText Reason(std::string japanese, std::string english) {
@@ -146,7 +82,7 @@ std::string MarksCsvLine(const RaceNote& note) {
 
 MarksCsvContent ParseMarksCsv(std::string_view utf8) {
     MarksCsvContent content;
-    std::vector<Record> records = Records(utf8);
+    std::vector<CsvRecord> records = ReadCsvRecords(utf8);
     std::string heading = MarksCsvHeader();
     heading.pop_back();
     std::string first;
@@ -171,9 +107,9 @@ MarksCsvContent ParseMarksCsv(std::string_view utf8) {
     std::map<RunnerKey, int> runnerLines;
     std::map<RaceKey, int> raceLines;
     for (std::size_t r = 1; r < records.size(); ++r) {
-        const Record& record = records[r];
+        const CsvRecord& record = records[r];
         const std::vector<std::string>& f = record.fields;
-        if (f.size() == 1 && f[0].empty() && !record.unterminated) continue;  // a blank line
+        if (IsBlankCsvRecord(record)) continue;
         ++content.rows;
         auto refuse = [&](BilingualText reason) {
             content.refused.push_back({record.line, std::move(reason)});
@@ -188,7 +124,7 @@ MarksCsvContent ParseMarksCsv(std::string_view utf8) {
                           std::to_string(f.size()) + " columns, " + expected + " expected"));
             continue;
         }
-        if (!ValidDate(f[0])) {
+        if (!IsIsoDate(f[0])) {
             refuse(Reason("日付が正しくありません " + Quoted(f[0]) + " (例 2026-12-19)",
                           "bad date \"" + f[0] + "\" (2026-12-19 expected)"));
             continue;

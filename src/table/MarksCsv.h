@@ -7,6 +7,7 @@
 #include "data/BilingualText.h"
 #include "data/Marks.h"
 #include "data/Sjis.h"  // DecodeCsvBytes
+#include "table/CsvRecords.h"
 
 // The fan's notes as CSV, in UTF-8, as --marks writes them and --import-marks reads them:
 // 日付,開催場所,レース番号,馬番,馬名,馬コード,印,メモ; one row per runner's note, and one per
@@ -21,11 +22,7 @@ std::string MarksVenueText(int venue);
 std::string MarksCsvLine(const RunnerNote& note);
 std::string MarksCsvLine(const RaceNote& note);
 
-// A row that cannot be taken, and why; line is the file's line where the row starts.
-struct MarksCsvRefusal {
-    int line = 0;
-    BilingualText reason;
-};
+using MarksCsvRefusal = CsvRefusal;
 
 // What a file holds: the notes of the rows taken, and the rows refused.
 struct MarksCsvContent {
