@@ -31,18 +31,11 @@ int RunImportHorseNotes(const CommandLine& line) {
     if (!merge.put.empty()) {
         if (!store) store = std::make_unique<SqliteUserStore>(UserStoreFile());
         const bool writable = store->Open() == StoreState::Ready;
-        // The store writes one note at a time: a failure part way is said with what was
-        // written before it.
-        std::size_t written = 0;
-        while (writable && written < merge.put.size() && store->PutHorseNote(merge.put[written]))
-            ++written;
-        if (written < merge.put.size()) {
-            const std::string done = std::to_string(written);
-            Say("馬の覚え書きを保存できませんでした" +
-                    (written ? " (" + done + " 頭分は書きこみ済み)。" : std::string("。")) +
-                    store->LastError(),
+        // One transaction: a failure leaves the store as it was.
+        if (!writable || !store->PutHorseNotes(merge.put)) {
+            Say("馬の覚え書きを保存できませんでした。何も書きこんでいません。" + store->LastError(),
                 "the notes on horses could not be written to " + store->Path() +
-                    (written ? "; " + done + " were written before." : "; nothing was written."));
+                    "; nothing was written.");
             return 1;
         }
     }

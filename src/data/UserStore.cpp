@@ -135,12 +135,13 @@ std::vector<HorseNote> MemoryUserStore::HorseNotes() {
     return list;
 }
 
-bool MemoryUserStore::PutHorseNote(const HorseNote& note) {
+bool MemoryUserStore::PutHorseNotes(const std::vector<HorseNote>& notes) {
     if (!Writable()) return false;
-    if (note.text.empty())
-        horseNotes.erase(note.code);
-    else
-        horseNotes[note.code] = note;
+    for (const HorseNote& note : notes)
+        if (note.text.empty())
+            horseNotes.erase(note.code);
+        else
+            horseNotes[note.code] = note;
     ++writes;
     return true;
 }

@@ -57,9 +57,10 @@ class UserStore {
     virtual std::map<std::string, DayNoteCounts> NoteCountsByDay() = 0;
 
     // The notes on horses (HorseNotes.h), by code; a note with an empty text removes the
-    // horse's.
+    // horse's. Several are written in one transaction, or none.
     virtual std::vector<HorseNote> HorseNotes() = 0;
-    virtual bool PutHorseNote(const HorseNote& note) = 0;
+    bool PutHorseNote(const HorseNote& note) { return PutHorseNotes({note}); }
+    virtual bool PutHorseNotes(const std::vector<HorseNote>& notes) = 0;
     // The watch list's kinds, always kWatchKindCount of them by id (the defaults where the
     // store keeps none); a change of names and colours, in one transaction. A kind that loses
     // its name while horses are on the list under it is refused.
@@ -90,7 +91,7 @@ class MemoryUserStore : public UserStore {
     bool DeleteFigure(const std::string& name) override;
     std::map<std::string, DayNoteCounts> NoteCountsByDay() override;
     std::vector<HorseNote> HorseNotes() override;
-    bool PutHorseNote(const HorseNote& note) override;
+    bool PutHorseNotes(const std::vector<HorseNote>& notes) override;
     std::vector<WatchKind> WatchKinds() override;
     bool PutWatchKinds(const std::vector<WatchKind>& kinds) override;
     std::vector<WatchedHorse> WatchList() override;

@@ -769,7 +769,7 @@ std::vector<HorseNote> SqliteUserStore::HorseNotes() {
     return notes;
 }
 
-bool SqliteUserStore::PutHorseNote(const HorseNote& note) {
+bool SqliteUserStore::PutHorseNotes(const std::vector<HorseNote>& notes) {
     if (!BeginWrite(kHorsesKept)) return false;
     Statement put(db_,
                   "INSERT INTO horse_notes (horse_code, horse_name, note, updated_at)"
@@ -778,14 +778,21 @@ bool SqliteUserStore::PutHorseNote(const HorseNote& note) {
                   " updated_at = excluded.updated_at");
     Statement drop(db_, "DELETE FROM horse_notes WHERE horse_code = ?1");
     bool ok = put.Ok() && drop.Ok();
-    if (ok && note.text.empty())
-        ok = drop.Bind(1, note.code).Step() == SQLITE_DONE;
-    else if (ok)
+    const std::string now = LocalMinute();
+    for (const HorseNote& note : notes) {
+        if (!ok) break;
+        if (note.text.empty()) {
+            ok = drop.Bind(1, note.code).Step() == SQLITE_DONE;
+            drop.Reset();
+            continue;
+        }
         ok = put.Bind(1, note.code)
                  .Bind(2, note.horseName)
                  .Bind(3, note.text)
-                 .Bind(4, note.updatedAt.empty() ? LocalMinute() : note.updatedAt)
+                 .Bind(4, note.updatedAt.empty() ? now : note.updatedAt)
                  .Step() == SQLITE_DONE;
+        put.Reset();
+    }
     return Commit(ok, kHorsesKept);
 }
 

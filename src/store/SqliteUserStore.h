@@ -32,7 +32,7 @@ class SqliteUserStore : public UserStore {
     bool DeleteFigure(const std::string& name) override;
     std::map<std::string, DayNoteCounts> NoteCountsByDay() override;
     std::vector<HorseNote> HorseNotes() override;
-    bool PutHorseNote(const HorseNote& note) override;
+    bool PutHorseNotes(const std::vector<HorseNote>& notes) override;
     std::vector<WatchKind> WatchKinds() override;
     bool PutWatchKinds(const std::vector<WatchKind>& kinds) override;
     std::vector<WatchedHorse> WatchList() override;
