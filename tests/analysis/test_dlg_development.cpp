@@ -12,6 +12,7 @@
 #include "QtTestSupport.h"
 #include "analysis/DlgDevelopment.h"
 #include "data/FileTypes.h"
+#include "data/UserStore.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
 #include "table/CellFormat.h"
@@ -165,6 +166,24 @@ class TestDlgDevelopment : public QObject {
         QVERIFY(BoxIs(c, b, box));
         QVERIFY(c.Has(b.adjusted(1, 1, 0, 0), text));
         QCOMPARE(c.At(b.right() + 1, b.top()), kGrey);
+    }
+
+    // A horse on the watch list: its kind's colour just under its box, and not under another's.
+    void aWatchedHorseIsMarkedUnderItsNumber() {
+        DevelopmentWindow f;
+        f.Race({{3, 40, 2}, {5, 40, 3}});
+        RowsOf(f.doc)[1].horseCode = 24100005;
+        MemoryUserStore store;
+        store.watched["24100005"] = {"24100005", "", 3, "", ""};
+        f.doc.SetUserStore(&store);
+        f.window.Refresh();
+        CanvasProbe c = f.Canvas();
+        const QColor kind = Q(DefaultWatchKinds()[2].colour);
+        const QRect watched = Box(4, 1, 5);
+        QVERIFY(c.All(QRect(watched.left(), watched.bottom() + 1, watched.width(), 2), kind));
+        const QRect other = Box(4, 0, 3);
+        QVERIFY(!c.Has(other.adjusted(0, 0, 0, 2), kind));
+        f.doc.SetUserStore(nullptr);
     }
 
     // Drawn as the odds window draws them (its test has the measures): at the canvas's size
