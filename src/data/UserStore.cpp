@@ -196,3 +196,27 @@ bool MemoryUserStore::RemoveWatched(const std::vector<std::string>& codes) {
     ++writes;
     return true;
 }
+
+std::vector<RunnerResult> MemoryUserStore::ResultsOf(const std::string& date) {
+    std::vector<RunnerResult> list;
+    if (state == StoreState::Unavailable) return list;
+    for (const auto& [key, result] : results)
+        if (key.date == date) list.push_back(result);
+    return list;
+}
+
+bool MemoryUserStore::PutResults(const ResultsImport& import) {
+    if (!Writable()) return false;
+    for (const std::string& date : import.dates)
+        std::erase_if(results, [&date](const auto& entry) { return entry.first.date == date; });
+    for (const RunnerResult& result : import.results) results[result.key] = result;
+    ++writes;
+    return true;
+}
+
+std::map<std::string, int> MemoryUserStore::ResultCountsByDay() {
+    std::map<std::string, int> days;
+    if (state == StoreState::Unavailable) return days;
+    for (const auto& [key, result] : results) ++days[key.date];
+    return days;
+}

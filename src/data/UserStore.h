@@ -7,6 +7,7 @@
 #include "data/Figures.h"
 #include "data/HorseNotes.h"
 #include "data/Marks.h"
+#include "data/Results.h"
 
 // Whether the user's store can be used: not tried yet, read and written, only read (a
 // read-only file, a newer schema), or not at all (cannot be opened, damaged).
@@ -72,6 +73,13 @@ class UserStore {
     virtual bool PutWatched(const std::vector<WatchedHorse>& horses) = 0;
     virtual bool RemoveWatched(const std::vector<std::string>& codes) = 0;
 
+    // The races' results (Results.h): those of one day, by venue, race and horse number; an
+    // import, which replaces its days' results, in one transaction or not at all; the days
+    // with results, each with the number of runners that have one.
+    virtual std::vector<RunnerResult> ResultsOf(const std::string& date) = 0;
+    virtual bool PutResults(const ResultsImport& import) = 0;
+    virtual std::map<std::string, int> ResultCountsByDay() = 0;
+
     virtual std::string LastError() const = 0;
 };
 
@@ -97,6 +105,9 @@ class MemoryUserStore : public UserStore {
     std::vector<WatchedHorse> WatchList() override;
     bool PutWatched(const std::vector<WatchedHorse>& horses) override;
     bool RemoveWatched(const std::vector<std::string>& codes) override;
+    std::vector<RunnerResult> ResultsOf(const std::string& date) override;
+    bool PutResults(const ResultsImport& import) override;
+    std::map<std::string, int> ResultCountsByDay() override;
     std::string LastError() const override { return error; }
 
     // A test sets these to play a store that is read-only or failing.
@@ -114,6 +125,7 @@ class MemoryUserStore : public UserStore {
     std::map<std::string, HorseNote> horseNotes;
     std::vector<WatchKind> kinds = DefaultWatchKinds();
     std::map<std::string, WatchedHorse> watched;
+    std::map<RunnerKey, RunnerResult> results;
     std::string importTime = "2026-12-19 10:00";  // what an import records as its time
     int writes = 0;                               // committed writes
 

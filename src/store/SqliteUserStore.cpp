@@ -902,3 +902,17 @@ bool SqliteUserStore::RemoveWatched(const std::vector<std::string>& codes) {
     }
     return Commit(ok, kHorsesKept);
 }
+
+// Written by the results' import; until then the store keeps none.
+std::vector<RunnerResult> SqliteUserStore::ResultsOf(const std::string&) {
+    return {};
+}
+
+bool SqliteUserStore::PutResults(const ResultsImport&) {
+    error_ = "成績はまだ保存できません。";
+    return false;
+}
+
+std::map<std::string, int> SqliteUserStore::ResultCountsByDay() {
+    return {};
+}

@@ -38,6 +38,9 @@ class SqliteUserStore : public UserStore {
     std::vector<WatchedHorse> WatchList() override;
     bool PutWatched(const std::vector<WatchedHorse>& horses) override;
     bool RemoveWatched(const std::vector<std::string>& codes) override;
+    std::vector<RunnerResult> ResultsOf(const std::string& date) override;
+    bool PutResults(const ResultsImport& import) override;
+    std::map<std::string, int> ResultCountsByDay() override;
     std::string LastError() const override { return error_; }
 
     const std::string& Path() const { return path_; }
