@@ -93,7 +93,7 @@ class CHorseHistoryModel : public QAbstractTableModel {
             }
             case Qt::ToolTipRole:
                 return text.find('\n') != std::string::npos || text.size() > 30 ? FromUtf8(text)
-                                                                               : QVariant();
+                                                                                : QVariant();
             case Qt::TextAlignmentRole:
                 return static_cast<int>((table_->numeric[c] ? Qt::AlignRight : Qt::AlignLeft) |
                                         Qt::AlignVCenter);
@@ -102,8 +102,8 @@ class CHorseHistoryModel : public QAbstractTableModel {
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (!table_ || orientation != Qt::Horizontal || role != Qt::DisplayRole ||
-            section < 0 || section >= static_cast<int>(table_->headings.size()))
+        if (!table_ || orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            section >= static_cast<int>(table_->headings.size()))
             return QAbstractTableModel::headerData(section, orientation, role);
         return FromUtf8(table_->headings[static_cast<std::size_t>(section)]);
     }
@@ -244,7 +244,8 @@ CDlgHorseHistory::CDlgHorseHistory(QWidget* owner, UserStore& store, SettingsSto
 
     FillChartChoices();
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    resize(std::max(sizeHint().width(), 64 * em), std::max(sizeHint().height(), 40 * em));
+    // Wide enough for the fixed columns, the mark and a short memo.
+    resize(std::max(sizeHint().width(), 100 * em), std::max(sizeHint().height(), 44 * em));
     table_->setFocus();
     Present();
 }
@@ -321,14 +322,15 @@ void CDlgHorseHistory::Present() {
     std::string name = name_;
     if (name.empty() && !history_.runs.empty()) name = history_.runs.front().name;
     const QString horse = FromUtf8(name);
-    const QString label = HasCode(code_) ? QStringLiteral("%1 (%2)").arg(horse, FromUtf8(code_))
-                                         : horse;
+    const QString label =
+        HasCode(code_) ? QStringLiteral("%1 (%2)").arg(horse, FromUtf8(code_)) : horse;
     setWindowTitle(label.isEmpty() ? QStringLiteral("馬の履歴")
                                    : QStringLiteral("馬の履歴 - ") + label);
     titleLabel_->setText(
         label.isEmpty() ? QStringLiteral("（馬が選ばれていません）")
-        : history_.runs.empty() ? label
-                                : QStringLiteral("%1　出走 %2 回").arg(label).arg(history_.runs.size()));
+        : history_.runs.empty()
+            ? label
+            : QStringLiteral("%1　出走 %2 回").arg(label).arg(history_.runs.size()));
 
     auto show = [](QLabel* l, const QString& text) {
         l->setText(text);
@@ -347,11 +349,11 @@ void CDlgHorseHistory::Present() {
     const int gap = metrics.horizontalAdvance(QLatin1Char('M'));
     for (int c = 0; c + 1 < model_->columnCount({}); ++c) {
         // Widths from the heading and a few rows: resizeColumnToContents measures them all.
-        int width = metrics.horizontalAdvance(model_->headerData(c, Qt::Horizontal,
-                                                                  Qt::DisplayRole).toString());
+        int width = metrics.horizontalAdvance(
+            model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         for (int r = 0; r < std::min(model_->rowCount({}), 40); ++r)
-            width = std::max(width,
-                             metrics.horizontalAdvance(model_->index(r, c).data().toString()));
+            width =
+                std::max(width, metrics.horizontalAdvance(model_->index(r, c).data().toString()));
         table_->setColumnWidth(c, std::min(width + gap, 24 * gap));
     }
     table_->setUpdatesEnabled(true);
@@ -367,10 +369,10 @@ void CDlgHorseHistory::FillChartChoices() {
         QComboBox* box = which ? chartSecond_ : chartFirst_;
         const std::vector<HistorySource> stored =
             HistorySourcesFromText(settings_->GetText(kSection, kChartKeys[which], ""));
-        const HistorySource wanted =
-            box->count() > 0 ? ChartSource(which).value_or(kDefaultChart[which])
-            : stored.empty() ? kDefaultChart[which]
-                             : stored.front();
+        const HistorySource wanted = box->count() > 0
+                                         ? ChartSource(which).value_or(kDefaultChart[which])
+                                     : stored.empty() ? kDefaultChart[which]
+                                                      : stored.front();
         const QSignalBlocker quiet(box);
         box->clear();
         box->addItem(QStringLiteral("（なし）"), QString());
@@ -502,10 +504,10 @@ bool CDlgHorseHistory::SaveCsv() {
         choice->nameFilter == kCsvSjisFilter ? ToSjis(text) : "\xEF\xBB\xBF" + text;
     SaveFile file(choice->NativePath());
     if (!file.Open() || !file.Write(bytes) || !file.Commit()) {
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("%1 に保存できませんでした。\n%2")
-                                 .arg(choice->path,
-                                      FromUtf8(SaveErrorTexts(file.Cause(), file.Errno()).japanese)));
+        QMessageBox::warning(
+            this, windowTitle(),
+            QStringLiteral("%1 に保存できませんでした。\n%2")
+                .arg(choice->path, FromUtf8(SaveErrorTexts(file.Cause(), file.Errno()).japanese)));
         return false;
     }
     return true;

@@ -111,7 +111,8 @@ void PaintHorseChart(QPainter& painter, const QRectF& rect, const HorseChart& ch
 
     const qreal pad = 8 * px;
     auto yOf = [&](const Axis& axis, double v) {
-        return plot.bottom() - pad - (v - axis.low) / (axis.high - axis.low) * (plot.height() - 2 * pad);
+        return plot.bottom() - pad -
+               (v - axis.low) / (axis.high - axis.low) * (plot.height() - 2 * pad);
     };
     auto xOf = [&](std::size_t i) {
         if (runs < 2) return plot.center().x();
@@ -142,9 +143,9 @@ void PaintHorseChart(QPainter& painter, const QRectF& rect, const HorseChart& ch
 
     if (runs == 0 || (!axes[0].any && !axes[1].any)) {
         painter.setPen(text);
-        painter.drawText(plot, Qt::AlignCenter,
-                         runs == 0 ? QStringLiteral("出走がありません")
-                                   : QStringLiteral("値がありません"));
+        painter.drawText(
+            plot, Qt::AlignCenter,
+            runs == 0 ? QStringLiteral("出走がありません") : QStringLiteral("値がありません"));
         painter.restore();
         return;
     }
@@ -180,7 +181,8 @@ void PaintHorseChart(QPainter& painter, const QRectF& rect, const HorseChart& ch
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const auto a = valueAt(i), b = valueAt(i + 1);
             if (a && b)
-                painter.drawLine(QPointF(xOf(i), yOf(axis, *a)), QPointF(xOf(i + 1), yOf(axis, *b)));
+                painter.drawLine(QPointF(xOf(i), yOf(axis, *a)),
+                                 QPointF(xOf(i + 1), yOf(axis, *b)));
         }
         painter.setPen(QPen(colour, 1 * px));
         painter.setBrush(colour);

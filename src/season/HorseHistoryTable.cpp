@@ -90,8 +90,9 @@ std::vector<HistorySource> HistorySourcesFromText(const std::string& text) {
         const std::size_t end = std::min(text.find('\t', start), text.size());
         const std::string part = text.substr(start, end - start);
         if (part.size() > 2 && part[1] == ':' && (part[0] == 'i' || part[0] == 'f'))
-            out.push_back({part[0] == 'f' ? HistorySource::Kind::Figure : HistorySource::Kind::Index,
-                           part.substr(2)});
+            out.push_back(
+                {part[0] == 'f' ? HistorySource::Kind::Figure : HistorySource::Kind::Index,
+                 part.substr(2)});
         start = end + 1;
     }
     return out;
@@ -126,8 +127,8 @@ void HorseDayNotes::Forget() {
     horseNotes_.reset();
 }
 
-HistoryTable BuildHistoryTable(const HorseHistory& history,
-                               const std::vector<HistorySource>& added, HorseDayNotes& notes) {
+HistoryTable BuildHistoryTable(const HorseHistory& history, const std::vector<HistorySource>& added,
+                               HorseDayNotes& notes) {
     HistoryTable table;
     auto heading = [&](const std::string& text, bool numeric) {
         table.headings.push_back(text);

@@ -62,14 +62,14 @@ struct HistoryCell {
 
 struct HistoryTable {
     std::vector<std::string> headings;
-    std::vector<bool> numeric;  // the columns of numbers, set right
+    std::vector<bool> numeric;                   // the columns of numbers, set right
     std::vector<std::vector<HistoryCell>> rows;  // one a run, as the history orders them
 };
 
 // The table of the runs: 日付, 場, R, レース名, 条件, コース, 距離, 頭数, 馬番, 騎手, 斤量,
 // 単勝, 人気, IDM, 総合指数, the added columns, 印 and メモ.
-HistoryTable BuildHistoryTable(const HorseHistory& history,
-                               const std::vector<HistorySource>& added, HorseDayNotes& notes);
+HistoryTable BuildHistoryTable(const HorseHistory& history, const std::vector<HistorySource>& added,
+                               HorseDayNotes& notes);
 
 // The index's columns the fan may add (items 2 to 55 by their headings, those the table
 // shows always left out), in item order; with numbersOnly, only the items of numbers (what
