@@ -250,7 +250,10 @@ CDlgHorseHistory::CDlgHorseHistory(QWidget* owner, UserStore& store, SettingsSto
     Present();
 }
 
-CDlgHorseHistory::~CDlgHorseHistory() = default;
+CDlgHorseHistory::~CDlgHorseHistory() {
+    // The table outlives the rows it shows: QDialog hides it after these members are gone.
+    model_->SetTable(nullptr);
+}
 
 void CDlgHorseHistory::SetIndexPath(const QString& path) {
     const std::string native = QFile::encodeName(path).toStdString();
