@@ -8,6 +8,7 @@
 #include "CoreTestSupport.h"
 #include "data/UserStore.h"
 #include "season/HorseHistory.h"
+#include "season/HorseHistoryTable.h"
 #include "season/SeasonDbReader.h"
 #include "season/SeasonDbWriter.h"
 #include "settings/DataFileNames.h"
@@ -153,6 +154,24 @@ TEST_F(HorseHistoryTest, AReaderThatFailsGivesItsReason) {
     BilingualText error;
     EXPECT_FALSE(ReadHorseHistory("24100001", {&index, &missing}, &error));
     EXPECT_NE(error.english.find("none.sqlite"), std::string::npos) << error.english;
+}
+
+}  // namespace
+
+namespace {
+
+// The rows as text: a memo with a comma, a quote and a line break stays one CSV field, and
+// one line of the clipboard's tab-separated text.
+TEST(HistoryTableText, AMemoStaysOneField) {
+    HistoryTable table;
+    table.headings = {"日付", "メモ"};
+    table.numeric = {false, false};
+    table.rows = {{{"2026-12-20", std::nullopt}, {"先行,\"粘った\"\n次も", std::nullopt}},
+                  {{"2026-12-19", std::nullopt}, {"", std::nullopt}}};
+    EXPECT_EQ(HistoryTableText(table, {}, ','),
+              "日付,メモ\n2026-12-20,\"先行,\"\"粘った\"\"\n次も\"\n2026-12-19,\n");
+    EXPECT_EQ(HistoryTableText(table, {1}, '\t'), "日付\tメモ\n2026-12-19\t\n");
+    EXPECT_EQ(HistoryTableText(table, {0}, '\t'), "日付\tメモ\n2026-12-20\t先行,\"粘った\" 次も\n");
 }
 
 }  // namespace
