@@ -162,6 +162,7 @@ class CNuvraDoc {
     // The store the notes are read from and written to; null keeps none. Opened at the first
     // need; a store that cannot be opened, or only read, is reported once.
     void SetUserStore(UserStore* store);
+    UserStore* Store() const { return userStore_; }
     // The race date of the day (ISO 8601), from the runner file's name; "" when it has none,
     // and then the day keeps no notes.
     const std::string& RaceDate() const { return raceDate_; }

@@ -24,7 +24,9 @@
 class CDayWatcher;
 class CDlgDayList;
 class CDlgWatchList;
+class CDlgHorseHistory;
 class CNuvraDoc;
+class UserStore;
 class CSeasonIndexChild;
 struct ArchiveDay;
 struct ArchiveScan;
@@ -235,6 +237,13 @@ class CMainFrame : public QMainWindow {
     bool OpenRun(const std::string& date, int venue, int race, int horse);
     // The race list's entries that hold watched horses get their kind's sign.
     void MarkWatchedRaces();
+    // The history window follows the table's current row while it is shown.
+    void FollowCurrentHorse();
+
+  public:
+    CDlgHorseHistory* HorseHistory() const;
+
+  private:
     void OnUndoNote();
     void OnCopy();
     void ShowRaceMemo();
@@ -314,6 +323,8 @@ class CMainFrame : public QMainWindow {
     CSeasonIndexChild* indexChild_ = nullptr;
     QPointer<CDlgDayList> dayList_;
     QPointer<CDlgWatchList> watchList_;
+    QPointer<CDlgHorseHistory> horseHistory_;
+    UserStore* historyStore_ = nullptr;  // the store the history window was made on
     ToolWindowPlace developmentPlace_{settings_, "DevelopmentWindow"};
     ToolWindowPlace oddsPlace_{settings_, "OddsWindow"};
 

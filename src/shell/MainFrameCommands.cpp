@@ -17,6 +17,7 @@
 
 #include "analysis/DlgBaseOdds.h"
 #include "analysis/DlgDevelopment.h"
+#include "analysis/DlgHorseHistory.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
@@ -440,4 +441,5 @@ void CMainFrame::RaceMemoView::OnUpdate(DocChange change) {
     frame.ShowRaceMemo();
     // The watch list may have changed, or the day under it.
     frame.MarkWatchedRaces();
+    if (change == DocChange::Notes && frame.horseHistory_) frame.horseHistory_->NotesChanged();
 }
