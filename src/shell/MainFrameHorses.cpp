@@ -112,6 +112,7 @@ void CMainFrame::OnWatchList() {
         });
     }
     doc_.ReloadNotes();  // another window may have changed the list
+    UpdateArchiveIndex();
     FillWatchList();
     watchList_->show();
     watchList_->raise();
@@ -234,6 +235,9 @@ void CMainFrame::OnHorseHistory() {
                 });
     }
     horseHistory_->SetIndexPath(QFile::decodeName(IndexChild().IndexPath().c_str()));
+    // The index brought up to date (only changed days are read): the window reads it again
+    // when that is done.
+    UpdateArchiveIndex();
     horseHistory_->show();
     FollowCurrentHorse();
     horseHistory_->raise();
