@@ -223,6 +223,9 @@ class CNuvraDoc {
     void ReloadFigures();
     // Every figure in the store (empty without one), for the column dialog and the lists.
     std::vector<FigureInfo> StoreFigures();
+    // The results' columns (着順, the payouts ...), read and shown as figures are, once the
+    // store holds any results; empty before.
+    std::vector<int> ResultColumns();
     // What the store holds noted of every day (empty without one), for the day list.
     std::map<std::string, DayNoteCounts> NoteCountsByDay();
     // Writes an import, or takes a figure out with its values, and reads the day's figures

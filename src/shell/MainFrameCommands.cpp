@@ -252,8 +252,9 @@ void CMainFrame::OnColumns() {
     std::vector<int> figures;
     for (const FigureInfo& figure : doc_.StoreFigures()) {
         const int column = FigureColumn(figure.name);
-        if (column >= 0) figures.push_back(column);
+        if (column >= 0 && !IsResultColumnName(figure.name)) figures.push_back(column);
     }
+    for (int column : doc_.ResultColumns()) figures.push_back(column);
     std::vector<NamedColumnSet> sets = LoadColumnSets(settings_);
     std::vector<std::string> names;
     for (const NamedColumnSet& set : sets) names.push_back(set.name);
