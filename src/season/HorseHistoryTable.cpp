@@ -108,6 +108,8 @@ const HorseDayNotes::Day& HorseDayNotes::Of(const std::string& date) {
         f.decimals = figure.decimals;
         for (const FigureValue& value : figure.values) f.values[RunnerOf(value.key)] = value.value;
     }
+    for (RunnerResult& result : store_.ResultsOf(date))
+        day.results[RunnerOf(result.key)] = std::move(result);
     return day;
 }
 
@@ -141,6 +143,14 @@ HistoryTable BuildHistoryTable(const HorseHistory& history, const std::vector<Hi
     for (const HistorySource& source : added)
         heading(source.name,
                 source.kind == HistorySource::Kind::Figure || IsNumberColumn(source.name));
+    bool results = false;
+    for (const HorseRun& run : history.runs)
+        results = results || !notes.Of(run.key.date).results.empty();
+    if (results) {
+        heading("着順", true);
+        heading("単勝配当", true);
+        heading("複勝配当", true);
+    }
     heading("印", false);
     heading("メモ", false);
 
@@ -166,6 +176,22 @@ HistoryTable BuildHistoryTable(const HorseHistory& history, const std::vector<Hi
             row.push_back(cell);
         }
         const HorseDayNotes::Day& day = notes.Of(key.date);
+        if (results) {
+            const auto result = day.results.find(RunnerOf(key));
+            auto payout = [](const std::optional<int>& yen) {
+                return yen ? HistoryCell{std::to_string(*yen), *yen} : HistoryCell{};
+            };
+            if (result == day.results.end()) {
+                row.insert(row.end(), 3, HistoryCell{});
+            } else {
+                const RunnerResult& r = result->second;
+                row.push_back(r.status == FinishStatus::Placed
+                                  ? HistoryCell{std::to_string(r.finish), r.finish}
+                                  : HistoryCell{FinishStatusText(r.status), std::nullopt});
+                row.push_back(payout(r.winPayout));
+                row.push_back(payout(r.placePayout));
+            }
+        }
         const auto note = day.notes.find(RunnerOf(key));
         if (note != day.notes.end()) {
             row.push_back({MarkSymbol(note->second.mark), std::nullopt});

@@ -40,6 +40,7 @@ class HorseDayNotes {
             std::map<Runner, double> values;
         };
         std::map<std::string, Figure> figures;
+        std::map<Runner, RunnerResult> results;
     };
 
     explicit HorseDayNotes(UserStore& store) : store_(store) {}
@@ -67,7 +68,8 @@ struct HistoryTable {
 };
 
 // The table of the runs: 日付, 場, R, レース名, 条件, コース, 距離, 頭数, 馬番, 騎手, 斤量,
-// 単勝, 人気, IDM, 総合指数, the added columns, 印 and メモ.
+// 単勝, 人気, IDM, 総合指数, the added columns, then 着順, 単勝配当 and 複勝配当 once any of
+// the runs' days has results, then 印 and メモ.
 HistoryTable BuildHistoryTable(const HorseHistory& history, const std::vector<HistorySource>& added,
                                HorseDayNotes& notes);
 

@@ -111,6 +111,26 @@ class TestDlgHorseHistory : public QObject {
         window.NotesChanged();
         QCOMPARE(Cell(window, 0, "印"), QStringLiteral("○"));
         store_.runners.clear();
+        QCOMPARE(Cell(window, 0, "着順"), QStringLiteral("<none>"));  // no results yet
+
+        // With results, the finish and the payouts (a scratch as its text).
+        RunnerResult won;
+        won.key = {"2026-12-19", 5, 1, 3};
+        won.finish = 1;
+        won.winPayout = 1230;
+        won.placePayout = 340;
+        RunnerResult scratched;
+        scratched.key = {"2026-12-20", 5, 1, 3};
+        scratched.status = FinishStatus::Scratched;
+        store_.results[won.key] = won;
+        store_.results[scratched.key] = scratched;
+        window.NotesChanged();
+        QCOMPARE(Cell(window, 1, "着順"), QStringLiteral("1"));
+        QCOMPARE(Cell(window, 1, "単勝配当"), QStringLiteral("1230"));
+        QCOMPARE(Cell(window, 1, "複勝配当"), QStringLiteral("340"));
+        QCOMPARE(Cell(window, 0, "着順"), QStringLiteral("取消"));
+        QCOMPARE(Cell(window, 0, "単勝配当"), QString());
+        store_.results.clear();
     }
 
     void EnterAsksForTheRunAndCtrlCCopiesIt() {
