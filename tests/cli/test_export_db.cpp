@@ -92,7 +92,7 @@ TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
     Result r = Run("--export-db " + db + " " + folder);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");  // not a terminal: no progress line
-    EXPECT_EQ(Query(db, "PRAGMA user_version"), "3");
+    EXPECT_EQ(Query(db, "PRAGMA user_version"), std::to_string(kSeasonSchemaVersion));
     EXPECT_EQ(Query(db, "SELECT * FROM days ORDER BY 日付"),
               "2026-12-19|KYB261219.txt|36|504\n2026-12-20|KYB261220.txt|36|504");
     EXPECT_EQ(Query(db, "SELECT count(*), count(DISTINCT 日付) FROM races"), "72|2");
@@ -184,7 +184,7 @@ TEST_F(ExportDbTest, AFileOfVersion2IsMigratedKeepingItsRows) {
 
     Result r = Run("--export-db " + db + " " + Days("days", {"261219"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Query(db, "PRAGMA user_version"), "3");
+    EXPECT_EQ(Query(db, "PRAGMA user_version"), std::to_string(kSeasonSchemaVersion));
     EXPECT_EQ(Query(db, "SELECT 日付, count(*) FROM runners GROUP BY 日付"),
               "2026-12-01|1\n2026-12-19|" + std::to_string(kSampleRunners));
     EXPECT_EQ(Query(db, "SELECT 馬名, 馬コード IS NULL FROM runners WHERE 日付 = '2026-12-01'"),
