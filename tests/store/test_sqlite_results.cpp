@@ -169,8 +169,7 @@ TEST(SqliteResults, AReadOnlyFourthVersionStoreReadsAsHavingNoResults) {
         SqliteUserStore store(path);
         std::ostringstream s;
         s << StateName(store.Open()) << "|" << Kept(store) << "|" << store.ResultsOf(kDay1).size()
-          << store.ResultCountsByDay().size() << "|"
-          << store.PutResults({{kDay1}, Race11(kDay1)});
+          << store.ResultCountsByDay().size() << "|" << store.PutResults({{kDay1}, Race11(kDay1)});
         return s.str();
     });
     fs::permissions(folder, fs::perms(0755));
