@@ -253,7 +253,7 @@ TEST(ResultsCsv, AnyCellsEndWithoutACrash) {
         Days days;
         const ResultsCsvResult r = days.Read(csv);
         EXPECT_EQ(r.report.ok, r.report.error.empty());
-        if (r.report.refused) EXPECT_TRUE(r.import.results.empty());
+        EXPECT_TRUE(!r.report.refused || r.import.results.empty());
         for (const RunnerResult& result : r.import.results) EXPECT_LE(result.finish, 8);
     }
 }
