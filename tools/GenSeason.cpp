@@ -278,7 +278,8 @@ class Stable : public Cast {
             }
         }
         RaceRun run{race.venue, race.number, race.surface, race.distance, {}, winner};
-        for (const Runner& r : field) run.field.push_back({r.number, r.name, r.winOdds, r.placeOdds});
+        for (const Runner& r : field)
+            run.field.push_back({r.number, r.name, r.winOdds, r.placeOdds});
         runs_.push_back(std::move(run));
         for (std::size_t k = 0; k < field_.size(); ++k) {
             Horse& h = horses_[field_[k]];

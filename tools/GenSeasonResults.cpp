@@ -98,15 +98,15 @@ std::string ResultsCsv(Rng& rng, Date date, const std::vector<RaceRun>& runs) {
                    std::to_string(run.venue) + "," + std::to_string(run.number) + "," +
                    std::to_string(e.number) + "," + Utf8FromSjis(e.name) + "," + finish + "," +
                    win + "," + place + "," +
-                   (popularity[k] ? std::to_string(popularity[k]) : std::string()) + "," +
-                   times + "\n";
+                   (popularity[k] ? std::to_string(popularity[k]) : std::string()) + "," + times +
+                   "\n";
         };
         for (std::size_t i = 0; i < order.size(); ++i) {
             const std::size_t k = order[i];
             const RaceRun::Entrant& e = run.field[k];
             if (i > 0) time += rng.Below(6);
-            const int last = Clamp(lastBase + Round(rng.Gauss() * 6) + (i > 0 ? rng.Below(12) : 0),
-                                   300, 450);
+            const int last =
+                Clamp(lastBase + Round(rng.Gauss() * 6) + (i > 0 ? rng.Below(12) : 0), 300, 450);
             row(k, std::to_string(i + 1), i == 0 ? Yen(std::max(100, e.winOdds * 10)) : "",
                 i < places ? Yen(std::max(100, e.placeOdds * 10)) : "",
                 Time(time) + "," + Tenths(last));
