@@ -21,6 +21,7 @@ enum class Command {
     Marks,
     ImportMarks,
     ImportFigures,
+    ImportResults,
     Figures,
     ExportDb,
     Days,

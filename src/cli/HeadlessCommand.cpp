@@ -5,10 +5,23 @@
 namespace {
 
 constexpr const HeadlessCommand* kCommands[] = {
-    &kRacesCommand,     &kTableCommand,       &kOddsCommand,          &kSheetCommand,
-    &kMarksCommand,     &kImportMarksCommand, &kImportFiguresCommand, &kFiguresCommand,
-    &kWatchListCommand, &kImportWatchCommand, &kHorseNotesCommand,    &kImportHorseNotesCommand,
-    &kExportDbCommand,  &kDaysCommand,        &kHistoryCommand,       &kVersionCommand,
+    &kRacesCommand,
+    &kTableCommand,
+    &kOddsCommand,
+    &kSheetCommand,
+    &kMarksCommand,
+    &kImportMarksCommand,
+    &kImportFiguresCommand,
+    &kFiguresCommand,
+    &kImportResultsCommand,
+    &kWatchListCommand,
+    &kImportWatchCommand,
+    &kHorseNotesCommand,
+    &kImportHorseNotesCommand,
+    &kExportDbCommand,
+    &kDaysCommand,
+    &kHistoryCommand,
+    &kVersionCommand,
     &kHelpCommand,
 };
 

@@ -232,6 +232,9 @@ class CNuvraDoc {
     // again; false with the store's reason (UserStore::LastError) when it could not.
     bool PutFigures(const FigureImport& import, std::string& error);
     bool DeleteFigure(const std::string& name, std::string& error);
+    // Writes an import of the races' results (their days' earlier results replaced), and reads
+    // the day's notes and figures again; false with the store's reason when it could not.
+    bool PutResults(const ResultsImport& import, std::string& error);
     // The value of a figure or rank column at a row (the rank 1, 2, ...); none when the row
     // has none, and for an item.
     std::optional<double> ColumnValue(int row, int column) const;

@@ -96,6 +96,22 @@ bool CNuvraDoc::PutFigures(const FigureImport& import, std::string& error) {
     return true;
 }
 
+bool CNuvraDoc::PutResults(const ResultsImport& import, std::string& error) {
+    if (!userStore_ || userStore_->Open() != StoreState::Ready) {
+        error = userStore_ ? userStore_->LastError() : std::string();
+        if (error.empty()) error = "成績の保存先に書きこめません。";
+        return false;
+    }
+    if (!userStore_->PutResults(import)) {
+        error = userStore_->LastError();
+        return false;
+    }
+    // Nothing of the day shows the results yet; what it shows is read as the store has it now.
+    ReloadNotes();
+    ReloadFigures();
+    return true;
+}
+
 bool CNuvraDoc::DeleteFigure(const std::string& name, std::string& error) {
     if (!userStore_ || userStore_->Open() != StoreState::Ready || !userStore_->DeleteFigure(name)) {
         error = userStore_ ? userStore_->LastError() : std::string();

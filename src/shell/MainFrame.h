@@ -28,6 +28,7 @@ class CDlgHorseHistory;
 class CNuvraDoc;
 class UserStore;
 class CSeasonIndexChild;
+class FigureDays;
 struct ArchiveDay;
 struct ArchiveScan;
 struct DayRace;
@@ -179,7 +180,13 @@ class CMainFrame : public QMainWindow {
     void OnOdds();
     void OnColumns();
     void OnImportFigures();
+    void OnImportResults();
     void OnFigureList();
+    // The bytes of a CSV chosen to import, at most limit of them; false, said, when it cannot
+    // be read.
+    bool ReadImportCsv(const OpenChoice& chosen, std::size_t limit, std::string& bytes);
+    // The days an import is matched against: the open day, and those beside its runner file.
+    FigureDays ImportDays();
     void FillColumnSetBox();
     void OnColumnSetChosen(int index);
     void OnNextRace();
