@@ -74,6 +74,12 @@ std::optional<BilingualText> ReadHeading(const CsvRecords& record, bool hasDefau
                 name += ch;
         }
         name = std::string(Trimmed(name));
+        // The results' columns stand under these names beside the figures.
+        if (name.rfind("成績:", 0) == 0)
+            return BilingualText{
+                "見出し" + Quoted(name) + "は使えません (「成績:」で始まる名前は成績の列です)。",
+                "the heading " + name +
+                    " cannot be used (names beginning 成績: are the results')."};
         if (std::find(c.names.begin(), c.names.end(), name) != c.names.end())
             return BilingualText{"見出し" + Quoted(name) + "の列が二つあります。",
                                  "two columns are headed " + name + "."};

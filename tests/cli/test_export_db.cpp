@@ -80,6 +80,39 @@ class ExportDbTest : public ::testing::Test {
     TempDir dir_;
 };
 
+// The results the fan imported go to the results table; an incremental pass that leaves the
+// day's files as they were still takes the results and marks imported since.
+TEST_F(ExportDbTest, TheResultsAndLaterNotesOfAnUnchangedDay) {
+    const std::string folder = Days("days", {"261219"});
+    const std::string runner = folder + "/KYB261219.txt";
+    auto importResults = [&](const std::string& rows) {
+        return Run("--import-results " +
+                   dir_.File("res.csv", "日付,場,R,馬番,着順,単勝,複勝\n" + rows) + " " + runner);
+    };
+    Result taken = importResults(
+        "2026-12-19,05,1,1,1,330,170\n2026-12-19,05,1,2,取消,,\n2026-12-19,05,1,3,2,,210\n");
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    const std::string db = dir_.Path("season.sqlite");
+    Result r = Run("--export-db " + db + " " + folder);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        Query(db,
+              "SELECT 馬番, ifnull(着順, ''), ifnull(状態, ''), ifnull(単勝, ''), ifnull(複勝, '') "
+              "FROM results ORDER BY 馬番"),
+        "1|1||330|170\n2||取消||\n3|2|||210");
+
+    taken = importResults("2026-12-19,05,1,3,1,500,200\n");
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    taken = Run("--import-marks " + dir_.File("notes.csv",
+                                              "日付,開催場所,レース番号,馬番,馬名,印,メモ\n"
+                                              "2026-12-19,05:東京,01R,3,ロイヤルファイア,◎,\n"));
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    r = Run("--export-db " + db + " --incremental " + folder);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Query(db, "SELECT 馬番, 着順, 単勝 FROM results"), "3|1|500");
+    EXPECT_EQ(Query(db, "SELECT 馬番, 印 FROM notes"), "3|◎");
+}
+
 TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
     const std::string folder = Days("days", {"261219", "261220"});
     Result taken =

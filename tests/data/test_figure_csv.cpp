@@ -203,6 +203,7 @@ TEST(FigureCsv, RefusesWhatItCannotRead) {
         {"a data row for a heading", "2026-12-19,05,11,7,1\n", "", "(1 行目) に「場」"},
         {"keys only", "日付,場,R,馬番,,\n", "", "指数の列がありません"},
         {"two figures of one name", "日付,場,R,馬番,S, S \n", "", "見出し「S」の列が二つあります"},
+        {"a result's name", "日付,場,R,馬番,成績:着順\n", "", "見出し「成績:着順」は使えません"},
         {"a key twice", "日付,場,開催場所,R,馬番,S\n", "", "「場」と「開催場所」は同じ鍵の列です"},
         {"a quote left open", head + "2026-12-19,05,11,7,\"1\n2026-12-19,05,11,8,2\n", "",
          "2 行目: 引用符"},
