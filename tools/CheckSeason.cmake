@@ -1,5 +1,5 @@
 # Writes a season of DATES (yymmdd, in order, comma-separated: consecutive Saturdays and
-# Sundays from the first) into OUT,
+# Sundays from the first) into OUT, with its results in OUT/results,
 # kept as the generator mixes it, and again with --plain into OUT-plain, then checks:
 # - every day once, where the mixture put it: plain in OUT, in OUT/yyyy/mm/, or as
 #   OUT/DAYyymmdd.zip or .lzh holding exactly its six files, stamped on the day; each kind
@@ -87,8 +87,22 @@ foreach(kind plain folder zip lzh)
     message(FATAL_ERROR "no day kept as ${kind}")
   endif()
 endforeach()
+# Each day's results beside them, the same in both.
+foreach(date IN LISTS DATES)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/results/RES${date}.csv
+                          ${OUT}-plain/results/RES${date}.csv RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "results/RES${date}.csv is missing or differs from the plain one")
+  endif()
+endforeach()
+file(GLOB results RELATIVE ${OUT}/results ${OUT}/results/*)
+list(LENGTH results resultFiles)
+if(NOT resultFiles EQUAL days)
+  message(FATAL_ERROR "${resultFiles} files in ${OUT}/results, not ${days}")
+endif()
 # Nothing beyond the days: the day files, their folders and archives only.
 file(GLOB_RECURSE everything RELATIVE ${OUT} ${OUT}/*)
+list(FILTER everything EXCLUDE REGEX "^results/")
 list(LENGTH everything files)
 list(LENGTH DATES n)
 math(EXPR expectedFiles "0")

@@ -13,6 +13,7 @@
 
 #include "GenArchive.h"
 #include "GenDay.h"
+#include "GenSeasonResults.h"
 
 namespace gen {
 
@@ -276,6 +277,10 @@ class Stable : public Cast {
                 break;
             }
         }
+        RaceRun run{race.venue, race.number, race.surface, race.distance, {}, winner};
+        for (const Runner& r : field)
+            run.field.push_back({r.number, r.name, r.winOdds, r.placeOdds});
+        runs_.push_back(std::move(run));
         for (std::size_t k = 0; k < field_.size(); ++k) {
             Horse& h = horses_[field_[k]];
             if (h.previous != kNone && h.previous >= firstDay_ && today_ - h.previous < kMinGapDays)
@@ -290,6 +295,8 @@ class Stable : public Cast {
     }
 
     long HorseCount() const { return static_cast<long>(horses_.size()); }
+    // The races run since the last call, for their results.
+    std::vector<RaceRun> TakeRuns() { return std::exchange(runs_, {}); }
     long ActiveCount() const { return static_cast<long>(active_.size()); }
 
   private:
@@ -416,6 +423,7 @@ class Stable : public Cast {
     std::vector<std::size_t> field_;
     std::set<std::string> fieldNames_;
     std::size_t next_ = 0;
+    std::vector<RaceRun> runs_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -481,6 +489,8 @@ void KeepDay(const std::filesystem::path& dir, Date date, Keeping keeping, Outpu
 void WriteSeason(const std::string& outDir, long days, bool plain, std::uint64_t seed) {
     if (days < 1 || days > 1000) Fail("season length out of range");
     MakeFolder(outDir);
+    const std::filesystem::path resultsDir = std::filesystem::path(outDir) / "results";
+    MakeFolder(resultsDir);
     const long first = DaysFromCivil({kSeasonYear, kSeasonMonth, kSeasonDay});
     Calendar calendar(Mix(seed, 0x43616C656E646172ull));
     Stable stable(Mix(seed, 0x537461626C650000ull), first);
@@ -506,6 +516,12 @@ void WriteSeason(const std::string& outDir, long days, bool plain, std::uint64_t
         const Keeping keeping = plain ? Keeping::kPlain : bag[static_cast<std::size_t>(d % 8)];
         ++kept[static_cast<std::size_t>(keeping)];
         KeepDay(outDir, date, keeping, out);
+        // The results from a stream of their own: the day's files stay as they were without.
+        Rng results(Mix(Mix(seed, 0x526573756C747300ull), static_cast<std::uint64_t>(d)));
+        char name[32];
+        std::snprintf(name, sizeof name, "RES%02d%02d%02d.csv", date.year % 100, date.month,
+                      date.day);
+        WriteFile(resultsDir / name, ResultsCsv(results, date, stable.TakeRuns()));
     }
     std::printf(
         "%ld day(s) from %04d-%02d-%02d to %04d-%02d-%02d: %ld races, %ld runner lines, %ld "

@@ -1125,7 +1125,8 @@ int Usage() {
         "  --season N  N race days (1 to 1000), the Saturdays and Sundays from 2027-01-09,\n"
         "              six files a day named by its date; one stable of horses runs through\n"
         "              them. Some days are kept in DIR/yyyy/mm/ or as DIR/DAYyymmdd.zip or\n"
-        "              .lzh, the rest as plain files in DIR\n"
+        "              .lzh, the rest as plain files in DIR; each day's results as\n"
+        "              DIR/results/RESyymmdd.csv\n"
         "  --plain     with --season: every day as plain files in DIR\n");
     return 2;
 }

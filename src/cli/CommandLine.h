@@ -22,6 +22,7 @@ enum class Command {
     Marks,
     ImportMarks,
     ImportFigures,
+    ImportResults,
     Figures,
     ExportDb,
     Days,

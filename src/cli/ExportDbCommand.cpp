@@ -2,9 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,10 +16,12 @@
 #include "data/DataArchive.h"
 #include "data/FileNames.h"
 #include "data/Marks.h"
+#include "qt/AppIdentity.h"
 #include "season/ArchiveDays.h"
 #include "season/SeasonDbReader.h"
 #include "season/SeasonDbWriter.h"
 #include "season/SeasonIndex.h"
+#include "store/SqliteUserStore.h"
 
 namespace {
 
@@ -105,6 +110,23 @@ bool SayPassedOver(const ArchiveScan& scan) {
     return unread;
 }
 
+// The notes and results of the days an incremental pass did not write or take out, read again
+// from the user's store (when there is one: a store is not made for this).
+bool RefreshUnchangedDays(SeasonDbWriter& db, const std::vector<IndexedFile>& indexed,
+                          const IndexPlan& plan, const std::vector<ExportDay>& written) {
+    std::set<std::string> dates;
+    for (const IndexedFile& file : indexed) dates.insert(file.date);
+    for (const std::string& date : plan.remove) dates.erase(date);
+    for (const ExportDay& day : written)
+        dates.erase(day.found ? day.found->date : RaceDateOfRunnerFile(day.runnerFile));
+    if (dates.empty()) return true;
+    const std::string path = QFile::encodeName(UserStorePath()).toStdString();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return true;
+    SqliteUserStore store(path);
+    return db.RefreshNotes(store, std::vector<std::string>(dates.begin(), dates.end()));
+}
+
 int RunExportDb(const CommandLine& line) {
     const ExportWords words = SortWords(line.runnerFiles);
     SeasonDbWriter db;
@@ -187,6 +209,11 @@ int RunExportDb(const CommandLine& line) {
             kept = false;
         }
         if (!words.roots.empty() && !db.PutArchives(scan.archives, line.incremental)) {
+            SayBilingual(db.Error());
+            kept = false;
+        }
+        // The days left as they were still take the notes and results written since.
+        if (line.incremental && !RefreshUnchangedDays(db, indexed, plan, days)) {
             SayBilingual(db.Error());
             kept = false;
         }

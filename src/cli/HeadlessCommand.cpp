@@ -5,11 +5,25 @@
 namespace {
 
 constexpr const HeadlessCommand* kCommands[] = {
-    &kRacesCommand,     &kTableCommand,       &kOddsCommand,          &kSheetCommand,
-    &kMarksCommand,     &kImportMarksCommand, &kImportFiguresCommand, &kFiguresCommand,
-    &kWatchListCommand, &kImportWatchCommand, &kHorseNotesCommand,    &kImportHorseNotesCommand,
-    &kExportDbCommand,  &kDaysCommand,        &kHistoryCommand,       &kScorecardCommand,
-    &kVersionCommand,   &kHelpCommand,
+    &kRacesCommand,
+    &kTableCommand,
+    &kOddsCommand,
+    &kSheetCommand,
+    &kMarksCommand,
+    &kImportMarksCommand,
+    &kImportFiguresCommand,
+    &kFiguresCommand,
+    &kImportResultsCommand,
+    &kWatchListCommand,
+    &kImportWatchCommand,
+    &kHorseNotesCommand,
+    &kImportHorseNotesCommand,
+    &kExportDbCommand,
+    &kDaysCommand,
+    &kHistoryCommand,
+    &kScorecardCommand,
+    &kVersionCommand,
+    &kHelpCommand,
 };
 
 }  // namespace

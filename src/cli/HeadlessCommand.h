@@ -43,6 +43,7 @@ extern const HeadlessCommand kSheetCommand;
 extern const HeadlessCommand kMarksCommand;
 extern const HeadlessCommand kImportMarksCommand;
 extern const HeadlessCommand kImportFiguresCommand;
+extern const HeadlessCommand kImportResultsCommand;
 extern const HeadlessCommand kFiguresCommand;
 extern const HeadlessCommand kWatchListCommand;
 extern const HeadlessCommand kImportWatchCommand;

@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "cli/HeadlessCommand.h"
@@ -13,32 +12,21 @@
 #include "cli/TidyCommands.h"
 #include "data/Marks.h"
 #include "data/Venues.h"
-#include "items/ItemFormat.h"
+#include "season/HorseHistory.h"
 #include "season/SeasonDbReader.h"
 #include "table/TidyCsv.h"
 
 namespace {
 
 // The columns of a run after its keys, as the season database names them; the items in
-// tenths are written with their decimal, as the table shows them.
+// tenths are written with their decimal, as the table shows them (SeasonCellText).
 constexpr const char* kRunColumns[] = {
     "レース名",          "条件",         "コース",   "距離",         "頭数", "騎手名", "負担重量",
     "基準単勝ｵｯｽﾞ(KYA)", "基準人気順位", "IDM(KYA)", "総合指数(KYA)"};
-constexpr bool kInTenths[] = {false, false, false, false, false, false,
-                              true,  true,  false, true,  true};
 
 bool IsCode(const std::string& horse) {
     return IsHorseCodeText(horse) && horse != "00000000";
 }
-
-struct Run {
-    std::string date;
-    int venue = 0;
-    int race = 0;
-    std::vector<std::string> cells;  // the keys' others and kRunColumns, as the row gives them
-    std::string name;
-    int horse = 0;
-};
 
 int RunHistory(const CommandLine& line) {
     const std::vector<std::string> indexes = SeasonIndexFiles(line.runnerFiles);
@@ -75,58 +63,46 @@ int RunHistory(const CommandLine& line) {
         code = codes.begin()->first;
     }
 
-    std::map<std::tuple<std::string, int, int>, Run> runs;  // one run of a race, newest last
-    for (SeasonDbReader& reader : readers) {
-        const std::optional<SeasonRows> rows = reader.HorseRunsByCode(code);
-        if (!rows) {
-            SayBilingual(reader.Error());
-            return 1;
-        }
-        for (std::size_t r = 0; r < rows->rows.size(); ++r) {
-            Run run;
-            run.date = rows->Text(r, "日付");
-            run.venue = static_cast<int>(rows->Number(r, "場コード").value_or(0));
-            run.race = static_cast<int>(rows->Number(r, "レース").value_or(0));
-            run.horse = static_cast<int>(rows->Number(r, "馬番").value_or(0));
-            run.name = rows->Text(r, "馬名");
-            for (std::size_t c = 0; c < std::size(kRunColumns); ++c) {
-                const std::optional<double> value = rows->Number(r, kRunColumns[c]);
-                run.cells.push_back(kInTenths[c] && value ? FormatFigure(*value, 1)
-                                                          : rows->Text(r, kRunColumns[c]));
-            }
-            runs.emplace(std::tuple(run.date, run.venue, run.race), std::move(run));
-        }
+    std::vector<SeasonDbReader*> sources;
+    for (SeasonDbReader& reader : readers) sources.push_back(&reader);
+    BilingualText error;
+    const std::optional<HorseHistory> history = ReadHorseHistory(code, sources, &error);
+    if (!history) {
+        SayBilingual(error);
+        return 1;
     }
-    if (runs.empty()) {
+    if (history->runs.empty()) {
         SayBilingual({line.horse + " の出走はありません", "no runs of " + line.horse});
         return 1;
     }
     // The fan's mark and memo of each run, as the index keeps the day's notes.
     std::map<std::string, SeasonDayNotes> notes;
-    for (const auto& [key, run] : runs)
+    for (const HorseRun& run : history->runs)
         for (SeasonDbReader& reader : readers)
-            if (!notes.count(run.date))
-                if (auto day = reader.DayNotes(run.date); day && !day->runners.empty())
-                    notes[run.date] = std::move(*day);
+            if (!notes.count(run.key.date))
+                if (auto day = reader.DayNotes(run.key.date); day && !day->runners.empty())
+                    notes[run.key.date] = std::move(*day);
 
     std::string out = line.tidy ? "日付,場コード,場名,レース,馬番,馬名,馬コード"
                                 : "日付,開催場所,レース番号,馬番,馬名";
     for (const char* column : kRunColumns) out += std::string(",") + column;
     out += ",印,メモ\n";
-    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
-        const Run& run = it->second;
-        const char* venueName = VenueName(run.venue);
+    for (std::size_t r = 0; r < history->runs.size(); ++r) {
+        const RunnerKey& run = history->runs[r].key;
+        const std::string& name = history->runs[r].name;
         if (line.tidy) {
             out += TidyRaceKeys(run.date, run.venue, run.race) + std::to_string(run.horse) + "," +
-                   TidyField(run.name) + "," + code;
+                   TidyField(name) + "," + code;
         } else {
             char race[8];
             std::snprintf(race, sizeof race, "%02dR", run.race);
-            const std::string venue = venueName ? VenueText(run.venue) : std::to_string(run.venue);
+            const std::string venue =
+                VenueName(run.venue) ? VenueText(run.venue) : std::to_string(run.venue);
             out += run.date + "," + TidyField(venue) + "," + race + "," +
-                   std::to_string(run.horse) + "," + TidyField(run.name);
+                   std::to_string(run.horse) + "," + TidyField(name);
         }
-        for (const std::string& cell : run.cells) out += "," + TidyField(cell);
+        for (const char* column : kRunColumns)
+            out += "," + TidyField(SeasonCellText(history->rows, r, column));
         std::string mark, memo;
         if (const auto day = notes.find(run.date); day != notes.end())
             for (const RunnerNote& note : day->second.runners)
@@ -138,6 +114,9 @@ int RunHistory(const CommandLine& line) {
         out += "," + mark + "," + TidyField(memo) + "\n";
     }
     PrintTidy(line, out);
+    // What the files got wrong is told beside the runs, which are all there.
+    for (const BilingualText& fault : {HorseNamesMessage(*history), SharedRacesMessage(*history)})
+        if (!fault.empty()) SayBilingual(fault);
     return 0;
 }
 
@@ -158,12 +137,15 @@ extern const HeadlessCommand kHistoryCommand = {
         "      基準単勝ｵｯｽﾞ, 基準人気順位, IDM, 総合指数, その日の印とメモ。HORSE は馬コード\n"
         "      (8 桁) か馬名。同じ名前の馬が何頭もいればそれを並べて終了状態 1。INDEX\n"
         "      (--export-db のﾌｧｲﾙ) から読み、ﾌｫﾙﾀﾞや書庫は利用者の索引を更新してから読みます。\n"
+        "      馬コードが別の馬名でも出ていたり、同じレースに二度出ていたりすれば、どの走も\n"
+        "      出して標準エラーで知らせます (終了状態 0)。\n"
         "      Lists a horse's runs, newest first, one CSV line (UTF-8) each: date, venue,\n"
         "      race, horse number, name, race name, class, course, distance, runners,\n"
         "      jockey, weight, base win odds, base popularity, IDM, total index, and the mark\n"
         "      and memo of that day. HORSE is a horse code (8 digits) or a name; a name that\n"
         "      several horses share lists them (exit status 1). Runs are read from an INDEX\n"
         "      (a file --export-db wrote); folders and archives go through the user's index,\n"
-        "      brought up to date first.\n",
+        "      brought up to date first. A code that also ran under another name, or stands\n"
+        "      twice in one race, lists every run and is told on standard error (status 0).\n",
     .run = RunHistory,
 };

@@ -1,21 +1,19 @@
 // --import-figures: the fan's own figures from a CSV, matched against the runners of the days
 // named, written into the user's store in one transaction.
 #include <QFile>
-#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
 #include "cli/StderrNotifier.h"
-#include "data/DataArchive.h"
+#include "cli/StoreCommands.h"
 #include "data/Figures.h"
 #include "document/FigureDays.h"
 #include "qt/AppIdentity.h"
-#include "settings/DataFileNames.h"
 #include "store/SqliteUserStore.h"
 
 namespace {
@@ -24,19 +22,9 @@ void Say(const std::string& japanese, const std::string& english) {
     SayBilingual({japanese, english});
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The report, each line in both languages.
 void SayReport(const FigureImportReport& report) {
-    const std::vector<std::string> japanese = Lines(FigureReportText(report));
-    const std::vector<std::string> english = Lines(FigureReportTextEnglish(report));
-    for (std::size_t i = 0; i < japanese.size(); ++i)
-        Say(japanese[i], i < english.size() ? english[i] : std::string());
+    SayReportLines(FigureReportText(report), FigureReportTextEnglish(report));
 }
 
 // The file's bytes, or nullopt when it cannot be read; a file beyond the parser's bound is read
@@ -56,36 +44,19 @@ std::optional<std::string> ReadBytes(const std::string& path) {
 }
 
 int RunImportFigures(const CommandLine& line) {
-    namespace fs = std::filesystem;
     const std::optional<std::string> bytes = ReadBytes(line.csvFile);
     if (!bytes)
         return FailUsage({line.csvFile + " を読みこめません", "cannot read " + line.csvFile});
-    for (const std::string& day : line.runnerFiles) {
-        std::error_code error;
-        if (!fs::exists(day, error) && !FileExists(day))  // FileExists: a member of an archive
-            return FailUsage({day + " という競争馬ﾃﾞｰﾀﾌｧｲﾙもﾌｫﾙﾀﾞもありません",
-                              "no such runner file or folder: " + day});
-        if (!fs::is_directory(day, error) && !IsArchiveName(day) &&
-            !AcceptDataFile(day, TypePrefix(kKya)))
-            return FailUsage({day + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
-                              "not a runner file (KYA… or KYB…): " + day});
-    }
     StderrNotifier notifier;
-    FigureDays days(line.runnerFiles, notifier);
-    if (!days.Undated().empty())
-        return FailUsage(
-            {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形): " +
-                 days.Undated().front(),
-             "the runner file's name holds no date (KYB261219.txt): " + days.Undated().front()});
-    const std::vector<std::string> dates = days.Dates();
-    if (dates.empty())
-        return FailUsage(
-            {"--import-figures: " + line.runnerFiles[0] + " に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません",
-             "--import-figures: no runner file in " + line.runnerFiles[0]});
+    int status = 0;
+    const std::unique_ptr<FigureDays> days =
+        ImportDays(line, kImportFiguresCommand.word, notifier, status);
+    if (!days) return status;
+    const std::vector<std::string> dates = days->Dates();
     // One day named: a CSV without 日付 is of that day.
     const std::string defaultDate = dates.size() == 1 ? dates.front() : std::string();
 
-    const FigureCsvResult result = ReadFigureCsv(*bytes, defaultDate, days.Lookup());
+    const FigureCsvResult result = ReadFigureCsv(*bytes, defaultDate, days->Lookup());
     SayReport(result.report);
     if (!result.report.ok) {
         Say("何も書きこみませんでした。", "nothing was written.");

@@ -3,10 +3,14 @@
 #include <QFile>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "cli/Bilingual.h"
 #include "cli/CommandLine.h"
+#include "cli/HeadlessDay.h"
+#include "data/DataArchive.h"
 #include "qt/AppIdentity.h"
+#include "settings/DataFileNames.h"
 
 namespace {
 
@@ -75,4 +79,51 @@ int SayRefusedRows(const std::vector<CsvRefusal>& refused, std::size_t count, in
         std::to_string(count) + " of " + std::to_string(rows) +
             " rows refused: nothing was written.");
     return 1;
+}
+
+std::unique_ptr<FigureDays> ImportDays(const CommandLine& line, const char* word,
+                                       Notifier& notifier, int& status) {
+    namespace fs = std::filesystem;
+    status = kUsageError;
+    for (const std::string& day : line.runnerFiles) {
+        std::error_code error;
+        if (!fs::exists(day, error) && !FileExists(day)) {  // FileExists: a member of an archive
+            FailUsage({day + " という競争馬ﾃﾞｰﾀﾌｧｲﾙもﾌｫﾙﾀﾞもありません",
+                       "no such runner file or folder: " + day});
+            return nullptr;
+        }
+        if (!fs::is_directory(day, error) && !IsArchiveName(day) &&
+            !AcceptDataFile(day, TypePrefix(kKya))) {
+            FailUsage({day + " は競争馬ﾃﾞｰﾀﾌｧｲﾙ (KYA…/KYB…) ではありません",
+                       "not a runner file (KYA… or KYB…): " + day});
+            return nullptr;
+        }
+    }
+    auto days = std::make_unique<FigureDays>(line.runnerFiles, notifier);
+    if (!days->Undated().empty()) {
+        FailUsage(
+            {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形): " +
+                 days->Undated().front(),
+             "the runner file's name holds no date (KYB261219.txt): " + days->Undated().front()});
+        return nullptr;
+    }
+    if (days->Dates().empty()) {
+        FailUsage({std::string(word) + ": " + line.runnerFiles[0] + " に競争馬ﾃﾞｰﾀﾌｧｲﾙがありません",
+                   std::string(word) + ": no runner file in " + line.runnerFiles[0]});
+        return nullptr;
+    }
+    status = 0;
+    return days;
+}
+
+void SayReportLines(const std::string& japanese, const std::string& english) {
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> ja = lines(japanese);
+    const std::vector<std::string> en = lines(english);
+    for (std::size_t i = 0; i < ja.size(); ++i) Say(ja[i], i < en.size() ? en[i] : std::string());
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Notifier.h"
+#include "document/FigureDays.h"
 #include "store/SqliteUserStore.h"
 #include "table/CsvRecords.h"
 
@@ -26,3 +28,14 @@ std::optional<std::string> ReadImportFile(const std::string& path, std::size_t l
 // The first five refused rows by line and reason, how many more (of `count` in all), and that
 // nothing was written; returns the exit status 1.
 int SayRefusedRows(const std::vector<CsvRefusal>& refused, std::size_t count, int rows);
+
+struct CommandLine;
+
+// The days an import's CSV is matched against: the runner files, folders and archives named
+// (line.runnerFiles), checked; null, with the message said, when one is no such thing or they
+// name no day (`status` 2). `word` is the command's, for the messages.
+std::unique_ptr<FigureDays> ImportDays(const CommandLine& line, const char* word,
+                                       Notifier& notifier, int& status);
+
+// A report of lines ending in "\n", each Japanese line said with its English one.
+void SayReportLines(const std::string& japanese, const std::string& english);

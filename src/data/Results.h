@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Marks.h"
@@ -42,6 +43,22 @@ struct RunnerResult {
     std::optional<double> lastThree;  // 上がり in seconds (34.2)
     friend bool operator==(const RunnerResult&, const RunnerResult&) = default;
 };
+
+// The results as the table shows them: columns like the fan's figures, under names of their
+// own that a figure of his cannot take ("成績:" in front), with their decimals.
+struct ResultColumnName {
+    const char* name;
+    int decimals;
+};
+inline constexpr ResultColumnName kResultColumns[] = {{"成績:着順", 0},       {"成績:単勝", 0},
+                                                      {"成績:複勝", 0},       {"成績:人気", 0},
+                                                      {"成績:走破タイム", 1}, {"成績:上がり", 1}};
+inline constexpr int kResultColumnCount = 6;
+// A result's value for column k of kResultColumns; none where it has none (a scratched horse
+// has no finish).
+std::optional<double> ResultColumnValue(const RunnerResult& result, int k);
+// Whether a figure name is one of those.
+bool IsResultColumnName(std::string_view name);
 
 // What one import writes: for each listed day its results are replaced by the new ones, in one
 // transaction or not at all.

@@ -162,6 +162,7 @@ class CNuvraDoc {
     // The store the notes are read from and written to; null keeps none. Opened at the first
     // need; a store that cannot be opened, or only read, is reported once.
     void SetUserStore(UserStore* store);
+    UserStore* Store() const { return userStore_; }
     // The race date of the day (ISO 8601), from the runner file's name; "" when it has none,
     // and then the day keeps no notes.
     const std::string& RaceDate() const { return raceDate_; }
@@ -222,12 +223,18 @@ class CNuvraDoc {
     void ReloadFigures();
     // Every figure in the store (empty without one), for the column dialog and the lists.
     std::vector<FigureInfo> StoreFigures();
+    // The results' columns (着順, the payouts ...), read and shown as figures are, once the
+    // store holds any results; empty before.
+    std::vector<int> ResultColumns();
     // What the store holds noted of every day (empty without one), for the day list.
     std::map<std::string, DayNoteCounts> NoteCountsByDay();
     // Writes an import, or takes a figure out with its values, and reads the day's figures
     // again; false with the store's reason (UserStore::LastError) when it could not.
     bool PutFigures(const FigureImport& import, std::string& error);
     bool DeleteFigure(const std::string& name, std::string& error);
+    // Writes an import of the races' results (their days' earlier results replaced), and reads
+    // the day's notes and figures again; false with the store's reason when it could not.
+    bool PutResults(const ResultsImport& import, std::string& error);
     // The value of a figure or rank column at a row (the rank 1, 2, ...); none when the row
     // has none, and for an item.
     std::optional<double> ColumnValue(int row, int column) const;

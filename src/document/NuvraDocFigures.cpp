@@ -35,12 +35,36 @@ void CNuvraDoc::ReadFigures() {
     raceColumnValues_.clear();
     if (!OpenUserStore()) return;
     for (FigureOfDay& figure : userStore_->FiguresOf(raceDate_)) {
+        // A figure of the fan's cannot stand in for the results (an import refuses the name).
+        if (IsResultColumnName(figure.name)) continue;
         const int column = FigureColumn(figure.name);
         if (column < 0) continue;
         DayFigure& day = dayFigures_[column];
         day.decimals = figure.decimals;
         for (const FigureValue& v : figure.values) day.values[v.key] = v.value;
     }
+    // The day's results, shown, sorted and printed as figures are.
+    const std::vector<RunnerResult> results = userStore_->ResultsOf(raceDate_);
+    if (results.empty()) return;
+    for (int k = 0; k < kResultColumnCount; ++k) {
+        const int column = FigureColumn(kResultColumns[k].name);
+        if (column < 0) continue;
+        DayFigure& day = dayFigures_[column];
+        day.decimals = kResultColumns[k].decimals;
+        for (const RunnerResult& result : results)
+            if (const std::optional<double> value = ResultColumnValue(result, k))
+                day.values[result.key] = *value;
+    }
+}
+
+std::vector<int> CNuvraDoc::ResultColumns() {
+    std::vector<int> columns;
+    if (!userStore_ || userStore_->Open() == StoreState::Unavailable ||
+        userStore_->ResultCountsByDay().empty())
+        return columns;
+    for (const ResultColumnName& result : kResultColumns)
+        if (const int column = FigureColumn(result.name); column >= 0) columns.push_back(column);
+    return columns;
 }
 
 void CNuvraDoc::ReloadFigures() {
@@ -68,6 +92,22 @@ bool CNuvraDoc::PutFigures(const FigureImport& import, std::string& error) {
         error = userStore_->LastError();
         return false;
     }
+    ReloadFigures();
+    return true;
+}
+
+bool CNuvraDoc::PutResults(const ResultsImport& import, std::string& error) {
+    if (!userStore_ || userStore_->Open() != StoreState::Ready) {
+        error = userStore_ ? userStore_->LastError() : std::string();
+        if (error.empty()) error = "成績の保存先に書きこめません。";
+        return false;
+    }
+    if (!userStore_->PutResults(import)) {
+        error = userStore_->LastError();
+        return false;
+    }
+    // Nothing of the day shows the results yet; what it shows is read as the store has it now.
+    ReloadNotes();
     ReloadFigures();
     return true;
 }

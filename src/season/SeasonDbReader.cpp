@@ -94,6 +94,11 @@ bool SeasonDbReader::Failed() {
     return false;
 }
 
+void SeasonDbReader::SetBusyTimeout(int milliseconds) {
+    busyTimeout_ = milliseconds;
+    if (db_) Sqlite()->busy_timeout(db_, milliseconds);
+}
+
 bool SeasonDbReader::Connect(bool immutable) {
     Close();
     if (Sqlite()->open_v2(ReadOnlyUri(path_, immutable).c_str(), &db_,
@@ -101,7 +106,7 @@ bool SeasonDbReader::Connect(bool immutable) {
                           nullptr) != SQLITE_OK)
         return Refuse({path_ + " を開けません", "cannot open " + path_});
     Sqlite()->extended_result_codes(db_, 1);
-    Sqlite()->busy_timeout(db_, 5000);
+    Sqlite()->busy_timeout(db_, busyTimeout_);
     Sqlite()->db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     return true;
 }

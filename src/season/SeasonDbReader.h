@@ -103,6 +103,9 @@ class SeasonDbReader {
     // this program knows.
     bool Open(const std::string& path);
     int Version() const { return version_; }
+    // How long a query waits for a writer that holds the file (5 s unless set), for this
+    // connection and the next; a window that must not stall asks for less.
+    void SetBusyTimeout(int milliseconds);
     const BilingualText& Error() const { return error_; }
 
     // The days kept, in date order.
@@ -150,5 +153,6 @@ class SeasonDbReader {
     sqlite3* db_ = nullptr;
     std::string path_;
     int version_ = 0;
+    int busyTimeout_ = 5000;
     BilingualText error_;
 };

@@ -8,6 +8,7 @@
 #include "data/Marks.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
+#include "data/UserStore.h"
 #include "data/Venues.h"
 #include "document/NuvraDoc.h"
 #include "document/RaceFields.h"
@@ -144,6 +145,9 @@ bool SeasonDbWriter::Open(const std::string& path) {
         sqlite3_stmt* remove = nullptr;
         if (!Prepare(remove, std::string("DELETE FROM ") + table + " WHERE 日付 = ?")) return false;
         deletes_.push_back(remove);
+        const std::string name = table;
+        if (name == "notes" || name == "race_notes" || name == "results")
+            noteDeletes_.push_back(remove);
     }
     // 馬コード is the last column of runners and notes, in a new file as in one of version 2
     // that took it by ALTER TABLE: it is bound last.
@@ -154,7 +158,8 @@ bool SeasonDbWriter::Open(const std::string& path) {
            Prepare(odds_, "INSERT OR REPLACE INTO odds VALUES (?,?,?,?,?,?,?)") &&
            Prepare(note_, "INSERT OR REPLACE INTO notes VALUES (?,?,?,?,?,?,?,?)") &&
            Prepare(raceNote_, "INSERT OR REPLACE INTO race_notes VALUES (?,?,?,?)") &&
-           Prepare(dayFile_, "INSERT OR REPLACE INTO day_files VALUES (?,?,?,?,?,?)");
+           Prepare(dayFile_, "INSERT OR REPLACE INTO day_files VALUES (?,?,?,?,?,?)") &&
+           Prepare(result_, "INSERT OR REPLACE INTO results VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
 }
 
 bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
@@ -243,23 +248,84 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
 }
 
 bool SeasonDbWriter::WriteNotes(const CNuvraDoc& doc, const std::string& date) {
-    for (const auto& [key, note] : doc.RunnerNotes()) {
-        if (key.date != date || note.Empty()) continue;
+    std::vector<const RunnerNote*> runners;
+    std::vector<const RaceNote*> races;
+    for (const auto& [key, note] : doc.RunnerNotes())
+        if (key.date == date) runners.push_back(&note);
+    for (const auto& [key, note] : doc.RaceNotes())
+        if (key.date == date) races.push_back(&note);
+    UserStore* store = doc.Store();
+    const StoreState state = store ? store->Open() : StoreState::Unavailable;
+    const bool readable = state == StoreState::Ready || state == StoreState::ReadOnly;
+    return WriteNoteRows(date, runners, races,
+                         readable ? store->ResultsOf(date) : std::vector<RunnerResult>());
+}
+
+bool SeasonDbWriter::WriteNoteRows(const std::string& date,
+                                   const std::vector<const RunnerNote*>& runners,
+                                   const std::vector<const RaceNote*>& races,
+                                   const std::vector<RunnerResult>& results) {
+    for (const RunnerNote* note : runners) {
+        if (note->Empty()) continue;
         Binder(note_)
-            .Keys(date, key.venue, key.race)
-            .Int(key.horse)
-            .Text(std::string(TrimBlanks(note.horseName)))
-            .Text(MarkSymbol(note.mark))
-            .Text(note.memo)
-            .Text(IsHorseCodeText(note.horseCode) ? note.horseCode : std::string());
+            .Keys(date, note->key.venue, note->key.race)
+            .Int(note->key.horse)
+            .Text(std::string(TrimBlanks(note->horseName)))
+            .Text(MarkSymbol(note->mark))
+            .Text(note->memo)
+            .Text(IsHorseCodeText(note->horseCode) ? note->horseCode : std::string());
         if (!Step(note_)) return false;
     }
-    for (const auto& [key, note] : doc.RaceNotes()) {
-        if (key.date != date || note.memo.empty()) continue;
-        Binder(raceNote_).Keys(date, key.venue, key.race).Text(note.memo);
+    for (const RaceNote* note : races) {
+        if (note->memo.empty()) continue;
+        Binder(raceNote_).Keys(date, note->key.venue, note->key.race).Text(note->memo);
         if (!Step(raceNote_)) return false;
     }
+    auto number = [](const std::optional<int>& v) {
+        return v ? std::optional<double>(*v) : std::nullopt;
+    };
+    for (const RunnerResult& r : results) {
+        const bool placed = r.status == FinishStatus::Placed;
+        Binder(result_)
+            .Keys(date, r.key.venue, r.key.race)
+            .Int(r.key.horse)
+            .Text(r.horseName)
+            .Number(placed ? std::optional<double>(r.finish) : std::nullopt)
+            .Text(FinishStatusText(r.status))
+            .Number(number(r.winPayout))
+            .Number(number(r.placePayout))
+            .Number(number(r.popularity))
+            .Number(r.time)
+            .Number(r.lastThree);
+        if (!Step(result_)) return false;
+    }
     return true;
+}
+
+bool SeasonDbWriter::RefreshNotes(UserStore& store, const std::vector<std::string>& dates) {
+    const StoreState state = store.Open();
+    if (state != StoreState::Ready && state != StoreState::ReadOnly) return true;
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    for (const std::string& date : dates) {
+        for (sqlite3_stmt* remove : noteDeletes_) {
+            Binder(remove).Text(date);
+            ok = ok && Step(remove);
+        }
+        const std::vector<RunnerNote> runners = store.RunnerNotesOf(date);
+        const std::vector<RaceNote> races = store.RaceNotesOf(date);
+        std::vector<const RunnerNote*> runnerRows;
+        std::vector<const RaceNote*> raceRows;
+        for (const RunnerNote& note : runners) runnerRows.push_back(&note);
+        for (const RaceNote& note : races) raceRows.push_back(&note);
+        ok = ok && WriteNoteRows(date, runnerRows, raceRows, store.ResultsOf(date));
+        if (!ok) break;
+    }
+    if (ok && Exec("COMMIT")) return true;
+    const BilingualText reason = error_;
+    Exec("ROLLBACK");
+    error_ = reason;
+    return false;
 }
 
 bool SeasonDbWriter::WriteFiles(const ArchiveDay& found, const std::string& date) {

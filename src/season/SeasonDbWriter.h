@@ -7,13 +7,17 @@
 #include "store/SqliteLibrary.h"
 
 class CNuvraDoc;
+class UserStore;
+struct RaceNote;
+struct RunnerNote;
+struct RunnerResult;
 struct ArchiveDay;
 struct ArchiveFile;
 
 // Writes loaded days into the season database (season/SeasonSchema): each day's races and
-// runners, its base odds and the fan's notes. Each day is written in one transaction that
-// first deletes what the file holds of that date, so a day written again replaces its rows
-// and an interrupted export leaves no half day.
+// runners, its base odds, the fan's notes and his results. Each day is written in one transaction
+// that first deletes what the file holds of that date, so a day written again replaces its rows and
+// an interrupted export leaves no half day.
 class SeasonDbWriter {
   public:
     ~SeasonDbWriter();
@@ -28,6 +32,9 @@ class SeasonDbWriter {
                   const ArchiveDay* found = nullptr);
     // Takes a day out whole (its files are gone).
     bool RemoveDay(const std::string& date);
+    // The fan's notes and results of days already written, read again from the store (they
+    // change without the day's files changing), all in one transaction.
+    bool RefreshNotes(UserStore& store, const std::vector<std::string>& dates);
     // Keeps the archives met and the day files each holds, replacing what was kept of them;
     // onlyThese: the archives kept before and not among these are forgotten.
     bool PutArchives(const std::vector<ArchiveFile>& archives, bool onlyThese);
@@ -41,6 +48,9 @@ class SeasonDbWriter {
     bool Step(sqlite3_stmt* statement);
     bool WriteRace(CNuvraDoc& doc, const std::string& date);
     bool WriteNotes(const CNuvraDoc& doc, const std::string& date);
+    bool WriteNoteRows(const std::string& date, const std::vector<const RunnerNote*>& runners,
+                       const std::vector<const RaceNote*>& races,
+                       const std::vector<RunnerResult>& results);
     bool WriteFiles(const ArchiveDay& found, const std::string& date);
 
     sqlite3* db_ = nullptr;
@@ -53,5 +63,7 @@ class SeasonDbWriter {
     sqlite3_stmt* note_ = nullptr;
     sqlite3_stmt* raceNote_ = nullptr;
     sqlite3_stmt* dayFile_ = nullptr;
-    std::vector<sqlite3_stmt*> deletes_;
+    sqlite3_stmt* result_ = nullptr;
+    std::vector<sqlite3_stmt*> deletes_;      // one a table of kSeasonDayTables
+    std::vector<sqlite3_stmt*> noteDeletes_;  // those of notes, race_notes and results
 };

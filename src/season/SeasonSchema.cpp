@@ -149,6 +149,25 @@ constexpr const char* kHorseCodes =
     "ALTER TABLE notes ADD COLUMN 馬コード TEXT;\n"
     "CREATE INDEX runners_code ON runners (馬コード);\n";
 
+// Version 4: the results the fan imported, one row a runner: 着順 NULL where 状態 says why
+// (取消, 除外, 中止, 失格), the payouts in yen for 100 yen, NULL where none.
+constexpr const char* kResults =
+    "CREATE TABLE results (\n"
+    "  日付 TEXT NOT NULL,\n"
+    "  場コード INTEGER NOT NULL,\n"
+    "  レース INTEGER NOT NULL,\n"
+    "  馬番 INTEGER NOT NULL,\n"
+    "  馬名 TEXT,\n"
+    "  着順 INTEGER,\n"
+    "  状態 TEXT,\n"
+    "  単勝 INTEGER,\n"
+    "  複勝 INTEGER,\n"
+    "  人気 INTEGER,\n"
+    "  走破タイム REAL,\n"
+    "  上がり REAL,\n"
+    "  PRIMARY KEY (日付, 場コード, レース, 馬番)\n"
+    ") WITHOUT ROWID;\n";
+
 }  // namespace
 
 std::string SeasonSchemaSteps(int from) {
@@ -157,5 +176,6 @@ std::string SeasonSchemaSteps(int from) {
     if (from < 1) steps += FirstSchema() + "PRAGMA user_version = 1;\n";
     if (from < 2) steps += std::string(kFilesTables) + "PRAGMA user_version = 2;\n";
     if (from < 3) steps += std::string(kHorseCodes) + "PRAGMA user_version = 3;\n";
+    if (from < 4) steps += std::string(kResults) + "PRAGMA user_version = 4;\n";
     return steps;
 }

@@ -6,14 +6,14 @@
 // bring a file of an older version up to it. The user guide describes the tables; their
 // column names are the tidy CSV's, their texts UTF-8, a missing value NULL.
 
-inline constexpr int kSeasonSchemaVersion = 3;
+inline constexpr int kSeasonSchemaVersion = 4;
 
 // The tables that hold a day's rows, each keyed first by 日付 (the day is replaced whole):
 // the day, its races and runners, its base odds, the fan's notes, and (from version 2) where
 // each of its files was found with its size and time. From version 3 runners and notes end in
-// 馬コード.
-inline constexpr const char* kSeasonDayTables[] = {"days",  "races",      "runners",  "odds",
-                                                   "notes", "race_notes", "day_files"};
+// 馬コード; from version 4 the results the fan imported (`results`).
+inline constexpr const char* kSeasonDayTables[] = {"days",  "races",      "runners",   "odds",
+                                                   "notes", "race_notes", "day_files", "results"};
 // The first version's tables, which every season database has: the first of those above.
 inline constexpr int kSeasonFirstTables = 6;
 

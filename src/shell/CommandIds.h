@@ -45,6 +45,7 @@ enum CommandId : int {
     kIdWatchHorse = 32820,
     kIdWatchList = 32821,
     kIdHorseHistory = 32822,
+    kIdImportResults = 32823,
     kIdNewDocument = 57600,
     kIdPrinterSetup = 57606,
     kIdPrint = 57607,

@@ -47,6 +47,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     view_->setFocus();  // the keyboard works the table first
     connect(view_, &CNuvraView::statusTextRequested, this, &CMainFrame::SetStatusText);
     connect(view_, &CNuvraView::contextMenuRequested, this, &CMainFrame::ShowTableMenu);
+    connect(view_, &CNuvraView::currentRowChanged, this, &CMainFrame::FollowCurrentHorse);
     connect(view_, &CNuvraView::markMenuRequested, this, &CMainFrame::ShowMarkMenu);
 
     CreateActions();

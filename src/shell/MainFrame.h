@@ -24,8 +24,11 @@
 class CDayWatcher;
 class CDlgDayList;
 class CDlgWatchList;
+class CDlgHorseHistory;
 class CNuvraDoc;
+class UserStore;
 class CSeasonIndexChild;
+class FigureDays;
 struct ArchiveDay;
 struct ArchiveScan;
 struct DayRace;
@@ -177,7 +180,13 @@ class CMainFrame : public QMainWindow {
     void OnOdds();
     void OnColumns();
     void OnImportFigures();
+    void OnImportResults();
     void OnFigureList();
+    // The bytes of a CSV chosen to import, at most limit of them; false, said, when it cannot
+    // be read.
+    bool ReadImportCsv(const OpenChoice& chosen, std::size_t limit, std::string& bytes);
+    // The days an import is matched against: the open day, and those beside its runner file.
+    FigureDays ImportDays();
     void FillColumnSetBox();
     void OnColumnSetChosen(int index);
     void OnNextRace();
@@ -235,6 +244,13 @@ class CMainFrame : public QMainWindow {
     bool OpenRun(const std::string& date, int venue, int race, int horse);
     // The race list's entries that hold watched horses get their kind's sign.
     void MarkWatchedRaces();
+    // The history window follows the table's current row while it is shown.
+    void FollowCurrentHorse();
+
+  public:
+    CDlgHorseHistory* HorseHistory() const;
+
+  private:
     void OnUndoNote();
     void OnCopy();
     void ShowRaceMemo();
@@ -314,6 +330,8 @@ class CMainFrame : public QMainWindow {
     CSeasonIndexChild* indexChild_ = nullptr;
     QPointer<CDlgDayList> dayList_;
     QPointer<CDlgWatchList> watchList_;
+    QPointer<CDlgHorseHistory> horseHistory_;
+    UserStore* historyStore_ = nullptr;  // the store the history window was made on
     ToolWindowPlace developmentPlace_{settings_, "DevelopmentWindow"};
     ToolWindowPlace oddsPlace_{settings_, "OddsWindow"};
 

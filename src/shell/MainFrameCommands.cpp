@@ -17,6 +17,7 @@
 
 #include "analysis/DlgBaseOdds.h"
 #include "analysis/DlgDevelopment.h"
+#include "analysis/DlgHorseHistory.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
@@ -251,8 +252,9 @@ void CMainFrame::OnColumns() {
     std::vector<int> figures;
     for (const FigureInfo& figure : doc_.StoreFigures()) {
         const int column = FigureColumn(figure.name);
-        if (column >= 0) figures.push_back(column);
+        if (column >= 0 && !IsResultColumnName(figure.name)) figures.push_back(column);
     }
+    for (int column : doc_.ResultColumns()) figures.push_back(column);
     std::vector<NamedColumnSet> sets = LoadColumnSets(settings_);
     std::vector<std::string> names;
     for (const NamedColumnSet& set : sets) names.push_back(set.name);
@@ -440,4 +442,5 @@ void CMainFrame::RaceMemoView::OnUpdate(DocChange change) {
     frame.ShowRaceMemo();
     // The watch list may have changed, or the day under it.
     frame.MarkWatchedRaces();
+    if (change == DocChange::Notes && frame.horseHistory_) frame.horseHistory_->NotesChanged();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "analysis/DlgDayList.h"
+#include "analysis/DlgWatchList.h"
 #include "data/DataArchive.h"
 #include "data/FileNames.h"
 #include "document/NuvraDoc.h"
@@ -196,6 +197,9 @@ void CMainFrame::UpdateArchiveIndex() {
 
 void CMainFrame::OnIndexUpdated() {
     if (dayList_ && dayList_->isVisible()) FillDayList();
+    // The windows that read the index read it again.
+    if (watchList_ && watchList_->isVisible()) FillWatchList();
+    FollowCurrentHorse();
 }
 
 void CMainFrame::FillDayList() {

@@ -17,35 +17,10 @@ void CMainFrame::OnImportFigures() {
         dialogs_->ChooseOpenFile(this, QStringLiteral("自分の指数の読みこみ"),
                                  QStringLiteral("CSVﾌｧｲﾙ (*.csv *.CSV);;すべてのﾌｧｲﾙ (*)"), {});
     if (!chosen) return;
-    // Opened by its bytes: a folder named in Shift-JIS has no QString that QFile could open.
-    // Only a file of its own is opened (a FIFO would wait for a writer); a spreadsheet's export
-    // of a season is a few megabytes, anything far larger is no such file.
-    const std::string native = chosen->NativePath();
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::is_regular_file(native, sizeError)
-                                    ? std::filesystem::file_size(native, sizeError)
-                                    : kMaxFigureCsvBytes + 1;
     std::string bytes;
-    bool read = false;
-    if (!sizeError && size <= kMaxFigureCsvBytes) {
-        std::ifstream file(native, std::ios::binary);
-        bytes.resize(static_cast<std::size_t>(size));
-        read = file && file.read(bytes.data(), static_cast<std::streamsize>(size));
-    }
-    if (!read) {
-        doc_.GetNotifier().NotifyUtf8(
-            ToUtf8(QStringLiteral("%1 を読みこめませんでした。").arg(chosen->path)),
-            NotifyIcon::Exclamation);
-        return;
-    }
+    if (!ReadImportCsv(*chosen, kMaxFigureCsvBytes, bytes)) return;
     BusyScope busy(*this);
-    // The open day's runners; other days of the file are looked for beside its runner file.
-    std::vector<std::string> folders;
-    if (Day().fileEnabled[kKya])
-        folders.push_back(
-            std::filesystem::path(Day().dataPaths[PathSlot::Kya]).parent_path().string());
-    FigureDays days(folders, doc_.GetNotifier());
-    if (!doc_.RaceDate().empty()) days.Add(doc_.RaceDate(), DayRunnersOf(doc_));
+    FigureDays days = ImportDays();
     const DayRunnersLookup lookup = days.Lookup();
     const FigureCsvResult result = ReadFigureCsv(bytes, doc_.RaceDate(), lookup);
     std::string report = FigureReportText(result.report);
@@ -67,6 +42,39 @@ void CMainFrame::OnImportFigures() {
     }
     doc_.GetNotifier().NotifyUtf8(report + "表示項目の選択で、指数を列に加えられます。",
                                   NotifyIcon::Information);
+}
+
+bool CMainFrame::ReadImportCsv(const OpenChoice& chosen, std::size_t limit, std::string& bytes) {
+    // Opened by its bytes: a folder named in Shift-JIS has no QString that QFile could open.
+    // Only a file of its own is opened (a FIFO would wait for a writer); a spreadsheet's export
+    // of a season is a few megabytes, anything far larger is no such file.
+    const std::string native = chosen.NativePath();
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::is_regular_file(native, sizeError)
+                                    ? std::filesystem::file_size(native, sizeError)
+                                    : limit + 1;
+    bool read = false;
+    if (!sizeError && size <= limit) {
+        std::ifstream file(native, std::ios::binary);
+        bytes.resize(static_cast<std::size_t>(size));
+        read = file && file.read(bytes.data(), static_cast<std::streamsize>(size));
+    }
+    if (!read)
+        doc_.GetNotifier().NotifyUtf8(
+            ToUtf8(QStringLiteral("%1 を読みこめませんでした。").arg(chosen.path)),
+            NotifyIcon::Exclamation);
+    return read;
+}
+
+FigureDays CMainFrame::ImportDays() {
+    // The open day's runners; other days of the file are looked for beside its runner file.
+    std::vector<std::string> folders;
+    if (Day().fileEnabled[kKya])
+        folders.push_back(
+            std::filesystem::path(Day().dataPaths[PathSlot::Kya]).parent_path().string());
+    FigureDays days(folders, doc_.GetNotifier());
+    if (!doc_.RaceDate().empty()) days.Add(doc_.RaceDate(), DayRunnersOf(doc_));
+    return days;
 }
 
 void CMainFrame::OnFigureList() {

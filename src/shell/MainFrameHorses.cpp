@@ -1,6 +1,7 @@
 // The horse across days: the note on it, the watch list, and opening one of its runs.
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analysis/DlgHorseHistory.h"
 #include "analysis/DlgWatch.h"
 #include "analysis/DlgWatchList.h"
 #include "document/NuvraDoc.h"
@@ -110,6 +112,7 @@ void CMainFrame::OnWatchList() {
         });
     }
     doc_.ReloadNotes();  // another window may have changed the list
+    UpdateArchiveIndex();
     FillWatchList();
     watchList_->show();
     watchList_->raise();
@@ -214,6 +217,39 @@ void CMainFrame::MarkWatchedRaces() {
     }
 }
 
+CDlgHorseHistory* CMainFrame::HorseHistory() const {
+    return horseHistory_;
+}
+
 void CMainFrame::OnHorseHistory() {
-    SetStatusText(QStringLiteral("馬の履歴はまだありません"));
+    static MemoryUserStore noStore;  // the window needs one; it reads nothing from it
+    noStore.state = StoreState::Unavailable;
+    UserStore* store = doc_.Store() ? doc_.Store() : &noStore;
+    if (horseHistory_ && historyStore_ != store) delete horseHistory_;
+    if (!horseHistory_) {
+        horseHistory_ = new CDlgHorseHistory(this, *store, &settings_);
+        historyStore_ = store;
+        connect(horseHistory_, &CDlgHorseHistory::openRunRequested, this,
+                [this](const QString& date, int venue, int race, int horse) {
+                    OpenRun(ToUtf8(date), venue, race, horse);
+                });
+    }
+    horseHistory_->SetIndexPath(QFile::decodeName(IndexChild().IndexPath().c_str()));
+    // The index brought up to date (only changed days are read): the window reads it again
+    // when that is done.
+    UpdateArchiveIndex();
+    horseHistory_->show();
+    FollowCurrentHorse();
+    horseHistory_->raise();
+    // The table keeps the keyboard: the window follows its rows.
+    activateWindow();
+    view_->setFocus();
+}
+
+void CMainFrame::FollowCurrentHorse() {
+    if (!horseHistory_) return;
+    const int row = view_->CurrentRow();
+    const bool shown = RaceShown() && row >= 0 && row < static_cast<int>(doc_.Rows().size());
+    horseHistory_->ShowHorse(shown ? doc_.HorseCodeOf(row) : std::string(),
+                             shown ? ToUtf8(HorseNameAt(doc_, row)) : std::string());
 }

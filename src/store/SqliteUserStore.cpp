@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "store/SqliteFile.h"
@@ -157,7 +158,20 @@ constexpr const char* kSchemaV4 =
     " added_at TEXT NOT NULL DEFAULT '') WITHOUT ROWID;"
     "PRAGMA user_version = 4;";
 
+// The races' results as the fan imports them, by runner; NULL where the page gave none. A day
+// is read and replaced through the key, which begins with the date.
+constexpr const char* kSchemaV5 =
+    "CREATE TABLE results ("
+    " race_date TEXT NOT NULL, venue INTEGER NOT NULL, race INTEGER NOT NULL,"
+    " horse INTEGER NOT NULL, horse_name TEXT NOT NULL DEFAULT '',"
+    " status INTEGER NOT NULL DEFAULT 0, finish INTEGER NOT NULL DEFAULT 0,"
+    " win_payout INTEGER, place_payout INTEGER, popularity INTEGER, time REAL,"
+    " last_three REAL,"
+    " PRIMARY KEY (race_date, venue, race, horse)) WITHOUT ROWID;"
+    "PRAGMA user_version = 5;";
+
 const char* const kHorsesKept = "それまでの馬の覚え書きと注目馬はそのままです。";
+const char* const kResultsKept = "それまでの成績はそのままです。";
 
 int ColourNumber(Rgb colour) {
     return colour.r << 16 | colour.g << 8 | colour.b;
@@ -338,6 +352,7 @@ StoreState SqliteUserStore::OpenExisting() {
     figureTables_ = figureTable;
     horseCodes_ = version >= 3;
     horseTables_ = version >= 4;
+    resultTable_ = version >= 5;
     const bool blank = tables == 0 && version == 0 && application == 0;
     // A store of the first version may have been made without the application id.
     const bool ours = application == kApplicationId ||
@@ -402,9 +417,11 @@ bool SqliteUserStore::Migrate() {
     if (version < 2 && !Execute(kSchemaV2)) return false;
     if (version < 3 && !Execute(kSchemaV3)) return false;
     if (version < 4 && !Execute(kSchemaV4)) return false;
+    if (version < 5 && !Execute(kSchemaV5)) return false;
     figureTables_ = true;
     horseCodes_ = true;
     horseTables_ = true;
+    resultTable_ = true;
     return Execute("COMMIT");
 }
 
@@ -903,16 +920,99 @@ bool SqliteUserStore::RemoveWatched(const std::vector<std::string>& codes) {
     return Commit(ok, kHorsesKept);
 }
 
-// Written by the results' import; until then the store keeps none.
-std::vector<RunnerResult> SqliteUserStore::ResultsOf(const std::string&) {
-    return {};
+std::vector<RunnerResult> SqliteUserStore::ResultsOf(const std::string& date) {
+    std::vector<RunnerResult> results;
+    if (!Readable() || !resultTable_) return results;
+    Statement select(db_,
+                     "SELECT venue, race, horse, horse_name, status, finish, win_payout,"
+                     " place_payout, popularity, time, last_three FROM results"
+                     " WHERE race_date = ?1 ORDER BY venue, race, horse");
+    if (!select.Ok()) {
+        Fail();
+        return results;
+    }
+    select.Bind(1, date);
+    auto number = [&select](int column) {
+        return select.Type(column) == SQLITE_NULL ? std::nullopt
+                                                  : std::optional<int>(select.Int(column));
+    };
+    auto seconds = [&select](int column) {
+        return select.Type(column) == SQLITE_NULL ? std::nullopt
+                                                  : std::optional<double>(select.Double(column));
+    };
+    int step;
+    while ((step = select.Step()) == SQLITE_ROW) {
+        RunnerResult r;
+        r.key = {date, select.Int(0), select.Int(1), select.Int(2)};
+        r.horseName = select.Text(3);
+        const int status = select.Int(4);
+        // A status this version does not know (a newer one's) reads as no finish.
+        r.status = status >= 0 && status <= static_cast<int>(FinishStatus::Disqualified)
+                       ? static_cast<FinishStatus>(status)
+                       : FinishStatus::DidNotFinish;
+        r.finish = r.status == FinishStatus::Placed ? select.Int(5) : 0;
+        r.winPayout = number(6);
+        r.placePayout = number(7);
+        r.popularity = number(8);
+        r.time = seconds(9);
+        r.lastThree = seconds(10);
+        results.push_back(std::move(r));
+    }
+    if (step != SQLITE_DONE) {
+        Fail();
+        results.clear();
+    }
+    return results;
 }
 
-bool SqliteUserStore::PutResults(const ResultsImport&) {
-    error_ = "成績はまだ保存できません。";
-    return false;
+bool SqliteUserStore::PutResults(const ResultsImport& import) {
+    if (!BeginWrite(kResultsKept)) return false;
+    Statement dropDay(db_, "DELETE FROM results WHERE race_date = ?1");
+    Statement put(db_,
+                  "INSERT OR REPLACE INTO results (race_date, venue, race, horse, horse_name,"
+                  " status, finish, win_payout, place_payout, popularity, time, last_three)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    bool ok = dropDay.Ok() && put.Ok();
+    for (const std::string& date : import.dates) {
+        if (!ok) break;
+        ok = dropDay.Bind(1, date).Step() == SQLITE_DONE;
+        dropDay.Reset();
+    }
+    // Reset clears the bindings: a value left unbound is NULL.
+    auto number = [&put](int at, const std::optional<int>& value) {
+        if (value) put.Bind(at, *value);
+    };
+    auto seconds = [&put](int at, const std::optional<double>& value) {
+        if (value && std::isfinite(*value)) put.Bind(at, *value);
+    };
+    for (const RunnerResult& r : import.results) {
+        if (!ok) break;
+        put.Bind(1, r.key.date).Bind(2, r.key.venue).Bind(3, r.key.race).Bind(4, r.key.horse);
+        put.Bind(5, r.horseName).Bind(6, static_cast<int>(r.status)).Bind(7, r.finish);
+        number(8, r.winPayout);
+        number(9, r.placePayout);
+        number(10, r.popularity);
+        seconds(11, r.time);
+        seconds(12, r.lastThree);
+        ok = put.Step() == SQLITE_DONE;
+        put.Reset();
+    }
+    return Commit(ok, kResultsKept);
 }
 
 std::map<std::string, int> SqliteUserStore::ResultCountsByDay() {
-    return {};
+    std::map<std::string, int> days;
+    if (!Readable() || !resultTable_) return days;
+    Statement select(db_, "SELECT race_date, count(*) FROM results GROUP BY race_date");
+    if (!select.Ok()) {
+        Fail();
+        return days;
+    }
+    int step;
+    while ((step = select.Step()) == SQLITE_ROW) days[select.Text(0)] = select.Int(1);
+    if (step != SQLITE_DONE) {
+        Fail();
+        days.clear();
+    }
+    return days;
 }

@@ -48,7 +48,7 @@ class SqliteUserStore : public UserStore {
     void SetBusyTimeout(int milliseconds);
 
     // The schema this program writes (PRAGMA user_version).
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     // PRAGMA application_id of a ケバリオ store ("KBRO").
     static constexpr int kApplicationId = 0x4B42524F;
     static constexpr int kBusyTimeoutMs = 3000;
@@ -76,5 +76,6 @@ class SqliteUserStore : public UserStore {
     bool figureTables_ = false;  // the file has them (a store of the first version has not)
     bool horseCodes_ = false;    // runner_notes has horse_code (from version 3)
     bool horseTables_ = false;   // horse_notes, watch_kinds and watch_list (from version 4)
+    bool resultTable_ = false;   // results (from version 5)
     std::string error_;
 };

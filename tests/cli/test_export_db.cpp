@@ -92,7 +92,7 @@ TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
     Result r = Run("--export-db " + db + " " + folder);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");  // not a terminal: no progress line
-    EXPECT_EQ(Query(db, "PRAGMA user_version"), "3");
+    EXPECT_EQ(Query(db, "PRAGMA user_version"), std::to_string(kSeasonSchemaVersion));
     EXPECT_EQ(Query(db, "SELECT * FROM days ORDER BY 日付"),
               "2026-12-19|KYB261219.txt|36|504\n2026-12-20|KYB261220.txt|36|504");
     EXPECT_EQ(Query(db, "SELECT count(*), count(DISTINCT 日付) FROM races"), "72|2");
@@ -184,7 +184,7 @@ TEST_F(ExportDbTest, AFileOfVersion2IsMigratedKeepingItsRows) {
 
     Result r = Run("--export-db " + db + " " + Days("days", {"261219"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Query(db, "PRAGMA user_version"), "3");
+    EXPECT_EQ(Query(db, "PRAGMA user_version"), std::to_string(kSeasonSchemaVersion));
     EXPECT_EQ(Query(db, "SELECT 日付, count(*) FROM runners GROUP BY 日付"),
               "2026-12-01|1\n2026-12-19|" + std::to_string(kSampleRunners));
     EXPECT_EQ(Query(db, "SELECT 馬名, 馬コード IS NULL FROM runners WHERE 日付 = '2026-12-01'"),
@@ -387,6 +387,41 @@ TEST_F(ExportDbTest, HistoryOfAHorse) {
     EXPECT_NE(viaFolder.out.find("2026-12-20,09:阪神,05R,11,ヨルキング"), std::string::npos)
         << viaFolder.out;
     EXPECT_TRUE(fs::exists(dir_.Path("cache/Tarnowe/ケバリオ/season.sqlite")));
+}
+
+// --history where the files got the code wrong: every run is listed in the usual columns and
+// the faults are told on standard error, in both languages, with status 0.
+TEST_F(ExportDbTest, HistoryTellsACodeUnderTwoNamesAndTwiceInARace) {
+    const std::string db = dir_.Path("season.sqlite");
+    ASSERT_EQ(Run("--export-db " + db + " " + Days("days", {"261219", "261220"})).status, 0);
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(Sqlite()->open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(Sqlite()->exec(handle,
+                             "UPDATE runners SET 馬名 = 'ヨルクイーン' WHERE 日付 = '2026-12-20' "
+                             "AND 馬コード = '24100000';"
+                             "UPDATE runners SET 馬コード = '24100000' WHERE 日付 = '2026-12-20' "
+                             "AND 場コード = 5 AND レース = 1 AND 馬番 = 2;",
+                             nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Sqlite()->close_v2(handle);
+
+    Result runs = Run("--history 24100000 " + db);
+    ASSERT_EQ(runs.status, 0) << runs.err;
+    std::vector<std::string> lines;
+    std::stringstream in(runs.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << runs.out;
+    EXPECT_TRUE(lines[0].starts_with("日付,開催場所,レース番号,馬番,馬名,レース名,")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("2026-12-20,05:東京,01R,1,ヨルクイーン,")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("2026-12-20,05:東京,01R,2,")) << lines[2];
+    EXPECT_TRUE(lines[3].starts_with("2026-12-19,05:東京,01R,1,ヨルキング,")) << lines[3];
+    for (const char* said : {"この馬コードは 3 つの馬名で走っています: ヨルキング, ",
+                             "this horse code ran under 3 names: ヨルキング, ",
+                             "同じレースにこの馬コードの馬が複数います: 2026-12-20 05:東京 01R "
+                             "(馬番 1, 2)",
+                             "this horse code stands on several runners of one race: 2026-12-20 "
+                             "05:東京 01R (horses 1, 2)"})
+        EXPECT_NE(runs.err.find(said), std::string::npos) << runs.err;
 }
 
 // SIGINT in the middle: the days written are whole, the day under way is not there at all.

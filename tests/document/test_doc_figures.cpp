@@ -109,4 +109,39 @@ TEST_F(Figures, AnImportIsSeenAfterTheFiguresAreReadAgain) {
     EXPECT_EQ(Down(speed), "1=- 2=- 3=- 4=- 5=- 6=- 7=- 8=- ");
 }
 
+// The results stand as columns like the figures: a finish, a payout only where the horse paid,
+// nothing for a scratched horse, a time with its decimal; a figure of the fan's under a
+// result's name does not stand in for it.
+TEST_F(Figures, TheResultsAreColumnsLikeTheFigures) {
+    EXPECT_TRUE(doc.ResultColumns().empty());  // no results yet: none offered
+    auto result = [](int horse, FinishStatus status, int finish) {
+        RunnerResult r;
+        r.key = {"2026-12-19", 5, 11, horse};
+        r.status = status;
+        r.finish = finish;
+        return r;
+    };
+    RunnerResult winner = result(3, FinishStatus::Placed, 1);
+    winner.winPayout = 1230;
+    winner.placePayout = 340;
+    winner.time = 94.5;
+    ResultsImport import{
+        {"2026-12-19"},
+        {winner, result(1, FinishStatus::Placed, 2), result(5, FinishStatus::Scratched, 0)}};
+    ASSERT_TRUE(store.PutResults(import));
+    store.figures["成績:着順"].values[{"2026-12-19", 5, 11, 8}] = 1;  // not the results
+    doc.ReloadFigures();
+    const std::vector<int> columns = doc.ResultColumns();
+    ASSERT_EQ(columns.size(), std::size_t(kResultColumnCount));
+    EXPECT_EQ(FigureName(columns[0]), "成績:着順");
+    EXPECT_EQ(Down(columns[0]), "1=2 2=- 3=1 4=- 5=- 6=- 7=- 8=- ");
+    EXPECT_EQ(Down(columns[1]), "1=- 2=- 3=1230 4=- 5=- 6=- 7=- 8=- ");
+    EXPECT_EQ(Down(columns[4]), "1=- 2=- 3=94.5 4=- 5=- 6=- 7=- 8=- ");
+    EXPECT_EQ(doc.FigureDecimals(columns[4]), 1);
+    // Sorted as a figure is: going up, those without a finish first, then the winner.
+    ASSERT_TRUE(doc.SortByItem(false, columns[0], true));
+    const std::string up = Down(columns[0]);
+    EXPECT_EQ(up.substr(up.size() - 8), "3=1 1=2 ");
+}
+
 }  // namespace

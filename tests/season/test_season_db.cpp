@@ -77,7 +77,7 @@ TEST_F(SeasonDbTest, TheReaderReadsTheDaysARunnersDayAHorsesRunsAndTheNotes) {
     const std::string path = WriteSeason();
     SeasonDbReader reader;
     ASSERT_TRUE(reader.Open(path)) << reader.Error().english;
-    EXPECT_EQ(reader.Version(), 3);
+    EXPECT_EQ(reader.Version(), kSeasonSchemaVersion);
 
     const auto days = reader.Days();
     ASSERT_TRUE(days);
@@ -260,7 +260,7 @@ TEST_F(SeasonDbTest, AFileOfVersion2IsReadAndTakesTheCodes) {
     }
     SeasonDbReader reader;
     ASSERT_TRUE(reader.Open(path)) << reader.Error().english;
-    EXPECT_EQ(reader.Version(), 3);
+    EXPECT_EQ(reader.Version(), kSeasonSchemaVersion);
     EXPECT_EQ(reader.Days()->size(), 2u);
     // The old run by its name, with no code; the new ones by name and by code.
     const auto byName = reader.HorseRuns("ヨルキング");

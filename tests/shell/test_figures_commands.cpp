@@ -67,9 +67,9 @@ struct FiguresFixture : FrameFixture {
         answer.path = PathFromNative(answer.native);
         Trigger();
     }
-    void Trigger() {
+    void Trigger(int id = kIdImportFigures) {
         notifier.messages.clear();
-        frame->Action(kIdImportFigures)->trigger();
+        frame->Action(id)->trigger();
         frame->OnIdle();
     }
 };
@@ -126,6 +126,43 @@ class TestFiguresCommands : public QObject {
         QVERIFY(Messages(f.notifier)
                     .front()
                     .endsWith(QStringLiteral("/figures.csv を読みこめませんでした。")));
+    }
+
+    // The races' results through the file menu: written with the day's notes read again, and a
+    // file with a row that cannot be taken writes nothing.
+    void ImportResultsThroughTheFileMenu() {
+        FiguresFixture f;
+        // Another program's mark, which the window learns of with the import.
+        const RunnerKey key{f.doc.RaceDate(), 5, 11, 10};
+        f.figures.runners[key] = {key, "", Mark::Honmei, "", ""};
+        f.answer.path = f.dir.filePath(QStringLiteral("results.csv"));
+        auto write = [&](const QByteArray& csv) {
+            QFile file(f.answer.path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(csv);
+        };
+        write("場,R,馬番,着順,単勝,騎手\n05,11,10,1,\"1,230\",x\n05,11,2,2,,y\n");
+        f.Trigger(kIdImportResults);
+        QCOMPARE(f.notifier.messages.size(), 1);
+        const QString report = Messages(f.notifier).front();
+        QVERIFY2(report.contains(QStringLiteral("読まなかった列: 騎手")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("成績 2 頭分を書きこみました")),
+                 qPrintable(report));
+        QCOMPARE(f.figures.results.size(), std::size_t(2));
+        QCOMPARE(f.figures.results[key].winPayout, std::optional<int>(1230));
+        QVERIFY(f.doc.RunnerNotes().count(key));
+        const int writes = f.figures.writes;
+
+        write("場,R,馬番,着順\n05,11,10,3\n05,11,2,2着\n05,11,3,x\n");
+        f.Trigger(kIdImportResults);
+        QCOMPARE(f.notifier.messages.size(), 1);
+        const QString refused = Messages(f.notifier).front();
+        QVERIFY2(refused.contains(QStringLiteral("4 行目: 着順「x」は着順ではありません")),
+                 qPrintable(refused));
+        QVERIFY2(refused.endsWith(QStringLiteral("何も書きこみませんでした。")),
+                 qPrintable(refused));
+        QCOMPARE(f.figures.writes, writes);
+        QCOMPARE(f.figures.results[key].finish, 1);
     }
 
     void AFileThatMatchesNothingWritesNothing() {

@@ -5,10 +5,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
 #include "DaysFixture.h"
+#include "analysis/DlgHorseHistory.h"
 #include "analysis/DlgWatch.h"
 #include "analysis/DlgWatchList.h"
 #include "data/UserStore.h"
@@ -148,6 +150,48 @@ class TestHorseCommands : public QObject {
         list->findChild<QPushButton*>(QStringLiteral("removeButton"))->click();
         QCOMPARE(f.notes.watched.size(), std::size_t(1));
         QCOMPARE(tree->topLevelItemCount(), 1);
+        f.doc.SetUserStore(nullptr);
+    }
+
+    // H opens the history of the current row's horse; it follows the row, and Enter on an
+    // earlier run opens that day at that race with the horse current.
+    void theHistoryFollowsTheRowAndOpensAnEarlierRun() {
+        DaysFolder days;
+        HorseFixture f({days.path});
+        f.notes.runners[{"2026-12-19", 5, 1, 2}] = {
+            {"2026-12-19", 5, 1, 2}, "ミズフラワー", Mark::Honmei, "出遅れ", "24100001"};
+        f.frame->UpdateArchiveIndex();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->IndexChild().Running(), 20000);
+        QVERIFY(f.frame->OpenArchiveDate("2027-01-05"));
+        f.ChooseRace(QStringLiteral("05:東京"), QStringLiteral("01R"));
+        f.View()->SetCurrentRow(1);
+        f.Trigger(kIdHorseHistory);
+        CDlgHorseHistory* history = f.frame->HorseHistory();
+        QVERIFY(history && history->isVisible());
+        const HistoryTable& rows = history->Rows();
+        QCOMPARE(rows.rows.size(), std::size_t(3));
+        QCOMPARE(QString::fromStdString(rows.rows[0][0].text).left(10),
+                 QStringLiteral("2027-01-05"));
+        QCOMPARE(QString::fromStdString(rows.rows[2][0].text).left(10),
+                 QStringLiteral("2026-12-19"));
+        const auto mark = std::find(rows.headings.begin(), rows.headings.end(), "印");
+        QVERIFY(mark != rows.headings.end());
+        QCOMPARE(rows.rows[2][mark - rows.headings.begin()].text, std::string("◎"));
+        SaveShot(history, "horse_history");
+
+        // Another row: another horse.
+        f.View()->SetCurrentRow(2);
+        QVERIFY2(history->windowTitle().contains(QStringLiteral("24100002")),
+                 qPrintable(history->windowTitle()));
+        // Its oldest run, opened.
+        QSignalSpy open(history, &CDlgHorseHistory::openRunRequested);
+        history->Table()->setCurrentIndex(history->Table()->model()->index(2, 0));
+        QTest::keyClick(history->Table(), Qt::Key_Return);
+        QCOMPARE(open.count(), 1);
+        QCOMPARE(QString::fromStdString(f.doc.RaceDate()), QStringLiteral("2026-12-19"));
+        QCOMPARE(f.Races()->currentText(), QStringLiteral("01R"));
+        QCOMPARE(QString::fromStdString(f.doc.HorseCodeOf(f.View()->CurrentRow())),
+                 QStringLiteral("24100002"));
         f.doc.SetUserStore(nullptr);
     }
 };

@@ -151,9 +151,9 @@ class TestMainFrame : public QObject {
         QCOMPARE(
             MenuTexts(top[0]->menu()),
             QStringList({"Nuvraﾃﾞｰﾀの読みこみ...", "CSV形式で保存...", "自分の指数の読みこみ...",
-                         "自分の指数の一覧...", "-", "開催日一覧...", "前の開催日", "次の開催日",
-                         "最近開いた日(&R)", "-", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "ﾌﾟﾘﾝﾀ設定...", "印刷(&P)...",
-                         "-", "ケバリオの終了(&X)"}));
+                         "成績の読みこみ...", "自分の指数の一覧...", "-", "開催日一覧...",
+                         "前の開催日", "次の開催日", "最近開いた日(&R)", "-", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)",
+                         "ﾌﾟﾘﾝﾀ設定...", "印刷(&P)...", "-", "ケバリオの終了(&X)"}));
         QCOMPARE(MenuTexts(top[1]->menu()),
                  QStringList({"複合ｿｰﾄ...", "オッズ表示...", "展開表示...", "-", "項目変更...", "-",
                               "レースメモ...", "元に戻す", "-", "注目馬の一覧...", "馬の履歴..."}));
@@ -249,7 +249,7 @@ class TestMainFrame : public QObject {
             QCOMPARE(a->icon().isNull(), c.icon == nullptr);
             QCOMPARE(a->shortcut().isEmpty(), c.shortcut == nullptr);
         }
-        QCOMPARE(names.size(), 47);
+        QCOMPARE(names.size(), 48);
         QVERIFY(!FindCommand(57601));  // open is not offered
     }
 

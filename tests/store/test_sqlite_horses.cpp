@@ -93,7 +93,7 @@ TEST(SqliteHorses, AThirdVersionStoreKeepsEverythingAndGetsTheHorsesTables) {
         RawDb raw(path);
         ASSERT_TRUE(
             raw.Exec("DROP TABLE horse_notes; DROP TABLE watch_kinds;"
-                     " DROP TABLE watch_list; PRAGMA user_version = 3;"));
+                     " DROP TABLE watch_list; DROP TABLE results; PRAGMA user_version = 3;"));
     }
     SqliteUserStore store(path);
     ASSERT_EQ(store.Open(), StoreState::Ready) << store.LastError();
