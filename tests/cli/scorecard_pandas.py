@@ -1,5 +1,7 @@
 """The scorecard held against pandas: the same table by mark, by the rank of IDM and on turf
-alone, worked out from the tidy CSV of two days and a CSV of marks and results, to the decimal.
+alone, worked out from the tidy CSV of two days and a CSV of marks and results, to the decimal;
+first as scorecard_check computes it over a store in memory, then as `kebario --scorecard`
+writes it after --import-marks and --import-results.
 
 Usage: scorecard_pandas.py KEBARIO SCORECARD_CHECK SAMPLES_DIR. Exits 77 (skipped) when pandas
 is missing."""
@@ -162,6 +164,34 @@ try:
     err = command.stderr.decode("utf-8")
     if command.returncode != 1 or "2026-12-19 – 2026-12-20 (2 日)" not in err:
         failures.append("--scorecard without results: %d %s" % (command.returncode, err))
+
+    # Then the marks and results brought into the user's store by their imports, and the
+    # command's own tidy output held to the same tables.
+    marked = frame[frame["印"].notna()]
+    with open(work + "/marks.csv", "w", encoding="utf-8") as f:
+        f.write("日付,開催場所,レース番号,馬番,馬名,印,メモ\n")
+        for _, r in marked.iterrows():
+            f.write("%s,%02d,%02dR,%d,%s,%s,\n" % (r["日付"], r["場コード"], r["レース"], r["馬番"],
+                                                 r["馬名"], r["印"]))
+    with open(work + "/results.csv", "w", encoding="utf-8") as f:
+        f.write("日付,場,R,馬番,着順,単勝,複勝\n")
+        for row in rows:
+            if row[5]:
+                f.write("%s,%02d,%d,%d,%s,%s,%s\n" % tuple(row[:4] + row[5:]))
+    run([KEBARIO, "--import-marks", work + "/marks.csv"], env)
+    run([KEBARIO, "--import-results", work + "/results.csv"] + folders, env)
+    for kind, surface, subset, group_of, groups in cases:
+        expected = scorecard(subset, group_of, groups)
+        words = ["--by", kind] + (["--surface"] + surface if surface else [])
+        command = run([KEBARIO, "--scorecard", "--tidy"] + words + [index], env, check=False)
+        got = command.stdout.decode("utf-8")
+        if command.returncode != 0 or got != expected:
+            failures.append("--scorecard %s: %d\nexpected\n%s\ngot\n%s\n%s" % (
+                " ".join(words), command.returncode, expected, got, command.stderr.decode()))
+    # The display form: the same with percent signs.
+    display = run([KEBARIO, "--scorecard", index], env).stdout.decode("utf-8").splitlines()
+    if not display[1].startswith("◎,") or display[1].split(",")[5][-1:] != "%":
+        failures.append("display form: %s" % display[1])
 finally:
     shutil.rmtree(work)
 
