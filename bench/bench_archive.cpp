@@ -12,56 +12,35 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchSeason.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string Quoted(const std::string& s) {
-    return "'" + s + "'";
-}
-
-const std::string& Root() {
-    static const std::string root = [] {
-        const char* dir = std::getenv("KEBARIO_BENCH_SEASON");
-        return std::string(dir ? dir : KEBARIO_BENCH_SEASON_DEFAULT);
-    }();
-    return root;
+    return BenchQuoted(s);
 }
 std::string Season() {
-    return Root() + "/season";
+    return BenchSeason();
 }
 std::string Plain() {
-    return Root() + "/plain";
+    return BenchSeasonRoot() + "/plain";
 }
 std::string Index() {
-    return Root() + "/index.sqlite";
+    return BenchSeasonIndex();
 }
 std::string Env() {
-    return "XDG_CONFIG_HOME=" + Quoted(Root() + "/config") +
-           " XDG_DATA_HOME=" + Quoted(Root() + "/data") + " ";
+    return BenchSeasonEnv();
 }
 
-// The season, its first eight days again as plain files, and the index: made when missing.
+// The season, its index, and its first eight days again as plain files: made when missing.
 bool Ready() {
     static const bool ready = [] {
-        if (!fs::exists(Season() + "/.complete")) {
-            fs::remove_all(Season());
-            if (std::system((KEBARIO_GEN " --season 1000 --out " + Quoted(Season()) + " >/dev/null")
-                                .c_str()) != 0)
-                return false;
-            std::FILE* mark = std::fopen((Season() + "/.complete").c_str(), "w");
-            if (mark) std::fclose(mark);
-        }
-        if (!fs::exists(Plain()) &&
-            std::system((KEBARIO_GEN " --season 8 --plain --out " + Quoted(Plain()) + " >/dev/null")
-                            .c_str()) != 0)
-            return false;
-        if (!fs::exists(Index()) &&
-            std::system((Env() + KEBARIO_BINARY " --export-db " + Quoted(Index()) +
-                         " --incremental " + Quoted(Season()) + " 2>/dev/null")
-                            .c_str()) != 0)
-            return false;
-        return true;
+        if (!BenchSeasonReady()) return false;
+        return fs::exists(Plain()) || std::system((KEBARIO_GEN " --season 8 --plain --out " +
+                                                   Quoted(Plain()) + " >/dev/null")
+                                                      .c_str()) == 0;
     }();
     return ready;
 }

@@ -1,6 +1,9 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <tuple>
 
 #include "cli/HeadlessCommand.h"
 #include "items/ColumnCatalog.h"
@@ -51,6 +54,29 @@ BilingualText IncrementalCommands() {
 // The commands that take --progress.
 BilingualText ProgressCommands() {
     return CommandWords([](const HeadlessCommand& c) { return c.progressOption; });
+}
+
+// The commands that take --from, --to, --by, --venue, --surface, --distance and --class.
+BilingualText ScorecardOptionCommands() {
+    return CommandWords([](const HeadlessCommand& c) { return c.scorecardOptions; });
+}
+
+constexpr const char* kScorecardOptions[] = {"--from",    "--to",       "--by",   "--venue",
+                                             "--surface", "--distance", "--class"};
+
+bool IsScorecardOption(std::string_view word) {
+    return std::find(std::begin(kScorecardOptions), std::end(kScorecardOptions), word) !=
+           std::end(kScorecardOptions);
+}
+
+// 2027-01-09: four, two and two digits; the month and day in their ranges.
+bool IsIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9') return false;
+    const int month = (text[5] - '0') * 10 + (text[6] - '0');
+    const int day = (text[8] - '0') * 10 + (text[9] - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
 // The commands that take --all in place of VENUE RACE.
@@ -171,6 +197,12 @@ class CommandLineParser {
             flag = true;
         } else if (word == "--columns" || word == "--sort" || word == "--column-set") {
             ReadOptionValue(word);
+        } else if (IsScorecardOption(word)) {
+            std::string value;
+            if (!Take(value))
+                Fail({word + " の後に値が要ります", word + " needs a value"});
+            else if (!scorecardWords_.emplace(word, std::move(value)).second)
+                Fail(GivenTwice(word));
         } else if (word == "--all") {
             const BilingualText commands = AllRacesCommands();
             Fail({"--all は " + commands.japanese + " の VENUE RACE に代わるものです",
@@ -223,6 +255,62 @@ class CommandLineParser {
             Fail(BelongsTo("--columns、--column-set と --sort",
                            "--columns, --column-set and --sort", TableOptionCommands()));
         CheckFlags();
+        CheckScorecardWords();
+    }
+
+    // The scorecard's options, read into its query.
+    void CheckScorecardWords() {
+        if (scorecardWords_.empty()) return;
+        if (!command_ || !command_->scorecardOptions) {
+            const std::string words = "--from, --to, --by, --venue, --surface, --distance";
+            Fail(BelongsTo(words + " と --class", words + " and --class",
+                           ScorecardOptionCommands()));
+            return;
+        }
+        ScorecardQuery& query = line_.scorecard;
+        for (const auto& [option, value] : scorecardWords_) {
+            const std::string quoted = option + ": " + Quoted(value);
+            const std::string english = option + ": \"" + value + "\"";
+            if (option == "--from" || option == "--to") {
+                if (!IsIsoDate(value))
+                    Fail({quoted + " は日付ではありません (2027-01-09 の形で書きます)",
+                          english + " is not a date (write it as 2027-01-09)"});
+                (option == "--from" ? query.from : query.to) = value;
+            } else if (option == "--by") {
+                const auto grouping = ParseScorecardGrouping(value);
+                if (!grouping)
+                    Fail(
+                        {quoted + " は分け方ではありません (mark, watch, rank:項目, rank:f:指数名)",
+                         english + " is no grouping (mark, watch, rank:ITEM, rank:f:FIGURE)"});
+                else
+                    query.grouping = *grouping;
+            } else if (option == "--venue") {
+                const auto venues = ParseVenues(value);
+                if (!venues)
+                    Fail({quoted + " は開催場所ではありません (05 か 東京、カンマで区切って複数)",
+                          english + " is no venue (05 or 東京, several separated by commas)"});
+                else
+                    query.races.venues = *venues;
+            } else if (option == "--surface") {
+                if (value != "芝" && value != "ダート")
+                    Fail(
+                        {quoted + ": 芝 か ダート です", english + ": 芝 (turf) or ダート (dirt)"});
+                query.races.surface = value;
+            } else if (option == "--distance") {
+                const auto band = ParseDistanceBand(value);
+                if (!band)
+                    Fail({quoted + " は距離の範囲ではありません (-1400, 1401-1800, 2201-)",
+                          english + " is no distance band (-1400, 1401-1800, 2201-)"});
+                else
+                    std::tie(query.races.minDistance, query.races.maxDistance) = *band;
+            } else if (value.empty()) {
+                Fail({"--class の後に条件が要ります", "--class needs a class"});
+            } else {
+                query.races.raceClass = value;
+            }
+        }
+        if (!query.from.empty() && !query.to.empty() && query.from > query.to)
+            Fail({"--from の日付が --to より後です", "--from is later than --to"});
     }
 
     void CheckFlags() {
@@ -250,6 +338,7 @@ class CommandLineParser {
             Fail({"--columns と --column-set は同時に使えません",
                   "--columns and --column-set exclude each other"});
         CheckFlags();
+        CheckScorecardWords();
         if (command_->noFile) {
             if (!positional_.empty())
                 Fail({std::string(command_->word) + " はﾌｧｲﾙを取りません",
@@ -290,6 +379,7 @@ class CommandLineParser {
     bool endOfOptions_ = false;
     bool marks_ = false;  // --marks as the option of a table command
     std::optional<std::string> columnsText_, sortText_;
+    std::map<std::string, std::string> scorecardWords_;
     std::vector<std::string> positional_;
     std::string dashWord_;  // the first single-dash word: the window toolkit's, or a fault
 };

@@ -7,6 +7,7 @@
 
 #include "cli/Bilingual.h"
 #include "race/SortDescription.h"
+#include "season/Scorecard.h"
 
 // What a command line asks for. Each command but the window is one file of src/cli, listed
 // in the command table (HeadlessCommand.h).
@@ -30,6 +31,7 @@ enum class Command {
     ImportWatch,
     HorseNotes,
     ImportHorseNotes,
+    Scorecard,
 };
 
 struct CommandLine {
@@ -53,6 +55,7 @@ struct CommandLine {
     bool incremental = false;                 // --incremental: only the days that changed
     std::vector<std::string> runnerFiles;     // the files (or folders) of --export-db and
                                               // --import-figures
+    ScorecardQuery scorecard;  // --from, --to, --by, --venue, --surface, --distance, --class
     // For the window toolkit (program name first): the words before "--" as given, those
     // after it made unmistakable for options ("-3R" becomes "./-3R").
     std::vector<std::string> windowArgs;

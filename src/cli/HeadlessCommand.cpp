@@ -21,6 +21,7 @@ constexpr const HeadlessCommand* kCommands[] = {
     &kExportDbCommand,
     &kDaysCommand,
     &kHistoryCommand,
+    &kScorecardCommand,
     &kVersionCommand,
     &kHelpCommand,
 };

@@ -29,6 +29,8 @@ struct HeadlessCommand {
     bool noFile = false;                    // takes no file: it reads the user's store only
     bool progressOption = false;            // takes --progress
     bool incrementalOption = false;         // takes --incremental
+    bool scorecardOptions = false;          // takes --from, --to, --by, --venue, --surface,
+                                            // --distance and --class
     BilingualLiteral needs = {};            // the message when its words are missing
     const char* usage = nullptr;            // its lines of --help, Japanese and English
     int (*run)(const CommandLine&) = nullptr;  // returns the exit status
@@ -50,6 +52,7 @@ extern const HeadlessCommand kImportHorseNotesCommand;
 extern const HeadlessCommand kExportDbCommand;
 extern const HeadlessCommand kDaysCommand;
 extern const HeadlessCommand kHistoryCommand;
+extern const HeadlessCommand kScorecardCommand;
 extern const HeadlessCommand kVersionCommand;
 extern const HeadlessCommand kHelpCommand;
 

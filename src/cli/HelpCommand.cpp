@@ -27,6 +27,8 @@ constexpr const char* kHelpTail =
     "           default) is for reading and for comparing with earlier output.\n"
     "           --watch-list と --horse-notes では鍵は 馬コード です。\n"
     "           Behind --watch-list and --horse-notes the key is 馬コード.\n"
+    "           --scorecard では率と回収率を % の付かない数で出します。\n"
+    "           Behind --scorecard the rates and returns are plain numbers without %.\n"
     "  --codes  --tidy の表で、コードの項目の横にその番号の列を加えます。\n"
     "           With --tidy, a column of the numeric code beside each code item.\n"
     "  --bom    先頭に UTF-8 の BOM を書きます。日本語版 Excel でダブルクリックして開くﾌｧｲﾙに。\n"

@@ -1,10 +1,6 @@
 // --history: a horse's runs across the archive's days, read from a season index.
-#include <sys/stat.h>
-
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -12,13 +8,12 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
+#include "cli/SeasonIndexes.h"
 #include "cli/TidyCommands.h"
 #include "data/Marks.h"
 #include "data/Venues.h"
-#include "qt/AppIdentity.h"
 #include "season/HorseHistory.h"
 #include "season/SeasonDbReader.h"
-#include "store/SqliteFile.h"
 #include "table/TidyCsv.h"
 
 namespace {
@@ -34,23 +29,7 @@ bool IsCode(const std::string& horse) {
 }
 
 int RunHistory(const CommandLine& line) {
-    std::vector<std::string> indexes, roots;
-    for (const std::string& word : line.runnerFiles)
-        (IsSqliteFile(word) ? indexes : roots).push_back(word);
-    if (!roots.empty()) {
-        // Folders and archives are read through the user's index, brought up to date first
-        // (only the days that changed are read).
-        CommandLine update;
-        update.command = Command::ExportDb;
-        update.outPath = QFile::encodeName(SeasonIndexPath()).toStdString();
-        update.incremental = true;
-        update.runnerFiles = roots;
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(update.outPath).parent_path(),
-                                            error);
-        kExportDbCommand.run(update);
-        indexes.push_back(update.outPath);
-    }
+    const std::vector<std::string> indexes = SeasonIndexFiles(line.runnerFiles);
     std::vector<SeasonDbReader> readers(indexes.size());
     for (std::size_t i = 0; i < indexes.size(); ++i)
         if (!readers[i].Open(indexes[i])) {

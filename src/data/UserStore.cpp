@@ -6,8 +6,10 @@
 std::vector<RunnerNote> MemoryUserStore::RunnerNotesOf(const std::string& date) {
     std::vector<RunnerNote> notes;
     if (state == StoreState::Unavailable) return notes;
-    for (const auto& [key, note] : runners)
-        if (key.date == date) notes.push_back(note);
+    // The keys sort by date first: the day's notes stand together.
+    for (auto it = runners.lower_bound({date, 0, 0, 0});
+         it != runners.end() && it->first.date == date; ++it)
+        notes.push_back(it->second);
     return notes;
 }
 
@@ -63,8 +65,9 @@ std::vector<FigureOfDay> MemoryUserStore::FiguresOf(const std::string& date) {
     if (state == StoreState::Unavailable) return days;
     for (const auto& [name, f] : figures) {
         FigureOfDay day{name, f.decimals, {}};
-        for (const auto& [key, value] : f.values)
-            if (key.date == date) day.values.push_back({key, value});
+        for (auto it = f.values.lower_bound({date, 0, 0, 0});
+             it != f.values.end() && it->first.date == date; ++it)
+            day.values.push_back({it->first, it->second});
         if (!day.values.empty()) days.push_back(std::move(day));
     }
     return days;
@@ -200,8 +203,9 @@ bool MemoryUserStore::RemoveWatched(const std::vector<std::string>& codes) {
 std::vector<RunnerResult> MemoryUserStore::ResultsOf(const std::string& date) {
     std::vector<RunnerResult> list;
     if (state == StoreState::Unavailable) return list;
-    for (const auto& [key, result] : results)
-        if (key.date == date) list.push_back(result);
+    for (auto it = results.lower_bound({date, 0, 0, 0});
+         it != results.end() && it->first.date == date; ++it)
+        list.push_back(it->second);
     return list;
 }
 

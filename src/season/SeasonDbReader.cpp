@@ -353,3 +353,68 @@ std::optional<std::vector<ArchiveFile>> SeasonDbReader::Archives() {
     }
     return out;
 }
+
+bool SeasonDbReader::ForEachRangeRunner(const std::string& from, const std::string& to,
+                                        const SeasonRaceFilter& races,
+                                        const std::string& valueColumn,
+                                        const std::function<void(const SeasonRangeRunner&)>& each) {
+    if (!db_) return false;
+    std::string value = "NULL";
+    if (!valueColumn.empty()) {
+        const auto known =
+            Select("SELECT 1 FROM pragma_table_info('runners') WHERE name = ?1", {valueColumn});
+        if (!known) return false;
+        if (known->rows.empty()) {
+            error_ = {path_ + " に " + valueColumn + " の列がありません",
+                      path_ + " has no column " + valueColumn};
+            return false;
+        }
+        value = "r.\"";
+        for (char c : valueColumn) value += c == '"' ? std::string("\"\"") : std::string(1, c);
+        value += "\"";
+    }
+    // One pass along the primary keys: runners by date, each race found by its key.
+    std::string sql = "SELECT r.日付, r.場コード, r.レース, r.馬番, " +
+                      std::string(version_ < 3 ? "NULL" : "r.馬コード") + ", " + value +
+                      " FROM runners r JOIN races c USING (日付, 場コード, レース)"
+                      " WHERE r.日付 BETWEEN ?1 AND ?2";
+    std::vector<std::string> texts = {from, to};
+    if (!races.venues.empty()) {
+        sql += " AND c.場コード IN (";
+        for (std::size_t i = 0; i < races.venues.size(); ++i)
+            sql += (i ? "," : "") + std::to_string(races.venues[i]);
+        sql += ")";
+    }
+    if (!races.surface.empty()) {
+        texts.push_back(races.surface);
+        sql += " AND substr(c.コース, 1, instr(c.コース || '/', '/') - 1) = ?" +
+               std::to_string(texts.size());
+    }
+    if (races.minDistance > 0) sql += " AND c.距離 >= " + std::to_string(races.minDistance);
+    if (races.maxDistance > 0) sql += " AND c.距離 <= " + std::to_string(races.maxDistance);
+    if (!races.raceClass.empty()) {
+        texts.push_back(races.raceClass);
+        sql += " AND c.条件 = ?" + std::to_string(texts.size());
+    }
+    sql += " ORDER BY r.日付, r.場コード, r.レース, r.馬番";
+
+    Statement query(db_, sql.c_str());
+    if (!query.Ok()) return Failed();
+    for (std::size_t i = 0; i < texts.size(); ++i) query.Bind(static_cast<int>(i + 1), texts[i]);
+    SeasonRangeRunner runner;
+    int rc;
+    while ((rc = query.Step()) == SQLITE_ROW) {
+        runner.date = query.Text(0);
+        runner.venue = query.Int(1);
+        runner.race = query.Int(2);
+        runner.horse = query.Int(3);
+        runner.code = query.Text(4);
+        const int type = query.Type(5);
+        runner.value = type == SQLITE_INTEGER || type == SQLITE_FLOAT
+                           ? std::optional<double>(query.Double(5))
+                           : std::nullopt;
+        each(runner);
+    }
+    if (rc != SQLITE_DONE) return Failed();
+    return true;
+}

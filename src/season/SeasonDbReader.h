@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,6 +69,25 @@ struct SeasonDaySummary {
     friend bool operator==(const SeasonDaySummary&, const SeasonDaySummary&) = default;
 };
 
+// The races whose runners a range is read with; an empty field takes every race.
+struct SeasonRaceFilter {
+    std::vector<int> venues = {};  // plain codes
+    std::string surface = {};      // "芝", "ダート" or "障害": コース up to its first "/"
+    int minDistance = 0;           // metres, inclusive; 0: no bound (a race without a distance
+    int maxDistance = 0;           // is then left out)
+    std::string raceClass = {};    // 条件, the whole text ("３歳未勝利")
+};
+
+// A runner of a range of days as ForEachRangeRunner hands it on.
+struct SeasonRangeRunner {
+    std::string date;  // 2026-12-19
+    int venue = 0;
+    int race = 0;
+    int horse = 0;
+    std::string code;             // 馬コード, "" for none (and before version 3)
+    std::optional<double> value;  // the asked column's number, none for NULL or a text
+};
+
 // Reads a season database that the writer made (season/SeasonDbWriter), for reading only: the
 // file is opened read-only and nothing of it is changed. The queries answer none, with the
 // reason in Error(), when the file turns out damaged on the way.
@@ -106,6 +126,14 @@ class SeasonDbReader {
     // empty before version 3.
     std::optional<std::vector<std::pair<std::string, int>>> HorseCodesOfName(
         const std::string& horseName);
+    // The runners of the days from `from` to `to` (ISO, inclusive) in the races the filter
+    // lets through, one query for them all, handed to `each` in the order of date, venue,
+    // race and horse number; `valueColumn` names a column of `runners` whose value comes with
+    // each ("" for none). False, with the reason in Error(), on a failure and for a column
+    // the file does not have.
+    bool ForEachRangeRunner(const std::string& from, const std::string& to,
+                            const SeasonRaceFilter& races, const std::string& valueColumn,
+                            const std::function<void(const SeasonRangeRunner&)>& each);
     // The notes kept of a day.
     std::optional<SeasonDayNotes> DayNotes(const std::string& date);
     // Where every day's files were found, by date and type (none before version 2).

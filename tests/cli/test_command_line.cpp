@@ -113,6 +113,30 @@ TEST(CommandLine, AnalysisFormAndExportOptions) {
     EXPECT_EQ(list.line.command, Command::Figures);
 }
 
+TEST(CommandLine, ScorecardOptionsMakeItsQuery) {
+    ParsedCommandLine p = Parse(
+        "--scorecard --from 2027-01-09 --to 2027-03-28 --by rank:IDM(KYA) --venue 05,阪神 "
+        "--surface ダート --distance 1401-1800 --class ３歳未勝利 --tidy a.sqlite days");
+    ASSERT_TRUE(p.error.empty()) << p.error.english;
+    EXPECT_EQ(p.line.command, Command::Scorecard);
+    EXPECT_TRUE(p.line.tidy);
+    EXPECT_EQ(p.line.runnerFiles, (std::vector<std::string>{"a.sqlite", "days"}));
+    const ScorecardQuery& q = p.line.scorecard;
+    EXPECT_EQ(q.from, "2027-01-09");
+    EXPECT_EQ(q.to, "2027-03-28");
+    EXPECT_EQ(q.grouping, (ScorecardGrouping{ScorecardBy::Rank, 5, {}}));
+    EXPECT_EQ(q.races.venues, (std::vector<int>{5, 9}));
+    EXPECT_EQ(q.races.surface, "ダート");
+    EXPECT_EQ(q.races.minDistance, 1401);
+    EXPECT_EQ(q.races.maxDistance, 1800);
+    EXPECT_EQ(q.races.raceClass, "３歳未勝利");
+    // Without options: by mark over every day and race.
+    ParsedCommandLine plain = Parse("--scorecard a.sqlite");
+    ASSERT_TRUE(plain.error.empty()) << plain.error.english;
+    EXPECT_EQ(plain.line.scorecard.grouping, ScorecardGrouping{});
+    EXPECT_TRUE(plain.line.scorecard.from.empty() && plain.line.scorecard.races.venues.empty());
+}
+
 TEST(CommandLine, TheWindowGetsTheToolkitsOptionsAndSafeFileNames) {
     struct Case {
         const char* line;
@@ -189,10 +213,10 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         // The analysis form belongs to the commands of tables and lists.
         {"--sheet out.pdf --all --tidy day.txt",
          "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
-         "--horse-notes and --history"},
+         "--horse-notes, --history and --scorecard"},
         {"--import-marks --bom notes.csv",
          "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
-         "--horse-notes and --history"},
+         "--horse-notes, --history and --scorecard"},
         {"--races --codes day.txt", "--codes comes with --tidy"},
         {"--races --tidy --tidy day.txt", "--tidy is given more than once"},
         {"--table --all --progress day.txt", "--progress belongs to --export-db"},
@@ -200,7 +224,7 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--export-db", "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)"},
         {"--export-db season.sqlite --tidy day.txt",
          "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
-         "--horse-notes and --history"},
+         "--horse-notes, --history and --scorecard"},
         {"--import-marks a.csv b.csv", "--import-marks needs FILE.csv"},
         {"--import-figures", "--import-figures needs FILE.csv and RUNNERFILE (or a folder)"},
         {"--import-figures own.csv",
@@ -214,7 +238,7 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--import-horse-notes a.csv b.csv", "--import-horse-notes needs FILE.csv"},
         {"--import-watch --tidy list.csv",
          "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
-         "--horse-notes and --history"},
+         "--horse-notes, --history and --scorecard"},
         {"--figures --marks", "--figures and --marks exclude each other"},
         {"--table 05 1R --columns 0,r:11 day.txt",
          "--columns: \"r:11\" is not an item number 0-55, f:FIGURE or r:COLUMN"},
@@ -222,6 +246,26 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
          "--columns and --column-set exclude each other"},
         {"--races --column-set 芝 day.txt",
          "--columns, --column-set and --sort belong to --table and --sheet"},
+        // The scorecard's options and their values.
+        {"--races --from 2027-01-09 day.txt",
+         "--from, --to, --by, --venue, --surface, --distance and --class belong to --scorecard"},
+        {"--scorecard", "--scorecard needs FOLDER, ARCHIVE or INDEX"},
+        {"--scorecard --by mark --by watch a.sqlite", "--by is given more than once"},
+        {"--scorecard a.sqlite --class", "--class needs a value"},
+        {"--scorecard --from 2027-1-9 a.sqlite",
+         "--from: \"2027-1-9\" is not a date (write it as 2027-01-09)"},
+        {"--scorecard --to 2027-02-30x a.sqlite",
+         "--to: \"2027-02-30x\" is not a date (write it as 2027-01-09)"},
+        {"--scorecard --from 2027-02-01 --to 2027-01-31 a.sqlite", "--from is later than --to"},
+        {"--scorecard --by rank:1 a.sqlite",
+         "--by: \"rank:1\" is no grouping (mark, watch, rank:ITEM, rank:f:FIGURE)"},
+        {"--scorecard --venue 大井 a.sqlite",
+         "--venue: \"大井\" is no venue (05 or 東京, several separated by commas)"},
+        {"--scorecard --surface 障害 a.sqlite", "--surface: \"障害\": 芝 (turf) or ダート (dirt)"},
+        {"--scorecard --distance 1800-1400 a.sqlite",
+         "--distance: \"1800-1400\" is no distance band (-1400, 1401-1800, 2201-)"},
+        {"--scorecard --codes --tidy a.sqlite",
+         "--codes belongs to --races, --table, --odds, --marks and --history"},
         {"--table 05 1R --sort 5,6,7,8 day.txt",
          "--sort takes one to three item numbers 0-55 (or f:FIGURE, r:COLUMN), each optionally "
          "followed by a or d, "
@@ -258,7 +302,7 @@ TEST(CommandLine, FaultsSayItInJapaneseToo) {
          "--columns、--column-set と --sort は --table と --sheet のｵﾌﾟｼｮﾝです"},
         {"--sheet out.pdf --all --tidy day.txt",
          "--tidy, --codes と --bom は --races, --table, --odds, --marks, --watch-list, "
-         "--horse-notes と --history のｵﾌﾟｼｮﾝです"},
+         "--horse-notes, --history と --scorecard のｵﾌﾟｼｮﾝです"},
         {"--table --all --progress day.txt", "--progress は --export-db のｵﾌﾟｼｮﾝです"},
         {"--races --codes day.txt", "--codes は --tidy と一緒に使います"},
         {"--table 05 1R day.txt --sort", "--sort の後に値が要ります"},
