@@ -41,9 +41,6 @@ const HistorySource kDefaultChart[] = {{HistorySource::Kind::Index, "IDM(KYA)"},
 // A query waits this long at most for a writer holding the index: the window must not stall.
 constexpr int kBusyMilliseconds = 100;
 
-const QString kCsvUtf8Filter = QStringLiteral("CSV UTF-8 (BOM付き) (*.csv)");
-const QString kCsvSjisFilter = QStringLiteral("CSV Shift-JIS (*.csv)");
-
 bool HasCode(const std::string& code) {
     return IsHorseCodeText(code) && code != "00000000";
 }
@@ -499,12 +496,12 @@ void CDlgHorseHistory::CopyRows() {
 bool CDlgHorseHistory::SaveCsv() {
     if (rows_.rows.empty()) return false;
     const std::optional<SaveChoice> choice = dialogs_->ChooseSaveFile(
-        this, QStringLiteral("CSV形式で保存"), {kCsvUtf8Filter, kCsvSjisFilter},
+        this, QStringLiteral("CSV形式で保存"), {CsvUtf8Filter(), CsvSjisFilter()},
         QStringLiteral("csv"), QStringLiteral("馬の履歴_%1.csv").arg(FromUtf8(code_)));
     if (!choice) return false;
     const std::string text = HistoryTableText(rows_, {}, ',');
     const std::string bytes =
-        choice->nameFilter == kCsvSjisFilter ? ToSjis(text) : "\xEF\xBB\xBF" + text;
+        choice->nameFilter == CsvSjisFilter() ? ToSjis(text) : "\xEF\xBB\xBF" + text;
     SaveFile file(choice->NativePath());
     if (!file.Open() || !file.Write(bytes) || !file.Commit()) {
         QMessageBox::warning(

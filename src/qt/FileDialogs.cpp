@@ -143,3 +143,11 @@ std::optional<SaveChoice> FileDialogs::ChooseSaveFile(QWidget* parent, const QSt
     return SaveChoice{PathFromNative(dialog.ChosenPath()), dialog.SelectedNameFilter(),
                       dialog.ChosenPath()};
 }
+
+QString CsvUtf8Filter() {
+    return QStringLiteral("CSV UTF-8 (BOM付き) (*.csv)");
+}
+
+QString CsvSjisFilter() {
+    return QStringLiteral("CSV Shift-JIS (*.csv)");
+}

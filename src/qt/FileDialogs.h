@@ -17,6 +17,10 @@ struct OpenChoice {
     std::string NativePath() const;
 };
 
+// The two file types a CSV is saved as: UTF-8 with a byte order mark, and Shift-JIS.
+QString CsvUtf8Filter();
+QString CsvSjisFilter();
+
 // A file named in a save dialog and the name filter (file type) it was saved under.
 struct SaveChoice {
     QString path;

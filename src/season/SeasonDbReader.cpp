@@ -289,6 +289,15 @@ std::optional<std::vector<std::pair<std::string, int>>> SeasonDbReader::HorseCod
     return codes;
 }
 
+std::optional<std::vector<std::string>> SeasonDbReader::RaceClasses() {
+    const auto rows = Select(
+        "SELECT DISTINCT 条件 FROM races WHERE 条件 IS NOT NULL AND 条件 != '' ORDER BY 条件", {});
+    if (!rows) return std::nullopt;
+    std::vector<std::string> classes;
+    for (const std::vector<SeasonValue>& row : rows->rows) classes.push_back(ToText(row[0]));
+    return classes;
+}
+
 std::optional<SeasonDayNotes> SeasonDbReader::DayNotes(const std::string& date) {
     const auto runners =
         Select(version_ < 3 ? "SELECT 場コード, レース, 馬番, 馬名, 印, メモ, NULL "

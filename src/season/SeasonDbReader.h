@@ -134,6 +134,8 @@ class SeasonDbReader {
     bool ForEachRangeRunner(const std::string& from, const std::string& to,
                             const SeasonRaceFilter& races, const std::string& valueColumn,
                             const std::function<void(const SeasonRangeRunner&)>& each);
+    // The races' classes (条件) the days hold, each once, in text order.
+    std::optional<std::vector<std::string>> RaceClasses();
     // The notes kept of a day.
     std::optional<SeasonDayNotes> DayNotes(const std::string& date);
     // Where every day's files were found, by date and type (none before version 2).

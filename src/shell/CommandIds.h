@@ -46,6 +46,7 @@ enum CommandId : int {
     kIdWatchList = 32821,
     kIdHorseHistory = 32822,
     kIdImportResults = 32823,
+    kIdScorecard = 32824,
     kIdNewDocument = 57600,
     kIdPrinterSetup = 57606,
     kIdPrint = 57607,

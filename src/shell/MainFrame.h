@@ -25,6 +25,7 @@ class CDayWatcher;
 class CDlgDayList;
 class CDlgWatchList;
 class CDlgHorseHistory;
+class CDlgScorecard;
 class CNuvraDoc;
 class UserStore;
 class CSeasonIndexChild;
@@ -181,6 +182,7 @@ class CMainFrame : public QMainWindow {
     void OnColumns();
     void OnImportFigures();
     void OnImportResults();
+    void OnScorecard();
     void OnFigureList();
     // The bytes of a CSV chosen to import, at most limit of them; false, said, when it cannot
     // be read.
@@ -249,6 +251,7 @@ class CMainFrame : public QMainWindow {
 
   public:
     CDlgHorseHistory* HorseHistory() const;
+    CDlgScorecard* Scorecard() const;
 
   private:
     void OnUndoNote();
@@ -331,6 +334,8 @@ class CMainFrame : public QMainWindow {
     QPointer<CDlgDayList> dayList_;
     QPointer<CDlgWatchList> watchList_;
     QPointer<CDlgHorseHistory> horseHistory_;
+    QPointer<CDlgScorecard> scorecard_;
+    UserStore* scorecardStore_ = nullptr;
     UserStore* historyStore_ = nullptr;  // the store the history window was made on
     ToolWindowPlace developmentPlace_{settings_, "DevelopmentWindow"};
     ToolWindowPlace oddsPlace_{settings_, "OddsWindow"};

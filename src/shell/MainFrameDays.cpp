@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "analysis/DlgDayList.h"
+#include "analysis/DlgScorecard.h"
 #include "analysis/DlgWatchList.h"
 #include "data/DataArchive.h"
 #include "data/FileNames.h"
@@ -199,6 +200,7 @@ void CMainFrame::OnIndexUpdated() {
     if (dayList_ && dayList_->isVisible()) FillDayList();
     // The windows that read the index read it again.
     if (watchList_ && watchList_->isVisible()) FillWatchList();
+    if (scorecard_ && scorecard_->isVisible()) scorecard_->Refresh();
     FollowCurrentHorse();
 }
 

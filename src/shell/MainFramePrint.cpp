@@ -17,6 +17,7 @@
 
 #include "data/SaveFile.h"
 #include "document/NuvraDoc.h"
+#include "qt/FileDialogs.h"
 #include "qt/QtText.h"
 #include "settings/DataFileNames.h"
 #include "shell/DlgPrinterSetup.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-const QString kCsvUtf8Filter = QStringLiteral("CSV UTF-8 (BOM付き) (*.csv)");
-const QString kCsvSjisFilter = QStringLiteral("CSV Shift-JIS (*.csv)");
 // Where the last CSV went: the folder's bytes.
 constexpr const char* kCsvSection = "Settings";
 constexpr const char* kCsvFolder = "CsvFolder";
@@ -224,11 +223,11 @@ std::optional<CsvTarget> CMainFrame::ChooseCsvTarget() {
     const std::string folder = settings_.GetText(kCsvSection, kCsvFolder, "");
     const std::string initial = IsFolder(folder) ? folder + "/" + name : name;
     const std::optional<SaveChoice> choice = dialogs_->ChooseSaveFile(
-        this, QStringLiteral("CSV形式で保存"), {kCsvUtf8Filter, kCsvSjisFilter},
+        this, QStringLiteral("CSV形式で保存"), {CsvUtf8Filter(), CsvSjisFilter()},
         QStringLiteral("csv"), PathFromNative(initial));
     if (!choice) return {};
     const CsvEncoding encoding =
-        choice->nameFilter == kCsvSjisFilter ? CsvEncoding::ShiftJis : CsvEncoding::Utf8WithBom;
+        choice->nameFilter == CsvSjisFilter() ? CsvEncoding::ShiftJis : CsvEncoding::Utf8WithBom;
     return CsvTarget{choice->path, choice->NativePath(), encoding};
 }
 

@@ -1,10 +1,13 @@
 #include <optional>
 
+#include "analysis/DlgScorecard.h"
 #include "data/ResultsCsv.h"
+#include "data/UserStore.h"
 #include "document/FigureDays.h"
 #include "document/NuvraDoc.h"
 #include "qt/FileDialogs.h"
 #include "shell/MainFrame.h"
+#include "shell/SeasonIndexChild.h"
 
 // The races' results: reading them from a CSV file into the user's store.
 
@@ -40,4 +43,26 @@ void CMainFrame::OnImportResults() {
     notifier.NotifyUtf8(report + "成績 " + std::to_string(result.import.results.size()) +
                             " 頭分を書きこみました。その日の以前の成績は置きかえました。",
                         NotifyIcon::Information);
+    if (scorecard_ && scorecard_->isVisible()) scorecard_->Refresh();
+}
+
+CDlgScorecard* CMainFrame::Scorecard() const {
+    return scorecard_;
+}
+
+void CMainFrame::OnScorecard() {
+    static MemoryUserStore noStore;  // the window needs one; it finds no results in it
+    UserStore* store = doc_.Store() ? doc_.Store() : &noStore;
+    if (scorecard_ && scorecardStore_ != store) delete scorecard_;
+    if (!scorecard_) {
+        scorecard_ = new CDlgScorecard(this, *store);
+        scorecardStore_ = store;
+    }
+    scorecard_->SetIndexPath(IndexChild().IndexPath());
+    // Counted now from the index as it is, and again once the child has brought it up to date.
+    UpdateArchiveIndex();
+    scorecard_->Refresh();
+    scorecard_->show();
+    scorecard_->raise();
+    scorecard_->activateWindow();
 }

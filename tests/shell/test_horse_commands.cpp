@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "DaysFixture.h"
 #include "analysis/DlgHorseHistory.h"
+#include "analysis/DlgScorecard.h"
 #include "analysis/DlgWatch.h"
 #include "analysis/DlgWatchList.h"
 #include "data/UserStore.h"
@@ -192,6 +194,30 @@ class TestHorseCommands : public QObject {
         QCOMPARE(f.Races()->currentText(), QStringLiteral("01R"));
         QCOMPARE(QString::fromStdString(f.doc.HorseCodeOf(f.View()->CurrentRow())),
                  QStringLiteral("24100002"));
+        f.doc.SetUserStore(nullptr);
+    }
+
+    // 分析 → 成績集計 counts over the archive's index, once it is made, with the store's
+    // results and marks.
+    void theScorecardCountsTheArchivesDays() {
+        DaysFolder days;
+        HorseFixture f({days.path});
+        RunnerResult won;
+        won.key = {"2026-12-20", 5, 1, 1};
+        won.finish = 1;
+        won.winPayout = 330;
+        f.notes.results[won.key] = won;
+        f.notes.runners[won.key] = {won.key, "ヨルキング", Mark::Honmei, ""};
+        f.Trigger(kIdScorecard);
+        CDlgScorecard* card = f.frame->Scorecard();
+        QVERIFY(card && card->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !f.frame->IndexChild().Running() && card->Card() && !card->Card()->days.empty(), 20000);
+        QCOMPARE(card->Table()->topLevelItem(0)->text(0), QStringLiteral("◎"));
+        QCOMPARE(card->Table()->topLevelItem(0)->text(8), QStringLiteral("330.0%"));
+        QVERIFY2(card->StatusText().contains(QStringLiteral("成績のない日 2 日")),
+                 qPrintable(card->StatusText()));
+        SaveShot(card, "scorecard");
         f.doc.SetUserStore(nullptr);
     }
 };

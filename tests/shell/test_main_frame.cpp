@@ -156,7 +156,8 @@ class TestMainFrame : public QObject {
                          "ﾌﾟﾘﾝﾀ設定...", "印刷(&P)...", "-", "ケバリオの終了(&X)"}));
         QCOMPARE(MenuTexts(top[1]->menu()),
                  QStringList({"複合ｿｰﾄ...", "オッズ表示...", "展開表示...", "-", "項目変更...", "-",
-                              "レースメモ...", "元に戻す", "-", "注目馬の一覧...", "馬の履歴..."}));
+                              "レースメモ...", "元に戻す", "-", "注目馬の一覧...", "馬の履歴...",
+                              "成績集計..."}));
         QCOMPARE(MenuTexts(top[2]->menu()),
                  QStringList({"Nuvraﾃﾞｰﾀﾌｧｲﾙ設定...", "ﾃﾞｰﾀの保存場所...", "-",
                               "ﾌｧｲﾙの変更を見張る", "起動時に前回の日を開く"}));
@@ -249,7 +250,7 @@ class TestMainFrame : public QObject {
             QCOMPARE(a->icon().isNull(), c.icon == nullptr);
             QCOMPARE(a->shortcut().isEmpty(), c.shortcut == nullptr);
         }
-        QCOMPARE(names.size(), 48);
+        QCOMPARE(names.size(), 49);
         QVERIFY(!FindCommand(57601));  // open is not offered
     }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+struct Scorecard;
+class QPainter;
+
+// The scorecard's bar chart: for each group its 勝率, 連対率 and 複勝率 side by side, on one
+// scale from 0; a group of too few runs paler. Painted into any painter (the window, an image
+// at any device-pixel ratio, a printed page scaled to them): lengths and fonts in
+// device-independent pixels, 96 to the inch.
+void PaintScorecardChart(QPainter& painter, const QRectF& rect, const Scorecard& card);
+// The colour of rate 0 (勝率), 1 (連対率) and 2 (複勝率).
+QColor ScorecardRateColour(int rate);
+
+// The whole scorecard on one printed page: the title, the conditions, the table and the chart.
+void PaintScorecardPage(QPainter& painter, const QRectF& page, const Scorecard& card,
+                        const QString& title, const QString& conditions);
