@@ -248,6 +248,42 @@ void BM_ShellByIdmRank(benchmark::State& state) {
     Shell(state, true);
 }
 
+// The window's count after a change of its conditions: the index's and the store's rows kept
+// from the first count, a surface and a distance band taken in turn, by IDM rank. Target: within
+// 200 ms.
+void BM_WindowConditionChange(benchmark::State& state) {
+    if (!MadeUp().ok) {
+        state.SkipWithError("the season could not be made");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    SeasonDbReader reader;
+    if (!reader.Open(BenchSeasonIndex())) {
+        state.SkipWithError("the index cannot be read");
+        return;
+    }
+    ScorecardMemo memo;
+    ScorecardQuery query;
+    query.grouping = {ScorecardBy::Rank, 5, {}};
+    BilingualText error;
+    ComputeScorecard({&reader}, MadeUp().store, query, error, &memo);  // the first count
+    const char* surfaces[] = {"", "芝", "ダート"};
+    int k = 0, runs = 0;
+    for (auto _ : state) {
+        query.races.surface = surfaces[k % 3];
+        query.races.minDistance = k % 2 ? 1401 : 0;
+        query.races.maxDistance = k % 2 ? 1800 : 0;
+        ++k;
+        const std::optional<Scorecard> card =
+            ComputeScorecard({&reader}, MadeUp().store, query, error, &memo);
+        if (!card) state.SkipWithError("the scorecard failed");
+        runs = 0;
+        for (const ScorecardGroup& g : card->groups) runs += g.runs;
+        benchmark::DoNotOptimize(runs);
+    }
+}
+
 #define KEBARIO_SCORECARD_BENCH(name)   \
     BENCHMARK(name)                     \
         ->Unit(benchmark::kMillisecond) \
@@ -258,6 +294,7 @@ KEBARIO_SCORECARD_BENCH(BM_ScorecardByMark);
 KEBARIO_SCORECARD_BENCH(BM_ShellByMark);
 KEBARIO_SCORECARD_BENCH(BM_ScorecardByIdmRank);
 KEBARIO_SCORECARD_BENCH(BM_ShellByIdmRank);
+KEBARIO_SCORECARD_BENCH(BM_WindowConditionChange);
 
 }  // namespace
 

@@ -239,6 +239,7 @@ bool CDlgScorecard::EnsureReader() {
 
 void CDlgScorecard::Refresh() {
     reader_.reset();  // the index may have been made anew
+    memo_.Forget();
     FillChoices();
     Count();
 }
@@ -321,10 +322,11 @@ void CDlgScorecard::Count() {
     if (EnsureReader()) {
         BilingualText error;
         std::vector<SeasonDbReader*> readers = {reader_.get()};
-        card_ = ComputeScorecard(readers, store_, Query(), error);
+        card_ = ComputeScorecard(readers, store_, Query(), error, &memo_);
         if (!card_) {
             status_ = FromUtf8(error.japanese);
             reader_.reset();  // opened again at the next count
+            memo_.Forget();
         }
     }
     ShowCard();

@@ -67,6 +67,7 @@ class CDlgScorecard : public QDialog {
     std::string indexPath_;
     std::unique_ptr<SeasonDbReader> reader_;
     std::optional<Scorecard> card_;
+    ScorecardMemo memo_;  // the index's and the store's rows, kept until Refresh
     QString status_;
     bool filling_ = false;
     std::unique_ptr<FileDialogs> ownDialogs_;

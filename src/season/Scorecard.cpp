@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -44,6 +45,49 @@ std::vector<ScorecardGroup> EmptyGroups(const ScorecardGrouping& grouping,
     return groups;
 }
 
+// What the store holds of a day, as read from it.
+struct StoreDayRead {
+    std::vector<RunnerResult> results;
+    std::vector<RunnerNote> notes;
+    std::vector<FigureOfDay> figures;
+};
+
+}  // namespace
+
+// A kept runner, small: a season of a thousand days holds half a million of them. Texts are
+// kept once each and named by their place.
+struct KeptRunner {
+    std::uint32_t date, code, course, raceClass;
+    std::int16_t venue, race, horse;
+    std::int32_t distance;
+    double value;  // NaN for none
+};
+
+struct KeptRunners {
+    std::vector<KeptRunner> rows;  // in key order
+    std::vector<std::string> texts;
+    std::unordered_map<std::string, std::uint32_t> places;
+    std::uint32_t Place(const std::string& text) {
+        auto [at, fresh] = places.try_emplace(text, static_cast<std::uint32_t>(texts.size()));
+        if (fresh) texts.push_back(text);
+        return at->second;
+    }
+};
+
+struct ScorecardMemo::Kept {
+    // By index and ranked column ("" for none): the runners of all its days.
+    std::map<std::pair<std::size_t, std::string>, KeptRunners> runners;
+    std::map<std::string, StoreDayRead> days;
+};
+
+ScorecardMemo::ScorecardMemo() : kept(std::make_unique<Kept>()) {}
+ScorecardMemo::~ScorecardMemo() = default;
+void ScorecardMemo::Forget() {
+    kept = std::make_unique<Kept>();
+}
+
+namespace {
+
 // What the store holds of one day, found by the runner's place.
 struct StoreDay {
     std::vector<RunnerResult> results;
@@ -60,8 +104,8 @@ struct RaceRunner {
 
 class Tally {
   public:
-    Tally(UserStore& store, const ScorecardQuery& query, Scorecard& card)
-        : store_(store), query_(query), card_(card) {
+    Tally(UserStore& store, const ScorecardQuery& query, Scorecard& card, ScorecardMemo::Kept* kept)
+        : store_(store), query_(query), card_(card), kept_(kept) {
         if (query.grouping.by == ScorecardBy::Watch) {
             for (const WatchKind& kind : store.WatchKinds())
                 if (!kind.name.empty()) kinds_.push_back(kind);
@@ -79,15 +123,31 @@ class Tally {
     void StartDay(const std::string& date) {
         Finish();
         day_ = {};
-        day_.results = store_.ResultsOf(date);
+        const bool marks = query_.grouping.by == ScorecardBy::Mark;
+        const bool figures = query_.grouping.by == ScorecardBy::Rank && query_.grouping.item < 0;
+        // Kept for a window, the store's day is read once, all of it; else only what is used.
+        StoreDayRead read;
+        const StoreDayRead* from = &read;
+        if (kept_) {
+            auto [at, fresh] = kept_->days.try_emplace(date);
+            if (fresh)
+                at->second = {store_.ResultsOf(date), store_.RunnerNotesOf(date),
+                              store_.FiguresOf(date)};
+            from = &at->second;
+        } else {
+            read.results = store_.ResultsOf(date);
+            if (marks) read.notes = store_.RunnerNotesOf(date);
+            if (figures) read.figures = store_.FiguresOf(date);
+        }
+        day_.results = from->results;
         for (const RunnerResult& r : day_.results)
             day_.resultOf[Key(r.key.venue, r.key.race, r.key.horse)] = &r;
-        if (query_.grouping.by == ScorecardBy::Mark)
-            for (const RunnerNote& note : store_.RunnerNotesOf(date))
+        if (marks)
+            for (const RunnerNote& note : from->notes)
                 if (note.mark != Mark::None)
                     day_.markOf[Key(note.key.venue, note.key.race, note.key.horse)] = note.mark;
-        if (query_.grouping.by == ScorecardBy::Rank && query_.grouping.item < 0)
-            for (const FigureOfDay& figure : store_.FiguresOf(date))
+        if (figures)
+            for (const FigureOfDay& figure : from->figures)
                 if (figure.name == query_.grouping.figure)
                     for (const FigureValue& v : figure.values)
                         day_.figureOf[Key(v.key.venue, v.key.race, v.key.horse)] = v.value;
@@ -170,6 +230,7 @@ class Tally {
     UserStore& store_;
     const ScorecardQuery& query_;
     Scorecard& card_;
+    ScorecardMemo::Kept* kept_;
     std::vector<WatchKind> kinds_;                    // in use, by id
     std::map<std::string, std::size_t> groupOfCode_;  // a watched horse's group
     StoreDay day_;
@@ -210,7 +271,7 @@ std::optional<int> ScorecardGroup::Tenths(std::int64_t perRun) const {
 
 std::optional<Scorecard> ComputeScorecard(const std::vector<SeasonDbReader*>& indexes,
                                           UserStore& store, const ScorecardQuery& query,
-                                          BilingualText& error) {
+                                          BilingualText& error, ScorecardMemo* memo) {
     const ScorecardGrouping& grouping = query.grouping;
     std::string column;
     if (grouping.by == ScorecardBy::Rank) {
@@ -245,7 +306,7 @@ std::optional<Scorecard> ComputeScorecard(const std::vector<SeasonDbReader*>& in
             .push_back(date);
     }
 
-    Tally tally(store, query, card);
+    Tally tally(store, query, card, memo ? memo->kept.get() : nullptr);
     if (card.days.empty()) return card;
     const std::map<std::string, std::size_t> counted = [&] {
         std::map<std::string, std::size_t> days;
@@ -255,21 +316,68 @@ std::optional<Scorecard> ComputeScorecard(const std::vector<SeasonDbReader*>& in
     for (std::size_t i = 0; i < indexes.size(); ++i) {
         std::string day;
         bool counting = false;
-        const bool ok =
-            indexes[i]->ForEachRangeRunner(card.days.front(), card.days.back(), query.races, column,
-                                           [&](const SeasonRangeRunner& runner) {
-                                               if (runner.date != day) {
-                                                   day = runner.date;
-                                                   const auto c = counted.find(day);
-                                                   counting = c != counted.end() && c->second == i;
-                                                   tally.Finish();
-                                                   if (counting) tally.StartDay(day);
-                                               }
-                                               if (counting) tally.Add(runner);
-                                           });
-        if (!ok) {
-            error = indexes[i]->Error();
-            return std::nullopt;
+        auto each = [&](const SeasonRangeRunner& runner) {
+            if (runner.date != day) {
+                day = runner.date;
+                const auto c = counted.find(day);
+                counting = c != counted.end() && c->second == i;
+                tally.Finish();
+                if (counting) tally.StartDay(day);
+            }
+            if (counting) tally.Add(runner);
+        };
+        if (!memo) {
+            if (!indexes[i]->ForEachRangeRunner(card.days.front(), card.days.back(), query.races,
+                                                column, each)) {
+                error = indexes[i]->Error();
+                return std::nullopt;
+            }
+        } else {
+            // All the index's days read once, then filtered here at each count.
+            auto [at, fresh] = memo->kept->runners.try_emplace({i, column});
+            KeptRunners& kept = at->second;
+            if (fresh &&
+                !indexes[i]->ForEachRangeRunner(
+                    "", "9999", {}, column, [&kept](const SeasonRangeRunner& r) {
+                        kept.rows.push_back(
+                            {kept.Place(r.date), kept.Place(r.code), kept.Place(r.course),
+                             kept.Place(r.raceClass), static_cast<std::int16_t>(r.venue),
+                             static_cast<std::int16_t>(r.race), static_cast<std::int16_t>(r.horse),
+                             r.distance, r.value ? *r.value : std::nan("")});
+                    })) {
+                memo->kept->runners.erase(at);
+                error = indexes[i]->Error();
+                return std::nullopt;
+            }
+            // Each text's answer once: in the range (a date), passing the race filter (a
+            // course and a class, with the venue and distance of the row).
+            std::vector<char> inRange(kept.texts.size()), course(kept.texts.size()),
+                raceClass(kept.texts.size());
+            SeasonRaceFilter byText = query.races;
+            byText.venues.clear();
+            byText.minDistance = byText.maxDistance = 0;
+            for (std::size_t t = 0; t < kept.texts.size(); ++t) {
+                const std::string& text = kept.texts[t];
+                inRange[t] = text >= card.days.front() && text <= card.days.back();
+                course[t] = PassesRaceFilter({{}, byText.surface}, 0, text, 0, "");
+                raceClass[t] = byText.raceClass.empty() || text == byText.raceClass;
+            }
+            SeasonRaceFilter byRow = query.races;
+            byRow.surface.clear();
+            byRow.raceClass.clear();
+            SeasonRangeRunner runner;
+            for (const KeptRunner& k : kept.rows) {
+                if (!inRange[k.date] || !course[k.course] || !raceClass[k.raceClass] ||
+                    !PassesRaceFilter(byRow, k.venue, {}, k.distance, {}))
+                    continue;
+                if (runner.date != kept.texts[k.date]) runner.date = kept.texts[k.date];
+                runner.venue = k.venue;
+                runner.race = k.race;
+                runner.horse = k.horse;
+                runner.code = kept.texts[k.code];
+                runner.value = std::isnan(k.value) ? std::nullopt : std::optional<double>(k.value);
+                each(runner);
+            }
         }
         tally.Finish();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,13 +76,25 @@ struct Scorecard {
     int withoutResult = 0;  // runners of the counted days' chosen races without a result
 };
 
+// What a window keeps between counts, so that a change of the conditions counts again in memory:
+// each index's runners (with the ranked column) over all its days, and what the store holds of
+// each day. Forget it when the index or the store has changed.
+class ScorecardMemo {
+  public:
+    ScorecardMemo();
+    ~ScorecardMemo();
+    void Forget();
+    struct Kept;
+    std::unique_ptr<Kept> kept;
+};
+
 // The scorecard over the days of the indexes (a day that several hold is taken from the
 // first) within the query's range that have results in the store; marks, figures, the watch
 // list and the results are read from the store, the races and items from the index. None,
 // with the reason, when an index cannot be read or lacks the ranked item's column.
 std::optional<Scorecard> ComputeScorecard(const std::vector<SeasonDbReader*>& indexes,
                                           UserStore& store, const ScorecardQuery& query,
-                                          BilingualText& error);
+                                          BilingualText& error, ScorecardMemo* memo = nullptr);
 
 // --- The words of the command line (and of a window's choices) ---
 // "mark", "watch", "rank:ITEM" (an item number or its tidy heading, "rank:5",

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -363,6 +364,19 @@ std::optional<std::vector<ArchiveFile>> SeasonDbReader::Archives() {
     return out;
 }
 
+bool PassesRaceFilter(const SeasonRaceFilter& filter, int venue, const std::string& course,
+                      int distance, const std::string& raceClass) {
+    if (!filter.venues.empty() &&
+        std::find(filter.venues.begin(), filter.venues.end(), venue) == filter.venues.end())
+        return false;
+    // The surface is the course up to its first "/", as the query takes it.
+    if (!filter.surface.empty() && course.substr(0, course.find('/')) != filter.surface)
+        return false;
+    if (filter.minDistance > 0 && distance < filter.minDistance) return false;
+    if (filter.maxDistance > 0 && (distance <= 0 || distance > filter.maxDistance)) return false;
+    return filter.raceClass.empty() || raceClass == filter.raceClass;
+}
+
 bool SeasonDbReader::ForEachRangeRunner(const std::string& from, const std::string& to,
                                         const SeasonRaceFilter& races,
                                         const std::string& valueColumn,
@@ -385,6 +399,7 @@ bool SeasonDbReader::ForEachRangeRunner(const std::string& from, const std::stri
     // One pass along the primary keys: runners by date, each race found by its key.
     std::string sql = "SELECT r.日付, r.場コード, r.レース, r.馬番, " +
                       std::string(version_ < 3 ? "NULL" : "r.馬コード") + ", " + value +
+                      ", c.コース, c.距離, c.条件"
                       " FROM runners r JOIN races c USING (日付, 場コード, レース)"
                       " WHERE r.日付 BETWEEN ?1 AND ?2";
     std::vector<std::string> texts = {from, to};
@@ -422,6 +437,9 @@ bool SeasonDbReader::ForEachRangeRunner(const std::string& from, const std::stri
         runner.value = type == SQLITE_INTEGER || type == SQLITE_FLOAT
                            ? std::optional<double>(query.Double(5))
                            : std::nullopt;
+        runner.course = query.Text(6);
+        runner.distance = query.Int(7);
+        runner.raceClass = query.Text(8);
         each(runner);
     }
     if (rc != SQLITE_DONE) return Failed();

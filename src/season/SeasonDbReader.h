@@ -86,7 +86,16 @@ struct SeasonRangeRunner {
     int horse = 0;
     std::string code;             // 馬コード, "" for none (and before version 3)
     std::optional<double> value;  // the asked column's number, none for NULL or a text
+    // The race's コース, 距離 (0 for none) and 条件, so that a caller keeping the rows can
+    // filter them again itself.
+    std::string course;
+    int distance = 0;
+    std::string raceClass;
 };
+
+// Whether a race of that course, distance and class passes the filter.
+bool PassesRaceFilter(const SeasonRaceFilter& filter, int venue, const std::string& course,
+                      int distance, const std::string& raceClass);
 
 // Reads a season database that the writer made (season/SeasonDbWriter), for reading only: the
 // file is opened read-only and nothing of it is changed. The queries answer none, with the

@@ -140,6 +140,20 @@ class ScorecardTest : public ::testing::Test {
         std::vector<SeasonDbReader*> indexes = {&reader_};
         const std::optional<Scorecard> card = ComputeScorecard(indexes, store_, query, error);
         EXPECT_TRUE(card) << error.english;
+        // A window's count, from what it keeps, filtered in memory: the same, the first time
+        // and again.
+        ScorecardMemo memo;
+        for (int pass = 0; pass < 2 && card; ++pass) {
+            const std::optional<Scorecard> kept =
+                ComputeScorecard(indexes, store_, query, error, &memo);
+            EXPECT_TRUE(kept) << error.english;
+            if (!kept) break;
+            EXPECT_EQ(kept->groups, card->groups) << "pass " << pass;
+            EXPECT_EQ(kept->days, card->days);
+            EXPECT_EQ(kept->daysWithoutResults, card->daysWithoutResults);
+            EXPECT_EQ(kept->scratched, card->scratched);
+            EXPECT_EQ(kept->withoutResult, card->withoutResult);
+        }
         return card.value_or(Scorecard());
     }
 
