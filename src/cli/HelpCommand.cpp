@@ -1,9 +1,9 @@
 // --help: built from the commands' own usage lines, between the window's lines and the notes
 // that hold for every command.
-#include <cstdio>
 #include <string>
 
 #include "cli/HeadlessCommand.h"
+#include "cli/StandardOutput.h"
 
 namespace {
 
@@ -46,13 +46,15 @@ constexpr const char* kHelpTail =
     "runner file of the earliest date (KYB before KYA) and the other files in the archive.\n"
     "A file in an archive may be named too: day.zip/KYB261219.txt.\n"
     "出力は UTF-8、メッセージは標準エラーに出ます。 Output is UTF-8; messages go to\n"
-    "standard error.\n";
+    "standard error.\n"
+    "標準出力に書けないとき (ﾃﾞｨｽｸがいっぱいなど) は終了ｺｰﾄﾞ 1 です。\n"
+    "When standard output cannot be written (a full disk ...), the exit status is 1.\n";
 
 int RunHelp(const CommandLine&) {
     std::string help = kHelpHead;
     for (const HeadlessCommand* command : HeadlessCommands()) help += command->usage;
     help += kHelpTail;
-    std::fwrite(help.data(), 1, help.size(), stdout);
+    WriteStandardOutput(help);
     return 0;
 }
 
