@@ -271,7 +271,7 @@ class CommandLineParser {
         line_.marks = marks_;
         if (columnsText_) {
             std::vector<int> items;
-            const BilingualText message = ParseColumnList(*columnsText_, items);
+            const BilingualText message = ParseColumnList(*columnsText_, items, line_.tidy);
             if (!message.empty()) Fail(message);
             line_.columns = std::move(items);
         }
@@ -296,10 +296,20 @@ class CommandLineParser {
 
 }  // namespace
 
-BilingualText ParseColumnList(std::string_view text, std::vector<int>& items) {
+BilingualText ParseColumnList(std::string_view text, std::vector<int>& items, bool tidy) {
     items.clear();
     if (text.empty()) {
         for (int n = 0; n <= 16; ++n) items.push_back(n);
+        return {};
+    }
+    if (text == "all") {
+        // The window and the display form have room for 17 columns only.
+        if (!tidy)
+            return {"--columns all は --tidy と一緒に使います (表示の形は " +
+                        std::to_string(kMaxColumnCount) + " 項目まで)",
+                    "--columns all comes with --tidy (the display form shows at most " +
+                        std::to_string(kMaxColumnCount) + " items)"};
+        for (int n = 0; n < kItemCount; ++n) items.push_back(n);
         return {};
     }
     const std::vector<std::string_view> tokens = SplitAtCommas(text);
@@ -318,7 +328,7 @@ BilingualText ParseColumnList(std::string_view text, std::vector<int>& items) {
                         "\" is not an item number 0-55, f:FIGURE or r:COLUMN"};
         items.push_back(item);
     }
-    if (items.size() > kMaxColumnCount) {
+    if (items.size() > kMaxColumnCount && !tidy) {
         const std::string count = std::to_string(items.size());
         const std::string most = std::to_string(kMaxColumnCount);
         return {"--columns: 項目が " + count + " 個あります (" + most + " 個まで)",

@@ -8,8 +8,8 @@ constexpr const HeadlessCommand* kCommands[] = {
     &kRacesCommand,     &kTableCommand,       &kOddsCommand,          &kSheetCommand,
     &kMarksCommand,     &kImportMarksCommand, &kImportFiguresCommand, &kFiguresCommand,
     &kWatchListCommand, &kImportWatchCommand, &kHorseNotesCommand,    &kImportHorseNotesCommand,
-    &kExportDbCommand,  &kDaysCommand,        &kHistoryCommand,       &kVersionCommand,
-    &kHelpCommand,
+    &kExportDbCommand,  &kDaysCommand,        &kHistoryCommand,       &kItemsCommand,
+    &kVersionCommand,   &kHelpCommand,
 };
 
 }  // namespace

@@ -49,6 +49,7 @@ extern const HeadlessCommand kImportHorseNotesCommand;
 extern const HeadlessCommand kExportDbCommand;
 extern const HeadlessCommand kDaysCommand;
 extern const HeadlessCommand kHistoryCommand;
+extern const HeadlessCommand kItemsCommand;
 extern const HeadlessCommand kVersionCommand;
 extern const HeadlessCommand kHelpCommand;
 

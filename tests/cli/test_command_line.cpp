@@ -308,6 +308,38 @@ TEST(CommandLine, ColumnLists) {
     EXPECT_FALSE(Parse("--table 05 1R day.txt").line.columns);
 }
 
+TEST(CommandLine, EveryItemForTheAnalysisFormOnly) {
+    std::vector<int> every;
+    for (int n = 0; n <= 55; ++n) every.push_back(n);
+    const std::string eighteen = "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17";
+    struct Case {
+        std::string line;
+        std::vector<int> columns;  // empty: refused
+    } cases[] = {
+        {"--table 05 1R --columns all --tidy day.txt", every},
+        {"--table --all --tidy --codes --columns all day.txt", every},
+        {"--table 05 1R --tidy --columns " + eighteen + " day.txt",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+        // The display form and the sheet keep to 17 columns.
+        {"--table 05 1R --columns all day.txt", {}},
+        {"--sheet out.pdf --all --columns all day.txt", {}},
+        {"--table 05 1R --columns " + eighteen + " day.txt", {}},
+        {"--table 05 1R --tidy --columns all,5 day.txt", {}},
+        {"--table 05 1R --tidy --columns ALL day.txt", {}},
+    };
+    for (const Case& c : cases) {
+        ParsedCommandLine p = Parse(c.line);
+        EXPECT_EQ(p.error.empty(), !c.columns.empty()) << c.line << " " << p.error.english;
+        if (!c.columns.empty()) {
+            ASSERT_TRUE(p.line.columns) << c.line;
+            EXPECT_EQ(*p.line.columns, c.columns) << c.line;
+        }
+    }
+    EXPECT_EQ(Parse("--table 05 1R --columns all day.txt").error.english,
+              "--columns all comes with --tidy (the display form shows at most 17 items) (see "
+              "--help)");
+}
+
 TEST(CommandLine, SortKeys) {
     struct Case {
         const char* text;

@@ -29,6 +29,7 @@ const char* const kCommands[] = {
     "--odds 05 11R --tidy '" KEBARIO_SAMPLES_DIR "/KYB261219.txt'",
     "--marks --all '" KEBARIO_SAMPLES_DIR "/KYB261219.txt'",
     "--figures",
+    "--items",
     "--watch-list",
     "--horse-notes --tidy",
     "--days '" KEBARIO_SAMPLES_DIR "'",

@@ -2,6 +2,9 @@
 // for a small day whose fields the display form shows in its own way.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +38,34 @@ std::string Query(const std::string& path, const std::string& sql) {
     }
     Sqlite()->close_v2(db);
     return out;
+}
+
+// The fields of a CSV line, quotes undone.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+            fields.back() += '"', ++i;
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+// The same value in both forms: equal texts, or equal numbers however they are written.
+bool SameValue(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    char* endA = nullptr;
+    char* endB = nullptr;
+    const double x = std::strtod(a.c_str(), &endA);
+    const double y = std::strtod(b.c_str(), &endB);
+    return !a.empty() && !b.empty() && *endA == '\0' && *endB == '\0' && x == y;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -158,6 +189,107 @@ TEST_F(TidyFormsTest, RaceNamesLoseOnlyTheirPaddingAndRulesTheirOuterSlashes) {
     ASSERT_EQ(Lines(shown.out).size(), 2u) << shown.out;
     EXPECT_TRUE(Lines(shown.out)[0].ends_with("\t牝馬限定/○特指/")) << shown.out;
     EXPECT_TRUE(Lines(shown.out)[1].ends_with("\t/○指/")) << shown.out;
+}
+
+TEST_F(TidyFormsTest, EveryItemAlikeInTheTidyFormAndTheDatabase) {
+    for (const std::string& day : {Day(), std::string(KEBARIO_SAMPLES_DIR "/KYB261219.txt")}) {
+        const Result tidy = Run("--table --all --columns all --tidy --codes '" + day + "'");
+        ASSERT_EQ(tidy.status, 0) << tidy.err;
+        const std::vector<std::string> lines = Lines(tidy.out);
+        ASSERT_GE(lines.size(), 2u);
+        // Every item once, in order, under the names the database gives its columns.
+        const std::vector<std::string> header = Fields(lines[0]);
+        const std::string db = ExportDb(day);
+        const std::vector<std::string> columns =
+            Fields(Query(db,
+                         "SELECT group_concat(name, ',') FROM pragma_table_info('runners') "
+                         "WHERE name NOT IN ('日付', '場コード', 'レース', '馬番', '馬名', "
+                         "'馬コード')"));
+        ASSERT_EQ(header.size(), columns.size() + 7) << lines[0];  // 日付 ... 馬コード first
+        EXPECT_EQ(std::vector<std::string>(header.begin() + 7, header.end()), columns);
+        std::string select = "SELECT 場コード, レース, 馬番, 馬名";
+        for (const std::string& column : columns) select += ", \"" + column + "\"";
+        std::map<std::string, std::vector<std::string>> stored;
+        for (const std::string& row : Lines(Query(db, select + " FROM runners"))) {
+            std::vector<std::string> cells;
+            std::stringstream ss(row);
+            for (std::string cell; std::getline(ss, cell, '|');) cells.push_back(cell);
+            cells.resize(4 + columns.size());
+            stored[cells[0] + " " + cells[1] + " " + cells[2]] = cells;
+        }
+        ASSERT_EQ(stored.size(), lines.size() - 1);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::vector<std::string> cells = Fields(lines[i]);
+            ASSERT_EQ(cells.size(), header.size()) << lines[i];
+            const std::string key =
+                std::to_string(std::stoi(cells[1])) + " " + cells[3] + " " + cells[4];
+            ASSERT_TRUE(stored.count(key)) << key;
+            const std::vector<std::string>& row = stored[key];
+            EXPECT_EQ(cells[5], row[3]) << key;
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                EXPECT_TRUE(SameValue(cells[7 + c], row[4 + c]))
+                    << key << " " << columns[c] << ": " << cells[7 + c] << " / " << row[4 + c];
+        }
+    }
+}
+
+// The cells of each row of the guide's table of items, as their text reads.
+std::vector<std::vector<std::string>> GuideItemRows() {
+    std::ifstream in(KEBARIO_GUIDE);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string page = ss.str();
+    const std::size_t start = page.find("<table id=\"item-list\">");
+    const std::size_t end = page.find("</table>", start);
+    std::vector<std::vector<std::string>> rows;
+    if (start == std::string::npos || end == std::string::npos) return rows;
+    const std::string table = page.substr(start, end - start);
+    for (std::size_t at = table.find("<tr>"); at != std::string::npos;
+         at = table.find("<tr>", at + 1)) {
+        const std::string row = table.substr(at, table.find("</tr>", at) - at);
+        std::vector<std::string>& cells = rows.emplace_back();
+        for (std::size_t cell = row.find("<t"); cell != std::string::npos;
+             cell = row.find("<t", cell + 1)) {
+            if (row.compare(cell, 3, "<td") != 0 && row.compare(cell, 3, "<th") != 0) continue;
+            const std::size_t open = row.find('>', cell) + 1;
+            std::string text = row.substr(open, row.find("</t", open) - open);
+            for (const auto& [entity, c] : {std::pair<std::string, std::string>{"&lt;", "<"},
+                                            {"&gt;", ">"},
+                                            {"&quot;", "\""},
+                                            {"&#x27;", "'"},
+                                            {"&amp;", "&"}})
+                for (std::size_t e; (e = text.find(entity)) != std::string::npos;)
+                    text.replace(e, entity.size(), c);
+            cells.push_back(text);
+        }
+    }
+    return rows;
+}
+
+TEST_F(TidyFormsTest, TheGuideListsTheItemsAsTheProgramDoes) {
+    const Result items = Run("--items");
+    ASSERT_EQ(items.status, 0) << items.err;
+    const std::vector<std::string> lines = Lines(items.out);
+    ASSERT_EQ(lines.size(), 57u);  // the header and items 0 to 55
+    EXPECT_EQ(lines[0], "番号,見出し,名前,種類,ファイル");
+    EXPECT_EQ(lines[1], "0,馬枠,馬番/枠,数,KYA");
+    EXPECT_EQ(lines[22 + 1], "22,重適,重適性ｺｰﾄﾞ,コード,KYA");
+    EXPECT_EQ(lines[35 + 1], "35,騎手名,騎手名,文字,KYB");
+    EXPECT_EQ(lines[44 + 1], "44,CID素,CID素点,数,JO");
+    EXPECT_EQ(lines[55 + 1], "55,馬具,馬具変更情報,コード,TY");
+    // The guide's table is made from this output: on a change, its rows are these.
+    std::string expected;
+    for (const std::string& line : lines) {
+        expected += "  <tr>";
+        for (const std::string& cell : Fields(line))
+            expected += (&line == &lines[0] ? "<th>" : "<td>") + cell +
+                        (&line == &lines[0] ? "</th>" : "</td>");
+        expected += "</tr>\n";
+    }
+    const std::vector<std::vector<std::string>> guide = GuideItemRows();
+    ASSERT_EQ(guide.size(), lines.size()) << "the guide's rows should be:\n" << expected;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(guide[i], Fields(lines[i])) << "the guide's rows should be:\n" << expected;
 }
 
 }  // namespace
