@@ -192,15 +192,40 @@ class CommandLineParser {
                   first + " and " + command.word + " exclude each other"});
         }
         command_ = &command;
-        bool complete = !command.outPath || Take(line_.outPath);
-        if (complete && command.raceWords == RaceWords::VenueRaceOrAll && i_ + 1 < args_.size() &&
-            args_[i_ + 1] == "--all") {
+        bool complete = !command.outPath || TakeCommandWord(line_.outPath);
+        if (complete && command.raceWords == RaceWords::VenueRaceOrAll) ReadMovedOptions();
+        if (complete && command.raceWords == RaceWords::VenueRaceOrAll && !endOfOptions_ &&
+            i_ + 1 < args_.size() && args_[i_ + 1] == "--all") {
             line_.allRaces = true;
             ++i_;
         } else if (complete && command.raceWords != RaceWords::None) {
-            complete = Take(line_.venue) && Take(line_.race);
+            complete = TakeCommandWord(line_.venue) && TakeCommandWord(line_.race);
         }
         if (!complete) FailNeeds(command);
+    }
+
+    // The options that may stand anywhere after the command word, among its own words too
+    // (--odds --tidy 05 11R); any other word there is the command's, whatever it looks like.
+    bool IsMovedOption(const std::string& word) const {
+        return word == "--tidy" || word == "--bom" || word == "--codes" || word == "--columns" ||
+               word == "--column-set" || word == "--sort" || word == "--progress" ||
+               (word == "--marks" && command_ && command_->tableOptions);
+    }
+
+    // Reads those options (with their values) and a "--" that stand next.
+    void ReadMovedOptions() {
+        while (!endOfOptions_ && i_ + 1 < args_.size()) {
+            const std::string& next = args_[i_ + 1];
+            if (next != "--" && !IsMovedOption(next)) return;
+            ++i_;
+            ReadWord(next);
+        }
+    }
+
+    // The command's next word after the options before it.
+    bool TakeCommandWord(std::string& into) {
+        ReadMovedOptions();
+        return Take(into);
     }
 
     void ReadOptionValue(const std::string& option) {
