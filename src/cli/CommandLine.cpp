@@ -224,15 +224,40 @@ class CommandLineParser {
                   first + " and " + command.word + " exclude each other"});
         }
         command_ = &command;
-        bool complete = !command.outPath || Take(line_.outPath);
-        if (complete && command.raceWords == RaceWords::VenueRaceOrAll && i_ + 1 < args_.size() &&
-            args_[i_ + 1] == "--all") {
+        bool complete = !command.outPath || TakeCommandWord(line_.outPath);
+        if (complete && command.raceWords == RaceWords::VenueRaceOrAll) ReadMovedOptions();
+        if (complete && command.raceWords == RaceWords::VenueRaceOrAll && !endOfOptions_ &&
+            i_ + 1 < args_.size() && args_[i_ + 1] == "--all") {
             line_.allRaces = true;
             ++i_;
         } else if (complete && command.raceWords != RaceWords::None) {
-            complete = Take(line_.venue) && Take(line_.race);
+            complete = TakeCommandWord(line_.venue) && TakeCommandWord(line_.race);
         }
         if (!complete) FailNeeds(command);
+    }
+
+    // The options that may stand anywhere after the command word, among its own words too
+    // (--odds --tidy 05 11R); any other word there is the command's, whatever it looks like.
+    bool IsMovedOption(const std::string& word) const {
+        return word == "--tidy" || word == "--bom" || word == "--codes" || word == "--columns" ||
+               word == "--column-set" || word == "--sort" || word == "--progress" ||
+               (word == "--marks" && command_ && command_->tableOptions);
+    }
+
+    // Reads those options (with their values) and a "--" that stand next.
+    void ReadMovedOptions() {
+        while (!endOfOptions_ && i_ + 1 < args_.size()) {
+            const std::string& next = args_[i_ + 1];
+            if (next != "--" && !IsMovedOption(next)) return;
+            ++i_;
+            ReadWord(next);
+        }
+    }
+
+    // The command's next word after the options before it.
+    bool TakeCommandWord(std::string& into) {
+        ReadMovedOptions();
+        return Take(into);
     }
 
     void ReadOptionValue(const std::string& option) {
@@ -360,7 +385,7 @@ class CommandLineParser {
         line_.marks = marks_;
         if (columnsText_) {
             std::vector<int> items;
-            const BilingualText message = ParseColumnList(*columnsText_, items);
+            const BilingualText message = ParseColumnList(*columnsText_, items, line_.tidy);
             if (!message.empty()) Fail(message);
             line_.columns = std::move(items);
         }
@@ -386,10 +411,20 @@ class CommandLineParser {
 
 }  // namespace
 
-BilingualText ParseColumnList(std::string_view text, std::vector<int>& items) {
+BilingualText ParseColumnList(std::string_view text, std::vector<int>& items, bool tidy) {
     items.clear();
     if (text.empty()) {
         for (int n = 0; n <= 16; ++n) items.push_back(n);
+        return {};
+    }
+    if (text == "all") {
+        // The window and the display form have room for 17 columns only.
+        if (!tidy)
+            return {"--columns all は --tidy と一緒に使います (表示の形は " +
+                        std::to_string(kMaxColumnCount) + " 項目まで)",
+                    "--columns all comes with --tidy (the display form shows at most " +
+                        std::to_string(kMaxColumnCount) + " items)"};
+        for (int n = 0; n < kItemCount; ++n) items.push_back(n);
         return {};
     }
     const std::vector<std::string_view> tokens = SplitAtCommas(text);
@@ -408,7 +443,7 @@ BilingualText ParseColumnList(std::string_view text, std::vector<int>& items) {
                         "\" is not an item number 0-55, f:FIGURE or r:COLUMN"};
         items.push_back(item);
     }
-    if (items.size() > kMaxColumnCount) {
+    if (items.size() > kMaxColumnCount && !tidy) {
         const std::string count = std::to_string(items.size());
         const std::string most = std::to_string(kMaxColumnCount);
         return {"--columns: 項目が " + count + " 個あります (" + most + " 個まで)",

@@ -32,6 +32,7 @@ enum class Command {
     HorseNotes,
     ImportHorseNotes,
     Scorecard,
+    Items,
 };
 
 struct CommandLine {
@@ -72,9 +73,10 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The value of --columns: item numbers 0..55 (or f:FIGURE, r:COLUMN) separated by commas, at
-// most 17 of them; an empty text stands for items 0 to 16. Returns the message saying what is
-// wrong, or none.
-BilingualText ParseColumnList(std::string_view text, std::vector<int>& items);
+// most 17 of them; an empty text stands for items 0 to 16. For the analysis form (tidy) the
+// count is not limited and "all" stands for every item 0 to 55; without it "all" is refused.
+// Returns the message saying what is wrong, or none.
+BilingualText ParseColumnList(std::string_view text, std::vector<int>& items, bool tidy = false);
 // The value of --sort: one to three item numbers, each optionally followed by a (ascending)
 // or d (descending, the default), separated by commas. Returns a message or none.
 BilingualText ParseSortKeys(std::string_view text, std::vector<SortLevel>& keys);

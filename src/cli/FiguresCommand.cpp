@@ -1,8 +1,8 @@
 // --figures: the fan's figures kept in the user's store, one a line.
-#include <cstdio>
 #include <string>
 
 #include "cli/HeadlessCommand.h"
+#include "cli/StandardOutput.h"
 #include "cli/StoreCommands.h"
 
 namespace {
@@ -20,7 +20,7 @@ int RunFigures(const CommandLine&) {
     for (const FigureInfo& f : figures)
         out += f.name + "\t" + std::to_string(f.rows) + "\t" + std::to_string(f.decimals) + "\t" +
                f.importedAt + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    WriteStandardOutput(out);
     if (figures.empty())
         Say("保存先に自分の指数はありません (--import-figures で取りこめます)。",
             "the store holds no figures of your own (--import-figures brings them in).");

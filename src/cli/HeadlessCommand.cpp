@@ -1,6 +1,6 @@
 #include "cli/HeadlessCommand.h"
 
-#include <cstdio>
+#include "cli/StandardOutput.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ constexpr const HeadlessCommand* kCommands[] = {
     &kDaysCommand,
     &kHistoryCommand,
     &kScorecardCommand,
+    &kItemsCommand,
     &kVersionCommand,
     &kHelpCommand,
 };
@@ -41,7 +42,7 @@ const HeadlessCommand* FindHeadlessCommand(std::string_view word) {
 
 int RunHeadless(const CommandLine& line) {
     for (const HeadlessCommand* command : kCommands)
-        if (command->id == line.command) return command->run(line);
+        if (command->id == line.command) return FinishStandardOutput(command->run(line));
     SayBilingual({"そのｺﾏﾝﾄﾞはありません", "no headless command"});
     return kUsageError;
 }

@@ -53,6 +53,7 @@ extern const HeadlessCommand kExportDbCommand;
 extern const HeadlessCommand kDaysCommand;
 extern const HeadlessCommand kHistoryCommand;
 extern const HeadlessCommand kScorecardCommand;
+extern const HeadlessCommand kItemsCommand;
 extern const HeadlessCommand kVersionCommand;
 extern const HeadlessCommand kHelpCommand;
 

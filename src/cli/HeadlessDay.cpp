@@ -1,10 +1,10 @@
 #include "cli/HeadlessDay.h"
 
 #include <QFile>
-#include <cstdio>
 #include <filesystem>
 
 #include "cli/CommandLine.h"
+#include "cli/StandardOutput.h"
 #include "data/DataArchive.h"
 #include "data/Sjis.h"
 #include "items/ColumnCatalog.h"
@@ -160,8 +160,7 @@ SortDescription DescribeSort(const std::vector<SortLevel>& keys) {
 }
 
 void PrintUtf8(std::string_view sjis) {
-    const std::string utf8 = Utf8FromSjis(sjis);
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    WriteStandardOutput(Utf8FromSjis(sjis));
 }
 
 namespace {
@@ -182,7 +181,7 @@ void Utf8Output::Write(std::string_view sjis) {
 }
 
 void Utf8Output::Flush() {
-    std::fwrite(block_.data(), 1, block_.size(), stdout);
+    WriteStandardOutput(block_);
     block_.clear();
 }
 

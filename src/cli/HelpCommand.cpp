@@ -1,9 +1,9 @@
 // --help: built from the commands' own usage lines, between the window's lines and the notes
 // that hold for every command.
-#include <cstdio>
 #include <string>
 
 #include "cli/HeadlessCommand.h"
+#include "cli/StandardOutput.h"
 
 namespace {
 
@@ -35,10 +35,14 @@ constexpr const char* kHelpTail =
     "           Writes a UTF-8 byte order mark first, for a file opened in Japanese Excel\n"
     "           by a double-click.\n"
     "\n"
-    "-- の後の語はすべてﾌｧｲﾙ名です。一文字のﾀﾞｯｼｭで始まるｵﾌﾟｼｮﾝ (-style など) は\n"
-    "ウィンドウを開くときだけ Qt に渡ります。\n"
-    "Every word after -- is a file name. Single-dash options (-style ...) go to Qt, and only\n"
-    "when a window is opened.\n"
+    "--tidy, --bom, --codes, --marks, --columns, --column-set, --sort, --progress は\n"
+    "コマンドの語の後ならどこに置いてもかまいません (kebario --odds --tidy 05 11R ...)。\n"
+    "These options may stand anywhere after the command word, before its other words too\n"
+    "(kebario --odds --tidy 05 11R ...).\n"
+    "-- でｵﾌﾟｼｮﾝは終わり、その後の語はすべてそのまま VENUE, RACE やﾌｧｲﾙ名です。\n"
+    "一文字のﾀﾞｯｼｭで始まるｵﾌﾟｼｮﾝ (-style など) はウィンドウを開くときだけ Qt に渡ります。\n"
+    "The options end at --: every word after it is taken as it is, for VENUE, RACE or a\n"
+    "file name. Single-dash options (-style ...) go to Qt, and only when a window is opened.\n"
     "JO, TY, OZ, BA の各ﾌｧｲﾙは競争馬ﾃﾞｰﾀﾌｧｲﾙと同じﾌｫﾙﾀﾞ・同じ日付のものを使います。\n"
     "The day's JO, TY, OZ and BA files are those beside the runner file with its date.\n"
     "RUNNERFILE にはその日のﾌｧｲﾙの圧縮ﾌｧｲﾙ (.zip, .lzh) も指定できます。展開せずに、\n"
@@ -48,13 +52,15 @@ constexpr const char* kHelpTail =
     "runner file of the earliest date (KYB before KYA) and the other files in the archive.\n"
     "A file in an archive may be named too: day.zip/KYB261219.txt.\n"
     "出力は UTF-8、メッセージは標準エラーに出ます。 Output is UTF-8; messages go to\n"
-    "standard error.\n";
+    "standard error.\n"
+    "標準出力に書けないとき (ﾃﾞｨｽｸがいっぱいなど) は終了ｺｰﾄﾞ 1 です。\n"
+    "When standard output cannot be written (a full disk ...), the exit status is 1.\n";
 
 int RunHelp(const CommandLine&) {
     std::string help = kHelpHead;
     for (const HeadlessCommand* command : HeadlessCommands()) help += command->usage;
     help += kHelpTail;
-    std::fwrite(help.data(), 1, help.size(), stdout);
+    WriteStandardOutput(help);
     return 0;
 }
 

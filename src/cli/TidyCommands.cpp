@@ -1,19 +1,18 @@
 // The tidy form of --table, --races and --odds.
 #include "cli/TidyCommands.h"
 
-#include <cstdio>
-
 #include "cli/CommandLine.h"
 #include "cli/HeadlessDay.h"
+#include "cli/StandardOutput.h"
 #include "table/TidyCsv.h"
 
 void PrintBom(const CommandLine& line) {
-    if (line.bom) std::fputs("\xEF\xBB\xBF", stdout);
+    if (line.bom) WriteStandardOutput("\xEF\xBB\xBF");
 }
 
 void PrintTidy(const CommandLine& line, const std::string& utf8) {
     PrintBom(line);
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    WriteStandardOutput(utf8);
 }
 
 int RunTidyTable(HeadlessDay& day, const CommandLine& line) {

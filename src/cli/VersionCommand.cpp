@@ -1,14 +1,13 @@
 // --version: the program's name and version.
-#include <cstdio>
-
 #include "cli/HeadlessCommand.h"
+#include "cli/StandardOutput.h"
 #include "qt/AppIdentity.h"
 #include "qt/QtText.h"
 
 namespace {
 
 int RunVersion(const CommandLine&) {
-    std::printf("%s (kebario) %s\n", ToUtf8(ApplicationName()).c_str(), kAppVersion);
+    WriteStandardOutput(ToUtf8(ApplicationName()) + " (kebario) " + kAppVersion + "\n");
     return 0;
 }
 

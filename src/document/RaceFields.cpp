@@ -15,6 +15,14 @@ std::string Trimmed(std::string_view sjis) {
     return std::string(TrimBlanks(Utf8FromSjis(sjis)));
 }
 
+// The conditions line joins its parts with slashes: one left at either end (a weight rule of
+// none, an unlisted symbol) separates nothing.
+std::string WithoutOuterSlashes(std::string text) {
+    const std::size_t first = text.find_first_not_of('/');
+    if (first == std::string::npos) return {};
+    return std::string(TrimBlanks(text.substr(first, text.find_last_not_of('/') + 1 - first)));
+}
+
 }  // namespace
 
 const RaceProgram* CurrentRaceProgram(const CNuvraDoc& doc) {
@@ -31,13 +39,12 @@ std::vector<std::string> TidyRaceFields(const CNuvraDoc& doc) {
     fields.push_back(when.size() >= 12
                          ? std::string(when.substr(8, 2)) + ":" + std::string(when.substr(10, 2))
                          : std::string());
-    fields.push_back(Trimmed(UpToBlank(p->raceName.view())));
+    // Only the field's padding goes: a name may hold blanks ("湖畔 ハンデキャップ").
+    fields.push_back(Trimmed(p->raceName.view()));
     fields.push_back(p->gradeCode > 0 ? Trimmed(GradeText(p->gradeCode)) : std::string());
     fields.push_back(p->distance > 0 ? std::to_string(p->distance) : std::string());
     fields.push_back(Trimmed(CourseLineText(*p)));
     fields.push_back(Trimmed(CategoryText(p->categoryCode) + ConditionText(p->conditionCode)));
-    std::string rules = Trimmed(ConditionsLineText(*p));
-    if (!rules.empty() && rules.back() == '/') rules.pop_back();
-    fields.push_back(std::move(rules));
+    fields.push_back(WithoutOuterSlashes(Trimmed(ConditionsLineText(*p))));
     return fields;
 }

@@ -121,6 +121,11 @@ constexpr CodeText kEquipment[] = {
     {20, "特注", kRed},
 };
 
+const CodeTable<Rgb>& HeavyTrackTable() {
+    static const CodeTable<Rgb> table(kHeavyTrack);
+    return table;
+}
+
 }  // namespace
 
 CellText RiseText(int code) {
@@ -148,11 +153,16 @@ CellText HoofText(int code) {
     return Cell(table, code);
 }
 CellText HeavyTrackText(int code) {
-    static const CodeTable<Rgb> table(kHeavyTrack);
-    CellText cell = Cell(table, code);
+    CellText cell = Cell(HeavyTrackTable(), code);
     if (cell.text.empty()) cell = {"---", kWhite};
     return cell;
 }
+
+std::string ListedCodeText(CellText (*table)(int code), int code) {
+    if (table == HeavyTrackText) return Cell(HeavyTrackTable(), code).text;
+    return table ? table(code).text : std::string();
+}
+
 CellText ClassText(int code) {
     static const CodeTable<Rgb> table(kClass);
     return Cell(table, code);

@@ -24,3 +24,7 @@ CellText ClassText(int code);             // item 23
 CellText BlinkerText(int code);           // item 34
 CellText ApprenticeText(int code);        // item 37
 CellText EquipmentText(int code);         // item 55
+
+// The text a code table lists for the code, "" for an unlisted one: what the analysis forms
+// give, where HeavyTrackText's "---" (no data) is a missing value.
+std::string ListedCodeText(CellText (*table)(int code), int code);

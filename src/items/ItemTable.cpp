@@ -131,6 +131,27 @@ int ItemFromLongName(std::string_view sjisLongName) {
     return Find(TheTexts().itemByLongName, sjisLongName);
 }
 
+ItemKind KindOfItem(int item) {
+    const ItemEntry* entry = FindItem(item);
+    if (!entry || entry->form == CellForm::Text) return ItemKind::Text;
+    if (entry->form == CellForm::Code || entry->form == CellForm::CodeIfNotNegative)
+        return ItemKind::Code;
+    return ItemKind::Number;
+}
+
+const char* ItemSourceFile(int item) {
+    // The table's order follows the files: the runner file's fields (those from 34 on only in
+    // its second variant, as the line reader takes them), then JO's, then TY's.
+    if (!IsItem(item)) return "";
+    if (item <= 33) return "KYA";
+    if (item <= 39) return "KYB";
+    return item <= 48 ? "JO" : "TY";
+}
+
+std::string UnpaddedHeading(int item) {
+    return IsItem(item) ? Unpadded(kItemTable[item].heading) : std::string();
+}
+
 ItemAlign CellAlignment(std::size_t position, int item) {
     const ItemEntry* entry = FindItem(item);
     const ItemAlign align = entry ? entry->align : ItemAlign::Right;

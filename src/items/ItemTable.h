@@ -326,6 +326,15 @@ std::string CutHeading(int item, std::size_t maxBytes);
 int ItemFromHeading(std::string_view sjisHeading);
 int ItemFromLongName(std::string_view sjisLongName);
 
+// What an item's value is, as the list of items (--items) names it.
+enum class ItemKind : std::uint8_t { Number, Text, Code };
+ItemKind KindOfItem(int item);
+// The data file an item is read from: "KYA" (the runner file, either variant), "KYB" (the
+// runner file's second variant only), "JO" or "TY"; "" outside 0..55.
+const char* ItemSourceFile(int item);
+// The heading without the blanks that set its column's width ("騎手名"), UTF-8.
+std::string UnpaddedHeading(int item);
+
 // The alignment of an item's text in the column at that position. The second column (the
 // horse name's) is left-aligned unless its item is centred.
 ItemAlign CellAlignment(std::size_t position, int item);

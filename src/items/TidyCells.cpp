@@ -2,6 +2,7 @@
 
 #include "data/Records.h"
 #include "data/Sjis.h"
+#include "items/CodeTexts.h"
 #include "items/ItemFormat.h"
 #include "items/ItemTable.h"
 
@@ -11,6 +12,12 @@ constexpr std::string_view kWideBlank = "\u3000";
 
 bool IsCodeForm(CellForm form) {
     return form == CellForm::Code || form == CellForm::CodeIfNotNegative;
+}
+
+// Two decimals of hundredths not below 0: 15 -> "0.15", 5725 -> "57.25".
+std::string HundredthsExactly(std::int32_t v) {
+    const std::int32_t cents = v % 100;
+    return std::to_string(v / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents);
 }
 
 }  // namespace
@@ -39,8 +46,14 @@ std::string TidyItemText(const RunnerEntry& e, int item) {
     const ItemEntry* entry = FindItem(item);
     if (!entry) return {};
     if (entry->form == CellForm::Text) return std::string(TrimBlanks(Utf8FromSjis(entry->text(e))));
-    if (!ItemShowsValue(*entry, entry->number(e))) return {};
-    // The table's own text of a shown value is already a plain number or a code's text.
+    const std::int32_t v = entry->number(e);
+    if (!ItemShowsValue(*entry, v)) return {};
+    if (IsCodeForm(entry->form))
+        return std::string(TrimBlanks(Utf8FromSjis(ListedCodeText(entry->codes, v))));
+    // The table shows one decimal of the hundredths: the exact value, as the database has it.
+    if (entry->form == CellForm::HundredthsIfNotNegative && v % 10 != 0)
+        return HundredthsExactly(v);
+    // The table's own text of a shown number is already a plain decimal.
     const std::string text = Utf8FromSjis(FormatItem(e, item).text);
     return std::string(TrimBlanks(text));
 }

@@ -31,7 +31,8 @@ TEST(CommandLine, WordsBehindACommandAreItsOwn) {
         const char* runnerFile;
     } cases[] = {
         {"--table 05 -3R day.txt", Command::Table, "05", "-3R", false, "day.txt"},
-        {"--table -h --sort day.txt", Command::Table, "-h", "--sort", false, "day.txt"},
+        {"--table -h --help day.txt", Command::Table, "-h", "--help", false, "day.txt"},
+        {"--table -- --sort -3R day.txt", Command::Table, "--sort", "-3R", false, "day.txt"},
         {"--table --all day.txt", Command::Table, "", "", true, "day.txt"},
         {"day.txt --table 05:東京 11R", Command::Table, "05:東京", "11R", false, "day.txt"},
         {"--races -- -day.txt", Command::Races, "", "", false, "-day.txt"},
@@ -350,6 +351,88 @@ TEST(CommandLine, ColumnLists) {
     ASSERT_TRUE(p.line.columns);
     EXPECT_EQ(p.line.columns->size(), 17u);
     EXPECT_FALSE(Parse("--table 05 1R day.txt").line.columns);
+}
+
+TEST(CommandLine, OptionsStandAnywhereAfterTheCommandWord) {
+    struct Case {
+        const char* line;
+        const char* venue;
+        const char* race;
+        bool all;
+        bool tidy, codes, bom, marks;
+        const char* file;
+        const char* error = "";  // the English message's start, when refused
+    } cases[] = {
+        {"--odds --tidy 05 11R day.txt", "05", "11R", false, true, false, false, false, "day.txt"},
+        {"--odds 05 --tidy 11R day.txt", "05", "11R", false, true, false, false, false, "day.txt"},
+        {"--table --tidy --all day.txt", "", "", true, true, false, false, false, "day.txt"},
+        {"--table --bom --codes --tidy --marks --all day.txt", "", "", true, true, true, true, true,
+         "day.txt"},
+        {"--table --columns 0,5 --sort 5a 05 --marks 1R day.txt", "05", "1R", false, false, false,
+         false, true, "day.txt"},
+        {"--sheet --marks out.pdf --columns 0,5 05 1R day.txt", "05", "1R", false, false, false,
+         false, true, "day.txt"},
+        // "--" ends the options: the words after it are the command's as they are.
+        {"--table -- --tidy 1R day.txt", "--tidy", "1R", false, false, false, false, false,
+         "day.txt"},
+        {"--table --tidy -- --all 1R day.txt", "--all", "1R", false, true, false, false, false,
+         "day.txt"},
+        // Options of other commands are refused as before, not taken for VENUE or OUT.
+        {"--sheet --tidy out.pdf --all day.txt", "", "", true, true, false, false, false, "",
+         "--tidy, --codes and --bom belong to "},
+        {"--odds --columns 0,1 05 1R day.txt", "05", "1R", false, false, false, false, false, "",
+         "--columns, --column-set and --sort belong to "},
+        {"--table --sort 05 1R day.txt", "1R", "day.txt", false, false, false, false, false, "",
+         "--table needs VENUE RACE (or --all) and RUNNERFILE (see --help)"},
+        {"--odds --tidy 05", "", "", false, true, false, false, false, "",
+         "--odds needs VENUE RACE RUNNERFILE (see --help)"},
+    };
+    for (const Case& c : cases) {
+        ParsedCommandLine p = Parse(c.line);
+        EXPECT_TRUE(p.error.english.starts_with(c.error)) << c.line << ": " << p.error.english;
+        EXPECT_EQ(p.error.empty(), !*c.error) << c.line;
+        if (*c.error) continue;
+        EXPECT_EQ(p.line.venue, c.venue) << c.line;
+        EXPECT_EQ(p.line.race, c.race) << c.line;
+        EXPECT_EQ(p.line.allRaces, c.all) << c.line;
+        EXPECT_EQ(p.line.tidy, c.tidy) << c.line;
+        EXPECT_EQ(p.line.codes, c.codes) << c.line;
+        EXPECT_EQ(p.line.bom, c.bom) << c.line;
+        EXPECT_EQ(p.line.marks, c.marks) << c.line;
+        EXPECT_EQ(p.line.runnerFile, c.file) << c.line;
+    }
+}
+
+TEST(CommandLine, EveryItemForTheAnalysisFormOnly) {
+    std::vector<int> every;
+    for (int n = 0; n <= 55; ++n) every.push_back(n);
+    const std::string eighteen = "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17";
+    struct Case {
+        std::string line;
+        std::vector<int> columns;  // empty: refused
+    } cases[] = {
+        {"--table 05 1R --columns all --tidy day.txt", every},
+        {"--table --all --tidy --codes --columns all day.txt", every},
+        {"--table 05 1R --tidy --columns " + eighteen + " day.txt",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+        // The display form and the sheet keep to 17 columns.
+        {"--table 05 1R --columns all day.txt", {}},
+        {"--sheet out.pdf --all --columns all day.txt", {}},
+        {"--table 05 1R --columns " + eighteen + " day.txt", {}},
+        {"--table 05 1R --tidy --columns all,5 day.txt", {}},
+        {"--table 05 1R --tidy --columns ALL day.txt", {}},
+    };
+    for (const Case& c : cases) {
+        ParsedCommandLine p = Parse(c.line);
+        EXPECT_EQ(p.error.empty(), !c.columns.empty()) << c.line << " " << p.error.english;
+        if (!c.columns.empty()) {
+            ASSERT_TRUE(p.line.columns) << c.line;
+            EXPECT_EQ(*p.line.columns, c.columns) << c.line;
+        }
+    }
+    EXPECT_EQ(Parse("--table 05 1R --columns all day.txt").error.english,
+              "--columns all comes with --tidy (the display form shows at most 17 items) (see "
+              "--help)");
 }
 
 TEST(CommandLine, SortKeys) {

@@ -32,6 +32,10 @@ TEST(TidyCells, MissingValuesAreEmptyAndNumbersPlain) {
         {8, [](RunnerEntry& e) { e.popularityIndex = 37; }, "3", 3},
         {15, [](RunnerEntry& e) { e.baseWinRank = 0; }, "", std::nullopt},
         {36, [](RunnerEntry& e) { e.weightCarried = 5700; }, "57.0", 57},
+        // The exact value where the table's one decimal would round it.
+        {36, [](RunnerEntry& e) { e.weightCarried = 15; }, "0.15", 0.15},
+        {36, [](RunnerEntry& e) { e.weightCarried = 5725; }, "57.25", 57.25},
+        {36, [](RunnerEntry& e) { e.weightCarried = 5705; }, "57.05", 57.05},
         // A first run (初 in the table) has no number.
         {14, [=](RunnerEntry& e) { e.rotation = M; }, "", std::nullopt},
         {14, [](RunnerEntry& e) { e.rotation = 20; }, "2", 2},
@@ -39,6 +43,12 @@ TEST(TidyCells, MissingValuesAreEmptyAndNumbersPlain) {
         {12, [](RunnerEntry& e) { e.runningStyle = 10; }, "逃げ", 1, "1"},
         {12, [=](RunnerEntry& e) { e.runningStyle = M; }, "", std::nullopt, ""},
         {17, [](RunnerEntry& e) { e.trainingArrow = -10; }, "", std::nullopt, ""},
+        // 重適性 with no data (the table's ---): an empty text, the file's code beside it.
+        {22, [](RunnerEntry& e) { e.heavyTrackCode = 10; }, "得意", 1, "1"},
+        {22, [](RunnerEntry& e) { e.heavyTrackCode = 90; }, "", 9, "9"},
+        {22, [](RunnerEntry& e) { e.heavyTrackCode = 0; }, "", 0, "0"},
+        {22, [=](RunnerEntry& e) { e.heavyTrackCode = M; }, "", std::nullopt, ""},
+        {13, [](RunnerEntry& e) { e.distanceAptitude = 40; }, "", 4, "4"},
         // Stored texts lose their padding, ASCII and full-width.
         {1,
          [](RunnerEntry& e) { e.horseName.Assign(ToSjis(std::string_view("ヨル キング  　 "))); },
