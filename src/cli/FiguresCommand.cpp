@@ -4,6 +4,7 @@
 #include "cli/HeadlessCommand.h"
 #include "cli/StandardOutput.h"
 #include "cli/StoreCommands.h"
+#include "data/TextChecks.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int RunFigures(const CommandLine&) {
     for (const FigureInfo& f : figures)
         out += f.name + "\t" + std::to_string(f.rows) + "\t" + std::to_string(f.decimals) + "\t" +
                f.importedAt + "\n";
-    WriteStandardOutput(out);
+    WriteStandardOutput(TerminalSafe(out));
     if (figures.empty())
         Say("保存先に自分の指数はありません (--import-figures で取りこめます)。",
             "the store holds no figures of your own (--import-figures brings them in).");

@@ -7,6 +7,7 @@
 #include "cli/StandardOutput.h"
 #include "data/DataArchive.h"
 #include "data/Sjis.h"
+#include "data/TextChecks.h"
 #include "items/ColumnCatalog.h"
 #include "items/Columns.h"
 #include "qt/AppIdentity.h"
@@ -16,6 +17,7 @@
 #include "season/SeasonIndex.h"
 #include "settings/DataFileNames.h"
 #include "store/SqliteUserStore.h"
+#include "table/TableCsv.h"
 
 namespace {
 
@@ -159,8 +161,9 @@ SortDescription DescribeSort(const std::vector<SortLevel>& keys) {
     return sort;
 }
 
-void PrintUtf8(std::string_view sjis) {
-    WriteStandardOutput(Utf8FromSjis(sjis));
+void PrintUtf8(std::string_view sjis, bool excel) {
+    const std::string text = TerminalSafe(Utf8FromSjis(sjis));
+    WriteStandardOutput(excel ? ExcelSafeCsv(text) : text);
 }
 
 namespace {
@@ -181,7 +184,9 @@ void Utf8Output::Write(std::string_view sjis) {
 }
 
 void Utf8Output::Flush() {
-    WriteStandardOutput(block_);
+    // Written in whole lines, so each block is whole records.
+    const std::string text = TerminalSafe(block_);
+    WriteStandardOutput(excel ? ExcelSafeCsv(text) : text);
     block_.clear();
 }
 

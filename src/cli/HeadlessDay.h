@@ -55,8 +55,9 @@ std::optional<int> VenueFilterOf(std::string_view venue);
 // does, a missing third level counting as none.
 SortDescription DescribeSort(const std::vector<SortLevel>& keys);
 
-// Shift-JIS output (CSV, lists) written to standard output as UTF-8.
-void PrintUtf8(std::string_view sjis);
+// Shift-JIS output (CSV, lists) written to standard output as UTF-8, with control characters
+// as U+FFFD; with excel (--bom) as ExcelSafeCsv has it.
+void PrintUtf8(std::string_view sjis, bool excel = false);
 
 // The same for output written while it is made: each piece is converted as it comes and
 // the text goes out in blocks, so that a whole day's table is never held at once.
@@ -68,6 +69,7 @@ class Utf8Output {
     Utf8Output& operator=(const Utf8Output&) = delete;
     // A piece that ends after an ASCII byte (a line, say), so that no character is cut.
     void Write(std::string_view sjis);
+    bool excel = false;  // as PrintUtf8's
 
   private:
     void Flush();

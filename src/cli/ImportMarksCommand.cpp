@@ -27,7 +27,7 @@ int RunImportMarks(const CommandLine& line) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     if (in.bad()) return FailUsage(unreadable);
-    const MarksCsvContent content = ParseMarksCsv(DecodeCsvBytes(bytes.str()));
+    const MarksCsvContent content = ParseMarksCsvBytes(bytes.str());
 
     if (!content.refused.empty())
         return SayRefusedRows(content.refused, content.refused.size(), content.rows);

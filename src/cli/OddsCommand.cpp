@@ -56,7 +56,7 @@ int RunOdds(const CommandLine& line) {
         for (std::size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + CsvField(row[i]);
         out += "\n";
     }
-    PrintUtf8(out);
+    PrintUtf8(out, line.bom);
     return 0;
 }
 

@@ -31,7 +31,7 @@ int RunRaces(const CommandLine& line) {
                ProgrammeText(doc, &CNuvraDoc::ComposeCourseText) + "\t" +
                ProgrammeText(doc, &CNuvraDoc::ComposeConditionText) + "\n";
     });
-    PrintUtf8(out);
+    PrintUtf8(out, line.bom);
     return 0;
 }
 

@@ -14,9 +14,10 @@ namespace {
 // raises a message (fewer than six runners) keeps its rows, as --table prints them, and the
 // message names it.
 void PrintAllRacesTable(CNuvraDoc& doc, const std::vector<int>& items,
-                        const std::vector<SortLevel>& sortKeys, bool notes) {
+                        const std::vector<SortLevel>& sortKeys, bool notes, bool excel) {
     static const std::string kLeadHeading = ToSjis(u8"開催場所,レース番号,");
     Utf8Output out;
+    out.excel = excel;
     std::string line = kLeadHeading + TableHeader(items, notes);
     out.Write(line);
     std::string lead;
@@ -47,12 +48,12 @@ int RunTable(const CommandLine& line) {
     if (line.tidy) return RunTidyTable(day, line);
     PrintBom(line);
     if (line.allRaces) {
-        PrintAllRacesTable(doc, items, line.sortKeys, line.marks);
+        PrintAllRacesTable(doc, items, line.sortKeys, line.marks, line.bom);
         return 0;
     }
     if (!day.SelectNamedRace(line)) return kUsageError;
     if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
-    PrintUtf8(BuildTableCsv(doc, items, line.marks));
+    PrintUtf8(BuildTableCsv(doc, items, line.marks), line.bom);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include "cli/CommandLine.h"
 #include "cli/HeadlessDay.h"
 #include "cli/StandardOutput.h"
+#include "data/TextChecks.h"
+#include "table/TableCsv.h"
 #include "table/TidyCsv.h"
 
 void PrintBom(const CommandLine& line) {
@@ -12,7 +14,9 @@ void PrintBom(const CommandLine& line) {
 
 void PrintTidy(const CommandLine& line, const std::string& utf8) {
     PrintBom(line);
-    WriteStandardOutput(utf8);
+    // What the store kept before its texts were checked may hold ESC and the like.
+    // With --bom the text is for Excel.
+    WriteStandardOutput(line.bom ? ExcelSafeCsv(TerminalSafe(utf8)) : TerminalSafe(utf8));
 }
 
 int RunTidyTable(HeadlessDay& day, const CommandLine& line) {

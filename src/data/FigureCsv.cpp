@@ -9,6 +9,7 @@
 
 #include "data/Figures.h"
 #include "data/KeyedCsv.h"
+#include "data/TextChecks.h"
 
 namespace {
 
@@ -64,7 +65,16 @@ struct Columns {
 
 std::optional<BilingualText> ReadHeading(const CsvRecords& record, bool hasDefaultDate,
                                          Columns& c) {
-    auto figure = [&c](std::size_t i, std::string_view raw) -> std::optional<BilingualText> {
+    auto figure = [&](std::size_t i, std::string_view raw) -> std::optional<BilingualText> {
+        // A name goes to the store and to terminals: no escape sequences in it.
+        if (std::optional<char32_t> control = FirstRefusedControl(raw)) {
+            const std::string at = std::to_string(record.Line()), column = std::to_string(i + 1);
+            return BilingualText{at + " 行目: 見出しの " + column + " 列目に制御文字 " +
+                                     CharacterCode(*control) + " があります。",
+                                 "line " + at + ": the heading of column " + column +
+                                     " holds the control character " + CharacterCode(*control) +
+                                     "."};
+        }
         const std::string cleaned = Clean(raw);
         std::string name;
         for (char ch : Trimmed(cleaned)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/Sjis.h"
+#include "data/TextChecks.h"
 #include "data/Venues.h"
 
 namespace keyed_csv {
@@ -231,6 +232,7 @@ std::optional<BilingualText> ReadKeyedCsv(
         return BilingualText{
             "ファイルが大きすぎます (" + std::to_string(maxBytes >> 20) + " MB まで)。",
             "the file is too large (" + std::to_string(maxBytes >> 20) + " MB at most)."};
+    if (std::optional<BilingualText> fault = CsvEncodingFault(bytes)) return fault;
     const std::string text = DecodeCsvBytes(bytes);
     CsvRecords record(text);
     bool headed = false;

@@ -237,7 +237,8 @@ void CMainFrame::OnCsvExport() {
     if (!target) return;
     QString error;
     // A day with marks or memos saves them too; any other day's file is as it always was.
-    const std::string csv = BuildTableCsv(doc_, doc_.ColumnItems(), doc_.HasNotes());
+    // Saved for Excel: no cell of it may be taken for a formula.
+    const std::string csv = ExcelSafeCsv(BuildTableCsv(doc_, doc_.ColumnItems(), doc_.HasNotes()));
     // The file's name is shown as the dialog gave it; Shift-JIS would lose what it lacks.
     if (!SaveCsv(target->native, csv, target->encoding, &error)) {
         doc_.GetNotifier().NotifyUtf8(

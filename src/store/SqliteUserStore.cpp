@@ -81,8 +81,16 @@ std::string Describe(int code, int error, const char* detail, const std::string&
         case SQLITE_CORRUPT:
             return "保存先のファイルが壊れているか、ケバリオのものではありません: " + path +
                    "\nファイルは変更せずにそのまま残してあります。";
-        case SQLITE_CANTOPEN:
+        case SQLITE_CANTOPEN: {
+            // A link that points nowhere says only ENOENT: name the link and its target.
+            std::error_code fault;
+            if (std::filesystem::is_symlink(path, fault) && !std::filesystem::exists(path, fault)) {
+                const std::string target = std::filesystem::read_symlink(path, fault).string();
+                return "保存先を開けません: " + path + " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " + target +
+                       " がありません。";
+            }
             return "保存先を開けません: " + path + (error ? " (" + ErrnoText(error) + ")" : "");
+        }
         case SQLITE_IOERR:
             return "保存先の読み書きに失敗しました (" + ErrnoText(error) + ")。";
         default:

@@ -1,12 +1,14 @@
 #include "table/CsvRecords.h"
 
-std::vector<CsvRecord> ReadCsvRecords(std::string_view text) {
+std::vector<CsvRecord> ReadCsvRecords(std::string_view text, QuotedCrLf crlf) {
     std::vector<CsvRecord> records;
-    VisitCsvRecords(text, [&](CsvRecord&& record) { records.push_back(std::move(record)); });
+    VisitCsvRecords(
+        text, [&](CsvRecord&& record) { records.push_back(std::move(record)); }, crlf);
     return records;
 }
 
-void VisitCsvRecords(std::string_view text, const std::function<void(CsvRecord&&)>& visit) {
+void VisitCsvRecords(std::string_view text, const std::function<void(CsvRecord&&)>& visit,
+                     QuotedCrLf crlf) {
     int line = 1;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -20,21 +22,27 @@ void VisitCsvRecords(std::string_view text, const std::function<void(CsvRecord&&
                     ++i;
                 } else if (c == '"') {
                     quoted = false;
-                } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                    // CRLF inside a field: the memo's own line break.
+                } else if (c == '\r' && crlf == QuotedCrLf::AsLf && i + 1 < text.size() &&
+                           text[i + 1] == '\n') {
+                    // The LF that follows stands for both.
                 } else {
-                    if (c == '\n') ++line;
+                    // A line break inside quotes is the field's, CR and all, so that a memo
+                    // comes back as it was written.
+                    if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+                        ++line;
                     record.fields.back() += c;
                 }
             } else if (c == '"') {
                 quoted = true;
             } else if (c == ',') {
                 record.fields.emplace_back();
-            } else if (c == '\n') {
+            } else if (c == '\n' || c == '\r') {
+                // LF, CRLF, or CR alone as an old Mac editor ends its lines.
+                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
                 ++line;
                 ++i;
                 break;
-            } else if (c != '\r') {
+            } else {
                 record.fields.back() += c;
             }
         }

@@ -16,10 +16,16 @@ struct CsvRecord {
     bool unterminated = false;  // a quote left open at the end of the file
 };
 
-// Every record; a line break inside quotes is the field's, kept as "\n" (CRLF too).
-std::vector<CsvRecord> ReadCsvRecords(std::string_view text);
+// What a CRLF inside quotes becomes: kept as it is (a memo that comes back as it was written),
+// or "\n" (for texts that hold no CR).
+enum class QuotedCrLf { Keep, AsLf };
+
+// Every record; lines end with LF, CRLF or CR alone. A line break inside quotes is the
+// field's.
+std::vector<CsvRecord> ReadCsvRecords(std::string_view text, QuotedCrLf crlf = QuotedCrLf::Keep);
 // The same one record at a time, so that a file of many rows is not held twice.
-void VisitCsvRecords(std::string_view text, const std::function<void(CsvRecord&&)>& visit);
+void VisitCsvRecords(std::string_view text, const std::function<void(CsvRecord&&)>& visit,
+                     QuotedCrLf crlf = QuotedCrLf::Keep);
 
 // Whether a record is a blank line.
 bool IsBlankCsvRecord(const CsvRecord& record);

@@ -160,15 +160,19 @@ HorseCsvContent<Row> ReadRows(std::string_view utf8, std::span<const Heading> he
     };
 
     bool first = true, stop = false;
-    VisitCsvRecords(utf8, [&](CsvRecord&& record) {
-        if (stop) return;
-        if (!first) return readRow(record);
-        first = false;
-        if (const std::optional<BilingualText> fault = readHeading(record)) {
-            stop = true;
-            refuseAt(1, *fault);
-        }
-    });
+    // The lists' texts hold LF alone: a CRLF in a quoted memo is its line break.
+    VisitCsvRecords(
+        utf8,
+        [&](CsvRecord&& record) {
+            if (stop) return;
+            if (!first) return readRow(record);
+            first = false;
+            if (const std::optional<BilingualText> fault = readHeading(record)) {
+                stop = true;
+                refuseAt(1, *fault);
+            }
+        },
+        QuotedCrLf::AsLf);
     if (first) {
         stop = true;
         refuseAt(1, Reason("1 行目が見出しではありません", "line 1 is not the heading"));

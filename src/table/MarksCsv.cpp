@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/Sjis.h"
+#include "data/TextChecks.h"
 #include "data/Venues.h"
 #include "table/CsvRecords.h"
 #include "table/TableCsv.h"
@@ -166,6 +167,10 @@ MarksCsvContent ParseMarksCsv(std::string_view utf8) {
                               "a race memo row (no horse number) has a horse code"));
                 continue;
             }
+            if (std::optional<BilingualText> fault = MemoFault(f[memoAt])) {
+                refuse(std::move(*fault));
+                continue;
+            }
             const RaceKey key{f[0], *venue, *race};
             if (auto [it, added] = raceLines.emplace(key, record.line); !added) {
                 refuse(Reason(std::to_string(it->second) + " 行目と同じレースです",
@@ -181,6 +186,12 @@ MarksCsvContent ParseMarksCsv(std::string_view utf8) {
                           "bad horse number \"" + f[3] + "\" (1-99 expected)"));
             continue;
         }
+        std::optional<BilingualText> fault = HorseNameFault(f[4]);
+        if (!fault) fault = MemoFault(f[memoAt]);
+        if (fault) {
+            refuse(std::move(*fault));
+            continue;
+        }
         const RunnerKey key{f[0], *venue, *race, *horse};
         if (auto [it, added] = runnerLines.emplace(key, record.line); !added) {
             refuse(Reason(std::to_string(it->second) + " 行目と同じ馬です",
@@ -192,4 +203,13 @@ MarksCsvContent ParseMarksCsv(std::string_view utf8) {
             {key, f[4], *mark, f[memoAt], code == "00000000" ? std::string() : code});
     }
     return content;
+}
+
+MarksCsvContent ParseMarksCsvBytes(std::string_view bytes) {
+    if (std::optional<BilingualText> fault = CsvEncodingFault(bytes)) {
+        MarksCsvContent content;
+        content.refused.push_back({1, std::move(*fault)});
+        return content;
+    }
+    return ParseMarksCsv(DecodeCsvBytes(bytes));
 }

@@ -35,5 +35,9 @@ struct MarksCsvContent {
 // Reads a decoded file. Every row is checked (date, venue, race and horse numbers, mark,
 // horse code of eight digits or none, column count, a runner or race named twice); a file
 // whose first line is neither heading is refused at its line 1. Horse names, codes and memos
-// are kept as given (code 00000000 is none).
+// are kept as given (code 00000000 is none), unless they are no UTF-8, hold a control
+// character (a memo may hold tabs and line breaks) or are too long (TextChecks).
 MarksCsvContent ParseMarksCsv(std::string_view utf8);
+// A file's bytes: UTF-16, or a UTF-8 heading over rows of Shift-JIS, is refused at line 1 with
+// what is wrong; otherwise as DecodeCsvBytes reads them.
+MarksCsvContent ParseMarksCsvBytes(std::string_view bytes);

@@ -33,6 +33,68 @@ void AppendCsvField(std::string_view text, std::string& out) {
     out += '"';
 }
 
+namespace {
+
+// An optional sign, digits with a decimal point among or after them.
+bool IsNumber(std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+    bool digits = false, point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+}  // namespace
+
+bool NeedsExcelApostrophe(std::string_view cell) {
+    if (cell.empty()) return false;
+    const char c = cell[0];
+    if (c != '=' && c != '+' && c != '-' && c != '@' && c != '\t' && c != '\r') return false;
+    // A lone sign or a row of dashes is a missing value's mark, no formula.
+    if (cell == "+" || cell.find_first_not_of('-') == std::string_view::npos) return false;
+    return !IsNumber(cell);
+}
+
+std::string ExcelSafeCsv(std::string_view csv) {
+    std::string out;
+    out.reserve(csv.size() + csv.size() / 64);
+    std::size_t i = 0;
+    while (i < csv.size()) {
+        // At the start of a field: find its end, and its text inside the quotes.
+        std::size_t end = i;
+        std::string_view text;
+        if (csv[i] == '"') {
+            end = i + 1;
+            while (end < csv.size() &&
+                   !(csv[end] == '"' && (end + 1 >= csv.size() || csv[end + 1] != '"')))
+                end += csv[end] == '"' ? 2 : 1;
+            text = csv.substr(i + 1, end - i - 1);
+            end = std::min(end + 1, csv.size());
+        } else {
+            end = std::min(csv.find_first_of(",\n", i), csv.size());
+            text = csv.substr(i, end - i);
+        }
+        if (NeedsExcelApostrophe(text)) {
+            const bool quoted = csv[i] == '"';
+            if (quoted) out += '"';
+            out += '\'';
+            out += csv.substr(quoted ? i + 1 : i, end - (quoted ? i + 1 : i));
+        } else {
+            out += csv.substr(i, end - i);
+        }
+        if (end >= csv.size()) break;
+        out += csv[end];  // the comma or the line end
+        i = end + 1;
+    }
+    return out;
+}
+
 std::string TableHeader(const std::vector<int>& columnItems, bool notes) {
     static const std::string kNoteHeadings = ToSjis(u8",印,メモ");
     std::string out = BracketHeading();

@@ -11,6 +11,15 @@ std::string CsvField(const std::string& text);
 // The same appended to out.
 void AppendCsvField(std::string_view text, std::string& out);
 
+// A CSV text (UTF-8 or Shift-JIS, lines ending "\n") as Excel is to open it: a text cell that
+// begins with =, +, -, @, a tab or a CR gets a leading apostrophe, so that Excel shows it and
+// never runs it as a formula. A number (-1.5, +4), a lone sign and a row of dashes (a missing
+// value) stay as they are; so does
+// every other byte.
+std::string ExcelSafeCsv(std::string_view csv);
+// Whether a cell's text gets that apostrophe.
+bool NeedsExcelApostrophe(std::string_view cell);
+
 // The current race's table as CSV, in Shift-JIS: a heading line ("枠番" then the long names of
 // the columns) and one line per runner in row order (the bracket number, then each column's
 // cell text). Fields holding a comma, a quote or a line break are quoted. Lines end with "\n".

@@ -211,6 +211,15 @@ TEST(FigureCsv, RefusesWhatItCannotRead) {
          "3 行目: 引用符"},
         {"text after a closing quote", head + "2026-12-19,05,11,7,\"1\"2\n", "", "2 行目: 引用符"},
         {"a quote open in the heading", "日付,場,R,馬番,\"S\n", "", "1 行目: 引用符"},
+        {"an escape in a heading", "日付,場,R,馬番,\"S\x1B[2J\"\n", "",
+         "1 行目: 見出しの 5 列目に制御文字 U+001B があります"},
+        {"a BEL in a heading", "日付,場,R,馬番,A,S\x07\n", "", "見出しの 6 列目に制御文字 U+0007"},
+        {"UTF-16",
+         "\xFF\xFE"
+         "a\0b\0",
+         "", "文字コードが UTF-16 です"},
+        {"a UTF-8 heading over Shift-JIS rows", head + "2026-12-19,05,11,\x83\x41,1\n", "",
+         "見出しは UTF-8 ですが、2 行目から下は UTF-8 ではありません"},
         {"too large", head + std::string(kMaxFigureCsvBytes, ' '), "", "大きすぎます"},
     };
     for (const Case& c : cases) {

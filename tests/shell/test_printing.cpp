@@ -393,8 +393,11 @@ void TestPrinting::csvMatchesTheHeadlessTable() {
     QStringList args{"--table", "05", "02R", "--columns", ColumnString(f.doc.ColumnItems()),
                      "--sort",  "2a"};
     if (notes) args << "--marks";
-    const Run table = Kebario(args << kSample);
+    // Both are made for Excel: the same cells kept from being taken for formulas.
+    Run table = Kebario(args << "--bom" << kSample);
     QCOMPARE(table.status, 0);
+    QVERIFY(table.out.startsWith("\xEF\xBB\xBF"));
+    table.out.remove(0, 3);
     QByteArray written = ReadAll(path);
     if (CsvEncoding(encoding) == CsvEncoding::Utf8WithBom) {
         QVERIFY(written.startsWith("\xEF\xBB\xBF"));
