@@ -19,6 +19,10 @@ class CDlgNoteEdit : public QDialog {
     CDlgNoteEdit(const QString& title, const QString& current, QWidget* parent = nullptr);
     QString Text() const;
 
+  protected:
+    // OK takes a memo that can be kept (its length, no control characters), else says why.
+    void done(int result) override;
+
   private:
     QPlainTextEdit* edit_;
 };
