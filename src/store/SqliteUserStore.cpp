@@ -536,6 +536,56 @@ bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
     return Commit(ok, kKept);
 }
 
+std::optional<RunnerNoteChange> SqliteUserStore::ChangeRunnerNote(const RunnerNote& note,
+                                                                  NotePart part) {
+    if (!BeginWrite(kKept)) return std::nullopt;
+    RunnerNoteChange change;
+    change.before = {note.key, {}, Mark::None, {}};
+    bool ok;
+    {
+        Statement read(db_,
+                       "SELECT horse_name, mark, memo, horse_code FROM runner_notes"
+                       " WHERE race_date = ?1 AND venue = ?2 AND race = ?3 AND horse = ?4");
+        ok = read.Ok();
+        if (ok) {
+            read.Bind(1, note.key.date)
+                .Bind(2, note.key.venue)
+                .Bind(3, note.key.race)
+                .Bind(4, note.key.horse);
+            const int step = read.Step();
+            ok = step == SQLITE_ROW || step == SQLITE_DONE;
+            if (step == SQLITE_ROW) {
+                change.before.horseName = read.Text(0);
+                change.before.mark = MarkFromNumber(read.Int(1)).value_or(Mark::None);
+                change.before.memo = read.Text(2);
+                change.before.horseCode = read.Text(3);
+            }
+        }
+    }
+    change.after = ChangedNote(change.before, note, part);
+    if (ok && change.after != change.before) {
+        Statement write(db_, change.after.Empty()
+                                 ? "DELETE FROM runner_notes WHERE race_date = ?1 AND venue = ?2"
+                                   " AND race = ?3 AND horse = ?4"
+                                 : "INSERT OR REPLACE INTO runner_notes (race_date, venue, race,"
+                                   " horse, horse_name, mark, memo, horse_code)"
+                                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        ok = write.Ok();
+        if (ok) {
+            const RunnerNote& n = change.after;
+            write.Bind(1, n.key.date).Bind(2, n.key.venue).Bind(3, n.key.race).Bind(4, n.key.horse);
+            if (!n.Empty())
+                write.Bind(5, n.horseName)
+                    .Bind(6, static_cast<int>(n.mark))
+                    .Bind(7, n.memo)
+                    .Bind(8, n.horseCode);
+            ok = write.Step() == SQLITE_DONE;
+        }
+    }
+    if (!Commit(ok, kKept)) return std::nullopt;
+    return change;
+}
+
 bool SqliteUserStore::Readable() {
     const StoreState state = Open();
     return state == StoreState::Ready || state == StoreState::ReadOnly;

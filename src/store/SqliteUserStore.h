@@ -26,6 +26,8 @@ class SqliteUserStore : public UserStore {
     bool PutRaceNote(const RaceNote& note) override;
     bool PutNotes(const std::vector<RunnerNote>& runners,
                   const std::vector<RaceNote>& races) override;
+    std::optional<RunnerNoteChange> ChangeRunnerNote(const RunnerNote& note,
+                                                     NotePart part) override;
     std::vector<FigureInfo> Figures() override;
     std::vector<FigureOfDay> FiguresOf(const std::string& date) override;
     bool PutFigures(const FigureImport& import) override;
