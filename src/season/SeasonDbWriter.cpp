@@ -26,6 +26,12 @@
 
 namespace {
 
+// A full disk, or a file-size limit, as SQLite reports it.
+bool IsDiskFull(int code, int error) {
+    return (code & 0xFF) == SQLITE_FULL || ((code & 0xFF) == SQLITE_IOERR &&
+                                            (error == ENOSPC || error == EDQUOT || error == EFBIG));
+}
+
 std::string Placeholders(int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += i ? ",?" : "?";
@@ -94,18 +100,19 @@ void SeasonDbWriter::RemoveMadeFile() {
     made_ = false;
 }
 
+// As the other writers say it; SQLite's own words would blame the file.
+bool SeasonDbWriter::DiskFullError() {
+    diskFull_ = true;
+    error_ = {path_ + " に書きこめません: ﾃﾞｨｽｸがいっぱいです。",
+              "cannot write " + path_ + ": the disk is full"};
+    return false;
+}
+
 bool SeasonDbWriter::Fail(const BilingualText& what) {
     const int code = db_ ? Sqlite()->extended_errcode(db_) : SQLITE_OK;
     const int error = db_ ? Sqlite()->system_errno(db_) : 0;
-    diskFull_ =
-        (code & 0xFF) == SQLITE_FULL ||
-        ((code & 0xFF) == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT || error == EFBIG));
-    if (diskFull_) {
-        // As the other writers say it; SQLite's own words would blame the file.
-        error_ = {path_ + " に書きこめません: ﾃﾞｨｽｸがいっぱいです。",
-                  "cannot write " + path_ + ": the disk is full"};
-        return false;
-    }
+    if (IsDiskFull(code, error)) return DiskFullError();
+    diskFull_ = false;
     const std::string sqlite = db_ ? std::string(": ") + Sqlite()->errmsg(db_) : std::string();
     error_ = {what.japanese + sqlite, what.english + sqlite};
     return false;
@@ -193,6 +200,8 @@ bool SeasonDbWriter::CheckExisting(const std::string& path) {
     }
     sqlite3* db = nullptr;
     SeasonProbe probe;
+    int code = SQLITE_OK;
+    int error = 0;
     for (bool immutable : {false, true}) {
         if (Sqlite()->open_v2(ReadOnlyUri(path, immutable).c_str(), &db,
                               SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
@@ -200,7 +209,8 @@ bool SeasonDbWriter::CheckExisting(const std::string& path) {
             Sqlite()->busy_timeout(db, 5000);
             probe = Probe(db);
         }
-        const int code = db ? Sqlite()->extended_errcode(db) : SQLITE_CANTOPEN;
+        code = db ? Sqlite()->extended_errcode(db) : SQLITE_CANTOPEN;
+        error = db ? Sqlite()->system_errno(db) : 0;
         Sqlite()->close_v2(db);
         db = nullptr;
         // A WAL database in a folder where its -shm file cannot be made is read as it lies.
@@ -208,6 +218,8 @@ bool SeasonDbWriter::CheckExisting(const std::string& path) {
             break;
     }
     if (!probe.ok) {
+        // Even a reader needs room for the -shm file of a WAL database.
+        if (IsDiskFull(code, error)) return DiskFullError();
         error_ = {path + " を読めません", "cannot read " + path};
         return false;
     }

@@ -56,6 +56,7 @@ class SeasonDbWriter {
     // made the file meanwhile), the schema made or brought up to date.
     bool MakeSchema(const std::string& path);
     void Close();
+    bool DiskFullError();
     bool Exec(const char* sql);
     // The reason, with SQLite's own words after it when the file is open.
     bool Fail(const BilingualText& what);
