@@ -317,6 +317,7 @@ StoreState SqliteUserStore::OpenExisting() {
     bool raceTable = false;
     bool figureTable = false;
     int tables = 0;
+    bool firstLayout = false;  // runner_notes and race_notes with the columns this program made
     auto probe = [&]() {
         Statement pragmas(db_, "SELECT * FROM pragma_user_version, pragma_application_id");
         if (!pragmas.Ok() || pragmas.Step() != SQLITE_ROW) return Sqlite()->extended_errcode(db_);
@@ -332,9 +333,28 @@ StoreState SqliteUserStore::OpenExisting() {
             figureTable |= name == "figure_values";
             ++tables;
         }
-        return step == SQLITE_DONE ? SQLITE_OK : Sqlite()->extended_errcode(db_);
+        if (step != SQLITE_DONE) return Sqlite()->extended_errcode(db_);
+        Statement columns(db_,
+                          "SELECT group_concat(name, ',') FROM (SELECT name FROM"
+                          " pragma_table_info('runner_notes') ORDER BY cid) UNION ALL"
+                          " SELECT group_concat(name, ',') FROM (SELECT name FROM"
+                          " pragma_table_info('race_notes') ORDER BY cid)");
+        if (!columns.Ok() || columns.Step() != SQLITE_ROW) return Sqlite()->extended_errcode(db_);
+        const std::string runnerColumns = columns.Text(0);
+        if (columns.Step() != SQLITE_ROW) return Sqlite()->extended_errcode(db_);
+        const std::string raceColumns = columns.Text(0);
+        firstLayout = runnerColumns == std::string(
+                                           "race_date,venue,race,horse,horse_name,mark,"
+                                           "memo,updated") +
+                                           (version >= 3 ? ",horse_code" : "") &&
+                      raceColumns == "race_date,venue,race,memo,updated";
+        return SQLITE_OK;
     };
-    if (!Connect(ReadOnlyUri(path_, false), SQLITE_OPEN_READONLY)) return StoreState::Unavailable;
+    // A file with no -wal or -shm beside it is read as it lies, so that reading it (a newer
+    // schema, a read-only file, another program's) leaves none behind.
+    std::error_code ec;
+    const bool bare = !fs::exists(path_ + "-wal", ec) && !fs::exists(path_ + "-shm", ec);
+    if (!Connect(ReadOnlyUri(path_, bare), SQLITE_OPEN_READONLY)) return StoreState::Unavailable;
     int rc = probe();
     if (rc == SQLITE_READONLY_DIRECTORY || (rc & 0xFF) == SQLITE_CANTOPEN) {
         // A WAL database in a folder where its -shm file cannot be made.
@@ -354,10 +374,13 @@ StoreState SqliteUserStore::OpenExisting() {
     horseTables_ = version >= 4;
     resultTable_ = version >= 5;
     const bool blank = tables == 0 && version == 0 && application == 0;
-    // A store of the first version may have been made without the application id.
+    // The first program made its stores without the application id (and later ones brought
+    // them up to date without it): such a store is known by its notes' exact columns, not by
+    // the tables' names alone, and is given the id at its first write.
     const bool ours = application == kApplicationId ||
-                      (application == 0 && version >= 1 && runnerTable && raceTable);
+                      (application == 0 && version >= 1 && runnerTable && raceTable && firstLayout);
     if (!blank && !ours) return Damaged();
+    stampId_ = application == 0;
     if (version > kSchemaVersion) {
         error_ = "保存先は新しい版のケバリオで作られています (版 " + std::to_string(version) +
                  ")。印とメモは読むだけにします。";
@@ -395,7 +418,7 @@ StoreState SqliteUserStore::OpenWritable(int version) {
     }
     if (rc != SQLITE_OK) Fail();
     if (rc != SQLITE_OK || !Execute("PRAGMA synchronous=FULL") ||
-        (version < kSchemaVersion && !Migrate())) {
+        ((version < kSchemaVersion || stampId_) && !Migrate())) {
         Close(false);
         return StoreState::Unavailable;
     }
@@ -418,6 +441,8 @@ bool SqliteUserStore::Migrate() {
     if (version < 3 && !Execute(kSchemaV3)) return false;
     if (version < 4 && !Execute(kSchemaV4)) return false;
     if (version < 5 && !Execute(kSchemaV5)) return false;
+    if (!Execute("PRAGMA application_id = 1262637647")) return false;  // kApplicationId
+    stampId_ = false;
     figureTables_ = true;
     horseCodes_ = true;
     horseTables_ = true;

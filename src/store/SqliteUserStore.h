@@ -79,5 +79,6 @@ class SqliteUserStore : public UserStore {
     bool horseCodes_ = false;    // runner_notes has horse_code (from version 3)
     bool horseTables_ = false;   // horse_notes, watch_kinds and watch_list (from version 4)
     bool resultTable_ = false;   // results (from version 5)
+    bool stampId_ = false;       // a store of ours made without the application id
     std::string error_;
 };

@@ -271,6 +271,13 @@ TEST(SqliteUserStore, NeverChangesADamagedOrForeignFile) {
              RawDb(p).Exec("CREATE TABLE songs (title TEXT); PRAGMA user_version = 3");
          },
          true},
+        {"another program's tables named as ours, without an id",
+         [](const std::string& p) {
+             RawDb(p).Exec(
+                 "CREATE TABLE runner_notes (a); CREATE TABLE race_notes (a);"
+                 "PRAGMA user_version = 1");
+         },
+         false},
         {"another program's application id",
          [](const std::string& p) {
              RawDb(p).Exec(
@@ -324,6 +331,8 @@ TEST(SqliteUserStore, ANewerSchemaIsOnlyRead) {
         EXPECT_NE(store.LastError().find("新しい版"), std::string::npos) << store.LastError();
     }
     EXPECT_TRUE(Bytes(path) == before);
+    // Read, it leaves nothing beside it.
+    EXPECT_EQ(Names(dir.Root()), std::set<std::string>{"notes.sqlite"});
 }
 
 TEST(SqliteUserStore, AReadOnlyFileOrFolderIsOnlyRead) {
