@@ -167,6 +167,7 @@ int RunExportDb(const CommandLine& line) {
     Progress progress(days.size(), line.progress);
     int failed = 0;
     bool notesFailed = false;
+    bool diskFull = false;
     std::size_t done = 0;  // days written
     for (std::size_t i = 0; i < days.size(); ++i) {
         if (Interrupted()) break;
@@ -196,13 +197,20 @@ int RunExportDb(const CommandLine& line) {
             if (Interrupted()) break;
             SayBilingual({name + ": " + db.Error().japanese, name + ": " + db.Error().english});
             ++failed;
+            // The days after it would fail alike.
+            if (db.DiskFull()) {
+                diskFull = true;
+                break;
+            }
             continue;
         }
         ++done;
     }
     progress.Clear();
     bool kept = true;
-    if (!Interrupted()) {
+    if (diskFull) {
+        kept = false;
+    } else if (!Interrupted()) {
         for (const std::string& date : plan.remove) {
             if (db.RemoveDay(date)) continue;
             SayBilingual({date + ": " + db.Error().japanese, date + ": " + db.Error().english});
@@ -220,6 +228,8 @@ int RunExportDb(const CommandLine& line) {
     }
     sigaction(SIGINT, &before[0], nullptr);
     sigaction(SIGTERM, &before[1], nullptr);
+    // A file this run made and could not fill is not left behind; one that was there stays.
+    if (db.DiskFull() && db.MadeFile()) db.RemoveMadeFile();
     const bool passedOver = SayPassedOver(scan);
     if (Interrupted()) {
         const std::string of = std::to_string(days.size()), written = std::to_string(done);

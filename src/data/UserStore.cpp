@@ -51,6 +51,39 @@ bool MemoryUserStore::PutNotes(const std::vector<RunnerNote>& runnerNotes,
     return true;
 }
 
+RunnerNote ChangedNote(const RunnerNote& stored, const RunnerNote& change, NotePart part) {
+    RunnerNote note = stored;
+    note.key = change.key;
+    if (part == NotePart::Mark)
+        note.mark = change.mark;
+    else
+        note.memo = change.memo;
+    if (note.Empty()) return {change.key, {}, Mark::None, {}};
+    const bool keepCode = change.horseCode.empty() && change.horseName == stored.horseName;
+    note.horseName = change.horseName;
+    if (!keepCode) note.horseCode = change.horseCode;
+    return note;
+}
+
+std::optional<RunnerNoteChange> MemoryUserStore::ChangeRunnerNote(const RunnerNote& note,
+                                                                  NotePart part) {
+    if (failWrites || state != StoreState::Ready) {
+        if (error.empty()) error = "書きこめません";
+        return std::nullopt;
+    }
+    auto it = runners.find(note.key);
+    RunnerNoteChange change;
+    change.before = it == runners.end() ? RunnerNote{note.key, {}, Mark::None, {}} : it->second;
+    change.after = ChangedNote(change.before, note, part);
+    if (change.after == change.before) return change;
+    if (change.after.Empty())
+        runners.erase(note.key);
+    else
+        runners[note.key] = change.after;
+    ++writes;
+    return change;
+}
+
 std::vector<FigureInfo> MemoryUserStore::Figures() {
     std::vector<FigureInfo> list;
     if (state == StoreState::Unavailable) return list;

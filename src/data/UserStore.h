@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ struct DayNoteCounts {
     friend bool operator==(const DayNoteCounts&, const DayNoteCounts&) = default;
 };
 
+// The part of a runner's note that one change of the user's sets.
+enum class NotePart { Mark, Memo };
+
+// A runner's note as it was stored before a change and as it is after it (Empty() where there
+// is no row).
+struct RunnerNoteChange {
+    RunnerNote before;
+    RunnerNote after;
+};
+
 // The user's own data (marks and memos), kept for every day. Texts are UTF-8. Each write is
 // committed at once, or fails and changes nothing; a failure is described by LastError (a
 // Japanese message for the user).
@@ -44,6 +55,11 @@ class UserStore {
     // All of them in one transaction, or none.
     virtual bool PutNotes(const std::vector<RunnerNote>& runners,
                           const std::vector<RaceNote>& races) = 0;
+    // Sets only `part` of the runner's note (with the horse's name and code of `note`) over
+    // the note as stored, read in the same transaction: what another program wrote into the
+    // other part since the window read it is kept. nullopt when the write failed.
+    virtual std::optional<RunnerNoteChange> ChangeRunnerNote(const RunnerNote& note,
+                                                             NotePart part) = 0;
 
     // The fan's figures (see Figures.h): every figure with its row count, by name; the
     // figures that have values on the day, with them; an import, in one transaction or not at
@@ -83,6 +99,11 @@ class UserStore {
     virtual std::string LastError() const = 0;
 };
 
+// The note that a change of `part` makes of what is stored: the other part as stored, the
+// horse's name and code from the change (a change without a code keeps the code stored for
+// the same name, as an import of the older CSV does).
+RunnerNote ChangedNote(const RunnerNote& stored, const RunnerNote& change, NotePart part);
+
 // A store held in memory: for tests, and for a run without the user's store.
 class MemoryUserStore : public UserStore {
   public:
@@ -93,6 +114,8 @@ class MemoryUserStore : public UserStore {
     bool PutRaceNote(const RaceNote& note) override;
     bool PutNotes(const std::vector<RunnerNote>& runners,
                   const std::vector<RaceNote>& races) override;
+    std::optional<RunnerNoteChange> ChangeRunnerNote(const RunnerNote& note,
+                                                     NotePart part) override;
     std::vector<FigureInfo> Figures() override;
     std::vector<FigureOfDay> FiguresOf(const std::string& date) override;
     bool PutFigures(const FigureImport& import) override;

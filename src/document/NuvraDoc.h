@@ -296,7 +296,7 @@ class CNuvraDoc {
     bool ReadNotes();       // true when they changed
     bool ReadHorseNotes();  // the same for the notes on horses and the watch list
     bool ReportHorseWrite(bool written);
-    bool WriteRunnerNote(const RunnerNote& note, bool remember);
+    bool WriteRunnerNote(const RunnerNote& note, NotePart part, bool remember);
     bool WriteRaceNote(const RaceNote& note, bool remember);
     void ReadFigures();
     // A figure or rank column's values by rowInRace, made at the first need after each race
@@ -341,7 +341,8 @@ class CNuvraDoc {
     // What a change replaced, last change last.
     struct UndoStep {
         bool race = false;
-        RunnerNote runner;
+        NotePart part = NotePart::Mark;  // the part of the runner's note that the user changed
+        RunnerNote runner;               // as stored before the change
         RaceNote raceNote;
     };
     std::vector<UndoStep> undo_;

@@ -107,24 +107,29 @@ const std::string& CNuvraDoc::RaceMemo() const {
     return it == raceNotes_.end() ? kNoText : it->second.memo;
 }
 
-bool CNuvraDoc::WriteRunnerNote(const RunnerNote& note, bool remember) {
+// Only the part the user changed is written, over the note as stored then: a mark or memo
+// that another program (an import, another window) wrote meanwhile is kept, and shown.
+bool CNuvraDoc::WriteRunnerNote(const RunnerNote& note, NotePart part, bool remember) {
     if (!NotesWritable()) return false;
-    auto it = runnerNotes_.find(note.key);
-    RunnerNote before =
-        it == runnerNotes_.end() ? RunnerNote{note.key, {}, Mark::None, {}} : it->second;
-    if (before == note) return true;
-    if (!userStore_->PutRunnerNote(note)) {
+    const std::optional<RunnerNoteChange> change = userStore_->ChangeRunnerNote(note, part);
+    if (!change) {
         Report(notifier_, "印・メモを保存できませんでした。", userStore_->LastError());
         return false;
     }
-    if (remember) {
-        undo_.push_back({false, std::move(before), {}});
+    const bool changed = change->after != change->before;
+    if (remember && changed) {
+        undo_.push_back({false, part, change->before, {}});
         if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
     }
-    if (note.Empty())
+    auto it = runnerNotes_.find(note.key);
+    const bool shown = change->after.Empty()
+                           ? it == runnerNotes_.end()
+                           : it != runnerNotes_.end() && it->second == change->after;
+    if (shown) return true;
+    if (change->after.Empty())
         runnerNotes_.erase(note.key);
     else
-        runnerNotes_[note.key] = note;
+        runnerNotes_[note.key] = change->after;
     UpdateAllViews(DocChange::Notes);
     return true;
 }
@@ -139,7 +144,7 @@ bool CNuvraDoc::WriteRaceNote(const RaceNote& note, bool remember) {
         return false;
     }
     if (remember) {
-        undo_.push_back({true, {}, std::move(before)});
+        undo_.push_back({true, NotePart::Mark, {}, std::move(before)});
         if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
     }
     if (note.memo.empty())
@@ -152,16 +157,19 @@ bool CNuvraDoc::WriteRaceNote(const RaceNote& note, bool remember) {
 
 bool CNuvraDoc::SetMark(int row, Mark mark) {
     if (raceDate_.empty() || row < 0 || row >= static_cast<int>(entries_.size())) return false;
-    RunnerNote note{KeyOf(row), TrimmedName(entries_[row].horseName.view()), mark, HorseMemoOf(row),
+    RunnerNote note{KeyOf(row),
+                    TrimmedName(entries_[row].horseName.view()),
+                    mark,
+                    {},
                     HorseCodeText(entries_[row].horseCode)};
-    return WriteRunnerNote(note, true);
+    return WriteRunnerNote(note, NotePart::Mark, true);
 }
 
 bool CNuvraDoc::SetHorseMemo(int row, const std::string& memo) {
     if (raceDate_.empty() || row < 0 || row >= static_cast<int>(entries_.size())) return false;
-    RunnerNote note{KeyOf(row), TrimmedName(entries_[row].horseName.view()), MarkOf(row), memo,
+    RunnerNote note{KeyOf(row), TrimmedName(entries_[row].horseName.view()), Mark::None, memo,
                     HorseCodeText(entries_[row].horseCode)};
-    return WriteRunnerNote(note, true);
+    return WriteRunnerNote(note, NotePart::Memo, true);
 }
 
 bool CNuvraDoc::SetRaceMemo(const std::string& memo) {
@@ -172,8 +180,18 @@ bool CNuvraDoc::SetRaceMemo(const std::string& memo) {
 bool CNuvraDoc::UndoNote() {
     if (undo_.empty()) return false;
     const UndoStep step = undo_.back();
+    // Only the part that step changed goes back; the horse's name is the one it had then, or
+    // the one the change gave a note that was not there.
+    RunnerNote back = step.runner;
+    if (!step.race && back.horseName.empty()) {
+        auto it = runnerNotes_.find(back.key);
+        if (it != runnerNotes_.end()) {
+            back.horseName = it->second.horseName;
+            back.horseCode = it->second.horseCode;
+        }
+    }
     const bool done =
-        step.race ? WriteRaceNote(step.raceNote, false) : WriteRunnerNote(step.runner, false);
+        step.race ? WriteRaceNote(step.raceNote, false) : WriteRunnerNote(back, step.part, false);
     if (done) undo_.pop_back();
     return done;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 
 #include "season/SeasonSchema.h"
@@ -126,9 +127,13 @@ bool SeasonDbReader::Open(const std::string& path) {
         return Refuse({path + " はﾌｧｲﾙではありません", "not a file: " + path});
     const BilingualText notSeason{path + " はｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません",
                                   path + " is not a season database"};
-    if (!ReadSqliteHeader(path, st.st_size).sound)
+    const SqliteHeader header = ReadSqliteHeader(path, st.st_size);
+    if (!header.sound)
         return Refuse({path + " は壊れているか、ｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません",
                        path + " is damaged or not a season database"});
+    // Another program's database by its id, whatever its tables are called.
+    if (header.applicationId != 0 && header.applicationId != std::uint32_t{kSeasonApplicationId})
+        return Refuse(notSeason);
 
     int tables = 0;
     auto probe = [&]() {

@@ -1,7 +1,11 @@
 #include "season/SeasonDbWriter.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <optional>
 
 #include "data/FixedText.h"
@@ -21,6 +25,12 @@
 #include "store/SqliteFile.h"
 
 namespace {
+
+// A full disk, or a file-size limit, as SQLite reports it.
+bool IsDiskFull(int code, int error) {
+    return (code & 0xFF) == SQLITE_FULL || ((code & 0xFF) == SQLITE_IOERR &&
+                                            (error == ENOSPC || error == EDQUOT || error == EFBIG));
+}
 
 std::string Placeholders(int n) {
     std::string out;
@@ -71,13 +81,38 @@ class Binder {
 }  // namespace
 
 SeasonDbWriter::~SeasonDbWriter() {
+    Close();
+}
+
+void SeasonDbWriter::Close() {
     if (!db_) return;
     for (sqlite3_stmt* statement : statements_) Sqlite()->finalize(statement);
-    if (!Sqlite()->get_autocommit(db_)) Exec("ROLLBACK");
+    statements_.clear();
+    if (!Sqlite()->get_autocommit(db_)) Sqlite()->exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     Sqlite()->close_v2(db_);
+    db_ = nullptr;
+}
+
+void SeasonDbWriter::RemoveMadeFile() {
+    if (!made_) return;
+    Close();
+    for (const char* end : {"-wal", "-shm", ""}) ::unlink((path_ + end).c_str());
+    made_ = false;
+}
+
+// As the other writers say it; SQLite's own words would blame the file.
+bool SeasonDbWriter::DiskFullError() {
+    diskFull_ = true;
+    error_ = {path_ + " に書きこめません: ﾃﾞｨｽｸがいっぱいです。",
+              "cannot write " + path_ + ": the disk is full"};
+    return false;
 }
 
 bool SeasonDbWriter::Fail(const BilingualText& what) {
+    const int code = db_ ? Sqlite()->extended_errcode(db_) : SQLITE_OK;
+    const int error = db_ ? Sqlite()->system_errno(db_) : 0;
+    if (IsDiskFull(code, error)) return DiskFullError();
+    diskFull_ = false;
     const std::string sqlite = db_ ? std::string(": ") + Sqlite()->errmsg(db_) : std::string();
     error_ = {what.japanese + sqlite, what.english + sqlite};
     return false;
@@ -103,47 +138,176 @@ bool SeasonDbWriter::Step(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE || Fail({"行を書きこめません", "cannot write a row"});
 }
 
-bool SeasonDbWriter::Open(const std::string& path) {
-    if (!Sqlite()) return Fail({"libsqlite3 を読みこめません", "cannot load libsqlite3"});
+namespace {
+
+// What a database holds, as far as telling a season database from another program's goes.
+struct SeasonProbe {
+    int version = 0;
+    int application = 0;
+    int tables = 0;        // all of them
+    int seasonTables = 0;  // those of the first version's names
+    bool ok = false;
+    bool Blank() const { return version == 0 && application == 0 && tables == 0; }
+    // A file written before the id was given is known by its version and its tables.
+    bool Season() const {
+        return version >= 1 && (application == kSeasonApplicationId ||
+                                (application == 0 && seasonTables == kSeasonFirstTables));
+    }
+};
+
+SeasonProbe Probe(sqlite3* db) {
+    SeasonProbe probe;
+    sqlite3_stmt* s = nullptr;
+    if (Sqlite()->prepare_v2(db, "SELECT * FROM pragma_user_version, pragma_application_id", -1, &s,
+                             nullptr) != SQLITE_OK)
+        return probe;
+    const bool read = Sqlite()->step(s) == SQLITE_ROW;
+    if (read) {
+        probe.version = Sqlite()->column_int(s, 0);
+        probe.application = Sqlite()->column_int(s, 1);
+    }
+    Sqlite()->finalize(s);
+    if (!read) return probe;
+    std::string names;
+    for (int t = 0; t < kSeasonFirstTables; ++t)
+        names += std::string(t ? ",'" : "'") + kSeasonDayTables[t] + "'";
+    const std::string count = "SELECT count(*), ifnull(sum(name IN (" + names +
+                              ")), 0) FROM sqlite_schema WHERE type = 'table'";
+    if (Sqlite()->prepare_v2(db, count.c_str(), -1, &s, nullptr) != SQLITE_OK) return probe;
+    probe.ok = Sqlite()->step(s) == SQLITE_ROW;
+    probe.tables = Sqlite()->column_int(s, 0);
+    probe.seasonTables = Sqlite()->column_int(s, 1);
+    Sqlite()->finalize(s);
+    return probe;
+}
+
+}  // namespace
+
+bool SeasonDbWriter::CheckExisting(const std::string& path) {
     const BilingualText notSeason{path + " はｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません",
                                   path + " is not a season database"};
-    // A file that is no SQLite database is refused before SQLite opens it, so that nothing
-    // (a journal, a WAL beside it) is written for it.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-        !ReadSqliteHeader(path, st.st_size).sound) {
-        const std::string sqlite = ": file is not a database";
-        error_ = {notSeason.japanese + sqlite, notSeason.english + sqlite};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return true;
+    // A file that is no SQLite database, or another program's by its id, is refused before
+    // SQLite opens it, so that nothing (a journal, a WAL beside it) is written for it.
+    const SqliteHeader header = ReadSqliteHeader(path, st.st_size);
+    if (!header.sound || (header.applicationId != 0 &&
+                          header.applicationId != std::uint32_t{kSeasonApplicationId})) {
+        const std::string why =
+            header.sound ? ": another program's database" : ": file is not a database";
+        error_ = {notSeason.japanese + why, notSeason.english + why};
         return false;
     }
-    if (Sqlite()->open_v2(path.c_str(), &db_,
-                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                          nullptr) != SQLITE_OK)
-        return Fail({path + " を開けません", "cannot open " + path});
-    Sqlite()->busy_timeout(db_, 5000);
-    // A commit need not wait for the disk: the write-ahead log keeps each day whole through
-    // an interruption or a crash, and a power failure can only lose the last days.
-    if (!Exec("PRAGMA journal_mode = WAL") || !Exec("PRAGMA synchronous = NORMAL") ||
-        !Exec("PRAGMA cache_size = -32000"))
-        return Fail(notSeason);
-    sqlite3_stmt* version = nullptr;
-    if (!Prepare(version, "PRAGMA user_version")) return Fail(notSeason);
-    const int found = Sqlite()->step(version) == SQLITE_ROW ? Sqlite()->column_int(version, 0) : -1;
-    Sqlite()->reset(version);
-    if (found > kSeasonSchemaVersion || found < 0) {
-        const std::string version = std::to_string(found);
+    sqlite3* db = nullptr;
+    SeasonProbe probe;
+    int code = SQLITE_OK;
+    int error = 0;
+    for (bool immutable : {false, true}) {
+        if (Sqlite()->open_v2(ReadOnlyUri(path, immutable).c_str(), &db,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                              nullptr) == SQLITE_OK) {
+            Sqlite()->busy_timeout(db, 5000);
+            probe = Probe(db);
+        }
+        code = db ? Sqlite()->extended_errcode(db) : SQLITE_CANTOPEN;
+        error = db ? Sqlite()->system_errno(db) : 0;
+        Sqlite()->close_v2(db);
+        db = nullptr;
+        // A WAL database in a folder where its -shm file cannot be made is read as it lies.
+        if (probe.ok || (code != SQLITE_READONLY_DIRECTORY && (code & 0xFF) != SQLITE_CANTOPEN))
+            break;
+    }
+    if (!probe.ok) {
+        // Even a reader needs room for the -shm file of a WAL database.
+        if (IsDiskFull(code, error)) return DiskFullError();
+        error_ = {path + " を読めません", "cannot read " + path};
+        return false;
+    }
+    if (probe.Blank()) return true;
+    if (probe.Season() && probe.version > kSeasonSchemaVersion) {
+        const std::string version = std::to_string(probe.version);
         error_ = {path + " は別の版 (" + version + ") のﾃﾞｰﾀﾍﾞｰｽです",
                   path + " holds a database of another version (" + version + ")"};
         return false;
     }
-    if (found < kSeasonSchemaVersion) {
-        // A new file (of no schema: its tables must not exist yet), or an older season.
-        const std::string make = "BEGIN;\n" + SeasonSchemaSteps(found) + "COMMIT;";
-        if (!Exec(make.c_str())) return Fail(notSeason);
+    if (probe.Season()) return true;
+    const std::string why = probe.version == 0 ? ": no season tables"
+                                               : ": version " + std::to_string(probe.version) +
+                                                     " without the season's tables or id";
+    error_ = {notSeason.japanese + why, notSeason.english + why};
+    return false;
+}
+
+bool SeasonDbWriter::MakeSchema(const std::string& path) {
+    const BilingualText notSeason{path + " はｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません",
+                                  path + " is not a season database"};
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    const SeasonProbe probe = Probe(db_);
+    if (!probe.ok) return Fail(notSeason);
+    if (!probe.Blank() && !probe.Season()) {
+        Exec("ROLLBACK");
+        error_ = notSeason;
+        return false;
+    }
+    if (probe.version > kSeasonSchemaVersion) {
+        Exec("ROLLBACK");
+        const std::string version = std::to_string(probe.version);
+        error_ = {path + " は別の版 (" + version + ") のﾃﾞｰﾀﾍﾞｰｽです",
+                  path + " holds a database of another version (" + version + ")"};
+        return false;
+    }
+    std::string make = SeasonSchemaSteps(probe.version);
+    if (probe.application == 0)
+        make += "PRAGMA application_id = " + std::to_string(kSeasonApplicationId) + ";\n";
+    if (!make.empty() && !Exec(make.c_str())) return false;
+    return Exec("COMMIT");
+}
+
+bool SeasonDbWriter::Open(const std::string& path) {
+    Close();
+    path_ = path;
+    made_ = false;
+    diskFull_ = false;
+    if (!Sqlite()) return Fail({"libsqlite3 を読みこめません", "cannot load libsqlite3"});
+    if (!CheckExisting(path)) return false;
+    // The file is made here, not by SQLite, so that this run knows it made it (and removes it
+    // again when the export fails), and a second run at the same time finds it and waits.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        made_ = true;
+    }
+    if (Sqlite()->open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                          nullptr) != SQLITE_OK) {
+        Fail({path + " を開けません", "cannot open " + path});
+        RemoveMadeFile();
+        return false;
+    }
+    Sqlite()->extended_result_codes(db_, 1);
+    Sqlite()->busy_timeout(db_, 5000);
+    // A commit need not wait for the disk: the write-ahead log keeps each day whole through
+    // an interruption or a crash, and a power failure can only lose the last days. Two runs
+    // making the file at once may both hold a read lock at the switch; SQLite then refuses
+    // one at once instead of waiting, so that one tries again.
+    int rc;
+    for (int waited = 0;; waited += 10) {
+        rc = Sqlite()->exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if ((rc & 0xFF) != SQLITE_BUSY || waited >= 5000) break;
+        Sqlite()->sleep(10);
+    }
+    const BilingualText notSeason{path + " はｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません",
+                                  path + " is not a season database"};
+    if ((rc != SQLITE_OK && !Fail(notSeason)) || !Exec("PRAGMA synchronous = NORMAL") ||
+        !Exec("PRAGMA cache_size = -32000") || !MakeSchema(path)) {
+        RemoveMadeFile();
+        return false;
     }
     for (const char* table : kSeasonDayTables) {
         sqlite3_stmt* remove = nullptr;
-        if (!Prepare(remove, std::string("DELETE FROM ") + table + " WHERE 日付 = ?")) return false;
+        if (!Prepare(remove, std::string("DELETE FROM ") + table + " WHERE 日付 = ?")) {
+            RemoveMadeFile();
+            return false;
+        }
         deletes_.push_back(remove);
         const std::string name = table;
         if (name == "notes" || name == "race_notes" || name == "results")
@@ -151,15 +315,18 @@ bool SeasonDbWriter::Open(const std::string& path) {
     }
     // 馬コード is the last column of runners and notes, in a new file as in one of version 2
     // that took it by ALTER TABLE: it is bound last.
-    return Prepare(day_, "INSERT OR REPLACE INTO days VALUES (?,?,?,?)") &&
-           Prepare(race_, "INSERT OR REPLACE INTO races VALUES (" + Placeholders(29) + ")") &&
-           Prepare(runner_, "INSERT OR REPLACE INTO runners VALUES (" +
-                                Placeholders(6 + SeasonItemColumnCount() + 1) + ")") &&
-           Prepare(odds_, "INSERT OR REPLACE INTO odds VALUES (?,?,?,?,?,?,?)") &&
-           Prepare(note_, "INSERT OR REPLACE INTO notes VALUES (?,?,?,?,?,?,?,?)") &&
-           Prepare(raceNote_, "INSERT OR REPLACE INTO race_notes VALUES (?,?,?,?)") &&
-           Prepare(dayFile_, "INSERT OR REPLACE INTO day_files VALUES (?,?,?,?,?,?)") &&
-           Prepare(result_, "INSERT OR REPLACE INTO results VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+    if (Prepare(day_, "INSERT OR REPLACE INTO days VALUES (?,?,?,?)") &&
+        Prepare(race_, "INSERT OR REPLACE INTO races VALUES (" + Placeholders(29) + ")") &&
+        Prepare(runner_, "INSERT OR REPLACE INTO runners VALUES (" +
+                             Placeholders(6 + SeasonItemColumnCount() + 1) + ")") &&
+        Prepare(odds_, "INSERT OR REPLACE INTO odds VALUES (?,?,?,?,?,?,?)") &&
+        Prepare(note_, "INSERT OR REPLACE INTO notes VALUES (?,?,?,?,?,?,?,?)") &&
+        Prepare(raceNote_, "INSERT OR REPLACE INTO race_notes VALUES (?,?,?,?)") &&
+        Prepare(dayFile_, "INSERT OR REPLACE INTO day_files VALUES (?,?,?,?,?,?)") &&
+        Prepare(result_, "INSERT OR REPLACE INTO results VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"))
+        return true;
+    RemoveMadeFile();
+    return false;
 }
 
 bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {

@@ -22,9 +22,17 @@ class SeasonDbWriter {
   public:
     ~SeasonDbWriter();
     // Opens or makes the file and its tables. False, with the reason in Error(), when the file
-    // cannot be opened, is no SQLite file (its header is read first, and such a file is left
-    // as it is) or holds another schema.
+    // cannot be opened or is neither empty (no bytes, or an SQLite file without tables) nor a
+    // season database of this version or an older one: such a file is only read before it is
+    // refused, and keeps every byte. A file that this call made is removed again when it fails.
     bool Open(const std::string& path);
+    // Whether the file did not exist before Open made it.
+    bool MadeFile() const { return made_; }
+    // Whether the last failure was a full disk (or a file-size limit).
+    bool DiskFull() const { return diskFull_; }
+    // Closes the file and removes it with its -wal and -shm files; only for a file this writer
+    // made.
+    void RemoveMadeFile();
     // Writes the loaded day (all its races; the notes the document holds), and where its files
     // were found when `found` is given. `interrupted` is asked between races: when it answers
     // true the day is rolled back and false returned.
@@ -41,6 +49,14 @@ class SeasonDbWriter {
     const BilingualText& Error() const { return error_; }
 
   private:
+    // The file as found: what it is, read for reading only. False, with Error(), when it is
+    // not to be written.
+    bool CheckExisting(const std::string& path);
+    // Inside the write transaction: the version and id read again (another program may have
+    // made the file meanwhile), the schema made or brought up to date.
+    bool MakeSchema(const std::string& path);
+    void Close();
+    bool DiskFullError();
     bool Exec(const char* sql);
     // The reason, with SQLite's own words after it when the file is open.
     bool Fail(const BilingualText& what);
@@ -54,6 +70,9 @@ class SeasonDbWriter {
     bool WriteFiles(const ArchiveDay& found, const std::string& date);
 
     sqlite3* db_ = nullptr;
+    std::string path_;
+    bool made_ = false;
+    bool diskFull_ = false;
     BilingualText error_;
     std::vector<sqlite3_stmt*> statements_;  // finalized on close
     sqlite3_stmt* day_ = nullptr;

@@ -8,6 +8,10 @@
 
 inline constexpr int kSeasonSchemaVersion = 4;
 
+// PRAGMA application_id of a season database ("KBSN"); the user's store has its own. A file
+// written before the id was given has 0 and is known by its version and tables.
+inline constexpr int kSeasonApplicationId = 0x4B42534E;
+
 // The tables that hold a day's rows, each keyed first by 日付 (the day is replaced whole):
 // the day, its races and runners, its base odds, the fan's notes, and (from version 2) where
 // each of its files was found with its size and time. From version 3 runners and notes end in

@@ -325,6 +325,7 @@ StoreState SqliteUserStore::OpenExisting() {
     bool raceTable = false;
     bool figureTable = false;
     int tables = 0;
+    bool firstLayout = false;  // runner_notes and race_notes with the columns this program made
     auto probe = [&]() {
         Statement pragmas(db_, "SELECT * FROM pragma_user_version, pragma_application_id");
         if (!pragmas.Ok() || pragmas.Step() != SQLITE_ROW) return Sqlite()->extended_errcode(db_);
@@ -340,9 +341,28 @@ StoreState SqliteUserStore::OpenExisting() {
             figureTable |= name == "figure_values";
             ++tables;
         }
-        return step == SQLITE_DONE ? SQLITE_OK : Sqlite()->extended_errcode(db_);
+        if (step != SQLITE_DONE) return Sqlite()->extended_errcode(db_);
+        Statement columns(db_,
+                          "SELECT group_concat(name, ',') FROM (SELECT name FROM"
+                          " pragma_table_info('runner_notes') ORDER BY cid) UNION ALL"
+                          " SELECT group_concat(name, ',') FROM (SELECT name FROM"
+                          " pragma_table_info('race_notes') ORDER BY cid)");
+        if (!columns.Ok() || columns.Step() != SQLITE_ROW) return Sqlite()->extended_errcode(db_);
+        const std::string runnerColumns = columns.Text(0);
+        if (columns.Step() != SQLITE_ROW) return Sqlite()->extended_errcode(db_);
+        const std::string raceColumns = columns.Text(0);
+        firstLayout = runnerColumns == std::string(
+                                           "race_date,venue,race,horse,horse_name,mark,"
+                                           "memo,updated") +
+                                           (version >= 3 ? ",horse_code" : "") &&
+                      raceColumns == "race_date,venue,race,memo,updated";
+        return SQLITE_OK;
     };
-    if (!Connect(ReadOnlyUri(path_, false), SQLITE_OPEN_READONLY)) return StoreState::Unavailable;
+    // A file with no -wal or -shm beside it is read as it lies, so that reading it (a newer
+    // schema, a read-only file, another program's) leaves none behind.
+    std::error_code ec;
+    const bool bare = !fs::exists(path_ + "-wal", ec) && !fs::exists(path_ + "-shm", ec);
+    if (!Connect(ReadOnlyUri(path_, bare), SQLITE_OPEN_READONLY)) return StoreState::Unavailable;
     int rc = probe();
     if (rc == SQLITE_READONLY_DIRECTORY || (rc & 0xFF) == SQLITE_CANTOPEN) {
         // A WAL database in a folder where its -shm file cannot be made.
@@ -362,10 +382,13 @@ StoreState SqliteUserStore::OpenExisting() {
     horseTables_ = version >= 4;
     resultTable_ = version >= 5;
     const bool blank = tables == 0 && version == 0 && application == 0;
-    // A store of the first version may have been made without the application id.
+    // The first program made its stores without the application id (and later ones brought
+    // them up to date without it): such a store is known by its notes' exact columns, not by
+    // the tables' names alone, and is given the id at its first write.
     const bool ours = application == kApplicationId ||
-                      (application == 0 && version >= 1 && runnerTable && raceTable);
+                      (application == 0 && version >= 1 && runnerTable && raceTable && firstLayout);
     if (!blank && !ours) return Damaged();
+    stampId_ = application == 0;
     if (version > kSchemaVersion) {
         error_ = "保存先は新しい版のケバリオで作られています (版 " + std::to_string(version) +
                  ")。印とメモは読むだけにします。";
@@ -403,7 +426,7 @@ StoreState SqliteUserStore::OpenWritable(int version) {
     }
     if (rc != SQLITE_OK) Fail();
     if (rc != SQLITE_OK || !Execute("PRAGMA synchronous=FULL") ||
-        (version < kSchemaVersion && !Migrate())) {
+        ((version < kSchemaVersion || stampId_) && !Migrate())) {
         Close(false);
         return StoreState::Unavailable;
     }
@@ -426,6 +449,8 @@ bool SqliteUserStore::Migrate() {
     if (version < 3 && !Execute(kSchemaV3)) return false;
     if (version < 4 && !Execute(kSchemaV4)) return false;
     if (version < 5 && !Execute(kSchemaV5)) return false;
+    if (!Execute("PRAGMA application_id = 1262637647")) return false;  // kApplicationId
+    stampId_ = false;
     figureTables_ = true;
     horseCodes_ = true;
     horseTables_ = true;
@@ -542,6 +567,56 @@ bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
         s.Reset();
     }
     return Commit(ok, kKept);
+}
+
+std::optional<RunnerNoteChange> SqliteUserStore::ChangeRunnerNote(const RunnerNote& note,
+                                                                  NotePart part) {
+    if (!BeginWrite(kKept)) return std::nullopt;
+    RunnerNoteChange change;
+    change.before = {note.key, {}, Mark::None, {}};
+    bool ok;
+    {
+        Statement read(db_,
+                       "SELECT horse_name, mark, memo, horse_code FROM runner_notes"
+                       " WHERE race_date = ?1 AND venue = ?2 AND race = ?3 AND horse = ?4");
+        ok = read.Ok();
+        if (ok) {
+            read.Bind(1, note.key.date)
+                .Bind(2, note.key.venue)
+                .Bind(3, note.key.race)
+                .Bind(4, note.key.horse);
+            const int step = read.Step();
+            ok = step == SQLITE_ROW || step == SQLITE_DONE;
+            if (step == SQLITE_ROW) {
+                change.before.horseName = read.Text(0);
+                change.before.mark = MarkFromNumber(read.Int(1)).value_or(Mark::None);
+                change.before.memo = read.Text(2);
+                change.before.horseCode = read.Text(3);
+            }
+        }
+    }
+    change.after = ChangedNote(change.before, note, part);
+    if (ok && change.after != change.before) {
+        Statement write(db_, change.after.Empty()
+                                 ? "DELETE FROM runner_notes WHERE race_date = ?1 AND venue = ?2"
+                                   " AND race = ?3 AND horse = ?4"
+                                 : "INSERT OR REPLACE INTO runner_notes (race_date, venue, race,"
+                                   " horse, horse_name, mark, memo, horse_code)"
+                                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        ok = write.Ok();
+        if (ok) {
+            const RunnerNote& n = change.after;
+            write.Bind(1, n.key.date).Bind(2, n.key.venue).Bind(3, n.key.race).Bind(4, n.key.horse);
+            if (!n.Empty())
+                write.Bind(5, n.horseName)
+                    .Bind(6, static_cast<int>(n.mark))
+                    .Bind(7, n.memo)
+                    .Bind(8, n.horseCode);
+            ok = write.Step() == SQLITE_DONE;
+        }
+    }
+    if (!Commit(ok, kKept)) return std::nullopt;
+    return change;
 }
 
 bool SqliteUserStore::Readable() {

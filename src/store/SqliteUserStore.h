@@ -26,6 +26,8 @@ class SqliteUserStore : public UserStore {
     bool PutRaceNote(const RaceNote& note) override;
     bool PutNotes(const std::vector<RunnerNote>& runners,
                   const std::vector<RaceNote>& races) override;
+    std::optional<RunnerNoteChange> ChangeRunnerNote(const RunnerNote& note,
+                                                     NotePart part) override;
     std::vector<FigureInfo> Figures() override;
     std::vector<FigureOfDay> FiguresOf(const std::string& date) override;
     bool PutFigures(const FigureImport& import) override;
@@ -77,5 +79,6 @@ class SqliteUserStore : public UserStore {
     bool horseCodes_ = false;    // runner_notes has horse_code (from version 3)
     bool horseTables_ = false;   // horse_notes, watch_kinds and watch_list (from version 4)
     bool resultTable_ = false;   // results (from version 5)
+    bool stampId_ = false;       // a store of ours made without the application id
     std::string error_;
 };

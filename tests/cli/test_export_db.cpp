@@ -263,6 +263,62 @@ TEST_F(ExportDbTest, FailingDaysAreReportedAndSkipped) {
     EXPECT_EQ(usage.status, 2);
 }
 
+// Two exports into one new file at once: the second waits for the first to make the tables
+// and then writes its day too.
+TEST_F(ExportDbTest, TwoExportsIntoOneNewFileAtOnceBothWriteTheirDays) {
+    const std::string first = Days("first", {"261219"});
+    const std::string second = Days("second", {"261220"});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string db = dir_.Path("season" + std::to_string(round) + ".sqlite");
+        const std::string e = dir_.Path("e" + std::to_string(round));
+        const Result r =
+            RunShell("(" + Env() + KEBARIO_EXE " --export-db " + db + " " + first + " 2>" + e +
+                     "1; echo $? >" + e + "s1) & (" + Env() + KEBARIO_EXE " --export-db " + db +
+                     " " + second + " 2>" + e + "2; echo $? >" + e + "s2) & wait");
+        ASSERT_EQ(r.status, 0);
+        for (const char* k : {"1", "2"}) {
+            std::ifstream status(e + "s" + k), err(e + k);
+            std::stringstream said;
+            said << err.rdbuf();
+            int code = -1;
+            status >> code;
+            EXPECT_EQ(code, 0) << said.str();
+        }
+        EXPECT_EQ(Query(db, "SELECT 日付 FROM days ORDER BY 日付"), "2026-12-19\n2026-12-20");
+    }
+}
+
+// A full disk is said as such; a file the export made is not left behind, one that was there
+// keeps its days.
+TEST_F(ExportDbTest, AFullDiskIsSaidAndLeavesNoNewFile) {
+    const std::string folder = Days("days", {"261219"});
+    const std::string later = Days("later", {"261220"});
+    const std::string db = dir_.Path("season.sqlite");
+    Result r;
+    auto onFullDisk = [&](const std::string& days) {
+        const int status =
+            WithFileSizeLimit(16384, [&] { return Run("--export-db " + db + " " + days).status; });
+        std::ifstream in(dir_.Path("stderr.txt"));
+        std::stringstream said;
+        said << in.rdbuf();
+        r = {status, {}, said.str()};
+    };
+    onFullDisk(folder);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the disk is full"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ﾃﾞｨｽｸがいっぱいです"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("is not a season database"), std::string::npos) << r.err;
+    for (const char* end : {"", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(db + end)) << end;
+
+    ASSERT_EQ(Run("--export-db " + db + " " + folder).status, 0);
+    onFullDisk(later);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the disk is full"), std::string::npos) << r.err;
+    ASSERT_TRUE(fs::exists(db));
+    EXPECT_EQ(Query(db, "SELECT 日付 FROM days"), "2026-12-19");
+}
+
 // Folders are walked with their sub-folders; a day takes its files wherever they are, and a
 // pass with --incremental writes only what changed and takes out what is gone.
 TEST_F(ExportDbTest, SubFoldersAndAnIncrementalPass) {

@@ -98,6 +98,38 @@ TEST_F(Notes, UndoTakesBackTheChangesInTurn) {
     EXPECT_FALSE(doc.CanUndoNote());
 }
 
+// What another program wrote after the window read the day (an import, another window) stays
+// when the window changes the other part, and shows; taking the change back takes back only
+// the window's own.
+TEST_F(Notes, AChangeKeepsWhatWasWrittenBehindTheWindowsBack) {
+    const RunnerKey key{"2026-12-19", 5, 11, 1};
+    ASSERT_TRUE(doc.SetMark(0, Mark::Honmei));
+    store.runners[key].memo = "imported memo";
+    ASSERT_TRUE(doc.SetMark(0, Mark::Taikou));
+    EXPECT_EQ(store.runners[key].mark, Mark::Taikou);
+    EXPECT_EQ(store.runners[key].memo, "imported memo");
+    EXPECT_EQ(doc.HorseMemoOf(0), "imported memo");
+
+    store.runners[key].mark = Mark::Tanana;
+    const int updates = view.updates;
+    ASSERT_TRUE(doc.SetHorseMemo(0, "window memo"));
+    EXPECT_EQ(store.runners[key].mark, Mark::Tanana);
+    EXPECT_EQ(store.runners[key].memo, "window memo");
+    EXPECT_EQ(doc.MarkOf(0), Mark::Tanana);
+    EXPECT_EQ(view.updates, updates + 1);
+
+    store.runners[key].mark = Mark::Hoshi;
+    ASSERT_TRUE(doc.UndoNote());
+    EXPECT_EQ(store.runners[key].memo, "imported memo");
+    EXPECT_EQ(store.runners[key].mark, Mark::Hoshi);
+    EXPECT_EQ(doc.MarkOf(0), Mark::Hoshi);
+    store.runners[key].memo = "";
+    ASSERT_TRUE(doc.UndoNote());  // ○ back to ◎
+    ASSERT_TRUE(doc.UndoNote());  // ◎ back to none: the note goes
+    EXPECT_TRUE(store.runners.empty());
+    EXPECT_EQ(doc.MarkOf(0), Mark::None);
+}
+
 // The note keeps the horse's code beside its name: eight digits, "" for a horse without one.
 TEST_F(Notes, ANoteKeepsTheHorsesCode) {
     std::string runners = Runners();

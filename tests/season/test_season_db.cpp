@@ -301,4 +301,68 @@ TEST_F(SeasonDbTest, TheWriterLeavesAFileThatIsNoDatabaseAlone) {
     EXPECT_FALSE(fs::exists(path + "-wal") || fs::exists(path + "-shm"));
 }
 
+// Another program's SQLite file is refused whatever its version and tables, before a byte of
+// it changes and without a -wal or -shm file beside it; an empty file, a database without
+// tables and a season database made before the id (known by its tables) are taken, and get
+// the season's id.
+TEST_F(SeasonDbTest, TheWriterTakesOnlyASeasonDatabaseOrAnEmptyFile) {
+    const std::string steps = SeasonSchemaSteps(0);
+    const std::string first = "PRAGMA user_version = 1;\n";
+    struct Case {
+        const char* name;
+        std::string sql;  // what makes the file; "" for an empty file
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"version 0 with a table", "CREATE TABLE t (x); INSERT INTO t VALUES (1);", false},
+        {"another version", "CREATE TABLE t (x); PRAGMA user_version = 9;", false},
+        {"its own days table", "CREATE TABLE days (x); PRAGMA user_version = 1;", false},
+        {"the season's tables under another id",
+         steps.substr(0, steps.find(first) + first.size()) + "PRAGMA application_id = 7;", false},
+        {"the user's store",
+         "CREATE TABLE runner_notes (x); PRAGMA application_id = 1262637647;"
+         "PRAGMA user_version = 1;",
+         false},
+        {"an empty file", "", true},
+        {"a database without tables", "PRAGMA page_size = 4096; VACUUM;", true},
+        {"a season of the first version without the id",
+         steps.substr(0, steps.find(first) + first.size()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_.Path(std::string(c.name) + ".sqlite");
+        if (c.sql.empty())
+            dir_.File(std::string(c.name) + ".sqlite", "");
+        else
+            Execute(path, c.sql);
+        const std::string before = Bytes(path);
+        {
+            SeasonDbWriter writer;
+            EXPECT_EQ(writer.Open(path), c.taken) << writer.Error().english;
+            if (c.taken) {
+                WriteSampleDay(writer, "261219");
+            } else {
+                EXPECT_NE(writer.Error().english.find("is not a season database"),
+                          std::string::npos)
+                    << writer.Error().english;
+                EXPECT_FALSE(writer.MadeFile());
+            }
+        }
+        if (!c.taken) {
+            EXPECT_EQ(Bytes(path), before);
+            EXPECT_FALSE(fs::exists(path + "-wal") || fs::exists(path + "-shm"));
+            SeasonDbReader reader;
+            EXPECT_FALSE(reader.Open(path));
+            continue;
+        }
+        SeasonDbReader reader;
+        ASSERT_TRUE(reader.Open(path)) << reader.Error().english;
+        EXPECT_EQ(reader.Version(), kSeasonSchemaVersion);
+        ASSERT_TRUE(reader.Days());
+        EXPECT_EQ(reader.Days()->size(), 1u);
+        const std::string header = Bytes(path).substr(68, 4);
+        EXPECT_EQ(header, "KBSN");
+    }
+}
+
 }  // namespace

@@ -122,7 +122,7 @@ TEST(SqliteFigures, ImportsReplaceTheirDaysAsTheMemoryStoreDoes) {
 }
 
 // A store as the first version of the program left it, with a mark and a race memo.
-void MakeFirstVersionStore(const std::string& path) {
+void MakeFirstVersionStore(const std::string& path, bool withId = true) {
     RawDb raw(path);
     ASSERT_TRUE(
         raw.Exec("PRAGMA journal_mode=WAL;"
@@ -137,11 +137,14 @@ void MakeFirstVersionStore(const std::string& path) {
                  " memo TEXT NOT NULL DEFAULT '',"
                  " updated TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ','now')),"
                  " PRIMARY KEY (race_date, venue, race)) WITHOUT ROWID;"
-                 "PRAGMA application_id = 1262637647; PRAGMA user_version = 1;"
+                 "PRAGMA user_version = 1;"
                  "INSERT INTO runner_notes (race_date, venue, race, horse, horse_name, mark, memo)"
                  " VALUES ('2026-12-19', 5, 11, 3, 'アオゾラ', 1, '逃げ');"
                  "INSERT INTO race_notes (race_date, venue, race, memo)"
                  " VALUES ('2026-12-19', 5, 11, 'スロー');"));
+    if (withId) {
+        ASSERT_TRUE(raw.Exec("PRAGMA application_id = 1262637647"));
+    }
 }
 
 TEST(SqliteFigures, AFirstVersionStoreGetsTheFigureTablesAndKeepsItsNotes) {
@@ -170,6 +173,25 @@ TEST(SqliteFigures, AFirstVersionStoreGetsTheFigureTablesAndKeepsItsNotes) {
     SqliteUserStore reopened(path);
     EXPECT_EQ(reopened.RunnerNotesOf(kDay1), std::vector{mark});
     EXPECT_EQ(Shown(reopened.FiguresOf(kDay1)), "S/1: 2026-12-19,5,11,3=1.5\n");
+}
+
+// The first program made its stores without the application id: such a store, known by its
+// notes' columns, is brought up to date with its notes and given the id; another program's
+// tables of the same names are not (NeverChangesADamagedOrForeignFile).
+TEST(SqliteFigures, AFirstVersionStoreMadeWithoutTheIdKeepsItsNotesAndGetsTheId) {
+    TempDir dir;
+    const std::string path = dir.Path("notes.sqlite");
+    MakeFirstVersionStore(path, false);
+    ASSERT_EQ(RawDb(path).Value("PRAGMA application_id"), "0");
+    {
+        SqliteUserStore store(path);
+        ASSERT_EQ(store.Open(), StoreState::Ready) << store.LastError();
+        const RunnerNote mark{{kDay1, 5, 11, 3}, "アオゾラ", Mark::Honmei, "逃げ"};
+        EXPECT_EQ(store.RunnerNotesOf(kDay1), std::vector{mark});
+    }
+    RawDb raw(path);
+    EXPECT_EQ(raw.Value("PRAGMA application_id"), std::to_string(SqliteUserStore::kApplicationId));
+    EXPECT_EQ(raw.Value("PRAGMA user_version"), std::to_string(SqliteUserStore::kSchemaVersion));
 }
 
 // A store of the second version, made with its statements: it takes horse_code and keeps

@@ -271,6 +271,13 @@ TEST(SqliteUserStore, NeverChangesADamagedOrForeignFile) {
              RawDb(p).Exec("CREATE TABLE songs (title TEXT); PRAGMA user_version = 3");
          },
          true},
+        {"another program's tables named as ours, without an id",
+         [](const std::string& p) {
+             RawDb(p).Exec(
+                 "CREATE TABLE runner_notes (a); CREATE TABLE race_notes (a);"
+                 "PRAGMA user_version = 1");
+         },
+         false},
         {"another program's application id",
          [](const std::string& p) {
              RawDb(p).Exec(
@@ -324,6 +331,8 @@ TEST(SqliteUserStore, ANewerSchemaIsOnlyRead) {
         EXPECT_NE(store.LastError().find("新しい版"), std::string::npos) << store.LastError();
     }
     EXPECT_TRUE(Bytes(path) == before);
+    // Read, it leaves nothing beside it.
+    EXPECT_EQ(Names(dir.Root()), std::set<std::string>{"notes.sqlite"});
 }
 
 TEST(SqliteUserStore, AReadOnlyFileOrFolderIsOnlyRead) {
@@ -585,6 +594,77 @@ TEST(SqliteUserStore, TwoProgramsWritingAtOnceLoseNothing) {
         for (int i = 0; i < kEach; ++i)
             EXPECT_NE(std::find(notes.begin(), notes.end(), NumberedNote(i, 1 + 10 * k)),
                       notes.end());
+}
+
+// A change of the mark or of the memo is written over the note as stored, read in the same
+// transaction: what the other program wrote into the other part stays.
+TEST(SqliteUserStore, AChangeOfOnePartKeepsWhatAnotherProgramWroteIntoTheOther) {
+    TempDir dir;
+    const std::string path = dir.Path("notes.sqlite");
+    SqliteUserStore window(path);
+    SqliteUserStore import(path);
+    RunnerNote note = Note(5, 11, 3, Mark::Honmei);
+    auto set = window.ChangeRunnerNote(note, NotePart::Mark);
+    ASSERT_TRUE(set) << window.LastError();
+    EXPECT_TRUE(set->before.Empty());
+    EXPECT_EQ(set->after, note);
+    ASSERT_TRUE(import.PutRunnerNote(Note(5, 11, 3, Mark::Honmei, "imported memo")));
+    note.mark = Mark::Taikou;
+    auto changed = window.ChangeRunnerNote(note, NotePart::Mark);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->before, Note(5, 11, 3, Mark::Honmei, "imported memo"));
+    EXPECT_EQ(changed->after, Note(5, 11, 3, Mark::Taikou, "imported memo"));
+    // The memo confirmed in one window keeps the mark the other set meanwhile.
+    ASSERT_TRUE(import.ChangeRunnerNote(Note(5, 11, 3, Mark::Tanana), NotePart::Mark));
+    note.memo = "window memo";
+    changed = window.ChangeRunnerNote(note, NotePart::Memo);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->after, Note(5, 11, 3, Mark::Tanana, "window memo"));
+    // Nothing left of either part takes the row away; the same value again writes nothing.
+    ASSERT_TRUE(window.ChangeRunnerNote(Note(5, 11, 3, Mark::None), NotePart::Mark));
+    ASSERT_TRUE(import.ChangeRunnerNote(Note(5, 11, 3, Mark::None, ""), NotePart::Memo));
+    EXPECT_TRUE(SqliteUserStore(path).RunnerNotesOf(kDate).empty());
+    auto same = window.ChangeRunnerNote(Note(5, 11, 3, Mark::None), NotePart::Mark);
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(same->before.Empty() && same->after.Empty());
+}
+
+// Two programs changing one runner at once, one its mark and the other its memo, lose none
+// of each other's changes.
+TEST(SqliteUserStore, TwoProgramsChangingOneRunnerKeepBothParts) {
+    TempDir dir;
+    const std::string path = dir.Path("notes.sqlite");
+    ASSERT_EQ(SqliteUserStore(path).Open(), StoreState::Ready);
+    constexpr int kEach = 60;
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    pid_t children[2];
+    for (int k = 0; k < 2; ++k) {
+        children[k] = ::fork();
+        if (children[k] == 0) {
+            ::close(gate[1]);
+            char go;
+            if (::read(gate[0], &go, 1) < 0) ::_exit(2);
+            SqliteUserStore store(path);
+            for (int i = 0; i < kEach; ++i) {
+                RunnerNote note =
+                    Note(5, 11, 3, MarkFromNumber(1 + i % 7).value(), "memo " + std::to_string(i));
+                if (!store.ChangeRunnerNote(note, k == 0 ? NotePart::Mark : NotePart::Memo))
+                    ::_exit(1);
+            }
+            ::_exit(0);
+        }
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(SqliteUserStore(path).RunnerNotesOf(kDate),
+              std::vector{Note(5, 11, 3, MarkFromNumber(1 + (kEach - 1) % 7).value(),
+                               "memo " + std::to_string(kEach - 1))});
 }
 
 }  // namespace
