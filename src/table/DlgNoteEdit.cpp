@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "data/TextChecks.h"
-
 #include "qt/DialogUnits.h"
 #include "qt/FontSetup.h"
 

@@ -1,7 +1,9 @@
 // The fan's marks and memos as the main window sets them: the table's keys at the current row,
 // the 印 submenu, the mark cell's menu, undo, the race memo in the race-info band, and a store
 // that is read-only or fails to write.
+#include <QClipboard>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -254,6 +256,26 @@ class TestMarksCommands : public QObject {
         QVERIFY(box->text().startsWith(QStringLiteral("前残りの馬場。")));
         QTRIGGER(f.frame.get(), "actionUndoNote");
         QCOMPARE(box->text(), QString());
+    }
+
+    // What the memo box takes: a paste leaves out control characters; OK on a memo longer than
+    // the store keeps says why and stays open.
+    void theMemoBoxKeepsOnlyWhatAMemoCanHold() {
+        CDlgNoteEdit dialog(QStringLiteral("馬ﾒﾓ"), QString());
+        auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("noteText"));
+        QApplication::clipboard()->setText(QStringLiteral("逃げ\x1b[2J\t先行\n\x07差し"));
+        edit->paste();
+        QCOMPARE(dialog.Text(), QStringLiteral("逃げ[2J\t先行\n差し"));
+        edit->setPlainText(QString(10001, QChar(u'長')));
+        bool warned = false;
+        QTimer::singleShot(0, [&warned] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            warned = box != nullptr;
+            if (box) box->accept();
+        });
+        dialog.accept();
+        QVERIFY(warned);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));  // not accepted: still open
     }
 
     void marksSetElsewhereShowOnActivation() {
