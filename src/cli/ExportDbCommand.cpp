@@ -97,19 +97,6 @@ struct ExportDay {
     }
 };
 
-// What the walk passed over, said once for each kind. True when something could not be read.
-bool SayPassedOver(const ArchiveScan& scan) {
-    const bool unread = SayUnread(scan);
-    if (scan.loops)
-        SayBilingual(
-            {"ﾘﾝｸで元へ戻るﾌｫﾙﾀﾞを " + std::to_string(scan.loops) + " 個飛ばしました",
-             std::to_string(scan.loops) + " folders reached again through a link skipped"});
-    if (scan.tooDeep)
-        SayBilingual({"深すぎるﾌｫﾙﾀﾞを " + std::to_string(scan.tooDeep) + " 個飛ばしました",
-                      std::to_string(scan.tooDeep) + " folders below the depth limit skipped"});
-    return unread;
-}
-
 // The notes and results of the days an incremental pass did not write or take out, read again
 // from the user's store (when there is one: a store is not made for this).
 bool RefreshUnchangedDays(SeasonDbWriter& db, const std::vector<IndexedFile>& indexed,
@@ -221,6 +208,9 @@ int RunExportDb(const CommandLine& line) {
     sigaction(SIGINT, &before[0], nullptr);
     sigaction(SIGTERM, &before[1], nullptr);
     const bool passedOver = SayPassedOver(scan);
+    const bool repeated =
+        SayRepeatedKeys(db.RepeatedKeys(), {"ﾃﾞｰﾀﾍﾞｰｽには同じｷｰの最後の馬だけが入ります",
+                                            "the database keeps the last runner of each key"});
     if (Interrupted()) {
         const std::string of = std::to_string(days.size()), written = std::to_string(done);
         SayBilingual({"中断しました。" + of + " 日のうち " + written + " 日を書き終えました",
@@ -240,7 +230,7 @@ int RunExportDb(const CommandLine& line) {
                           std::to_string(plan.unchanged) + ", taken out " +
                           std::to_string(plan.remove.size())});
     }
-    return failed || notesFailed || passedOver || !kept ? 1 : 0;
+    return failed || notesFailed || passedOver || repeated || !kept ? 1 : 0;
 }
 
 }  // namespace

@@ -75,10 +75,17 @@ class Utf8Output {
 };
 
 struct ArchiveScan;
+class RunnerKeyCheck;
+
+// The runners that repeat a key, on standard error with their count and the first keys, and
+// what the output made of them (`kept`: "the CSV keeps every row"); true when there were any.
+bool SayRepeatedKeys(const RunnerKeyCheck& keys, const BilingualText& kept);
 
 // What a walk of the archive could not read (archives, members, roots, unreadable folders),
 // on standard error; true when there was any.
 bool SayUnread(const ArchiveScan& scan);
+// The same with the folders met twice through a link and those too deep to enter.
+bool SayPassedOver(const ArchiveScan& scan);
 
 // The message on standard error, in Japanese and English; returns kUsageError.
 int FailUsage(const BilingualText& message);

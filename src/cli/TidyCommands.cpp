@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/HeadlessDay.h"
 #include "cli/StandardOutput.h"
+#include "document/RunnerKeys.h"
 #include "table/TidyCsv.h"
 
 void PrintBom(const CommandLine& line) {
@@ -19,18 +20,21 @@ int RunTidyTable(HeadlessDay& day, const CommandLine& line) {
     CNuvraDoc& doc = day.doc;
     const std::vector<int>& items = doc.ColumnItems();
     std::string out = TidyTableHeader(items, line.codes, line.marks);
+    RunnerKeyCheck keys;
     if (line.allRaces) {
         doc.VisitRaces([&](const std::string&, const std::string&) {
             if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
             out += TidyTableRows(doc, items, line.codes, line.marks);
+            keys.AddRace(doc);
         });
     } else {
         if (!day.SelectNamedRace(line)) return kUsageError;
         if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
         out += TidyTableRows(doc, items, line.codes, line.marks);
+        keys.AddRace(doc);
     }
     PrintTidy(line, out);
-    return 0;
+    return TidyKeysStatus(keys, 0);
 }
 
 int RunTidyRaces(HeadlessDay& day, const CommandLine& line) {
@@ -44,4 +48,31 @@ int RunTidyRaces(HeadlessDay& day, const CommandLine& line) {
 int PrintTidyOdds(HeadlessDay& day, const CommandLine& line, const RaceOdds& odds) {
     PrintTidy(line, TidyOddsCsv(day.doc, odds));
     return 0;
+}
+
+void WriteTidyTableDay(HeadlessDay& day, const CommandLine& line, bool header,
+                       RunnerKeyCheck& keys) {
+    CNuvraDoc& doc = day.doc;
+    const std::vector<int>& items = doc.ColumnItems();
+    if (header) WriteStandardOutput(TidyTableHeader(items, line.codes, line.marks));
+    keys.NextDay();
+    doc.VisitRaces([&](const std::string&, const std::string&) {
+        if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
+        WriteStandardOutput(TidyTableRows(doc, items, line.codes, line.marks));
+        keys.AddRace(doc);
+    });
+}
+
+void WriteTidyRacesDay(HeadlessDay& day, const CommandLine& line, bool header) {
+    if (header) WriteStandardOutput(TidyRacesHeader(line.codes));
+    std::string out;
+    day.doc.VisitRaces(
+        [&](const std::string&, const std::string&) { out += TidyRaceRow(day.doc, line.codes); });
+    WriteStandardOutput(out);
+}
+
+int TidyKeysStatus(const RunnerKeyCheck& keys, int status) {
+    const bool repeated =
+        SayRepeatedKeys(keys, {"CSV にはすべての行があります", "the CSV keeps every row"});
+    return repeated && status == 0 ? 1 : status;
 }

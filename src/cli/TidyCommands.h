@@ -5,6 +5,7 @@
 struct CommandLine;
 struct HeadlessDay;
 struct RaceOdds;
+class RunnerKeyCheck;
 
 // Writes UTF-8 text to standard output, behind a byte order mark with --bom.
 void PrintTidy(const CommandLine& line, const std::string& utf8);
@@ -17,3 +18,11 @@ void PrintBom(const CommandLine& line);
 int RunTidyTable(HeadlessDay& day, const CommandLine& line);
 int RunTidyRaces(HeadlessDay& day, const CommandLine& line);
 int PrintTidyOdds(HeadlessDay& day, const CommandLine& line, const RaceOdds& odds);
+
+// The same for one day among several, its header written when `header` is set (the first
+// day), the rows as they are made: every race's runners (their keys checked), every race.
+void WriteTidyTableDay(HeadlessDay& day, const CommandLine& line, bool header,
+                       RunnerKeyCheck& keys);
+void WriteTidyRacesDay(HeadlessDay& day, const CommandLine& line, bool header);
+// The runners that repeat a key in a tidy table: said, and status 1 in place of 0.
+int TidyKeysStatus(const RunnerKeyCheck& keys, int status);

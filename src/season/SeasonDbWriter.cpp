@@ -410,6 +410,7 @@ bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool 
         ok = ok && Step(remove);
     }
     int races = 0, runners = 0;
+    RunnerKeyCheck keys;
     doc.VisitRaces([&](const std::string&, const std::string&) {
         if (!ok) return;
         if (interrupted && interrupted()) {
@@ -418,6 +419,7 @@ bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool 
             return;
         }
         ok = WriteRace(doc, date);
+        keys.AddRace(doc);
         ++races;
         runners += static_cast<int>(doc.Rows().size());
     });
@@ -427,7 +429,10 @@ bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool 
         Binder(day_).Text(date).Text(fileName).Int(races).Int(runners);
         ok = Step(day_);
     }
-    if (ok && Exec("COMMIT")) return true;
+    if (ok && Exec("COMMIT")) {
+        keys_.Take(keys);
+        return true;
+    }
     const BilingualText reason = error_;
     Exec("ROLLBACK");
     error_ = reason;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/BilingualText.h"
+#include "document/RunnerKeys.h"
 #include "store/SqliteLibrary.h"
 
 class CNuvraDoc;
@@ -39,6 +40,9 @@ class SeasonDbWriter {
     // onlyThese: the archives kept before and not among these are forgotten.
     bool PutArchives(const std::vector<ArchiveFile>& archives, bool onlyThese);
     const BilingualText& Error() const { return error_; }
+    // The runners of the days written whose key an earlier runner of the day took: the table
+    // keeps the last of them.
+    const RunnerKeyCheck& RepeatedKeys() const { return keys_; }
 
   private:
     bool Exec(const char* sql);
@@ -55,6 +59,7 @@ class SeasonDbWriter {
 
     sqlite3* db_ = nullptr;
     BilingualText error_;
+    RunnerKeyCheck keys_;
     std::vector<sqlite3_stmt*> statements_;  // finalized on close
     sqlite3_stmt* day_ = nullptr;
     sqlite3_stmt* race_ = nullptr;
