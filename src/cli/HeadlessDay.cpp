@@ -217,9 +217,8 @@ bool SayRepeatedKeys(const RunnerKeyCheck& keys, const BilingualText& kept) {
         {"ｷｰ (日付, 場コード, レース, 馬番) が前の馬と同じ出走馬が " + count + " 頭あります (" +
              (more ? "初めの " + std::to_string(keys.FirstRepeated().size()) + " 頭: " : "") +
              first + ")。" + kept.japanese,
-         count +
-             " runners repeat the key (date, venue, race, horse number) of a runner "
-             "before them (" +
+         count + (keys.Repeated() == 1 ? " runner repeats" : " runners repeat") +
+             " the key (date, venue, race, horse number) of a runner before (" +
              (more ? "the first " + std::to_string(keys.FirstRepeated().size()) + ": " : "") +
              first + "); " + kept.english});
     return true;

@@ -66,19 +66,23 @@ int SeasonDays::Visit(const CommandLine& line, const std::function<void(Headless
         dayLine.columnSet.reset();
     }
     int failed = 0;
+    bool unread = false;  // a runner file that could not be read
     for (const Day& entry : days_) {
         if (StandardOutputFailed()) break;  // nobody reads the rest
         dayLine.runnerFile = entry.runnerFile;
         auto day = std::make_unique<HeadlessDay>();
         prepare(*day);
         day->notifier.NameDay(entry.date);
-        if (!day->Load(dayLine, std::nullopt, entry.found) || !each(*day)) ++failed;
+        const bool loaded = day->Load(dayLine, std::nullopt, entry.found);
+        unread = unread || !loaded;
+        if (!loaded || !each(*day)) ++failed;
     }
     const bool passedOver = SayPassedOver(scan_);
     for (const std::string& name : repeated_)
         SayBilingual({name + ": 同じ日付の日がもう一つあるので飛ばしました",
                       name + ": skipped, another day of the same date came first"});
-    if (!season_) return failed ? kUsageError : 0;  // the day's fault is said as it always was
+    // A single day's fault is said as it always was.
+    if (!season_) return unread ? kUsageError : failed ? 1 : 0;
     if (failed) {
         const std::string of = std::to_string(days_.size()), notRead = std::to_string(failed);
         SayBilingual({of + " 日のうち " + notRead + " 日を書けませんでした",

@@ -27,7 +27,8 @@ class SeasonDays {
     // (its odds, its information), `each` writes it. What could not be read is said on
     // standard error. Returns the exit status: 0, 1 when a day, a place or a date given twice
     // was passed over (or `each` answered false for a day), kUsageError for a column set that
-    // does not exist. A day that is no season is read alone: kUsageError when it cannot be.
+    // does not exist. A day that is no season is read alone: kUsageError when it cannot be, 1
+    // when `each` answered false.
     int Visit(const CommandLine& line, const std::function<void(HeadlessDay&)>& prepare,
               const std::function<bool(HeadlessDay&)>& each) const;
 

@@ -247,6 +247,12 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
     return true;
 }
 
+RunnerKeyCheck SeasonDbWriter::RepeatedKeys() const {
+    RunnerKeyCheck all;
+    for (const auto& [date, keys] : keys_) all.Take(keys);
+    return all;
+}
+
 bool SeasonDbWriter::WriteNotes(const CNuvraDoc& doc, const std::string& date) {
     std::vector<const RunnerNote*> runners;
     std::vector<const RaceNote*> races;
@@ -430,7 +436,8 @@ bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool 
         ok = Step(day_);
     }
     if (ok && Exec("COMMIT")) {
-        keys_.Take(keys);
+        keys.NextDay();  // only the findings are kept
+        keys_[date] = std::move(keys);
         return true;
     }
     const BilingualText reason = error_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,9 @@ class SeasonDbWriter {
     // onlyThese: the archives kept before and not among these are forgotten.
     bool PutArchives(const std::vector<ArchiveFile>& archives, bool onlyThese);
     const BilingualText& Error() const { return error_; }
-    // The runners of the days written whose key an earlier runner of the day took: the table
-    // keeps the last of them.
-    const RunnerKeyCheck& RepeatedKeys() const { return keys_; }
+    // The runners of the days written whose key an earlier runner of the day took (the table
+    // keeps the last of them), in date order; a day written again counts once.
+    RunnerKeyCheck RepeatedKeys() const;
 
   private:
     bool Exec(const char* sql);
@@ -59,8 +60,8 @@ class SeasonDbWriter {
 
     sqlite3* db_ = nullptr;
     BilingualText error_;
-    RunnerKeyCheck keys_;
-    std::vector<sqlite3_stmt*> statements_;  // finalized on close
+    std::map<std::string, RunnerKeyCheck> keys_;  // by date
+    std::vector<sqlite3_stmt*> statements_;       // finalized on close
     sqlite3_stmt* day_ = nullptr;
     sqlite3_stmt* race_ = nullptr;
     sqlite3_stmt* runner_ = nullptr;
