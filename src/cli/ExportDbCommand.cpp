@@ -255,6 +255,8 @@ extern const HeadlessCommand kExportDbCommand = {
         "      時刻が同じ日を飛ばし、ﾌｧｲﾙがなくなった日を除きます。一日ずつ書き終えるので、\n"
         "      中断しても途中の日は残りません。読めない日や書庫は知らせて飛ばします (終了状態 "
         "1)。\n"
+        "      鍵 (日付, 場コード, レース, 馬番) が前の馬と同じ出走馬は、数と初めの五つの鍵を\n"
+        "      知らせます (終了状態 1。表には同じ鍵の最後の馬が入ります。--table --tidy も同じ)。\n"
         "      二日以上なら進み具合を標準エラーに出します (端末でないときは --progress で)。\n"
         "      Writes each day (every race and runner, the base odds, the marks and memos)\n"
         "      into one SQLite database. In folders (and their sub-folders) and in ZIP and LZH\n"
@@ -264,7 +266,10 @@ extern const HeadlessCommand kExportDbCommand = {
         "      --incremental skips the days whose files have the size and time they had when\n"
         "      written, and takes out the days whose files are gone. Each day is one\n"
         "      transaction, so an interrupted export leaves whole days only. A day or an\n"
-        "      archive that cannot be read is reported and skipped (exit status 1). With more\n"
+        "      archive that cannot be read is reported and skipped (exit status 1). Runners\n"
+        "      that repeat the key (date, venue, race, horse number) of a runner before them\n"
+        "      are reported with their count and first five keys (exit status 1; the table\n"
+        "      keeps the last of each key; --table --tidy reports them alike). With more\n"
         "      than one day a progress line goes to standard error (when it is not a terminal,\n"
         "      with --progress). The tables are described in the user guide.\n",
     .run = RunExportDb,
