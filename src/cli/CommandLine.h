@@ -20,6 +20,7 @@ enum class Command {
     Odds,
     Sheet,
     Marks,
+    RaceMemos,
     ImportMarks,
     ImportFigures,
     ImportResults,

@@ -43,6 +43,7 @@ extern const HeadlessCommand kTableCommand;
 extern const HeadlessCommand kOddsCommand;
 extern const HeadlessCommand kSheetCommand;
 extern const HeadlessCommand kMarksCommand;
+extern const HeadlessCommand kRaceMemosCommand;
 extern const HeadlessCommand kImportMarksCommand;
 extern const HeadlessCommand kImportFiguresCommand;
 extern const HeadlessCommand kImportResultsCommand;

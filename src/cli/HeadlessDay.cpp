@@ -145,6 +145,19 @@ bool HeadlessDay::ReadNotes() {
     return state == StoreState::Ready || state == StoreState::ReadOnly;
 }
 
+int HeadlessDay::LoadNotes(const CommandLine& line, std::optional<RaceKey>& race) {
+    if (!Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue))) return kUsageError;
+    if (doc.RaceDate().empty())
+        return FailUsage(
+            {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形): " + runnerFile,
+             "the runner file's name holds no date (KYB261219.txt): " + runnerFile});
+    if (!line.allRaces) {
+        if (!SelectNamedRace(line)) return kUsageError;
+        race = doc.SelectedRaceKey();
+    }
+    return ReadNotes() ? 0 : 1;
+}
+
 std::optional<int> VenueFilterOf(std::string_view venue) {
     if (venue.empty() || venue[0] < '0' || venue[0] > '9') return std::nullopt;
     int code = venue[0] - '0';

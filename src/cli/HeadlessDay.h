@@ -45,6 +45,10 @@ struct HeadlessDay {
     // exist yet is not made: the day has no notes. False, with a message, when the store
     // exists but cannot be read.
     bool ReadNotes();
+    // Load, then ReadNotes, for the commands that write notes: the race VENUE RACE names
+    // (set in `race`), or every race (none) with --all. The exit status when that fails
+    // (a day without a date, an unknown race, a store that cannot be read), else 0.
+    int LoadNotes(const CommandLine& line, std::optional<RaceKey>& race);
 };
 
 // A table shows one venue's races: the other venues' lines need not be parsed. The venue is

@@ -162,7 +162,10 @@ std::string TidyNoteRow(const RunnerNote& note) {
            "," + MarkSymbol(note.mark) + "," + TidyField(note.memo) + "\n";
 }
 
+std::string TidyRaceMemosHeader() {
+    return "日付,場コード,場名,レース,メモ\n";
+}
+
 std::string TidyNoteRow(const RaceNote& note) {
-    return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) + ",,,," +
-           TidyField(note.memo) + "\n";
+    return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) + TidyField(note.memo) + "\n";
 }

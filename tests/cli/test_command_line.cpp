@@ -197,9 +197,9 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--table --all", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--table 05 1R", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--all day.txt",
-         "--all stands for VENUE RACE behind --table, --odds, --sheet and --marks"},
+         "--all stands for VENUE RACE behind --table, --odds, --sheet, --marks and --race-memos"},
         {"--table 05 1R --all day.txt",
-         "--all stands for VENUE RACE behind --table, --odds, --sheet and --marks"},
+         "--all stands for VENUE RACE behind --table, --odds, --sheet, --marks and --race-memos"},
         {"--odds --all", "--odds needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--sheet out.pdf --all a.txt b.txt",
          "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE"},
@@ -241,10 +241,12 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--import-marks", "--import-marks needs FILE.csv"},
         // The analysis form belongs to the commands of tables and lists.
         {"--sheet out.pdf --all --tidy day.txt",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --race-memos, "
+         "--watch-list, "
          "--horse-notes, --history and --scorecard"},
         {"--import-marks --bom notes.csv",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --race-memos, "
+         "--watch-list, "
          "--horse-notes, --history and --scorecard"},
         {"--races --codes day.txt", "--codes comes with --tidy"},
         {"--races --tidy --tidy day.txt", "--tidy is given more than once"},
@@ -252,7 +254,8 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--export-db season.sqlite", "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)"},
         {"--export-db", "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)"},
         {"--export-db season.sqlite --tidy day.txt",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --race-memos, "
+         "--watch-list, "
          "--horse-notes, --history and --scorecard"},
         {"--import-marks a.csv b.csv", "--import-marks needs FILE.csv"},
         {"--import-figures", "--import-figures needs FILE.csv and RUNNERFILE (or a folder)"},
@@ -266,7 +269,8 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--import-watch", "--import-watch needs FILE.csv"},
         {"--import-horse-notes a.csv b.csv", "--import-horse-notes needs FILE.csv"},
         {"--import-watch --tidy list.csv",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --race-memos, "
+         "--watch-list, "
          "--horse-notes, --history and --scorecard"},
         {"--figures --marks", "--figures and --marks exclude each other"},
         {"--table 05 1R --columns 0,r:11 day.txt",
@@ -327,11 +331,13 @@ TEST(CommandLine, FaultsSayItInJapaneseToo) {
         {"--import-marks", "--import-marks には FILE.csv が一つ要ります"},
         {"--export-db", "--export-db には OUT.sqlite と RUNNERFILE (またはﾌｫﾙﾀﾞ) が要ります"},
         {"--all day.txt",
-         "--all は --table, --odds, --sheet と --marks の VENUE RACE に代わるものです"},
+         "--all は --table, --odds, --sheet, --marks と --race-memos の VENUE RACE "
+         "に代わるものです"},
         {"--columns 1 day.txt",
          "--columns、--column-set と --sort は --table と --sheet のｵﾌﾟｼｮﾝです"},
         {"--sheet out.pdf --all --tidy day.txt",
-         "--tidy, --codes と --bom は --races, --table, --odds, --marks, --watch-list, "
+         "--tidy, --codes と --bom は --races, --table, --odds, --marks, --race-memos, "
+         "--watch-list, "
          "--horse-notes, --history と --scorecard のｵﾌﾟｼｮﾝです"},
         {"--table --all --progress day.txt", "--progress は --export-db のｵﾌﾟｼｮﾝです"},
         {"--races --codes day.txt", "--codes は --tidy と一緒に使います"},
