@@ -377,6 +377,11 @@ class CommandLineParser {
             }
         } else if (command_->manyFiles && !positional_.empty()) {
             line_.runnerFiles = positional_;
+        } else if (command_->seasonFiles &&
+                   (line_.allRaces || command_->raceWords == RaceWords::None) &&
+                   !positional_.empty()) {
+            line_.runnerFiles = positional_;
+            if (positional_.size() == 1) line_.runnerFile = positional_.front();
         } else if (positional_.size() != 1) {
             FailNeeds(*command_);
         } else {

@@ -20,6 +20,7 @@ enum class Command {
     Odds,
     Sheet,
     Marks,
+    RaceMemos,
     ImportMarks,
     ImportFigures,
     ImportResults,
@@ -54,8 +55,10 @@ struct CommandLine {
     bool bom = false;                         // --bom: a UTF-8 byte order mark first
     bool progress = false;                    // --progress: the progress line, terminal or not
     bool incremental = false;                 // --incremental: only the days that changed
-    std::vector<std::string> runnerFiles;     // the files (or folders) of --export-db and
-                                              // --import-figures
+    std::vector<std::string> runnerFiles;     // the files (or folders) of --export-db,
+                                              // --import-figures, and of --races, --table
+                                              // --all and --odds --all (runnerFile too when
+                                              // there is one)
     ScorecardQuery scorecard;  // --from, --to, --by, --venue, --surface, --distance, --class
     // For the window toolkit (program name first): the words before "--" as given, those
     // after it made unmistakable for options ("-3R" becomes "./-3R").

@@ -97,19 +97,6 @@ struct ExportDay {
     }
 };
 
-// What the walk passed over, said once for each kind. True when something could not be read.
-bool SayPassedOver(const ArchiveScan& scan) {
-    const bool unread = SayUnread(scan);
-    if (scan.loops)
-        SayBilingual(
-            {"ﾘﾝｸで元へ戻るﾌｫﾙﾀﾞを " + std::to_string(scan.loops) + " 個飛ばしました",
-             std::to_string(scan.loops) + " folders reached again through a link skipped"});
-    if (scan.tooDeep)
-        SayBilingual({"深すぎるﾌｫﾙﾀﾞを " + std::to_string(scan.tooDeep) + " 個飛ばしました",
-                      std::to_string(scan.tooDeep) + " folders below the depth limit skipped"});
-    return unread;
-}
-
 // The notes and results of the days an incremental pass did not write or take out, read again
 // from the user's store (when there is one: a store is not made for this).
 bool RefreshUnchangedDays(SeasonDbWriter& db, const std::vector<IndexedFile>& indexed,
@@ -231,6 +218,9 @@ int RunExportDb(const CommandLine& line) {
     // A file this run made and could not fill is not left behind; one that was there stays.
     if (db.DiskFull() && db.MadeFile()) db.RemoveMadeFile();
     const bool passedOver = SayPassedOver(scan);
+    const bool repeated =
+        SayRepeatedKeys(db.RepeatedKeys(), {"ﾃﾞｰﾀﾍﾞｰｽには同じｷｰの最後の馬だけが入ります",
+                                            "the database keeps the last runner of each key"});
     if (Interrupted()) {
         const std::string of = std::to_string(days.size()), written = std::to_string(done);
         SayBilingual({"中断しました。" + of + " 日のうち " + written + " 日を書き終えました",
@@ -250,7 +240,7 @@ int RunExportDb(const CommandLine& line) {
                           std::to_string(plan.unchanged) + ", taken out " +
                           std::to_string(plan.remove.size())});
     }
-    return failed || notesFailed || passedOver || !kept ? 1 : 0;
+    return failed || notesFailed || passedOver || repeated || !kept ? 1 : 0;
 }
 
 }  // namespace
@@ -275,6 +265,8 @@ extern const HeadlessCommand kExportDbCommand = {
         "      時刻が同じ日を飛ばし、ﾌｧｲﾙがなくなった日を除きます。一日ずつ書き終えるので、\n"
         "      中断しても途中の日は残りません。読めない日や書庫は知らせて飛ばします (終了状態 "
         "1)。\n"
+        "      鍵 (日付, 場コード, レース, 馬番) が前の馬と同じ出走馬は、数と初めの五つの鍵を\n"
+        "      知らせます (終了状態 1。表には同じ鍵の最後の馬が入ります。--table --tidy も同じ)。\n"
         "      二日以上なら進み具合を標準エラーに出します (端末でないときは --progress で)。\n"
         "      Writes each day (every race and runner, the base odds, the marks and memos)\n"
         "      into one SQLite database. In folders (and their sub-folders) and in ZIP and LZH\n"
@@ -284,7 +276,10 @@ extern const HeadlessCommand kExportDbCommand = {
         "      --incremental skips the days whose files have the size and time they had when\n"
         "      written, and takes out the days whose files are gone. Each day is one\n"
         "      transaction, so an interrupted export leaves whole days only. A day or an\n"
-        "      archive that cannot be read is reported and skipped (exit status 1). With more\n"
+        "      archive that cannot be read is reported and skipped (exit status 1). Runners\n"
+        "      that repeat the key (date, venue, race, horse number) of a runner before them\n"
+        "      are reported with their count and first five keys (exit status 1; the table\n"
+        "      keeps the last of each key; --table --tidy reports them alike). With more\n"
         "      than one day a progress line goes to standard error (when it is not a terminal,\n"
         "      with --progress). The tables are described in the user guide.\n",
     .run = RunExportDb,

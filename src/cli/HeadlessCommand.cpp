@@ -10,6 +10,7 @@ constexpr const HeadlessCommand* kCommands[] = {
     &kOddsCommand,
     &kSheetCommand,
     &kMarksCommand,
+    &kRaceMemosCommand,
     &kImportMarksCommand,
     &kImportFiguresCommand,
     &kFiguresCommand,

@@ -26,6 +26,8 @@ struct HeadlessCommand {
     bool noCodes = false;                   // with tidyOptions: --tidy and --bom only
     bool manyFiles = false;                 // takes one runner file or folder or more (after
                                             // its CSV, when it reads one)
+    bool seasonFiles = false;               // with --all (or without race words), takes one
+                                            // runner file, folder or archive or more
     bool noFile = false;                    // takes no file: it reads the user's store only
     bool progressOption = false;            // takes --progress
     bool incrementalOption = false;         // takes --incremental
@@ -41,6 +43,7 @@ extern const HeadlessCommand kTableCommand;
 extern const HeadlessCommand kOddsCommand;
 extern const HeadlessCommand kSheetCommand;
 extern const HeadlessCommand kMarksCommand;
+extern const HeadlessCommand kRaceMemosCommand;
 extern const HeadlessCommand kImportMarksCommand;
 extern const HeadlessCommand kImportFiguresCommand;
 extern const HeadlessCommand kImportResultsCommand;

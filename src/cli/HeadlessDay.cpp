@@ -8,6 +8,7 @@
 #include "data/DataArchive.h"
 #include "data/Sjis.h"
 #include "data/TextChecks.h"
+#include "document/RunnerKeys.h"
 #include "items/ColumnCatalog.h"
 #include "items/Columns.h"
 #include "qt/AppIdentity.h"
@@ -146,6 +147,19 @@ bool HeadlessDay::ReadNotes() {
     return state == StoreState::Ready || state == StoreState::ReadOnly;
 }
 
+int HeadlessDay::LoadNotes(const CommandLine& line, std::optional<RaceKey>& race) {
+    if (!Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue))) return kUsageError;
+    if (doc.RaceDate().empty())
+        return FailUsage(
+            {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形): " + runnerFile,
+             "the runner file's name holds no date (KYB261219.txt): " + runnerFile});
+    if (!line.allRaces) {
+        if (!SelectNamedRace(line)) return kUsageError;
+        race = doc.SelectedRaceKey();
+    }
+    return ReadNotes() ? 0 : 1;
+}
+
 std::optional<int> VenueFilterOf(std::string_view venue) {
     if (venue.empty() || venue[0] < '0' || venue[0] > '9') return std::nullopt;
     int code = venue[0] - '0';
@@ -197,6 +211,35 @@ bool SayUnread(const ArchiveScan& scan) {
             {"読めないﾌｫﾙﾀﾞを " + std::to_string(scan.unreadableFolders) + " 個飛ばしました",
              std::to_string(scan.unreadableFolders) + " unreadable folders skipped"});
     return !scan.messages.empty() || scan.unreadableFolders;
+}
+
+bool SayPassedOver(const ArchiveScan& scan) {
+    const bool unread = SayUnread(scan);
+    if (scan.loops)
+        SayBilingual(
+            {"ﾘﾝｸで元へ戻るﾌｫﾙﾀﾞを " + std::to_string(scan.loops) + " 個飛ばしました",
+             std::to_string(scan.loops) + " folders reached again through a link skipped"});
+    if (scan.tooDeep)
+        SayBilingual({"深すぎるﾌｫﾙﾀﾞを " + std::to_string(scan.tooDeep) + " 個飛ばしました",
+                      std::to_string(scan.tooDeep) + " folders below the depth limit skipped"});
+    return unread;
+}
+
+bool SayRepeatedKeys(const RunnerKeyCheck& keys, const BilingualText& kept) {
+    if (!keys.Repeated()) return false;
+    std::string first;
+    for (const std::string& key : keys.FirstRepeated()) first += (first.empty() ? "" : ", ") + key;
+    const std::string count = std::to_string(keys.Repeated());
+    const bool more = keys.Repeated() > keys.FirstRepeated().size();
+    SayBilingual(
+        {"ｷｰ (日付, 場コード, レース, 馬番) が前の馬と同じ出走馬が " + count + " 頭あります (" +
+             (more ? "初めの " + std::to_string(keys.FirstRepeated().size()) + " 頭: " : "") +
+             first + ")。" + kept.japanese,
+         count + (keys.Repeated() == 1 ? " runner repeats" : " runners repeat") +
+             " the key (date, venue, race, horse number) of a runner before (" +
+             (more ? "the first " + std::to_string(keys.FirstRepeated().size()) + ": " : "") +
+             first + "); " + kept.english});
+    return true;
 }
 
 int FailUsage(const BilingualText& message) {

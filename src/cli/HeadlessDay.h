@@ -45,6 +45,10 @@ struct HeadlessDay {
     // exist yet is not made: the day has no notes. False, with a message, when the store
     // exists but cannot be read.
     bool ReadNotes();
+    // Load, then ReadNotes, for the commands that write notes: the race VENUE RACE names
+    // (set in `race`), or every race (none) with --all. The exit status when that fails
+    // (a day without a date, an unknown race, a store that cannot be read), else 0.
+    int LoadNotes(const CommandLine& line, std::optional<RaceKey>& race);
 };
 
 // A table shows one venue's races: the other venues' lines need not be parsed. The venue is
@@ -77,10 +81,17 @@ class Utf8Output {
 };
 
 struct ArchiveScan;
+class RunnerKeyCheck;
+
+// The runners that repeat a key, on standard error with their count and the first keys, and
+// what the output made of them (`kept`: "the CSV keeps every row"); true when there were any.
+bool SayRepeatedKeys(const RunnerKeyCheck& keys, const BilingualText& kept);
 
 // What a walk of the archive could not read (archives, members, roots, unreadable folders),
 // on standard error; true when there was any.
 bool SayUnread(const ArchiveScan& scan);
+// The same with the folders met twice through a link and those too deep to enter.
+bool SayPassedOver(const ArchiveScan& scan);
 
 // The message on standard error, in Japanese and English; returns kUsageError.
 int FailUsage(const BilingualText& message);

@@ -15,8 +15,8 @@ constexpr const char* kHelpHead =
 
 constexpr const char* kHelpTail =
     "\n"
-    "分析用の形式 / The analysis form (behind --races, --table, --odds, --marks, --watch-list\n"
-    "and --horse-notes):\n"
+    "分析用の形式 / The analysis form (behind --races, --table, --odds, --marks, --race-memos,\n"
+    "--watch-list and --horse-notes):\n"
     "  --tidy   見出しは一意、先頭に鍵の列 日付 (2026-12-19), 場コード (05), 場名 (東京),\n"
     "           レース (11), 馬番, 馬名。文字は詰め物の空白を除き、値のない欄は空、数値は\n"
     "           小数点の数。pandas, R, データベースにはこれを、目で見る・以前の出力と比べる\n"

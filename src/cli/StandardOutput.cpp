@@ -23,6 +23,10 @@ void WriteStandardOutput(std::string_view bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) NoteFailure();
 }
 
+bool StandardOutputFailed() {
+    return writeError != 0;
+}
+
 int FinishStandardOutput(int status) {
     errno = 0;
     // A command that wrote around WriteStandardOutput (printf) is caught by the stream's flag.

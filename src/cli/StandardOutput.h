@@ -9,6 +9,8 @@
 // Writes the bytes as they are. After a failed write nothing more is written: the command
 // runs on, and its status is decided at the end.
 void WriteStandardOutput(std::string_view bytes);
+// Whether a write has failed: a long output may stop early, as nothing more goes out.
+bool StandardOutputFailed();
 
 // Flushes standard output and checks it. A fault (ENOSPC, EIO, a closed descriptor) is said
 // on standard error, in Japanese and English, and gives status 1 in place of 0; a reader that

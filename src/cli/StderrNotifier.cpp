@@ -8,7 +8,7 @@
 
 void StderrNotifier::Notify(std::string_view sjisText, NotifyIcon) {
     if (muted_) return;
-    std::string sjis;
+    std::string sjis = date_.empty() ? "" : date_ + " ";
     if (doc_ && !doc_->SelectedVenueText().empty())
         sjis = doc_->SelectedVenueText() + " " + doc_->SelectedRaceText() + ": ";
     sjis += sjisText;

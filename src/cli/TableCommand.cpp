@@ -4,26 +4,26 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
+#include "cli/SeasonDays.h"
 #include "cli/TidyCommands.h"
 #include "data/Sjis.h"
+#include "document/RunnerKeys.h"
 #include "table/TableCsv.h"
 
 namespace {
 
-// Every race as --table prints it, in the order of --races, written row by row. A race that
-// raises a message (fewer than six runners) keeps its rows, as --table prints them, and the
-// message names it.
-void PrintAllRacesTable(CNuvraDoc& doc, const std::vector<int>& items,
-                        const std::vector<SortLevel>& sortKeys, bool notes, bool excel) {
-    static const std::string kLeadHeading = ToSjis(u8"開催場所,レース番号,");
-    Utf8Output out;
-    out.excel = excel;
-    std::string line = kLeadHeading + TableHeader(items, notes);
-    out.Write(line);
+// Every race's rows as --table prints them, in the order of --races, each led by its venue and
+// race (and its date, among several days), written row by row. A race that raises a message
+// (fewer than six runners) keeps its rows, as --table prints them, and the message names it.
+void PrintRaceRows(CNuvraDoc& doc, const std::vector<int>& items,
+                   const std::vector<SortLevel>& sortKeys, bool notes, const std::string& date,
+                   Utf8Output& out) {
+    std::string line;
     std::string lead;
     doc.VisitRaces([&](const std::string& venue, const std::string& race) {
         if (!sortKeys.empty()) doc.ApplySort(DescribeSort(sortKeys));
         lead.clear();
+        if (!date.empty()) lead = date + ",";
         AppendCsvField(venue, lead);
         lead += ',';
         AppendCsvField(race, lead);
@@ -36,7 +36,48 @@ void PrintAllRacesTable(CNuvraDoc& doc, const std::vector<int>& items,
     });
 }
 
+const std::string& LeadHeading() {
+    static const std::string kLeadHeading = ToSjis(u8"開催場所,レース番号,");
+    return kLeadHeading;
+}
+
+// Several days as one CSV under one header: each day read in turn, its rows written, the day
+// dropped. The display form's rows are led by 日付 too; the tidy form has it among its keys.
+int RunSeasonTable(const SeasonDays& days, const CommandLine& line) {
+    PrintBom(line);
+    bool header = true;
+    RunnerKeyCheck keys;
+    int status = 0;
+    {
+        Utf8Output out;
+        out.excel = line.bom;
+        status = days.Visit(
+            line, [](HeadlessDay& day) { day.baseOdds = false; },
+            [&](HeadlessDay& day) {
+                // A store that cannot be read is reported; the rows are written without notes.
+                if (line.marks) day.ReadNotes();
+                if (line.tidy) {
+                    WriteTidyTableDay(day, line, header, keys);
+                } else {
+                    const std::vector<int>& items = day.doc.ColumnItems();
+                    if (header)
+                        out.Write(ToSjis(u8"日付,") + LeadHeading() +
+                                  TableHeader(items, line.marks));
+                    PrintRaceRows(day.doc, items, line.sortKeys, line.marks, day.doc.RaceDate(),
+                                  out);
+                }
+                header = false;
+                return true;
+            });
+    }
+    return line.tidy ? TidyKeysStatus(keys, status) : status;
+}
+
 int RunTable(const CommandLine& line) {
+    if (line.allRaces) {
+        const SeasonDays days(line.runnerFiles);
+        if (days.IsSeason()) return RunSeasonTable(days, line);
+    }
     HeadlessDay day;
     day.baseOdds = false;  // no odds are shown: the base-odds file is only checked
     if (!day.Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
@@ -48,7 +89,10 @@ int RunTable(const CommandLine& line) {
     if (line.tidy) return RunTidyTable(day, line);
     PrintBom(line);
     if (line.allRaces) {
-        PrintAllRacesTable(doc, items, line.sortKeys, line.marks, line.bom);
+        Utf8Output out;
+        out.excel = line.bom;
+        out.Write(LeadHeading() + TableHeader(items, line.marks));
+        PrintRaceRows(doc, items, line.sortKeys, line.marks, {}, out);
         return 0;
     }
     if (!day.SelectNamedRace(line)) return kUsageError;
@@ -65,6 +109,7 @@ extern const HeadlessCommand kTableCommand = {
     .raceWords = RaceWords::VenueRaceOrAll,
     .tableOptions = true,
     .tidyOptions = true,
+    .seasonFiles = true,
     .needs = {"--table には VENUE RACE (または --all) と RUNNERFILE が要ります",
               "--table needs VENUE RACE (or --all) and RUNNERFILE"},
     .usage =
@@ -75,11 +120,14 @@ extern const HeadlessCommand kTableCommand = {
         "      Prints the race's table as CSV. VENUE is a code (05) or a venue text (05:東京),\n"
         "      RACE a race label (11R).\n"
         "  kebario --table --all [--columns LIST | --column-set NAME] [--sort KEYS] [--marks]\n"
-        "          RUNNERFILE\n"
+        "          RUNNERFILE|FOLDER|ARCHIVE...\n"
         "      全レースの表を一つの CSV で出力します (--races の順、見出しは一行)。各行の前に\n"
-        "      開催場所 (05:東京) とレース番号 (11R) が付きます。\n"
+        "      開催場所 (05:東京) とレース番号 (11R) が付きます。二日以上なら日付の順に、\n"
+        "      各行の前に日付も付きます (--races と同じく日を探します)。\n"
         "      Prints every race of the day as one CSV, in the order of --races, under one\n"
         "      header row; each row is led by 開催場所 (05:東京) and レース番号 (11R).\n"
+        "      Several days come in date order, each row led by its date too (the days\n"
+        "      found as for --races).\n"
         "      --columns LIST  表示項目の番号 0-55 をカンマで区切って 17 個まで (例 0,1,5,2)。\n"
         "                      空なら 0-16。省略時は保存された設定。\n"
         "                      Up to 17 item numbers 0-55 separated by commas (0,1,5,2); an\n"

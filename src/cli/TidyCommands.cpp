@@ -6,35 +6,43 @@
 #include "cli/StandardOutput.h"
 #include "data/TextChecks.h"
 #include "table/TableCsv.h"
+#include "document/RunnerKeys.h"
 #include "table/TidyCsv.h"
 
 void PrintBom(const CommandLine& line) {
     if (line.bom) WriteStandardOutput("\xEF\xBB\xBF");
 }
 
-void PrintTidy(const CommandLine& line, const std::string& utf8) {
-    PrintBom(line);
+void WriteTidyText(const CommandLine& line, const std::string& utf8) {
     // What the store kept before its texts were checked may hold ESC and the like.
     // With --bom the text is for Excel.
     WriteStandardOutput(line.bom ? ExcelSafeCsv(TerminalSafe(utf8)) : TerminalSafe(utf8));
+}
+
+void PrintTidy(const CommandLine& line, const std::string& utf8) {
+    PrintBom(line);
+    WriteTidyText(line, utf8);
 }
 
 int RunTidyTable(HeadlessDay& day, const CommandLine& line) {
     CNuvraDoc& doc = day.doc;
     const std::vector<int>& items = doc.ColumnItems();
     std::string out = TidyTableHeader(items, line.codes, line.marks);
+    RunnerKeyCheck keys;
     if (line.allRaces) {
         doc.VisitRaces([&](const std::string&, const std::string&) {
             if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
             out += TidyTableRows(doc, items, line.codes, line.marks);
+            keys.AddRace(doc);
         });
     } else {
         if (!day.SelectNamedRace(line)) return kUsageError;
         if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
         out += TidyTableRows(doc, items, line.codes, line.marks);
+        keys.AddRace(doc);
     }
     PrintTidy(line, out);
-    return 0;
+    return TidyKeysStatus(keys, 0);
 }
 
 int RunTidyRaces(HeadlessDay& day, const CommandLine& line) {
@@ -48,4 +56,31 @@ int RunTidyRaces(HeadlessDay& day, const CommandLine& line) {
 int PrintTidyOdds(HeadlessDay& day, const CommandLine& line, const RaceOdds& odds) {
     PrintTidy(line, TidyOddsCsv(day.doc, odds));
     return 0;
+}
+
+void WriteTidyTableDay(HeadlessDay& day, const CommandLine& line, bool header,
+                       RunnerKeyCheck& keys) {
+    CNuvraDoc& doc = day.doc;
+    const std::vector<int>& items = doc.ColumnItems();
+    if (header) WriteTidyText(line, TidyTableHeader(items, line.codes, line.marks));
+    keys.NextDay();
+    doc.VisitRaces([&](const std::string&, const std::string&) {
+        if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
+        WriteTidyText(line, TidyTableRows(doc, items, line.codes, line.marks));
+        keys.AddRace(doc);
+    });
+}
+
+void WriteTidyRacesDay(HeadlessDay& day, const CommandLine& line, bool header) {
+    if (header) WriteTidyText(line, TidyRacesHeader(line.codes));
+    std::string out;
+    day.doc.VisitRaces(
+        [&](const std::string&, const std::string&) { out += TidyRaceRow(day.doc, line.codes); });
+    WriteTidyText(line, out);
+}
+
+int TidyKeysStatus(const RunnerKeyCheck& keys, int status) {
+    const bool repeated =
+        SayRepeatedKeys(keys, {"CSV にはすべての行があります", "the CSV keeps every row"});
+    return repeated && status == 0 ? 1 : status;
 }

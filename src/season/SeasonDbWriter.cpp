@@ -414,6 +414,12 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
     return true;
 }
 
+RunnerKeyCheck SeasonDbWriter::RepeatedKeys() const {
+    RunnerKeyCheck all;
+    for (const auto& [date, keys] : keys_) all.Take(keys);
+    return all;
+}
+
 bool SeasonDbWriter::WriteNotes(const CNuvraDoc& doc, const std::string& date) {
     std::vector<const RunnerNote*> runners;
     std::vector<const RaceNote*> races;
@@ -577,6 +583,7 @@ bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool 
         ok = ok && Step(remove);
     }
     int races = 0, runners = 0;
+    RunnerKeyCheck keys;
     doc.VisitRaces([&](const std::string&, const std::string&) {
         if (!ok) return;
         if (interrupted && interrupted()) {
@@ -585,6 +592,7 @@ bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool 
             return;
         }
         ok = WriteRace(doc, date);
+        keys.AddRace(doc);
         ++races;
         runners += static_cast<int>(doc.Rows().size());
     });
@@ -594,7 +602,11 @@ bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool 
         Binder(day_).Text(date).Text(fileName).Int(races).Int(runners);
         ok = Step(day_);
     }
-    if (ok && Exec("COMMIT")) return true;
+    if (ok && Exec("COMMIT")) {
+        keys.NextDay();  // only the findings are kept
+        keys_[date] = std::move(keys);
+        return true;
+    }
     const BilingualText reason = error_;
     Exec("ROLLBACK");
     error_ = reason;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "data/BilingualText.h"
+#include "document/RunnerKeys.h"
 #include "store/SqliteLibrary.h"
 
 class CNuvraDoc;
@@ -47,6 +49,9 @@ class SeasonDbWriter {
     // onlyThese: the archives kept before and not among these are forgotten.
     bool PutArchives(const std::vector<ArchiveFile>& archives, bool onlyThese);
     const BilingualText& Error() const { return error_; }
+    // The runners of the days written whose key an earlier runner of the day took (the table
+    // keeps the last of them), in date order; a day written again counts once.
+    RunnerKeyCheck RepeatedKeys() const;
 
   private:
     // The file as found: what it is, read for reading only. False, with Error(), when it is
@@ -74,7 +79,8 @@ class SeasonDbWriter {
     bool made_ = false;
     bool diskFull_ = false;
     BilingualText error_;
-    std::vector<sqlite3_stmt*> statements_;  // finalized on close
+    std::map<std::string, RunnerKeyCheck> keys_;  // by date
+    std::vector<sqlite3_stmt*> statements_;       // finalized on close
     sqlite3_stmt* day_ = nullptr;
     sqlite3_stmt* race_ = nullptr;
     sqlite3_stmt* runner_ = nullptr;

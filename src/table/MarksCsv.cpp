@@ -81,6 +81,16 @@ std::string MarksCsvLine(const RaceNote& note) {
            TwoDigits(note.key.race) + "R,,,,," + CsvField(note.memo) + "\n";
 }
 
+const std::string& RaceMemosCsvHeader() {
+    static const std::string header = "日付,開催場所,レース番号,メモ\n";
+    return header;
+}
+
+std::string RaceMemoCsvLine(const RaceNote& note) {
+    return CsvField(note.key.date) + "," + CsvField(MarksVenueText(note.key.venue)) + "," +
+           TwoDigits(note.key.race) + "R," + CsvField(note.memo) + "\n";
+}
+
 MarksCsvContent ParseMarksCsv(std::string_view utf8) {
     MarksCsvContent content;
     std::vector<CsvRecord> records = ReadCsvRecords(utf8);

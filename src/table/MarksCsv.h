@@ -21,6 +21,9 @@ std::string MarksVenueText(int venue);
 // A note as a CSV line, with its line end.
 std::string MarksCsvLine(const RunnerNote& note);
 std::string MarksCsvLine(const RaceNote& note);
+// The races' memos alone, as --race-memos writes them: 日付,開催場所,レース番号,メモ.
+const std::string& RaceMemosCsvHeader();
+std::string RaceMemoCsvLine(const RaceNote& note);
 
 using MarksCsvRefusal = CsvRefusal;
 

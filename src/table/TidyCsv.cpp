@@ -127,9 +127,17 @@ std::string TidyRaceRow(const CNuvraDoc& doc, bool codes) {
 }
 
 std::string TidyOddsCsv(const CNuvraDoc& doc, const RaceOdds& odds) {
+    return TidyOddsHeader() + TidyOddsRows(doc, odds);
+}
+
+std::string TidyOddsHeader() {
+    return "日付,場コード,場名,レース,券種,馬番,相手馬番,ｵｯｽﾞ\n";
+}
+
+std::string TidyOddsRows(const CNuvraDoc& doc, const RaceOdds& odds) {
     const std::string keys = TidyRaceKeys(doc);
     const auto value = [](std::int16_t v) { return v > 0 ? FormatTenths(v) : std::string(); };
-    std::string out = "日付,場コード,場名,レース,券種,馬番,相手馬番,ｵｯｽﾞ\n";
+    std::string out;
     const int n = odds.Horses();
     for (int k = 1; k <= n; ++k)
         out += keys + "単勝," + std::to_string(k) + ",," + value(odds.winOdds[k - 1]) + "\n";
@@ -154,7 +162,10 @@ std::string TidyNoteRow(const RunnerNote& note) {
            "," + MarkSymbol(note.mark) + "," + TidyField(note.memo) + "\n";
 }
 
+std::string TidyRaceMemosHeader() {
+    return "日付,場コード,場名,レース,メモ\n";
+}
+
 std::string TidyNoteRow(const RaceNote& note) {
-    return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) + ",,,," +
-           TidyField(note.memo) + "\n";
+    return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) + TidyField(note.memo) + "\n";
 }

@@ -31,11 +31,15 @@ std::string TidyRaceRow(const CNuvraDoc& doc, bool codes);
 // The current race's base odds: 券種 (単勝, 複勝, 馬連 or 枠連), 馬番, 相手馬番 (of a pair),
 // ｵｯｽﾞ; odds of 0 are missing.
 std::string TidyOddsCsv(const CNuvraDoc& doc, const RaceOdds& odds);
+// The same in two parts: the header, and the rows.
+std::string TidyOddsHeader();
+std::string TidyOddsRows(const CNuvraDoc& doc, const RaceOdds& odds);
 
-// The fan's notes: the keys, 馬名, 馬コード, 印, メモ; a race's memo with 馬番, 馬名 and
-// 馬コード empty.
+// The fan's notes of runners: the keys, 馬名, 馬コード, 印, メモ. The races' memos have a
+// table of their own (the race's keys and メモ), so that no column holds two kinds of rows.
 std::string TidyMarksHeader();
 std::string TidyNoteRow(const RunnerNote& note);
+std::string TidyRaceMemosHeader();
 std::string TidyNoteRow(const RaceNote& note);
 
 // A field of UTF-8 text, quoted when it must be.

@@ -157,6 +157,30 @@ TEST(CommandLine, TheWindowGetsTheToolkitsOptionsAndSafeFileNames) {
     }
 }
 
+// --races, --table --all and --odds --all take any number of runner files, folders and
+// archives; one of them is also the runner file of a single day.
+TEST(CommandLine, SeasonCommandsTakeSeveralFiles) {
+    struct Case {
+        const char* line;
+        Command command;
+        std::vector<std::string> files;
+        const char* runnerFile;
+    } cases[] = {
+        {"--races a.txt dir b.zip", Command::Races, {"a.txt", "dir", "b.zip"}, ""},
+        {"--races --tidy day.txt", Command::Races, {"day.txt"}, "day.txt"},
+        {"--table --all dir -- -x.txt", Command::Table, {"dir", "-x.txt"}, ""},
+        {"--odds --all --tidy a.txt b.txt", Command::Odds, {"a.txt", "b.txt"}, ""},
+        {"--odds --all day.zip", Command::Odds, {"day.zip"}, "day.zip"},
+    };
+    for (const Case& c : cases) {
+        ParsedCommandLine p = Parse(c.line);
+        EXPECT_TRUE(p.error.empty()) << c.line << ": " << p.error.english;
+        EXPECT_EQ(p.line.command, c.command) << c.line;
+        EXPECT_EQ(p.line.runnerFiles, c.files) << c.line;
+        EXPECT_EQ(p.line.runnerFile, c.runnerFile) << c.line;
+    }
+}
+
 TEST(CommandLine, FaultsSayWhatIsWrong) {
     struct Case {
         const char* line;
@@ -166,21 +190,25 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--races -x day.txt", "unknown option: -x"},
         {"--races day.txt --tabel", "unknown option: --tabel"},
         {"--races --table 05 1R day.txt", "--races and --table exclude each other"},
-        {"--races", "--races needs RUNNERFILE"},
-        {"--races a.txt b.txt", "--races needs RUNNERFILE"},
+        {"--races", "--races needs RUNNERFILE (or a folder or an archive)"},
+        {"--table 05 1R a.txt b.txt", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
+        {"--odds 05 1R a.txt b.txt", "--odds needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--table 05", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--table --all", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--table 05 1R", "--table needs VENUE RACE (or --all) and RUNNERFILE"},
-        {"--all day.txt", "--all stands for VENUE RACE behind --table, --sheet and --marks"},
+        {"--all day.txt",
+         "--all stands for VENUE RACE behind --table, --odds, --sheet, --marks and --race-memos"},
         {"--table 05 1R --all day.txt",
-         "--all stands for VENUE RACE behind --table, --sheet and --marks"},
-        {"--odds --all day.txt", "--odds needs VENUE RACE RUNNERFILE"},
+         "--all stands for VENUE RACE behind --table, --odds, --sheet, --marks and --race-memos"},
+        {"--odds --all", "--odds needs VENUE RACE (or --all) and RUNNERFILE"},
+        {"--sheet out.pdf --all a.txt b.txt",
+         "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE"},
         {"--columns 1 day.txt", "--columns, --column-set and --sort belong to --table and --sheet"},
         {"--races --sort 5 day.txt",
          "--columns, --column-set and --sort belong to --table and --sheet"},
         {"--odds 05 1R --sort 5 day.txt",
          "--columns, --column-set and --sort belong to --table and --sheet"},
-        {"--odds 05 1R", "--odds needs VENUE RACE RUNNERFILE"},
+        {"--odds 05 1R", "--odds needs VENUE RACE (or --all) and RUNNERFILE"},
         {"--sheet out.pdf", "--sheet needs OUT.pdf, VENUE RACE or --all, and RUNNERFILE"},
         {"--table 05 1R day.txt --sort", "--sort needs a value"},
         {"--table 05 1R --sort 5 --sort 5 day.txt", "--sort is given more than once"},
@@ -213,10 +241,12 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--import-marks", "--import-marks needs FILE.csv"},
         // The analysis form belongs to the commands of tables and lists.
         {"--sheet out.pdf --all --tidy day.txt",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --race-memos, "
+         "--watch-list, "
          "--horse-notes, --history and --scorecard"},
         {"--import-marks --bom notes.csv",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --race-memos, "
+         "--watch-list, "
          "--horse-notes, --history and --scorecard"},
         {"--races --codes day.txt", "--codes comes with --tidy"},
         {"--races --tidy --tidy day.txt", "--tidy is given more than once"},
@@ -224,7 +254,8 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--export-db season.sqlite", "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)"},
         {"--export-db", "--export-db needs OUT.sqlite and RUNNERFILE (or a folder)"},
         {"--export-db season.sqlite --tidy day.txt",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --race-memos, "
+         "--watch-list, "
          "--horse-notes, --history and --scorecard"},
         {"--import-marks a.csv b.csv", "--import-marks needs FILE.csv"},
         {"--import-figures", "--import-figures needs FILE.csv and RUNNERFILE (or a folder)"},
@@ -238,7 +269,8 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
         {"--import-watch", "--import-watch needs FILE.csv"},
         {"--import-horse-notes a.csv b.csv", "--import-horse-notes needs FILE.csv"},
         {"--import-watch --tidy list.csv",
-         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --watch-list, "
+         "--tidy, --codes and --bom belong to --races, --table, --odds, --marks, --race-memos, "
+         "--watch-list, "
          "--horse-notes, --history and --scorecard"},
         {"--figures --marks", "--figures and --marks exclude each other"},
         {"--table 05 1R --columns 0,r:11 day.txt",
@@ -291,18 +323,21 @@ TEST(CommandLine, FaultsSayItInJapaneseToo) {
         {"--bogus", "--bogus というｵﾌﾟｼｮﾝはありません"},
         {"--races -x day.txt", "-x というｵﾌﾟｼｮﾝはありません"},
         {"--races --table 05 1R day.txt", "--races と --table は一緒に使えません"},
-        {"--races", "--races には RUNNERFILE が一つ要ります"},
+        {"--races", "--races には RUNNERFILE (またはﾌｫﾙﾀﾞ、書庫) が要ります"},
         {"--table 05", "--table には VENUE RACE (または --all) と RUNNERFILE が要ります"},
-        {"--odds 05 1R", "--odds には VENUE RACE と RUNNERFILE が要ります"},
+        {"--odds 05 1R", "--odds には VENUE RACE (または --all) と RUNNERFILE が要ります"},
         {"--sheet out.pdf", "--sheet には OUT.pdf、VENUE RACE または --all、RUNNERFILE が要ります"},
         {"--marks day.txt", "--marks には VENUE RACE (または --all) と RUNNERFILE が要ります"},
         {"--import-marks", "--import-marks には FILE.csv が一つ要ります"},
         {"--export-db", "--export-db には OUT.sqlite と RUNNERFILE (またはﾌｫﾙﾀﾞ) が要ります"},
-        {"--all day.txt", "--all は --table, --sheet と --marks の VENUE RACE に代わるものです"},
+        {"--all day.txt",
+         "--all は --table, --odds, --sheet, --marks と --race-memos の VENUE RACE "
+         "に代わるものです"},
         {"--columns 1 day.txt",
          "--columns、--column-set と --sort は --table と --sheet のｵﾌﾟｼｮﾝです"},
         {"--sheet out.pdf --all --tidy day.txt",
-         "--tidy, --codes と --bom は --races, --table, --odds, --marks, --watch-list, "
+         "--tidy, --codes と --bom は --races, --table, --odds, --marks, --race-memos, "
+         "--watch-list, "
          "--horse-notes, --history と --scorecard のｵﾌﾟｼｮﾝです"},
         {"--table --all --progress day.txt", "--progress は --export-db のｵﾌﾟｼｮﾝです"},
         {"--races --codes day.txt", "--codes は --tidy と一緒に使います"},
@@ -385,7 +420,7 @@ TEST(CommandLine, OptionsStandAnywhereAfterTheCommandWord) {
         {"--table --sort 05 1R day.txt", "1R", "day.txt", false, false, false, false, false, "",
          "--table needs VENUE RACE (or --all) and RUNNERFILE (see --help)"},
         {"--odds --tidy 05", "", "", false, true, false, false, false, "",
-         "--odds needs VENUE RACE RUNNERFILE (see --help)"},
+         "--odds needs VENUE RACE (or --all) and RUNNERFILE (see --help)"},
     };
     for (const Case& c : cases) {
         ParsedCommandLine p = Parse(c.line);

@@ -569,13 +569,29 @@ TEST_F(HeadlessTest, MarksRoundTripThroughAnotherDataFolder) {
     // The heading, eleven rows, and the memo's own line break.
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + 11 + 1) << out;
 
-    // The analysis form of the notes and of the table: the keys, the marks as symbols.
+    // The analysis form of the notes and of the table: the keys, the marks as symbols; the
+    // races' memos in a table of their own, so that 馬番 is never empty.
     EXPECT_EQ(Run("--marks --all --tidy " + day).out,
               "日付,場コード,場名,レース,馬番,馬名,馬コード,印,メモ\n"
-              "2026-12-19,05,東京,1,,,,,スローペース\n"
               "2026-12-19,05,東京,1,1,アオゾラ,,◎,\"先行, \"\"逃げ\"\"\n二行目\"\n"
               "2026-12-19,05,東京,1,3,\"Comma, \"\"Q\"\"\",,▲,\n"
               "2026-12-19,05,東京,2,5,X,,×,\n");
+    struct MemoCase {
+        const char* args;
+        const char* out;
+    } memoCases[] = {
+        {"--race-memos --all --tidy ",
+         "日付,場コード,場名,レース,メモ\n2026-12-19,05,東京,1,スローペース\n"},
+        {"--race-memos 05 01R ",
+         "日付,開催場所,レース番号,メモ\n2026-12-19,05:東京,01R,スローペース\n"},
+        {"--race-memos 05 02R --tidy ", "日付,場コード,場名,レース,メモ\n"},
+    };
+    for (const MemoCase& c : memoCases) {
+        Result memos = Run(c.args + day);
+        EXPECT_EQ(memos.status, 0) << c.args << memos.err;
+        EXPECT_EQ(memos.out, c.out) << c.args;
+    }
+    EXPECT_EQ(Run("--race-memos 05 09R " + day).status, 2);
     auto tidyRows = CsvRows(Run("--table --all --tidy --columns 0,1 --marks " + day).out);
     ASSERT_EQ(tidyRows.size(), 12u);
     EXPECT_EQ(tidyRows[0].back(), "メモ");
@@ -603,7 +619,6 @@ TEST_F(HeadlessTest, MarksKeepTheHorsesCode) {
                            "2026-12-19,05:東京,01R,3,アオゾラ,,○,\n");
     EXPECT_EQ(Run("--marks 05 01R --tidy " + day).out,
               "日付,場コード,場名,レース,馬番,馬名,馬コード,印,メモ\n"
-              "2026-12-19,05,東京,1,,,,,スロー\n"
               "2026-12-19,05,東京,1,1,アオゾラ,05100023,◎,\n"
               "2026-12-19,05,東京,1,2,アオゾラ,,,逃げ\n"
               "2026-12-19,05,東京,1,3,アオゾラ,,○,\n");
