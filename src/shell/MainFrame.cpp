@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <cstdlib>
@@ -241,6 +242,14 @@ void CMainFrame::UpdateCaption() {
 
 bool CMainFrame::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) doc_.ReloadNotes();
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        // Once this paint has finished.
+        if (indexAfterPainted_)
+            QTimer::singleShot(0, this, [this] {
+                if (indexAfterPainted_) UpdateArchiveIndex();
+            });
+    }
     return QMainWindow::event(event);
 }
 

@@ -95,7 +95,8 @@ class CMainFrame : public QMainWindow {
 
     // The fan's archive of days (MainFrameDays.cpp). After the window is shown: without a day
     // named at start, the last day opened is opened again at its race (unless turned off);
-    // with archive folders stored, the index is brought up to date.
+    // with archive folders stored, the index is brought up to date once the window's first
+    // paint has finished.
     void StartUp(bool dayNamed);
     // The last day opened, at the race last shown on it; false, saying so in the status bar,
     // when there is none or its files are gone.
@@ -331,6 +332,8 @@ class CMainFrame : public QMainWindow {
     // The archive: its last walk, the index's child (made at the first need), the day list.
     std::shared_ptr<ArchiveScan> scan_;
     CSeasonIndexChild* indexChild_ = nullptr;
+    bool painted_ = false;            // the window's first paint has come
+    bool indexAfterPainted_ = false;  // the start's index update waits for it
     QPointer<CDlgDayList> dayList_;
     QPointer<CDlgWatchList> watchList_;
     QPointer<CDlgHorseHistory> horseHistory_;

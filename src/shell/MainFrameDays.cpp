@@ -60,7 +60,13 @@ CDlgDayList* CMainFrame::DayList() const {
 void CMainFrame::StartUp(bool dayNamed) {
     if (!dayNamed && reopenAtStart_) ReopenLastDay();
     // Only folders the fan named are walked at start: without them the start stays as it was.
-    if (!LoadArchiveFolders(settings_).empty()) UpdateArchiveIndex();
+    if (LoadArchiveFolders(settings_).empty()) return;
+    // The child's start and its walk of the folders would share the processor with the first
+    // paint (a quarter more time to it on one processor): it waits for the paint.
+    if (painted_)
+        UpdateArchiveIndex();
+    else
+        indexAfterPainted_ = true;
 }
 
 bool CMainFrame::ReopenLastDay() {
@@ -186,6 +192,7 @@ CSeasonIndexChild& CMainFrame::IndexChild() {
 }
 
 void CMainFrame::UpdateArchiveIndex() {
+    indexAfterPainted_ = false;
     const std::vector<std::string> folders = ArchiveFolders();
     if (folders.empty()) {
         if (dayList_)

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ArchiveWriters.h"
 #include "DaysFixture.h"
 #include "FrameFixture.h"
 #include "analysis/DlgDayList.h"
@@ -401,6 +402,85 @@ class TestDaysCommands : public QObject {
         QVERIFY(!f.frame->DataLoaded());
         QVERIFY(!f.frame->IndexChild().Running());
         QVERIFY(!QFile::exists(SeasonIndexPath()));
+    }
+
+    // A day read out of an archive opens again at start from it, at its race, and the days
+    // beside it are found as if it had been opened from the archive.
+    void aDayInAnArchiveOpensAgainAtStart() {
+        QTemporaryDir dir;
+        const std::string folder = NativeFromPath(dir.path());
+        std::vector<ZipMember> members;
+        for (const char* type : {"KYB", "JO", "TY", "OZ", "BA"})
+            for (const char* date : {"261219", "261220"}) {
+                std::ifstream in(std::string(KEBARIO_SAMPLES_DIR) + "/" + type + "261219.txt",
+                                 std::ios::binary);
+                members.push_back({.name = std::string(type) + date + ".txt",
+                                   .data = std::string(std::istreambuf_iterator<char>(in), {}),
+                                   .deflated = true});
+            }
+        const std::string zip = folder + "/JRD2612.zip";
+        std::ofstream(zip, std::ios::binary) << ZipArchive(members);
+        {
+            DaysFixture first({folder});
+            QVERIFY(first.frame->OpenDay(PathFromNative(zip)));
+            first.Trigger(kIdNextDay);
+            QCOMPARE(QString::fromStdString(first.doc.RaceDate()), QStringLiteral("2026-12-20"));
+            first.ChooseRace(QStringLiteral("09:阪神"), QStringLiteral("11R"));
+        }
+        {
+            DaysFixture second;
+            second.frame->StartUp(false);
+            QVERIFY(second.frame->DataLoaded());
+            QCOMPARE(second.doc.Day().dataPaths[PathSlot::Kya], zip + "/KYB261220.txt");
+            QVERIFY(second.doc.Day().fileEnabled[kBa]);
+            QCOMPARE(second.Venues()->currentText(), QStringLiteral("09:阪神"));
+            QCOMPARE(second.Races()->currentText(), QStringLiteral("11R"));
+            QVERIFY(second.notifier.messages.empty());
+            second.Trigger(kIdPreviousDay);
+            QCOMPARE(QString::fromStdString(second.doc.RaceDate()), QStringLiteral("2026-12-19"));
+            QCOMPARE(second.doc.Day().dataPaths[PathSlot::Kya], zip + "/KYB261219.txt");
+        }
+        // Gone since: said in the status bar, nothing opened.
+        fs::remove(zip);
+        DaysFixture third;
+        third.frame->StartUp(false);
+        QVERIFY(!third.frame->DataLoaded());
+        QVERIFY(third.notifier.messages.empty());
+        QVERIFY2(third.frame->statusBar()->currentMessage().startsWith(
+                     QStringLiteral("2026-12-19 (土) のﾌｧｲﾙが見つかりません")),
+                 qPrintable(third.frame->statusBar()->currentMessage()));
+    }
+
+    // With archive folders stored the last day opens at start without a walk of them; the
+    // index's child waits for the window's first paint, and the day list and the previous day
+    // walk the folders when they are asked for.
+    void theIndexWaitsForTheFirstPaintAtStart() {
+        DaysFolder days;
+        {
+            DaysFixture first;
+            QVERIFY(first.frame->OpenDay(PathFromNative(days.Runner("261220"))));
+            first.ChooseRace(QStringLiteral("06:中山"), QStringLiteral("05R"));
+        }
+        DaysFixture f({days.path});
+        f.frame->StartUp(false);
+        QVERIFY(f.frame->DataLoaded());
+        QCOMPARE(QString::fromStdString(f.doc.RaceDate()), QStringLiteral("2026-12-20"));
+        QCOMPARE(f.Races()->currentText(), QStringLiteral("05R"));
+        QVERIFY(!f.frame->IndexChild().Running());
+        QVERIFY(!QFile::exists(SeasonIndexPath()));
+        f.frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        QTRY_VERIFY(f.frame->IndexChild().Running() || QFile::exists(SeasonIndexPath()));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->IndexChild().Running(), 20000);
+        QVERIFY(QFile::exists(SeasonIndexPath()));
+        f.Trigger(kIdDayList);
+        QCOMPARE(f.Column(0),
+                 QStringList({"2027-01-05 (火)", "2026-12-20 (日)", "2026-12-19 (土)"}));
+        QCOMPARE(f.Current(), QStringLiteral("2026-12-20 (日)"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.Completed(), 20000);
+        f.frame->DayList()->hide();
+        f.Trigger(kIdPreviousDay);
+        QCOMPARE(QString::fromStdString(f.doc.RaceDate()), QStringLiteral("2026-12-19"));
     }
 
     // The folders' dialog: the last runner file's folder when none is stored; a folder added
