@@ -21,6 +21,9 @@ class SettingsStore {
     virtual void SetIntAlways(std::string_view section, std::string_view name, int value) {
         SetInt(section, name, value);
     }
+    // Writes the changes now, merged with what another instance wrote, where the store has a
+    // file; false when it could not (the changes stay for the next try).
+    virtual bool Sync() { return true; }
 };
 
 // A store held in memory: for tests, and for runs that must not write the user's settings.

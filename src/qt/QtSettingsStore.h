@@ -26,7 +26,7 @@ class QtSettingsStore : public SettingsStore {
     void SetIntAlways(std::string_view section, std::string_view name, int value) override;
     // Writes what changed; false when the file could not be written (the changes are kept for
     // another try).
-    bool Sync();
+    bool Sync() override;
     QString FileName() const { return settings_.fileName(); }
 
   private:

@@ -27,10 +27,12 @@ CompositeSortChoice::CompositeSortChoice(const std::vector<int>& columnItems) {
 
 std::optional<std::int16_t> CompositeSortChoice::ItemByName(std::string_view text) const {
     if (text == NoneText()) return kSortLevelNone;
-    const int item = ItemFromLongName(text);
-    if (item < 0 || std::find(offered_.begin(), offered_.end(), item) == offered_.end())
-        return std::nullopt;
-    return static_cast<std::int16_t>(item);
+    // By the offered columns' own names: a figure or a rank column has no item number to look
+    // up by name.
+    const auto found = std::find_if(offered_.begin(), offered_.end(),
+                                    [&](int column) { return ItemLongName(column) == text; });
+    if (found == offered_.end()) return std::nullopt;
+    return static_cast<std::int16_t>(*found);
 }
 
 void CompositeSortChoice::ChooseEntry(int level, std::string_view text) {

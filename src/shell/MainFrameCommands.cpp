@@ -269,6 +269,9 @@ void CMainFrame::OnColumns() {
         if (!chosen->setName.empty())
             PutColumnSet(sets, {chosen->setName, BuildColumnString(chosen->chosenItems)});
         SaveColumnSets(settings_, sets);
+        // At once, so that a headless run's --column-set finds it while the window is open;
+        // a failed write is tried again at exit, which reports it.
+        settings_.Sync();
     }
     FillColumnSetBox();
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -178,7 +179,17 @@ void CMainFrame::OnPrintPreview() {
     std::unique_ptr<RaceSheetFonts> fonts;
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &fonts](QPrinter* printer) {
         if (!fonts) fonts = std::make_unique<RaceSheetFonts>();
-        DrawSheet(*printer, doc_, *fonts);
+        // The preview's own pages go through a recording engine; its print button to a PDF
+        // file goes the way Ctrl+P does, so that the file gets its text map and a full disk
+        // is said.
+        const QPaintEngine* engine = printer->paintEngine();
+        if (!engine || engine->type() != QPaintEngine::Pdf) {
+            DrawSheet(*printer, doc_, *fonts);
+            return;
+        }
+        QString fileError;
+        if (!PrintSheet(*printer, *fonts, &fileError) && !fileError.isEmpty())
+            doc_.GetNotifier().NotifyUtf8(ToUtf8(fileError), NotifyIcon::Exclamation);
     });
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
     if (preview) {

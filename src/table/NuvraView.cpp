@@ -83,7 +83,15 @@ void CNuvraView::OnUpdate(DocChange change) {
         markStrip_->repaint();
         return;
     }
+    const std::string race = doc_.SelectedVenueText() + '\n' + doc_.SelectedRaceText();
+    if (change == DocChange::Race && race == currentRace_ && currentHorse_ >= 0) {
+        // The same race in another order: the current row follows its horse.
+        const std::vector<RunnerEntry>& rows = doc_.Rows();
+        for (int row = 0; row < int(rows.size()); ++row)
+            if (rows[row].horseNumber == currentHorse_) currentRow_ = row;
+    }
     currentRow_ = std::clamp(currentRow_, 0, std::max(0, int(doc_.Rows().size()) - 1));
+    RememberCurrentHorse();
     markStrip_->update();
     if (change == DocChange::Race) emit currentRowChanged();
     if (change == DocChange::Race) {
@@ -289,11 +297,18 @@ void CNuvraView::scrollContentsBy(int dx, int dy) {
     if (dy != 0) markStrip_->update();
 }
 
+void CNuvraView::RememberCurrentHorse() {
+    currentRace_ = doc_.SelectedVenueText() + '\n' + doc_.SelectedRaceText();
+    const std::vector<RunnerEntry>& rows = doc_.Rows();
+    currentHorse_ = currentRow_ < int(rows.size()) ? rows[currentRow_].horseNumber : -1;
+}
+
 void CNuvraView::SetCurrentRow(int row) {
     const int rows = std::min<int>(doc_.Rows().size(), kTableRowCount);
     row = std::clamp(row, 0, std::max(0, rows - 1));
     if (row != currentRow_) {
         currentRow_ = row;
+        RememberCurrentHorse();
         markStrip_->update();
         emit currentRowChanged();
     }
@@ -404,12 +419,13 @@ const QCursor* CNuvraView::SortCursor(bool descending) {
 void CNuvraView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (pos.y() < kHeaderStripPixels) {
-        const QCursor* cursor = SortCursor(sortDescending_);
+        const int j = HeaderCellAt(pos);
+        const QCursor* cursor =
+            SortCursor(j >= 0 ? SortsDescendingNext(doc_.ColumnItems()[j]) : sortDescending_);
         if (cursor != currentCursor_) {
             viewport()->setCursor(*cursor);
             currentCursor_ = cursor;
         }
-        const int j = HeaderCellAt(pos);
         if (j >= 0) emit statusTextRequested(FromSjis(ItemLongName(doc_.ColumnItems()[j])));
     } else {
         if (currentCursor_) {
@@ -421,8 +437,16 @@ void CNuvraView::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
+bool CNuvraView::SortsDescendingNext(int item) const {
+    const std::array<std::int16_t, 3> single = {static_cast<std::int16_t>(item), kNoSortItem,
+                                                kNoSortItem};
+    return item == lastSortedItem_ && doc_.SortItems() == single ? sortDescending_ : true;
+}
+
 void CNuvraView::SortByColumn(int j) {
     const int item = doc_.ColumnItems()[j];
+    sortDescending_ = SortsDescendingNext(item);
+    lastSortedItem_ = item;
     // The sort redraws the table before the toggle flips.
     doc_.ApplySort(SortDescription::ByItem(item, sortDescending_));
     sortDescending_ = !sortDescending_;
@@ -501,6 +525,32 @@ void CNuvraView::MoveKeyColumn(int step) {
     viewport()->update();
 }
 
+int CNuvraView::RowTopPixels(int row) const {
+    const int height = doc_.GetExtent().second;
+    return height > 0
+               ? int(static_cast<long long>(TableRowTop(row)) * PageExtent().height() / height)
+               : 0;
+}
+
+void CNuvraView::ScrollByRow(int step) {
+    // The scroll value that puts row k's top at the band's lower edge; the pixels of a step
+    // would leave a row cut by the band.
+    QScrollBar* v = verticalScrollBar();
+    const int band = RowTopPixels(0);
+    const auto at = [&](int row) { return RowTopPixels(row) - band; };
+    int target = v->value();
+    if (step > 0) {
+        int row = 0;
+        while (row < kTableRowCount && at(row) <= v->value()) ++row;
+        target = at(row);
+    } else {
+        int row = kTableRowCount;
+        while (row > 0 && at(row) >= v->value()) --row;
+        target = at(row);
+    }
+    v->setValue(std::clamp(target, v->minimum(), v->maximum()));
+}
+
 void CNuvraView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -519,6 +569,8 @@ void CNuvraView::keyPressEvent(QKeyEvent* event) {
         verticalScrollBar()->setValue(0);
     } else if (key == Qt::Key_End && mods == Qt::NoModifier) {
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    } else if ((key == Qt::Key_Up || key == Qt::Key_Down) && mods == Qt::NoModifier) {
+        ScrollByRow(key == Qt::Key_Up ? -1 : 1);
     } else {
         // The arrows and the page keys scroll.
         QAbstractScrollArea::keyPressEvent(event);

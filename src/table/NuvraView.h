@@ -51,8 +51,10 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     int WidthForColumns() const;
     // The heading the keyboard works on (display position).
     int KeyColumn() const { return keyColumn_; }
-    // The sort direction the next heading click uses.
+    // The sort direction the next heading click on the last sorted column uses; any other
+    // column, or one after another kind of sort, starts high to low.
     bool SortsDescendingNext() const { return sortDescending_; }
+    bool SortsDescendingNext(int item) const;
 
     // The row the marks and memos are set at (display order); 0 when the race has no rows.
     int CurrentRow() const { return currentRow_; }
@@ -107,6 +109,11 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     void OnMarkCellClicked(int row);
     void SortByColumn(int j);
     void MoveKeyColumn(int step);
+    // Up or Down: the rows below the heading band move by one whole row.
+    void ScrollByRow(int step);
+    // The top of a row in the viewport's page pixels.
+    int RowTopPixels(int row) const;
+    void RememberCurrentHorse();
     QRect KeyColumnPageRect() const;  // page pixels; empty before the first draw
     QRect KeyColumnRect() const;      // viewport pixels; empty before the first draw
     QRect KeyColumnArea() const;      // the pane it shows in
@@ -132,6 +139,10 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     bool lastDrawSucceeded_ = false;
 
     bool sortDescending_ = true;
+    int lastSortedItem_ = -1;  // the heading click's column that sortDescending_ is of
+    // The horse at the current row, followed through a sort of the same race.
+    std::string currentRace_;
+    int currentHorse_ = -1;
     int keyColumn_ = 0;
     bool sortCursorsMade_ = false;  // the two below, at their first use
     QCursor descendingCursor_;

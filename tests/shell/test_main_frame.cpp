@@ -48,6 +48,7 @@
 #include "shell/RaceChoiceBar.h"
 #include "shell/RaceInfoBar.h"
 #include "table/NuvraView.h"
+#include "table/TablePainter.h"
 
 namespace {
 
@@ -1102,10 +1103,13 @@ class TestMainFrame : public QObject {
         QScrollBar* v = view->verticalScrollBar();
         QScrollBar* h = view->horizontalScrollBar();
         QVERIFY(v->maximum() > 0 && h->maximum() > 0);
+        // Down moves the rows by one whole row.
         QTest::keyClick(view, Qt::Key_Down);
-        QCOMPARE(v->value(), v->singleStep());
+        const int page = view->PageExtent().height();
+        QCOMPARE(v->value(), TableRowTop(1) * page / 1200 - TableRowTop(0) * page / 1200);
+        const int oneRow = v->value();
         QTest::keyClick(view, Qt::Key_PageDown);
-        QVERIFY(v->value() > v->singleStep());
+        QVERIFY(v->value() > oneRow);
         QTest::keyClick(view, Qt::Key_End);
         QCOMPARE(v->value(), v->maximum());
         QTest::keyClick(view, Qt::Key_Right);

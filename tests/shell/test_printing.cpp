@@ -128,6 +128,7 @@ class TestPrinting : public QObject {
     void initTestCase();
     void printToPdfFile();
     void previewShowsOnePage();
+    void previewPrintsToPdfFileWithWholeNames();
     void printerSetupServesPrintAndPreview_data();
     void printerSetupServesPrintAndPreview();
     void csvMatchesTheHeadlessTable_data();
@@ -139,6 +140,22 @@ class TestPrinting : public QObject {
 void TestPrinting::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
 }
+
+namespace {
+// Each runner's name in its column of the sheet's PDF, whole: ー and the small kana too (the
+// file's text map). The printer's page starts at its printable area, which a PDF does not
+// have: the sheet stands at the page's corner.
+void CheckWholeNames(const QString& pdf, const CNuvraDoc& doc) {
+    const auto words = PdfWords(pdf, 1);
+    bool anyVerticalForm = false;
+    for (int row = 0; row < int(RowsOf(doc).size()); ++row) {
+        const QString name = FromSjis(RowsOf(doc)[row].horseName.view()).trimmed();
+        anyVerticalForm = anyVerticalForm || name != AsExtractedVertically(name);
+        QCOMPARE(TextIn(words, QRectF(1655 - 90 * row, 455, 45, 690)), name);
+    }
+    QVERIFY(anyVerticalForm);  // the race shows what the map is for
+}
+}  // namespace
 
 void TestPrinting::printToPdfFile() {
     // What the print dialog's "print to file" does, with no printer installed.
@@ -156,14 +173,7 @@ void TestPrinting::printToPdfFile() {
     // Each runner's name in its column, whole: ー and the small kana too (the file's text map).
     // The printer's page starts at its printable area, which a PDF does not have: the sheet
     // stands at the page's corner.
-    const auto words = PdfWords(dir.filePath("print.pdf"), 1);
-    bool anyVerticalForm = false;
-    for (int row = 0; row < int(RowsOf(f.doc).size()); ++row) {
-        const QString name = FromSjis(RowsOf(f.doc)[row].horseName.view()).trimmed();
-        anyVerticalForm = anyVerticalForm || name != AsExtractedVertically(name);
-        QCOMPARE(TextIn(words, QRectF(1655 - 90 * row, 455, 45, 690)), name);
-    }
-    QVERIFY(anyVerticalForm);  // the race shows what the map is for
+    CheckWholeNames(dir.filePath("print.pdf"), f.doc);
     // The same printer (and its paper) serves the next command.
     QCOMPARE(&f.frame->Printer(), &printer);
 
@@ -213,6 +223,32 @@ void TestPrinting::previewShowsOnePage() {
     }
     QtSettingsStore store;
     QCOMPARE(store.GetInt("Settings", "PreviewPages", 0), 2);
+}
+
+void TestPrinting::previewPrintsToPdfFileWithWholeNames() {
+    Frame f;
+    QTemporaryDir dir;
+    QPrinter& printer = f.frame->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = dir.filePath("preview.pdf");
+    printer.setOutputFileName(file);
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        QVERIFY(preview);
+        preview->updatePreview();
+        previewed = preview->pageCount() == 1;
+        // What its print button does once the file is chosen.
+        preview->print();
+        dialog->reject();
+    });
+    f.frame->Action(kIdPrintPreview)->trigger();
+    QVERIFY(previewed);
+    QCOMPARE(PdfPages(file), 1);
+    CheckWholeNames(file, f.doc);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"preview.pdf"});
 }
 
 void TestPrinting::printerSetupServesPrintAndPreview_data() {

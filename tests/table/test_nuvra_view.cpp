@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 #include <memory>
+#include <set>
 
 #include "CoreTestSupport.h"
 #include "QtTestSupport.h"
@@ -129,6 +130,8 @@ class TestNuvraView : public QObject {
     void scrolledHeadingsAnswerTheMouse();
     void keysScrollBesideTheFrozenPanes();
     void narrowViewFreezesNoColumns();
+    void arrowsScrollByWholeRows();
+    void currentRowFollowsItsHorseThroughASort();
 };
 
 void TestNuvraView::initTestCase() {
@@ -613,6 +616,58 @@ void TestNuvraView::narrowViewFreezesNoColumns() {
     view.resize(view.width() + 1, 200);
     QCOMPARE(view.Panes().columnsWidth, frozen);
     QVERIFY(view.Panes().bandHeight > 0);
+}
+
+void TestNuvraView::arrowsScrollByWholeRows() {
+    Day day;
+    day.Race(18);
+    CNuvraView view(day.doc);
+    ShowSmall(view, day.doc);
+    view.setFocus();
+    QScrollBar* v = view.verticalScrollBar();
+    const int band = FrozenEdges(view).y();
+    // After each Down the row below the band starts right at its edge: none is cut by it.
+    std::vector<int> values;
+    for (int step = 0; step < 30 && v->value() < v->maximum(); ++step) {
+        QTest::keyClick(&view, Qt::Key_Down);
+        values.push_back(v->value());
+        const int row = int(values.size());
+        if (v->value() < v->maximum()) QCOMPARE(view.MarkStrip()->RowRect(row).top(), band);
+    }
+    QVERIFY(values.size() > 3);
+    // Up goes back through the same places, to the top.
+    values.pop_back();
+    while (!values.empty()) {
+        QTest::keyClick(&view, Qt::Key_Up);
+        QCOMPARE(v->value(), values.back());
+        values.pop_back();
+    }
+    QTest::keyClick(&view, Qt::Key_Up);
+    QCOMPARE(v->value(), 0);
+    // Half a row scrolled by the bar: Down goes on to the next whole row.
+    v->setValue(5);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QCOMPARE(view.MarkStrip()->RowRect(1).top(), band);
+}
+
+void TestNuvraView::currentRowFollowsItsHorseThroughASort() {
+    Day day;
+    day.Race(8);
+    CNuvraView view(day.doc);
+    ShowAndDraw(view, day.doc);
+    view.SetCurrentRow(2);
+    const int horse = RowsOf(day.doc)[2].horseNumber;
+    std::set<int> places;
+    for (bool descending : {true, false}) {
+        day.doc.ApplySort(SortDescription::ByItem(2, descending));
+        QCOMPARE(RowsOf(day.doc)[view.CurrentRow()].horseNumber, std::int16_t(horse));
+        places.insert(view.CurrentRow());
+    }
+    QCOMPARE(places.size(), std::size_t(2));  // the horse did move
+    // Another race keeps the place, not a horse.
+    view.SetCurrentRow(3);
+    day.Race(8);
+    QCOMPARE(view.CurrentRow(), 3);
 }
 
 KEBARIO_QTEST_MAIN(TestNuvraView)
