@@ -2,8 +2,10 @@
 // what the table shows afterwards and what the settings store keeps.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -96,6 +98,31 @@ class TestColumnsCommand : public QObject {
                  QStringLiteral("0,1,5,2"));
         f.Restart();
         QCOMPARE(f.Columns(), (std::vector<int>{0, 1, 5, 2}));
+    }
+
+    // A set named and saved in the dialog is in the settings file at once: the command line
+    // of another process finds it while the window stays open.
+    void aNamedSetIsThereForTheCommandLineAtOnce() {
+        Frame f;
+        f.WithDialog([&](CDlgItemSelect& d) {
+            Click(d, "removeAllButton");
+            ClickRow(List(d, "availableList"), 3);  // IDM(KYA)
+            Click(d, "addButton");
+            d.findChild<QComboBox*>(QStringLiteral("setNameBox"))
+                ->setEditText(QStringLiteral("芝の中距離"));
+            QTest::keyClick(List(d, "shownList"), Qt::Key_Return);  // OK
+        });
+        QProcess table;
+        table.start(QStringLiteral(KEBARIO_EXE),
+                    {QStringLiteral("--table"), QStringLiteral("05"), QStringLiteral("01R"),
+                     QStringLiteral("--column-set"), QStringLiteral("芝の中距離"),
+                     QStringLiteral(KEBARIO_SAMPLES_DIR "/KYB261219.txt")});
+        QVERIFY(table.waitForFinished(20000));
+        const QString err = QString::fromUtf8(table.readAllStandardError());
+        QVERIFY2(table.exitCode() == 0, qPrintable(err));
+        const QString out = QString::fromUtf8(table.readAllStandardOutput());
+        QCOMPARE(out.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("枠番,馬番/枠,馬名,IDM(KYA)"));
     }
 };
 
