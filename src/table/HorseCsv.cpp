@@ -7,6 +7,7 @@
 #include <span>
 
 #include "data/Marks.h"
+#include "data/TextChecks.h"
 #include "items/TidyCells.h"
 #include "table/TableCsv.h"
 
@@ -131,6 +132,19 @@ HorseCsvContent<Row> ReadRows(std::string_view utf8, std::span<const Heading> he
             }
         }
         if (!clean) return;
+        // What a note or a name may hold, as the marks' import and the memo box have it.
+        for (std::size_t j = 0; j < f.size(); ++j) {
+            const Heading& heading = headings[columnOf[j]];
+            std::optional<BilingualText> fault;
+            if (heading.freeText)
+                fault = MemoFault(f[j]);
+            else if (heading.name == "馬名")
+                fault = HorseNameFault(f[j]);
+            if (fault) {
+                refuse(*fault);
+                return;
+            }
+        }
         Fields fields(headings.size(), nullptr);
         for (std::size_t h = 0; h < headings.size(); ++h)
             if (fieldOf[h] >= 0) fields[h] = &f[fieldOf[h]];

@@ -34,6 +34,8 @@ TEST(HorseCsv, RefusesABadRowWithItsLineAndReason) {
         {"05100024,A,注目,,2026-02-29 10:00\n", 3, "bad 登録日時"},
         {"05100024,A,注目,,2026-12-19 24:00\n", 3, "bad 登録日時"},
         {"05100024,A,注目,\n", 3, "4 columns, 5 expected"},
+        {"05100024,A,注目," + std::string(10001, 'x') + ",\n", 3, "memo"},
+        {"05100024," + std::string(37, 'A') + ",注目,,\n", 3, "too long"},
         {"05100024,A,注目,\"open\n", 3, "a quote"},
         // A memo of two lines: the next row's line is counted after it.
         {"05100024,A,注目,\"a\nb\",\n05100025,A,X,,\n", 5, "unknown kind \"X\""},
