@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -310,20 +311,21 @@ bool SeasonDbWriter::Open(const std::string& path) {
         }
         deletes_.push_back(remove);
         const std::string name = table;
-        if (name == "notes" || name == "race_notes" || name == "results")
+        if (name == "notes" || name == "race_notes" || name == "results" || name == "figures")
             noteDeletes_.push_back(remove);
     }
     // 馬コード is the last column of runners and notes, in a new file as in one of version 2
     // that took it by ALTER TABLE: it is bound last.
     if (Prepare(day_, "INSERT OR REPLACE INTO days VALUES (?,?,?,?)") &&
-        Prepare(race_, "INSERT OR REPLACE INTO races VALUES (" + Placeholders(29) + ")") &&
+        Prepare(race_, "INSERT OR REPLACE INTO races VALUES (" + Placeholders(30) + ")") &&
         Prepare(runner_, "INSERT OR REPLACE INTO runners VALUES (" +
                              Placeholders(6 + SeasonItemColumnCount() + 1) + ")") &&
         Prepare(odds_, "INSERT OR REPLACE INTO odds VALUES (?,?,?,?,?,?,?)") &&
         Prepare(note_, "INSERT OR REPLACE INTO notes VALUES (?,?,?,?,?,?,?,?)") &&
         Prepare(raceNote_, "INSERT OR REPLACE INTO race_notes VALUES (?,?,?,?)") &&
         Prepare(dayFile_, "INSERT OR REPLACE INTO day_files VALUES (?,?,?,?,?,?)") &&
-        Prepare(result_, "INSERT OR REPLACE INTO results VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"))
+        Prepare(result_, "INSERT OR REPLACE INTO results VALUES (?,?,?,?,?,?,?,?,?,?,?,?)") &&
+        Prepare(figure_, "INSERT OR REPLACE INTO figures VALUES (?,?,?,?,?,?)"))
         return true;
     RemoveMadeFile();
     return false;
@@ -355,6 +357,16 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
                          p->conditionCode, p->symbolCode, p->sexRestrictionCode, p->designationCode,
                          p->weightRuleCode, p->gradeCode})
             race.Int(code);
+        // 発走時刻, the last column: the programme's own date and time (yyyymmddHHMM).
+        const std::string when = Utf8(p->dateTimeText.view());
+        if (when.size() >= 12 && std::all_of(when.begin(), when.begin() + 12,
+                                             [](char c) { return c >= '0' && c <= '9'; })) {
+            const std::string iso = when.substr(0, 4) + "-" + when.substr(4, 2) + "-" +
+                                    when.substr(6, 2) + "T" + when.substr(8, 2) + ":" +
+                                    when.substr(10, 2);
+            Sqlite()->bind_text(race_, 30, iso.data(), static_cast<int>(iso.size()),
+                                SQLITE_TRANSIENT);
+        }
     }
     if (!Step(race_)) return false;
 
@@ -431,13 +443,15 @@ bool SeasonDbWriter::WriteNotes(const CNuvraDoc& doc, const std::string& date) {
     const StoreState state = store ? store->Open() : StoreState::Unavailable;
     const bool readable = state == StoreState::Ready || state == StoreState::ReadOnly;
     return WriteNoteRows(date, runners, races,
-                         readable ? store->ResultsOf(date) : std::vector<RunnerResult>());
+                         readable ? store->ResultsOf(date) : std::vector<RunnerResult>(),
+                         readable ? store->FiguresOf(date) : std::vector<FigureOfDay>());
 }
 
 bool SeasonDbWriter::WriteNoteRows(const std::string& date,
                                    const std::vector<const RunnerNote*>& runners,
                                    const std::vector<const RaceNote*>& races,
-                                   const std::vector<RunnerResult>& results) {
+                                   const std::vector<RunnerResult>& results,
+                                   const std::vector<FigureOfDay>& figures) {
     for (const RunnerNote* note : runners) {
         if (note->Empty()) continue;
         Binder(note_)
@@ -472,6 +486,16 @@ bool SeasonDbWriter::WriteNoteRows(const std::string& date,
             .Number(r.lastThree);
         if (!Step(result_)) return false;
     }
+    for (const FigureOfDay& figure : figures)
+        for (const FigureValue& v : figure.values) {
+            if (v.key.date != date) continue;
+            Binder(figure_)
+                .Keys(date, v.key.venue, v.key.race)
+                .Int(v.key.horse)
+                .Text(figure.name)
+                .Number(v.value);
+            if (!Step(figure_)) return false;
+        }
     return true;
 }
 
@@ -491,7 +515,8 @@ bool SeasonDbWriter::RefreshNotes(UserStore& store, const std::vector<std::strin
         std::vector<const RaceNote*> raceRows;
         for (const RunnerNote& note : runners) runnerRows.push_back(&note);
         for (const RaceNote& note : races) raceRows.push_back(&note);
-        ok = ok && WriteNoteRows(date, runnerRows, raceRows, store.ResultsOf(date));
+        ok = ok && WriteNoteRows(date, runnerRows, raceRows, store.ResultsOf(date),
+                                 store.FiguresOf(date));
         if (!ok) break;
     }
     if (ok && Exec("COMMIT")) return true;

@@ -13,6 +13,7 @@ class UserStore;
 struct RaceNote;
 struct RunnerNote;
 struct RunnerResult;
+struct FigureOfDay;
 struct ArchiveDay;
 struct ArchiveFile;
 
@@ -71,7 +72,8 @@ class SeasonDbWriter {
     bool WriteNotes(const CNuvraDoc& doc, const std::string& date);
     bool WriteNoteRows(const std::string& date, const std::vector<const RunnerNote*>& runners,
                        const std::vector<const RaceNote*>& races,
-                       const std::vector<RunnerResult>& results);
+                       const std::vector<RunnerResult>& results,
+                       const std::vector<FigureOfDay>& figures);
     bool WriteFiles(const ArchiveDay& found, const std::string& date);
 
     sqlite3* db_ = nullptr;
@@ -89,6 +91,7 @@ class SeasonDbWriter {
     sqlite3_stmt* raceNote_ = nullptr;
     sqlite3_stmt* dayFile_ = nullptr;
     sqlite3_stmt* result_ = nullptr;
+    sqlite3_stmt* figure_ = nullptr;
     std::vector<sqlite3_stmt*> deletes_;      // one a table of kSeasonDayTables
     std::vector<sqlite3_stmt*> noteDeletes_;  // those of notes, race_notes and results
 };

@@ -168,6 +168,20 @@ constexpr const char* kResults =
     "  PRIMARY KEY (日付, 場コード, レース, 馬番)\n"
     ") WITHOUT ROWID;\n";
 
+// Version 5: the fan's own figures, one row a runner and figure, and each race's start as an
+// ISO 8601 time taken from the programme's own date (2026-12-19T15:40), beside 発走.
+constexpr const char* kFigures =
+    "CREATE TABLE figures (\n"
+    "  日付 TEXT NOT NULL,\n"
+    "  場コード INTEGER NOT NULL,\n"
+    "  レース INTEGER NOT NULL,\n"
+    "  馬番 INTEGER NOT NULL,\n"
+    "  指数 TEXT NOT NULL,\n"
+    "  値 REAL,\n"
+    "  PRIMARY KEY (日付, 場コード, レース, 馬番, 指数)\n"
+    ") WITHOUT ROWID;\n"
+    "ALTER TABLE races ADD COLUMN 発走時刻 TEXT;\n";
+
 }  // namespace
 
 std::string SeasonSchemaSteps(int from) {
@@ -177,5 +191,6 @@ std::string SeasonSchemaSteps(int from) {
     if (from < 2) steps += std::string(kFilesTables) + "PRAGMA user_version = 2;\n";
     if (from < 3) steps += std::string(kHorseCodes) + "PRAGMA user_version = 3;\n";
     if (from < 4) steps += std::string(kResults) + "PRAGMA user_version = 4;\n";
+    if (from < 5) steps += std::string(kFigures) + "PRAGMA user_version = 5;\n";
     return steps;
 }

@@ -6,7 +6,7 @@
 // bring a file of an older version up to it. The user guide describes the tables; their
 // column names are the tidy CSV's, their texts UTF-8, a missing value NULL.
 
-inline constexpr int kSeasonSchemaVersion = 4;
+inline constexpr int kSeasonSchemaVersion = 5;
 
 // PRAGMA application_id of a season database ("KBSN"); the user's store has its own. A file
 // written before the id was given has 0 and is known by its version and tables.
@@ -15,7 +15,8 @@ inline constexpr int kSeasonApplicationId = 0x4B42534E;
 // The tables that hold a day's rows, each keyed first by 日付 (the day is replaced whole):
 // the day, its races and runners, its base odds, the fan's notes, and (from version 2) where
 // each of its files was found with its size and time. From version 3 runners and notes end in
-// 馬コード; from version 4 the results the fan imported (`results`).
+// 馬コード; from version 4 the results the fan imported (`results`); from version 5 his own
+// figures (`figures`), and the races end in 発走時刻 (ISO 8601, from the programme's date).
 inline constexpr const char* kSeasonDayTables[] = {"days",  "races",      "runners",   "odds",
                                                    "notes", "race_notes", "day_files", "results"};
 // The first version's tables, which every season database has: the first of those above.

@@ -107,10 +107,18 @@ TEST_F(ExportDbTest, TheResultsAndLaterNotesOfAnUnchangedDay) {
                                               "日付,開催場所,レース番号,馬番,馬名,印,メモ\n"
                                               "2026-12-19,05:東京,01R,3,ロイヤルファイア,◎,\n"));
     ASSERT_EQ(taken.status, 0) << taken.err;
+    taken = Run("--import-figures " +
+                dir_.File("fig.csv", "日付,場,R,馬番,速\n2026-12-19,05,1,3,55.5\n") + " " + runner);
+    ASSERT_EQ(taken.status, 0) << taken.err;
     r = Run("--export-db " + db + " --incremental " + folder);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Query(db, "SELECT 馬番, 着順, 単勝 FROM results"), "3|1|500");
     EXPECT_EQ(Query(db, "SELECT 馬番, 印 FROM notes"), "3|◎");
+    EXPECT_EQ(Query(db, "SELECT 日付, 場コード, レース, 馬番, 指数, 値 FROM figures"),
+              "2026-12-19|5|1|3|速|55.5");
+    // The start as an ISO time beside the programme's own texts.
+    EXPECT_EQ(Query(db, "SELECT 発走, 発走時刻 FROM races WHERE 場コード = 5 AND レース = 11"),
+              "15:25|2026-12-19T15:25");
 }
 
 TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
