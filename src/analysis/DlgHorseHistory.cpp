@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "analysis/CsvSave.h"
 #include "analysis/HorseChart.h"
 #include "data/Marks.h"
 #include "data/SaveFile.h"
@@ -495,22 +496,8 @@ void CDlgHorseHistory::CopyRows() {
 
 bool CDlgHorseHistory::SaveCsv() {
     if (rows_.rows.empty()) return false;
-    const std::optional<SaveChoice> choice = dialogs_->ChooseSaveFile(
-        this, QStringLiteral("CSV形式で保存"), {CsvUtf8Filter(), CsvSjisFilter()},
-        QStringLiteral("csv"), QStringLiteral("馬の履歴_%1.csv").arg(FromUtf8(code_)));
-    if (!choice) return false;
-    const std::string text = HistoryTableText(rows_, {}, ',');
-    const std::string bytes =
-        choice->nameFilter == CsvSjisFilter() ? ToSjis(text) : "\xEF\xBB\xBF" + text;
-    SaveFile file(choice->NativePath());
-    if (!file.Open() || !file.Write(bytes) || !file.Commit()) {
-        QMessageBox::warning(
-            this, windowTitle(),
-            QStringLiteral("%1 に保存できませんでした。\n%2")
-                .arg(choice->path, FromUtf8(SaveErrorTexts(file.Cause(), file.Errno()).japanese)));
-        return false;
-    }
-    return true;
+    return SaveCsvForExcel(this, *dialogs_, QStringLiteral("馬の履歴_%1.csv").arg(FromUtf8(code_)),
+                           HistoryTableText(rows_, {}, ','));
 }
 
 bool CDlgHorseHistory::eventFilter(QObject* watched, QEvent* event) {

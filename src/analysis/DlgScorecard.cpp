@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "analysis/CsvSave.h"
 #include "analysis/ScorecardChart.h"
 #include "data/SaveFile.h"
 #include "data/Sjis.h"
@@ -412,22 +413,8 @@ void CDlgScorecard::Copy() {
 
 bool CDlgScorecard::SaveCsv() {
     if (!card_) return false;
-    const std::optional<SaveChoice> choice = dialogs_->ChooseSaveFile(
-        this, QStringLiteral("CSV形式で保存"), {CsvUtf8Filter(), CsvSjisFilter()},
-        QStringLiteral("csv"), QStringLiteral("成績集計.csv"));
-    if (!choice) return false;
-    const std::string text = ScorecardCsv(*card_, false);
-    const std::string bytes =
-        choice->nameFilter == CsvSjisFilter() ? ToSjis(text) : "\xEF\xBB\xBF" + text;
-    SaveFile file(choice->NativePath());
-    if (!file.Open() || !file.Write(bytes) || !file.Commit()) {
-        QMessageBox::warning(
-            this, windowTitle(),
-            QStringLiteral("%1 に保存できませんでした。\n%2")
-                .arg(choice->path, FromUtf8(SaveErrorTexts(file.Cause(), file.Errno()).japanese)));
-        return false;
-    }
-    return true;
+    return SaveCsvForExcel(this, *dialogs_, QStringLiteral("成績集計.csv"),
+                           ScorecardCsv(*card_, false));
 }
 
 void CDlgScorecard::Print() {
