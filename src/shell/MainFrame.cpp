@@ -160,6 +160,18 @@ void CMainFrame::FillPlace(QWidget* target, Place place) {
     }
 }
 
+void CMainFrame::LendKeys(QWidget* window) {
+    // An analysis window is a window of its own, where the frame's window keys do not reach;
+    // the table's keys stay with the table.
+    for (const Command& command : Commands()) {
+        if (!command.shortcut) continue;
+        const bool tableKey =
+            std::any_of(std::begin(command.at), std::end(command.at),
+                        [](const Placement& at) { return at.place == Place::TableKeys; });
+        if (!tableKey) window->addAction(Action(command.id));
+    }
+}
+
 void CMainFrame::CreateMenus() {
     menuBar()->setObjectName(QStringLiteral("menuBar"));
     // The development window's menu is made with that window.

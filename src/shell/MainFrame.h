@@ -161,6 +161,8 @@ class CMainFrame : public QMainWindow {
     QMenu* Menu(Place place) const;
     // Puts the commands, submenus and captions of a place into a menu, bar or window.
     void FillPlace(QWidget* target, Place place);
+    // Gives a window of the frame's own the frame's keys, all but the table's.
+    void LendKeys(QWidget* window);
     void CreateMenus();
     void CreateBars();
     void RestoreWindowState();
@@ -259,6 +261,8 @@ class CMainFrame : public QMainWindow {
     void OnCopy();
     void ShowRaceMemo();
     void ShowToolWindow(QPointer<QWidget>& window, QWidget* (CMainFrame::*create)());
+    // Shows an analysis window above the frame and leaves the keyboard with the table.
+    void ShowBesideTable(QPointer<QWidget>& window, QWidget* (CMainFrame::*create)());
     QWidget* CreateSortDialog();
     QWidget* CreateDevelopmentWindow();
     QWidget* CreateOddsWindow();

@@ -199,6 +199,16 @@ void CMainFrame::ShowToolWindow(QPointer<QWidget>& window, QWidget* (CMainFrame:
     window->activateWindow();
 }
 
+void CMainFrame::ShowBesideTable(QPointer<QWidget>& window, QWidget* (CMainFrame::*create)()) {
+    ShowToolWindow(window, create);
+    if (!window || !window->isVisible()) return;
+    // The window is looked at while the keyboard goes on working the table; being the frame's
+    // own, it stays above the frame.
+    activateWindow();
+    view_->setFocus();
+    window->raise();
+}
+
 // The modeless windows are made at their first use and kept; closing one only hides it.
 QWidget* CMainFrame::CreateSortDialog() {
     // It offers the columns shown now, and keeps them.
@@ -212,12 +222,14 @@ QWidget* CMainFrame::CreateDevelopmentWindow() {
     QMenu* menu = MakeMenu(MenuOf(Place::DevelopmentMenu), window);
     FillPlace(menu, Place::DevelopmentMenu);
     window->SetContextMenu(menu);
+    LendKeys(window);
     developmentPlace_.Open(*window, *view_, {oddsWindow_.data()});
     return window;
 }
 QWidget* CMainFrame::CreateOddsWindow() {
     auto* window = new CDlgBaseOdds(doc_, this);
     window->SetContextMenu(Menu(Place::OddsMenu));
+    LendKeys(window);
     oddsPlace_.Open(*window, *view_, {developmentWindow_.data()});
     return window;
 }
@@ -230,7 +242,7 @@ void CMainFrame::OnDevelopment() {
     if (!developmentWindow_) developmentWindow_ = CreateDevelopmentWindow();
     // It shows whatever the refresh finds.
     qobject_cast<CDlgDevelopment*>(developmentWindow_.data())->Refresh();
-    ShowToolWindow(developmentWindow_, &CMainFrame::CreateDevelopmentWindow);
+    ShowBesideTable(developmentWindow_, &CMainFrame::CreateDevelopmentWindow);
 }
 
 void CMainFrame::OnOdds() {
@@ -244,7 +256,8 @@ void CMainFrame::OnOdds() {
     }
     // A race without odds shows the window too, saying so, while the day has odds for others;
     // a file without any odds has been turned off and shows nothing.
-    if (shown || Day().fileEnabled[kOz]) ShowToolWindow(oddsWindow_, &CMainFrame::CreateOddsWindow);
+    if (shown || Day().fileEnabled[kOz])
+        ShowBesideTable(oddsWindow_, &CMainFrame::CreateOddsWindow);
     UpdateCommandStates();
 }
 

@@ -1,7 +1,10 @@
 // What the main window keeps between runs: placement, band states, the quinella form.
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
+#include <QToolBar>
 #include <QWindow>
 #include <algorithm>
 #include <limits>
@@ -25,12 +28,13 @@ QMargins FrameMargins(const QWidget* window) {
     return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
 }
 
-// The client area inside a frame: the frame less its margins, and at least minClientWidth wide
-// where the frame can grow to maxFrameWidth.
-QSize ClientSize(QSize frameSize, QMargins margins, int minClientWidth, int maxFrameWidth) {
+// The client area inside a frame: the frame less its margins, and at least minClient where the
+// frame can grow to maxFrame.
+QSize ClientSize(QSize frameSize, QMargins margins, QSize minClient, QSize maxFrame) {
     QSize client = frameSize.shrunkBy(margins);
-    const int room = maxFrameWidth - margins.left() - margins.right();
-    client.setWidth(std::max(client.width(), std::min(minClientWidth, room)));
+    const QSize room = maxFrame.shrunkBy(margins);
+    client.setWidth(std::max(client.width(), std::min(minClient.width(), room.width())));
+    client.setHeight(std::max(client.height(), std::min(minClient.height(), room.height())));
     return client;
 }
 
@@ -38,11 +42,8 @@ QSize ClientSize(QSize frameSize, QMargins margins, int minClientWidth, int maxF
 // area is sized so that the frame has the stored size.
 class FrameSizeFixer : public QObject {
   public:
-    FrameSizeFixer(QWidget* window, QSize frameSize, int minClientWidth, int maxFrameWidth)
-        : QObject(window),
-          frameSize_(frameSize),
-          minClientWidth_(minClientWidth),
-          maxFrameWidth_(maxFrameWidth) {
+    FrameSizeFixer(QWidget* window, QSize frameSize, QSize minClient, QSize maxFrame)
+        : QObject(window), frameSize_(frameSize), minClient_(minClient), maxFrame_(maxFrame) {
         window->installEventFilter(this);
     }
 
@@ -56,51 +57,68 @@ class FrameSizeFixer : public QObject {
         window->removeEventFilter(this);
         deleteLater();
         if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-            window->resize(ClientSize(frameSize_, margins, minClientWidth_, maxFrameWidth_));
+            window->resize(ClientSize(frameSize_, margins, minClient_, maxFrame_));
         return false;
     }
 
   private:
     QSize frameSize_;
-    int minClientWidth_;
-    int maxFrameWidth_;
+    QSize minClient_;
+    QSize maxFrame_;
 };
 
 }  // namespace
 
 void CMainFrame::RestoreWindowState() {
+    raceInfoShown_ = settings_.GetInt(kSection, "RaceInfo", 0) != 0;
+    raceChoiceShown_ = settings_.GetInt(kSection, "RaceChoice", 1) != 0;
     // While another program holds "Nuvra01" the desktop's own placement stays.
     if (!NamedObjectExists("/Nuvra01")) {
         StoredPlacement stored;
         stored.left = settings_.GetInt(kSection, "left", 0);
         stored.top = settings_.GetInt(kSection, "top", 0);
         stored.right = settings_.GetInt(kSection, "right", kUnset);
-        stored.bottom = settings_.GetInt(kSection, "bottom", 460);
-        // Without a stored width the client area is as wide as the table's columns where the
-        // screen allows, and the frame no narrower than the first start's.
-        int minClientWidth = 0;
+        stored.bottom = settings_.GetInt(kSection, "bottom", kUnset);
+        // Without a stored size the client area holds the race-information band (also while
+        // hidden: it is shown on one click), the table's columns and all its rows under the
+        // bands, where the screen allows; the frame is no smaller than the first start's.
+        QSize minClient;
         if (stored.right == kUnset) {
-            minClientWidth = view_->WidthForColumns();
+            minClient.setWidth(std::max({view_->WidthForColumns(), raceInfoBar_->sizeHint().width(),
+                                         raceChoiceBar_->sizeHint().width()}));
             const long long right = static_cast<long long>(stored.left) +
-                                    std::max(StoredPlacement().right, minClientWidth);
+                                    std::max(StoredPlacement().right, minClient.width());
             stored.right = int(std::min<long long>(std::numeric_limits<int>::max(), right));
+        }
+        if (stored.bottom == kUnset) {
+            int height = menuBar()->sizeHint().height() + toolBar_->sizeHint().height() +
+                         view_->HeightForRows() + statusBar()->sizeHint().height();
+            if (raceChoiceShown_) height += raceChoiceBar_->sizeHint().height();
+            height += raceInfoBar_->sizeHint().height();
+            minClient.setHeight(height);
+            // The title bar is not known before the window is mapped: the style's guess.
+            const long long bottom =
+                static_cast<long long>(stored.top) +
+                std::max(StoredPlacement().bottom,
+                         height + style()->pixelMetric(QStyle::PM_TitleBarHeight));
+            stored.bottom = int(std::min<long long>(std::numeric_limits<int>::max(), bottom));
         }
         QList<QRect> screens;
         for (const QScreen* s : QGuiApplication::screens()) screens << s->availableGeometry();
         const QRect frame =
             PlaceOnScreens(stored, screens, style()->pixelMetric(QStyle::PM_TitleBarHeight));
         const QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
-        const int maxFrameWidth =
-            screen ? screen->availableGeometry().right() + 1 - frame.left() : frame.width();
+        const QSize maxFrame = screen
+                                   ? QSize(screen->availableGeometry().right() + 1 - frame.left(),
+                                           screen->availableGeometry().bottom() + 1 - frame.top())
+                                   : frame.size();
         // move() places the frame, not the client area; Qt keeps a size below the minimum at
         // the minimum.
-        resize(ClientSize(frame.size(), FrameMargins(this), minClientWidth, maxFrameWidth));
+        resize(ClientSize(frame.size(), FrameMargins(this), minClient, maxFrame));
         move(frame.topLeft());
         if (FrameMargins(this).isNull())
-            new FrameSizeFixer(this, frame.size(), minClientWidth, maxFrameWidth);
+            new FrameSizeFixer(this, frame.size(), minClient, maxFrame);
     }
-    raceInfoShown_ = settings_.GetInt(kSection, "RaceInfo", 0) != 0;
-    raceChoiceShown_ = settings_.GetInt(kSection, "RaceChoice", 1) != 0;
     ShowBand(raceInfoBar_, raceInfoShown_);
     ShowBand(raceChoiceBar_, raceChoiceShown_);
 }

@@ -525,6 +525,15 @@ void CNuvraView::MoveKeyColumn(int step) {
     viewport()->update();
 }
 
+int CNuvraView::HeightForRows() const {
+    const int height = std::max(doc_.GetExtent().second, 1);
+    // Rounded up, so that the last row's lower edge is in sight.
+    const int rows = int(
+        (static_cast<long long>(TableRowTop(kTableRowCount)) * PageExtent().height() + height - 1) /
+        height);
+    return rows + horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
+}
+
 int CNuvraView::RowTopPixels(int row) const {
     const int height = doc_.GetExtent().second;
     return height > 0

@@ -49,6 +49,9 @@ class CNuvraView : public QAbstractScrollArea, public DocView {
     // The view's width that shows the document's columns side by side, with the 印 strip and
     // the vertical scroll bar.
     int WidthForColumns() const;
+    // The height that shows the heading and all the rows a race can have, with the scroll bar
+    // under them.
+    int HeightForRows() const;
     // The heading the keyboard works on (display position).
     int KeyColumn() const { return keyColumn_; }
     // The sort direction the next heading click on the last sorted column uses; any other

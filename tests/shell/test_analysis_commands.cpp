@@ -143,6 +143,49 @@ class TestBaseOddsCommands : public QObject {
         QVERIFY(odds->isVisible() && odds->ShowsNoOddsText());
     }
 
+    // The frame's keys reach it from the odds window; opening a window by its key leaves the
+    // keyboard with the table, which goes on taking the table's keys.
+    void framesKeysWorkFromTheAnalysisWindows() {
+        Day day;
+        Frame f;
+        f.frame->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.frame.get()));
+        QVERIFY(f.frame->OpenDay(day.runnerPath));
+        f.frame->OnIdle();
+        auto* races = f.frame->findChild<QComboBox*>(QStringLiteral("raceList"));
+        QTest::keyClick(f.View(), Qt::Key_F7);
+        f.frame->OnIdle();
+        CDlgBaseOdds* odds = f.Odds();
+        QVERIFY(odds && odds->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), f.frame.get());
+        QCOMPARE(QApplication::focusWidget(), f.View());
+        QVERIFY(!odds->isHidden());
+
+        // The user clicks into the odds window: F8 and Ctrl+PgDn/PgUp work from there.
+        odds->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), odds);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        f.frame->OnIdle();
+        auto* development = f.frame->findChild<CDlgDevelopment*>();
+        QVERIFY(development && development->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), f.View());
+
+        odds->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), odds);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        f.frame->OnIdle();
+        QVERIFY(races->currentText().contains(QStringLiteral("02R")));
+        QVERIFY(odds->ShowsNoOddsText());
+        QCOMPARE(QApplication::activeWindow(), odds);  // the keys do not take the focus away
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+        f.frame->OnIdle();
+        QVERIFY(races->currentText().contains(QStringLiteral("01R")));
+        QVERIFY(!odds->ShowsNoOddsText());
+        // Esc still closes the window itself.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!odds->isVisible());
+    }
+
     // A column change redraws the table alone: the odds window keeps its axis and shows no
     // message, the development window keeps its caption.
     void columnChangeLeavesTheAnalysisWindowsAlone() {

@@ -678,12 +678,14 @@ class TestMainFrame : public QObject {
     void firstRunPlacement_data() {
         QTest::addColumn<QString>("columns");  // the stored column set; empty: none stored
         QTest::addColumn<QString>("width");    // the frame's
-        // The offscreen screen is 800 pixels wide.
+        // The offscreen screen is 800 pixels wide, narrower than the race-information band,
+        // which the first window makes room for whatever the columns.
         QTest::newRow("default set: wider than the screen") << QString() << "screen";
-        QTest::newRow("twelve columns: as wide as they are") << "0,1,2,3,4,5,6,11,14,17,6,7"
-                                                             << "columns";
-        QTest::newRow("three columns: the first start's 640") << "0,1,2"
-                                                              << "640";
+        QTest::newRow("twelve columns: the band's width, cut by the screen")
+            << "0,1,2,3,4,5,6,11,14,17,6,7"
+            << "screen";
+        QTest::newRow("three columns: the band's width, cut by the screen") << "0,1,2"
+                                                                            << "screen";
     }
 
     void firstRunPlacement() {
@@ -698,10 +700,10 @@ class TestMainFrame : public QObject {
         // The wide race-choice band is cut off rather than widening the window.
         f.frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
-        // At (0, 0) the frame, title bar and all, is on the screen, at the first start's height.
+        // At (0, 0) the frame, title bar and all, is on the screen, tall enough for every row.
         const QRect frame = f.frame->frameGeometry();
         QCOMPARE(frame.topLeft(), QPoint(0, 0));
-        QCOMPARE(frame.height(), 460);
+        QVERIFY(f.View()->height() >= f.View()->HeightForRows());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(screen.width(), 800);
         // The table's right edge, from the headings' widths (a half-width byte is 20 units).
@@ -711,16 +713,8 @@ class TestMainFrame : public QObject {
         right -= 5;
         const int rightPixels = right * f.View()->PageExtent().width() / 3000;
         const int shown = f.View()->viewport()->width();
-        if (width == "screen") {
-            QCOMPARE(frame.width(), screen.width());
-            QVERIFY(shown < rightPixels);
-        } else if (width == "columns") {
-            QVERIFY2(rightPixels <= shown && shown <= rightPixels + 4,
-                     qPrintable(QStringLiteral("%1 %2").arg(rightPixels).arg(shown)));
-            QVERIFY(frame.width() > 640 && frame.width() < screen.width());
-        } else {
-            QCOMPARE(frame.width(), 640);
-        }
+        QCOMPARE(frame.width(), screen.width());
+        if (columns.isEmpty()) QVERIFY(shown < rightPixels);
     }
 
     // A stored placement wins over the table's width, even a narrow one.
