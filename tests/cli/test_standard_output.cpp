@@ -43,8 +43,9 @@ const char* const kCommands[] = {
 class StandardOutputTest : public ::testing::Test {
   protected:
     std::string Environment() const {
+        // The cache too: --history keeps the user's index there.
         return "XDG_CONFIG_HOME='" + dir_.Path("config") + "' XDG_DATA_HOME='" + dir_.Path("data") +
-               "' QT_QPA_PLATFORM=offscreen ";
+               "' XDG_CACHE_HOME='" + dir_.Path("cache") + "' QT_QPA_PLATFORM=offscreen ";
     }
 
     // The command with its standard output sent where `redirect` says.
