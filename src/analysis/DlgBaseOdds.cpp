@@ -4,6 +4,9 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
+#include <climits>
+#include <utility>
 
 #include "analysis/HorseLabel.h"
 #include "data/FileTypes.h"
@@ -21,6 +24,13 @@ constexpr int kQuinellaX = 122, kQuinellaLeft = 122, kQuinellaRight = 181;
 constexpr int kAxisLabelX = 142;
 const QColor kSeparator(128, 128, 128);
 const QColor kMarkColour(Qt::white);
+
+// The gap between a row's number and its odds, which stand at the right.
+int MarkRoom(const QFontMetrics& metrics, const OddsRow& row, int left, int right) {
+    const int w = metrics.horizontalAdvance(FromSjis(row.label.text));
+    return right - metrics.horizontalAdvance(QString::fromLatin1(row.oddsText)) - 1 -
+           (left + w + 1);
+}
 
 }  // namespace
 
@@ -142,7 +152,7 @@ void CDlgBaseOdds::PreviousAxis() {
 }
 
 void CDlgBaseOdds::DrawRows(QPainter& painter, const std::vector<OddsRow>& rows, int left,
-                            int right, bool bandFromSecondLine) const {
+                            int right, bool bandFromSecondLine, int markPixels) const {
     const QFontMetrics metrics(painter.font());
     const int ascent = metrics.ascent();
     for (const OddsRow& row : rows) {
@@ -168,29 +178,54 @@ void CDlgBaseOdds::DrawRows(QPainter& painter, const std::vector<OddsRow>& rows,
         const QString odds = QString::fromLatin1(row.oddsText);
         const Mark mark = HorseMark(doc_, row.horse);
         if (mark != Mark::None) {
-            // Beside the number, in the gap before the odds, which stand at the right: smaller
-            // where the odds leave less room, and left out where even that does not fit.
+            // Beside the number, in the gap before the odds, at the window's one mark size;
+            // left out where even that does not fit.
             const QString symbol = QString::fromUtf8(MarkSymbol(mark));
-            const int room = right - metrics.horizontalAdvance(odds) - 1 - (left + w + 1);
-            painter.save();
             QFont font = painter.font();
-            for (int pixels : {font.pixelSize(), 10, 8}) {
-                if (pixels <= 0) continue;
-                font.setPixelSize(pixels);
-                const QFontMetrics markMetrics(font);
-                if (markMetrics.horizontalAdvance(symbol) > room) continue;
+            font.setPixelSize(markPixels);
+            if (QFontMetrics(font).horizontalAdvance(symbol) <=
+                MarkRoom(metrics, row, left, right)) {
+                painter.save();
                 painter.setFont(font);
                 painter.setPen(kMarkColour);
                 painter.drawText(QPoint(left + w + 1, y + 1 + ascent), symbol);
-                break;
+                painter.restore();
             }
-            painter.restore();
         }
         painter.setPen(ToQColor(row.oddsColour));
         const int textLeft = left + w + 5;
         painter.drawText(QRect(textLeft, y, right - textLeft, h),
                          Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip, odds);
     }
+}
+
+int CDlgBaseOdds::MarkPixelSize(const QFont& font) const {
+    // One size for every mark in the window, whatever mark a horse carries or gets later: the
+    // largest at which the widest mark fits beside the narrowest gap. Marks of different sizes
+    // side by side read as different marks.
+    const QFontMetrics metrics(font);
+    int room = INT_MAX;
+    const std::pair<const std::vector<OddsRow>*, std::pair<int, int>> panels[] = {
+        {&winRows_, {kWinLeft, kWinRight}},
+        {&placeRows_, {kPlaceLeft, kPlaceRight}},
+        {&quinellaRows_, {kQuinellaLeft, kQuinellaRight}}};
+    for (const auto& [rows, edges] : panels)
+        for (const OddsRow& row : *rows)
+            if (!row.axisBand)
+                room = std::min(room, MarkRoom(metrics, row, edges.first, edges.second));
+    constexpr int kSmallest = 8;
+    for (int pixels : {font.pixelSize(), 10, kSmallest}) {
+        if (pixels <= 0) continue;
+        QFont sized = font;
+        sized.setPixelSize(pixels);
+        const QFontMetrics markMetrics(sized);
+        int widest = 0;
+        for (int m = 1; m < kMarkCount; ++m)
+            widest = std::max(
+                widest, markMetrics.horizontalAdvance(QString::fromUtf8(MarkSymbol(Mark(m)))));
+        if (widest <= room) return pixels;
+    }
+    return kSmallest;
 }
 
 void CDlgBaseOdds::DrawCanvas(QPainter& painter) {
@@ -204,10 +239,11 @@ void CDlgBaseOdds::DrawCanvas(QPainter& painter) {
         if (whiteColumn_[panel])
             painter.fillRect(QRect(firstColumns[panel], 0, 1, kCanvasHeight), Qt::white);
     painter.setFont(CanvasFont());
-    DrawRows(painter, winRows_, kWinLeft, kWinRight, false);
-    DrawRows(painter, placeRows_, kPlaceLeft, kPlaceRight, false);
+    const int markPixels = MarkPixelSize(painter.font());
+    DrawRows(painter, winRows_, kWinLeft, kWinRight, false, markPixels);
+    DrawRows(painter, placeRows_, kPlaceLeft, kPlaceRight, false, markPixels);
     DrawRows(painter, quinellaRows_, kQuinellaLeft, kQuinellaRight,
-             quinellaForm_ == kQuinellaStandard);
+             quinellaForm_ == kQuinellaStandard, markPixels);
     if (noOddsForRace_) {
         // Across the panels, over the separators, so that it reads as one line.
         const QRect band(0, 0, kCanvasWidth, 2 * kRowPitch);

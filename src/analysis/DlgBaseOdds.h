@@ -57,7 +57,8 @@ class CDlgBaseOdds : public CToolWindow, public DocView {
     QPushButton* MakeButton(const char* name, const QString& text, QRect du);
     void TellNoOdds();
     void DrawRows(QPainter& painter, const std::vector<OddsRow>& rows, int left, int right,
-                  bool bandFromSecondLine) const;
+                  bool bandFromSecondLine, int markPixels) const;
+    int MarkPixelSize(const QFont& font) const;
 
     CNuvraDoc& doc_;
     int displayForm_ = kQuinellaAll;

@@ -72,6 +72,10 @@ CSortDlg::CSortDlg(const std::vector<int>& columnItems, QWidget* parent)
         // The field is narrow; the opened list shows its entries whole and many at a time.
         list->setMaxVisibleItems(kVisibleEntries);
         list->view()->setMinimumWidth(PopupWidth(list));
+        // The field scrolls to keep its cursor in view, which stands at the end of a chosen
+        // text: a name longer than the field would lose its first characters.
+        connect(list, &QComboBox::currentIndexChanged, list,
+                [list] { list->lineEdit()->setCursorPosition(0); });
         list->setCurrentIndex(0);
         connect(list, &QComboBox::activated, this,
                 [this, level](int index) { OnEntryChosen(level, index); });

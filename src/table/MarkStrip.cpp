@@ -11,6 +11,7 @@
 #include "document/NuvraDoc.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
+#include "qt/RgbColour.h"
 #include "table/NuvraView.h"
 #include "table/TablePainter.h"
 
@@ -21,6 +22,8 @@ constexpr int kMarkLeft = 5, kMarkRight = 47;  // the mark, a full-width glyph
 constexpr int kMemoSign = 16;                  // the memo's corner triangle
 const QColor kMarkColour(Qt::white);
 const QColor kDoubtfulColour(150, 150, 150);
+const QColor kDoubtfulOnLight(40, 40, 40);    // on a light highlight
+const QColor kDoubtfulOnDark(200, 200, 200);  // on a dark one
 const QColor kMemoColour(255, 215, 0);
 const QColor kHorseNoteColour(0, 200, 255);  // the note on the horse, in the bottom corner
 constexpr int kWatchBar = 7;                 // the watched horse's kind, a bar at the left
@@ -107,7 +110,7 @@ void CMarkStrip::paintEvent(QPaintEvent*) {
     const TableCell head{kCellLeft, 0, kCellRight, kTableRowHeight};
     const QRect headRect(head.left, head.top, head.right - head.left, kTableRowHeight);
     painter.fillRect(headRect, view_.palette().color(QPalette::Active, QPalette::Button));
-    painter.setPen(Qt::black);
+    painter.setPen(view_.palette().color(QPalette::Active, QPalette::ButtonText));
     painter.drawText(headRect, Qt::AlignCenter, QStringLiteral("印"));
 
     painter.setViewTransformEnabled(false);  // the clip in pixels
@@ -128,13 +131,19 @@ void CMarkStrip::paintEvent(QPaintEvent*) {
         if (i >= filled) continue;
         const Mark mark = doc_.MarkOf(i);
         const bool doubtful = doc_.NoteDoubtful(i);
+        // The grey of a doubtful note vanishes on a blue highlight: there it is drawn dark,
+        // still apart from the white of the other marks.
+        const QColor doubtfulColour =
+            current && view_.hasFocus()
+                ? ReadableOn(highlight, {kDoubtfulColour, kDoubtfulOnLight, kDoubtfulOnDark})
+                : kDoubtfulColour;
         if (mark != Mark::None) {
-            painter.setPen(doubtful ? kDoubtfulColour : kMarkColour);
+            painter.setPen(doubtful ? doubtfulColour : kMarkColour);
             painter.drawText(QRect(kMarkLeft, cell.top(), kMarkRight - kMarkLeft, kTableRowHeight),
                              Qt::AlignCenter, QString::fromUtf8(MarkSymbol(mark)));
         }
         if (doubtful) {
-            painter.setPen(kDoubtfulColour);
+            painter.setPen(doubtfulColour);
             painter.drawText(
                 QRect(kMarkRight, cell.top(), kCellRight - kMarkRight, kTableRowHeight),
                 Qt::AlignCenter, QStringLiteral("?"));

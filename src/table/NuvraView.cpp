@@ -22,6 +22,7 @@
 #include "items/ItemTable.h"
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
+#include "qt/RgbColour.h"
 #include "table/CellFormat.h"
 #include "table/MarkStrip.h"
 #include "table/PageMapping.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int kHeaderStripPixels = 15;  // client rows where the mouse works the headings
 constexpr int kScrollShortfall = 50;    // the vertical scroll range is this much shorter
 constexpr int kHorseNameItem = 1;
+constexpr double kThinLineContrast = 4.5;
 constexpr std::size_t kFrozenColumns = 2;  // positions 0 and 1: the horse number and name
 
 QCursor MakeSortCursor(const QString& resource, qreal dpr) {
@@ -266,7 +268,15 @@ void CNuvraView::paintEvent(QPaintEvent* event) {
         if (cell.isValid()) {
             // A scrolled heading goes under the frozen ones.
             painter.setClipRect(KeyColumnArea());
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
+            // A dotted line of one pixel needs more contrast than text: the highlight on a dark
+            // theme's headings is hardly seen.
+            const QPalette& p = palette();
+            const QColor frame = ReadableOn(p.color(QPalette::Active, QPalette::Button),
+                                            {p.color(QPalette::Active, QPalette::Highlight),
+                                             p.color(QPalette::Active, QPalette::HighlightedText),
+                                             p.color(QPalette::Active, QPalette::ButtonText)},
+                                            kThinLineContrast);
+            painter.setPen(QPen(frame, 1, Qt::DashLine));
             painter.drawRect(cell.adjusted(0, 0, -1, -1));
         }
     }

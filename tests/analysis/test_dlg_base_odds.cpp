@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "CanvasProbe.h"
+#include "DocTestAccess.h"
 #include "OddsFixture.h"
 #include "QtTestSupport.h"
 #include "analysis/DlgBaseOdds.h"
@@ -225,6 +226,44 @@ class TestDlgBaseOdds : public QObject {
             const QRect other = Row(3, 2, left, left + 59).box;
             QVERIFY(!c.Has(other, kind));
         }
+        f.doc.SetUserStore(nullptr);
+    }
+
+    // Every horse marked ◎: the marks beside one- and two-digit numbers and odds, in the win
+    // and the place panel, are drawn at one size.
+    void marksHaveOneSizeInTheWindow() {
+        OddsWindow f;
+        f.Race(12);
+        MemoryUserStore store;
+        f.doc.SetUserStore(&store);
+        DocTestAccess::RaceDate(f.doc) = "2026-12-11";
+        for (int row = 0; row < 12; ++row) QVERIFY(f.doc.SetMark(row, Mark::Honmei));
+        QVERIFY(f.window.Refresh());
+        CanvasProbe c = f.Canvas();
+        const int r = c.Ratio();
+        QSize first;
+        for (int left : {1, 61})
+            for (int horse = 1; horse <= 12; ++horse) {
+                const RowGeometry row = Row(horse, horse - 1, left, left + 59);
+                // The mark's ink: grey to white, where the odds are coloured.
+                QRect ink;
+                for (int y = row.box.top() * r; y < (row.box.bottom() + 1) * r; ++y)
+                    for (int x = (row.box.right() + 1) * r; x < (left + 59) * r; ++x) {
+                        const QColor p(c.image.pixel(x, y));
+                        if (p.red() > 0 && p.red() == p.green() && p.green() == p.blue())
+                            ink |= QRect(x, y, 1, 1);
+                    }
+                QVERIFY2(!ink.isEmpty(), qPrintable(QStringLiteral("horse %1").arg(horse)));
+                if (first.isEmpty()) first = ink.size();
+                QVERIFY2(ink.size() == first,
+                         qPrintable(QStringLiteral("horse %1 at %2: %3x%4, first %5x%6")
+                                        .arg(horse)
+                                        .arg(left)
+                                        .arg(ink.width())
+                                        .arg(ink.height())
+                                        .arg(first.width())
+                                        .arg(first.height())));
+            }
         f.doc.SetUserStore(nullptr);
     }
 

@@ -134,6 +134,33 @@ class TestSortDlg : public QObject {
         }
     }
 
+    // A chosen name longer than the field shows from its first character: the field's text is
+    // the entry's whole name and its start is the part in view.
+    void aChosenNameShowsFromItsStart() {
+        Sorting f;
+        CSortDlg* d = f.dialog.get();
+        QComboBox* list = List(d, 1);
+        for (int i = list->count() - 1; i >= 0; --i) {
+            ChooseByKeys(list, list->itemText(i));
+            QLineEdit* field = list->lineEdit();
+            QCOMPARE(field->text(), list->itemText(i));
+            QCOMPARE(field->cursorPosition(), 0);
+            QVERIFY2(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() <
+                         field->fontMetrics().horizontalAdvance(field->text().left(1)),
+                     qPrintable(field->text()));
+        }
+        // Also a choice in the opened list.
+        list->setCurrentIndex(0);
+        list->showPopup();
+        QTRY_VERIFY(list->view()->window()->isVisible());
+        const QModelIndex odds = list->model()->index(list->findText(LongName(2)), 0);
+        list->view()->setCurrentIndex(odds);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QTRY_VERIFY(!list->view()->window()->isVisible());
+        QCOMPARE(list->lineEdit()->text(), LongName(2));
+        QCOMPARE(list->lineEdit()->cursorPosition(), 0);
+    }
+
     void firstLevelNoneChangesNothing() {
         Sorting f;
         CSortDlg* d = f.dialog.get();

@@ -1,18 +1,22 @@
 // The 印 strip beside the race table: marks, doubtful notes, memo signs and tooltips, the
 // current row and its keys, and the strip's rows standing beside the page's.
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QtTest>
 
 #include "CoreTestSupport.h"
 #include "DocTestAccess.h"
+#include "Palettes.h"
 #include "QtTestSupport.h"
 #include "data/FileTypes.h"
 #include "data/Sjis.h"
 #include "data/UserStore.h"
 #include "document/NuvraDoc.h"
 #include "qt/FontSetup.h"
+#include "qt/RgbColour.h"
 #include "table/MarkStrip.h"
 #include "table/NuvraView.h"
 #include "table/TablePainter.h"
@@ -108,6 +112,39 @@ class TestMarkStrip : public QObject {
         QVERIFY2(grey > 100 && grey <= 150, qPrintable(QString::number(grey)));
         QVERIFY(view.MarkStrip()->RowToolTip(2).contains(QStringLiteral("テストホース")));
         QCOMPARE(day.doc.MarkOf(2), Mark::Honmei);  // kept, not moved or dropped
+    }
+
+    // On the current row of a focused table, in the style's palette and a dark one, the
+    // doubtful mark and its "?" stand out from the highlight, and still apart from a sure
+    // mark's white.
+    void doubtfulMarkReadsOnTheCurrentRow_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("style") << QApplication::style()->standardPalette();
+        QTest::newRow("dark") << DarkPalette();
+        QPalette light = QApplication::style()->standardPalette();
+        light.setColor(QPalette::Highlight, QColor(153, 201, 239));
+        QTest::newRow("light highlight") << light;
+    }
+    void doubtfulMarkReadsOnTheCurrentRow() {
+        QFETCH(QPalette, palette);
+        PaletteScope scope(palette);
+        MarkedDay day;
+        CNuvraView view(day.doc);
+        Show(view);
+        QVERIFY(day.doc.SetMark(2, Mark::Honmei));
+        RowsOf(day.doc)[2].horseName.Assign(Sjis("ベツノウマ"));
+        day.doc.UpdateAllViews(DocChange::Notes);
+        QVERIFY(day.doc.NoteDoubtful(2));
+        view.setFocus();
+        QTRY_VERIFY(view.hasFocus());
+        view.SetCurrentRow(2);
+        const QColor highlight = view.palette().color(QPalette::Active, QPalette::Highlight);
+        const QSet<QRgb> colours = ColoursOfRow(view, 2);
+        QVERIFY(colours.contains(highlight.rgb()));
+        QVERIFY(!colours.contains(qRgb(255, 255, 255)));
+        double strongest = 0;
+        for (QRgb c : colours) strongest = std::max(strongest, ContrastRatio(QColor(c), highlight));
+        QVERIFY2(strongest >= 3.0, qPrintable(QString::number(strongest)));
     }
 
     void memoSignAndTooltip() {

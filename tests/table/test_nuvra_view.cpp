@@ -1,13 +1,16 @@
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QtTest>
 #include <memory>
 #include <set>
 
 #include "CoreTestSupport.h"
+#include "Palettes.h"
 #include "QtTestSupport.h"
 #include "data/FileTypes.h"
 #include "data/Notifier.h"
@@ -17,6 +20,7 @@
 #include "items/ColumnCatalog.h"
 #include "qt/FontSetup.h"
 #include "qt/QtText.h"
+#include "qt/RgbColour.h"
 #include "table/MarkStrip.h"
 #include "table/NuvraView.h"
 
@@ -131,6 +135,8 @@ class TestNuvraView : public QObject {
     void keysScrollBesideTheFrozenPanes();
     void narrowViewFreezesNoColumns();
     void arrowsScrollByWholeRows();
+    void focusFrameReadsOnTheHeadings_data();
+    void focusFrameReadsOnTheHeadings();
     void currentRowFollowsItsHorseThroughASort();
 };
 
@@ -668,6 +674,44 @@ void TestNuvraView::currentRowFollowsItsHorseThroughASort() {
     view.SetCurrentRow(3);
     day.Race(8);
     QCOMPARE(view.CurrentRow(), 3);
+}
+
+// The keyboard's heading is outlined over the picture; in the style's palette and a dark one the
+// outline stands out from the headings' fill. What the focus adds to the drawing is the
+// outline.
+void TestNuvraView::focusFrameReadsOnTheHeadings_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("style") << QApplication::style()->standardPalette();
+    QTest::newRow("dark") << DarkPalette();
+}
+
+void TestNuvraView::focusFrameReadsOnTheHeadings() {
+    QFETCH(QPalette, palette);
+    PaletteScope scope(palette);
+    Day day;
+    day.Race(8);
+    CNuvraView view(day.doc);
+    ShowAndDraw(view, day.doc);
+    view.clearFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(!view.hasFocus());
+    const QImage without = view.viewport()->grab().toImage();
+    view.activateWindow();
+    view.setFocus();
+    QTRY_VERIFY(view.hasFocus());
+    const QImage with = view.viewport()->grab().toImage();
+    QCOMPARE(with.size(), without.size());
+    const QColor heading = view.palette().color(QPalette::Active, QPalette::Button);
+    int outline = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y)) continue;
+            ++outline;
+            const QColor c(with.pixel(x, y));
+            QVERIFY2(ContrastRatio(c, heading) >= 4.5,
+                     qPrintable(QStringLiteral("%1 on %2").arg(c.name(), heading.name())));
+        }
+    QVERIFY(outline > 20);
 }
 
 KEBARIO_QTEST_MAIN(TestNuvraView)
