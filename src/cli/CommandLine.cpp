@@ -128,6 +128,33 @@ std::vector<std::string_view> SplitAtCommas(std::string_view text) {
     }
 }
 
+// The window toolkit's own options (QApplication's and its platforms'), which the window takes
+// on the command line; a second dash is allowed as Qt allows it.
+bool IsToolkitOption(std::string_view word) {
+    static constexpr std::string_view kOptions[] = {"platform",      "platformpluginpath",
+                                                    "platformtheme", "plugin",
+                                                    "qmljsdebugger", "qwindowgeometry",
+                                                    "qwindowicon",   "qwindowtitle",
+                                                    "reverse",       "session",
+                                                    "style",         "stylesheet",
+                                                    "widgetcount",   "display",
+                                                    "geometry",      "title",
+                                                    "name",          "visual",
+                                                    "ncols",         "cmap",
+                                                    "nograb",        "dograb",
+                                                    "sync",          "fn",
+                                                    "font",          "bg",
+                                                    "background",    "fg",
+                                                    "foreground",    "btn",
+                                                    "button",        "im",
+                                                    "inputstyle",    "graphicssystem"};
+    if (word.empty() || word[0] != '-') return false;
+    word.remove_prefix(1);
+    for (std::string_view option : kOptions)
+        if (word == option) return true;
+    return false;
+}
+
 // Reads the words one by one, then checks what they add up to. The first fault is kept; a
 // later --help still answers.
 class CommandLineParser {
@@ -276,6 +303,9 @@ class CommandLineParser {
     // The window: single-dash words and the words after them belong to the toolkit
     // (-platform offscreen), so the positional words are not counted here.
     void CheckWindow() {
+        // A single-dash word the toolkit does not know (-V) is a mistyped option, not a reason
+        // to try opening a window.
+        if (!dashWord_.empty() && !IsToolkitOption(dashWord_)) Fail(UnknownOption(dashWord_));
         if (columnsText_ || sortText_ || line_.columnSet)
             Fail(BelongsTo("--columns、--column-set と --sort",
                            "--columns, --column-set and --sort", TableOptionCommands()));

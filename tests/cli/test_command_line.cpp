@@ -188,6 +188,8 @@ TEST(CommandLine, FaultsSayWhatIsWrong) {
     } cases[] = {
         {"--bogus", "unknown option: --bogus"},
         {"--races -x day.txt", "unknown option: -x"},
+        {"-V", "unknown option: -V"},  // no window is tried for a mistyped option
+        {"-V day.txt", "unknown option: -V"},
         {"--races day.txt --tabel", "unknown option: --tabel"},
         {"--races --table 05 1R day.txt", "--races and --table exclude each other"},
         {"--races", "--races needs RUNNERFILE (or a folder or an archive)"},

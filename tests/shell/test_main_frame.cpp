@@ -223,6 +223,8 @@ class TestMainFrame : public QObject {
         QCOMPARE(f.A(kIdNewDocument)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
         QCOMPARE(f.A(kIdPrint)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
         QCOMPARE(f.A(kIdHelp)->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(f.A(kIdExit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(f.A(kIdRaceMemo)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_M));
         for (QAction* a : f.frame->findChildren<QAction*>()) {
             QVERIFY(a->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_O));
             QVERIFY(a->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_S));
