@@ -54,11 +54,6 @@ class CScorecardChartView : public QWidget {
 
 namespace {
 
-// A rate as the window and the page show it: "12.5%", "" for none.
-QString Percent(std::optional<int> tenths) {
-    return tenths ? FromUtf8(TenthsText(tenths)) + QLatin1Char('%') : QString();
-}
-
 const QDate kOpenDate(2000, 1, 1);  // the date boxes' "指定なし"
 
 enum Column {
@@ -163,11 +158,7 @@ CDlgScorecard::CDlgScorecard(QWidget* owner, UserStore& store) : QDialog(owner),
     table_->setUniformRowHeights(true);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setColumnCount(kColumns);
-    table_->setHeaderLabels(
-        {QStringLiteral("区分"), QStringLiteral("出走数"), QStringLiteral("1着"),
-         QStringLiteral("2着"), QStringLiteral("3着"), QStringLiteral("勝率"),
-         QStringLiteral("連対率"), QStringLiteral("複勝率"), QStringLiteral("単勝回収率"),
-         QStringLiteral("複勝回収率"), QStringLiteral("レース数"), QStringLiteral("注記")});
+    table_->setHeaderLabels(ScorecardHeadings() << QStringLiteral("注記"));
     chart_ = new CScorecardChartView(this);
     statusLabel_ = new QLabel(this);
     statusLabel_->setObjectName(QStringLiteral("statusLabel"));
@@ -343,11 +334,7 @@ void CDlgScorecard::ShowCard() {
     const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
     for (const ScorecardGroup& g : card_->groups) {
         auto* item = new QTreeWidgetItem;
-        const QStringList texts = {
-            FromUtf8(g.label),          QString::number(g.runs),   QString::number(g.wins),
-            QString::number(g.seconds), QString::number(g.thirds), Percent(g.WinRate()),
-            Percent(g.TopTwoRate()),    Percent(g.TopThreeRate()), Percent(g.WinReturn()),
-            Percent(g.PlaceReturn()),   QString::number(g.races),  ReasonOf(g)};
+        const QStringList texts = ScorecardCells(g) << ReasonOf(g);
         for (int c = 0; c < kColumns; ++c) {
             item->setText(c, texts[c]);
             if (c != kLabel && c != kNote)

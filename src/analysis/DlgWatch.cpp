@@ -13,11 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+#include "qt/RgbColour.h"
 
-QColor ToColour(Rgb rgb) {
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
+namespace {
 
 // A note or a name stays on one line: the lists and the CSV show it so.
 QString OneLine(const QString& text) {
@@ -33,7 +31,7 @@ QIcon WatchKindIcon(const WatchKind& kind) {
     QPixmap square(16, 16);
     square.fill(Qt::transparent);
     QPainter painter(&square);
-    painter.fillRect(QRect(2, 2, 12, 12), ToColour(kind.colour));
+    painter.fillRect(QRect(2, 2, 12, 12), ToQColor(kind.colour));
     painter.setPen(QColor(60, 60, 60));
     painter.drawRect(QRect(2, 2, 11, 11));
     return QIcon(square);
@@ -115,7 +113,7 @@ CDlgWatchKinds::CDlgWatchKinds(const std::vector<WatchKind>& kinds, QWidget* par
         auto* colour = new QPushButton(this);
         colour->setText(QStringLiteral("色..."));
         connect(colour, &QPushButton::clicked, this, [this, i] {
-            const QColor chosen = QColorDialog::getColor(ToColour(kinds_[i].colour), this,
+            const QColor chosen = QColorDialog::getColor(ToQColor(kinds_[i].colour), this,
                                                          QStringLiteral("注目馬の種類の色"));
             if (!chosen.isValid()) return;
             kinds_[i].colour = {static_cast<std::uint8_t>(chosen.red()),

@@ -42,6 +42,20 @@ QFont PointFont(const QPainter& painter, double points) {
 
 }  // namespace
 
+QStringList ScorecardHeadings() {
+    return {QStringLiteral("区分"),       QStringLiteral("出走数"),  QStringLiteral("1着"),
+            QStringLiteral("2着"),        QStringLiteral("3着"),     QStringLiteral("勝率"),
+            QStringLiteral("連対率"),     QStringLiteral("複勝率"),  QStringLiteral("単勝回収率"),
+            QStringLiteral("複勝回収率"), QStringLiteral("レース数")};
+}
+
+QStringList ScorecardCells(const ScorecardGroup& g) {
+    return {QString::fromStdString(g.label), QString::number(g.runs),   QString::number(g.wins),
+            QString::number(g.seconds),      QString::number(g.thirds), Percent(g.WinRate()),
+            Percent(g.TopTwoRate()),         Percent(g.TopThreeRate()), Percent(g.WinReturn()),
+            Percent(g.PlaceReturn()),        QString::number(g.races)};
+}
+
 QColor ScorecardRateColour(int rate) {
     static const QColor colours[kRates] = {QColor(200, 40, 40), QColor(230, 140, 20),
                                            QColor(40, 110, 200)};
@@ -136,11 +150,6 @@ void PaintScorecardPage(QPainter& painter, const QRectF& page, const Scorecard& 
     y += metrics.height() * 3 + 6;
 
     // The table: fixed columns as the window shows them.
-    const QStringList headings = {
-        QStringLiteral("区分"),       QStringLiteral("出走数"),  QStringLiteral("1着"),
-        QStringLiteral("2着"),        QStringLiteral("3着"),     QStringLiteral("勝率"),
-        QStringLiteral("連対率"),     QStringLiteral("複勝率"),  QStringLiteral("単勝回収率"),
-        QStringLiteral("複勝回収率"), QStringLiteral("レース数")};
     const double widths[] = {0.14, 0.08, 0.06, 0.06, 0.06, 0.08, 0.08, 0.08, 0.12, 0.12, 0.08};
     const double row = metrics.height() + 4;
     auto cells = [&](const QStringList& texts, bool bold, const QColor& colour) {
@@ -160,13 +169,9 @@ void PaintScorecardPage(QPainter& painter, const QRectF& page, const Scorecard& 
         painter.drawLine(QPointF(page.left(), y + row), QPointF(page.right(), y + row));
         y += row;
     };
-    cells(headings, true, Qt::black);
+    cells(ScorecardHeadings(), true, Qt::black);
     for (const ScorecardGroup& g : card.groups)
-        cells({QString::fromStdString(g.label), QString::number(g.runs), QString::number(g.wins),
-               QString::number(g.seconds), QString::number(g.thirds), Percent(g.WinRate()),
-               Percent(g.TopTwoRate()), Percent(g.TopThreeRate()), Percent(g.WinReturn()),
-               Percent(g.PlaceReturn()), QString::number(g.races)},
-              false, g.FewRuns() ? QColor(140, 140, 140) : QColor(Qt::black));
+        cells(ScorecardCells(g), false, g.FewRuns() ? QColor(140, 140, 140) : QColor(Qt::black));
     QFont font = painter.font();
     font.setBold(false);
     painter.setFont(font);

@@ -172,6 +172,8 @@ class CNuvraDoc {
     // Notes can be set: a store that is read and written, and a dated day.
     bool NotesWritable();
     Mark MarkOf(int row) const;
+    // The row's horse name as the notes keep it (UTF-8, trailing blanks gone); "" outside.
+    std::string HorseNameOf(int row) const;
     // The row's note was set on a horse of another name at that number (a corrected file).
     bool NoteDoubtful(int row) const;
     const std::string& HorseMemoOf(int row) const;

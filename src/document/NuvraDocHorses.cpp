@@ -1,20 +1,11 @@
 // The note on a horse and the watch list: kept by the horse's code, so they follow the horse
 // to every day it runs.
 #include <algorithm>
-#include <ctime>
 
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
 
 namespace {
-
-std::string TrimmedName(std::string_view sjis) {
-    std::string name = Utf8FromSjis(sjis);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (name.size() >= 3 && name.compare(name.size() - 3, 3, "\u3000") == 0)
-        name.resize(name.size() - 3);
-    return name;
-}
 
 template <typename Map, typename Value = typename Map::mapped_type>
 const Value* Find(const Map& map, const std::string& code) {
@@ -81,14 +72,13 @@ bool CNuvraDoc::SetHorseNote(int row, const std::string& text) {
     if (code.empty() || !userStore_ || userStore_->Open() != StoreState::Ready) return false;
     const HorseNote* before = HorseNoteOf(row);
     if ((before ? before->text : std::string()) == text) return true;
-    return ReportHorseWrite(
-        userStore_->PutHorseNote({code, TrimmedName(entries_[row].horseName.view()), text, {}}));
+    return ReportHorseWrite(userStore_->PutHorseNote({code, HorseNameOf(row), text, {}}));
 }
 
 bool CNuvraDoc::SetWatched(int row, int kind, const std::string& note) {
     const std::string code = HorseCodeOf(row);
     if (code.empty()) return false;
-    return PutWatched({code, TrimmedName(entries_[row].horseName.view()), kind, note, {}});
+    return PutWatched({code, HorseNameOf(row), kind, note, {}});
 }
 
 bool CNuvraDoc::PutWatched(const WatchedHorse& horse) {

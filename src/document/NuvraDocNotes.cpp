@@ -91,6 +91,11 @@ Mark CNuvraDoc::MarkOf(int row) const {
     return it == runnerNotes_.end() ? Mark::None : it->second.mark;
 }
 
+std::string CNuvraDoc::HorseNameOf(int row) const {
+    if (row < 0 || row >= static_cast<int>(entries_.size())) return {};
+    return TrimmedName(entries_[row].horseName.view());
+}
+
 bool CNuvraDoc::NoteDoubtful(int row) const {
     auto it = runnerNotes_.find(KeyOf(row));
     if (it == runnerNotes_.end() || it->second.horseName.empty()) return false;

@@ -2,26 +2,28 @@
 
 #include <cstdio>
 
+#include "season/HorseHistory.h"
+
 std::optional<std::map<std::string, LastAndNext>> FindLastAndNextRuns(
     SeasonDbReader& reader, const std::vector<std::string>& codes, const std::string& date) {
     std::map<std::string, LastAndNext> found;
     for (const std::string& code : codes) {
-        const std::optional<SeasonRows> rows = reader.HorseRunsByCode(code);
-        if (!rows) return std::nullopt;
+        const std::optional<HorseHistory> history = ReadHorseHistory(code, {&reader}, nullptr);
+        if (!history) return std::nullopt;
         LastAndNext& runs = found[code];
-        // The runs come oldest first.
-        for (std::size_t r = 0; r < rows->rows.size(); ++r) {
-            RunPlace run;
-            run.date = rows->Text(r, "日付");
-            run.venue = static_cast<int>(rows->Number(r, "場コード").value_or(0));
-            run.race = static_cast<int>(rows->Number(r, "レース").value_or(0));
-            run.horse = static_cast<int>(rows->Number(r, "馬番").value_or(0));
-            run.venueName = rows->Text(r, "場名");
-            run.raceName = rows->Text(r, "レース名");
-            if (run.date < date)
-                runs.last = std::move(run);
-            else if (!runs.next)
+        // The runs come newest first.
+        for (std::size_t r = 0; r < history->runs.size(); ++r) {
+            const RunnerKey& key = history->runs[r].key;
+            RunPlace run{key.date,
+                         key.venue,
+                         key.race,
+                         key.horse,
+                         history->rows.Text(r, "場名"),
+                         history->rows.Text(r, "レース名")};
+            if (key.date >= date)
                 runs.next = std::move(run);
+            else if (!runs.last)
+                runs.last = std::move(run);
         }
     }
     return found;

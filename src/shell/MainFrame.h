@@ -249,6 +249,8 @@ class CMainFrame : public QMainWindow {
     bool OpenRun(const std::string& date, int venue, int race, int horse);
     // The race list's entries that hold watched horses get their kind's sign.
     void MarkWatchedRaces();
+    // The user's store as the windows over it read it: an unavailable one without the user's.
+    UserStore& StoreForWindows();
     // The history window follows the table's current row while it is shown.
     void FollowCurrentHorse();
 

@@ -14,6 +14,7 @@
 #include "analysis/DlgWatchList.h"
 #include "document/NuvraDoc.h"
 #include "qt/QtText.h"
+#include "qt/RgbColour.h"
 #include "season/SeasonDbReader.h"
 #include "season/WatchRuns.h"
 #include "settings/ArchiveSettings.h"
@@ -24,10 +25,6 @@
 #include "table/NuvraView.h"
 
 namespace {
-
-QString HorseNameAt(const CNuvraDoc& doc, int row) {
-    return FromSjis(doc.Rows()[row].horseName.view()).trimmed();
-}
 
 // The race list's sign of a race with watched horses: a dot in each kind's colour, up to three.
 QIcon WatchedRaceIcon(const std::vector<QColor>& colours) {
@@ -53,9 +50,9 @@ void CMainFrame::OnHorseNote() {
     const int row = view_->CurrentRow();
     if (!RaceShown() || doc_.HorseCodeOf(row).empty()) return;
     const HorseNote* note = doc_.HorseNoteOf(row);
-    const std::optional<QString> text =
-        CDlgNoteEdit::Ask(this, QStringLiteral("馬の覚え書き - %1").arg(HorseNameAt(doc_, row)),
-                          note ? QString::fromStdString(note->text) : QString());
+    const std::optional<QString> text = CDlgNoteEdit::Ask(
+        this, QStringLiteral("馬の覚え書き - %1").arg(FromUtf8(doc_.HorseNameOf(row))),
+        note ? QString::fromStdString(note->text) : QString());
     if (text) doc_.SetHorseNote(row, text->toStdString());
     UpdateCommandStates();
 }
@@ -63,7 +60,8 @@ void CMainFrame::OnHorseNote() {
 void CMainFrame::OnWatchHorse() {
     const int row = view_->CurrentRow();
     if (!RaceShown() || doc_.HorseCodeOf(row).empty()) return;
-    CDlgWatchHorse dialog(HorseNameAt(doc_, row), doc_.WatchKinds(), doc_.WatchedOf(row), this);
+    CDlgWatchHorse dialog(FromUtf8(doc_.HorseNameOf(row)), doc_.WatchKinds(), doc_.WatchedOf(row),
+                          this);
     if (dialog.exec() != QDialog::Accepted) return;
     if (dialog.Result() == CDlgWatchHorse::Answer::Remove)
         doc_.RemoveWatched(doc_.HorseCodeOf(row));
@@ -205,8 +203,7 @@ void CMainFrame::MarkWatchedRaces() {
         QStringList names;
         for (const WatchedHorse* horse : it->second) {
             const WatchKind* kind = FindWatchKind(doc_.WatchKinds(), horse->kind);
-            colours.push_back(kind ? QColor(kind->colour.r, kind->colour.g, kind->colour.b)
-                                   : QColor(Qt::gray));
+            colours.push_back(kind ? ToQColor(kind->colour) : QColor(Qt::gray));
             names << QStringLiteral("%1 (%2)").arg(
                 QString::fromStdString(horse->horseName),
                 kind ? QString::fromStdString(kind->name) : QStringLiteral("?"));
@@ -217,14 +214,19 @@ void CMainFrame::MarkWatchedRaces() {
     }
 }
 
+UserStore& CMainFrame::StoreForWindows() {
+    // The windows need one; without the user's they read nothing.
+    static MemoryUserStore none;
+    none.state = StoreState::Unavailable;
+    return doc_.Store() ? *doc_.Store() : none;
+}
+
 CDlgHorseHistory* CMainFrame::HorseHistory() const {
     return horseHistory_;
 }
 
 void CMainFrame::OnHorseHistory() {
-    static MemoryUserStore noStore;  // the window needs one; it reads nothing from it
-    noStore.state = StoreState::Unavailable;
-    UserStore* store = doc_.Store() ? doc_.Store() : &noStore;
+    UserStore* store = &StoreForWindows();
     if (horseHistory_ && historyStore_ != store) delete horseHistory_;
     if (!horseHistory_) {
         horseHistory_ = new CDlgHorseHistory(this, *store, &settings_);
@@ -251,5 +253,5 @@ void CMainFrame::FollowCurrentHorse() {
     const int row = view_->CurrentRow();
     const bool shown = RaceShown() && row >= 0 && row < static_cast<int>(doc_.Rows().size());
     horseHistory_->ShowHorse(shown ? doc_.HorseCodeOf(row) : std::string(),
-                             shown ? ToUtf8(HorseNameAt(doc_, row)) : std::string());
+                             shown ? doc_.HorseNameOf(row) : std::string());
 }

@@ -51,8 +51,7 @@ CDlgScorecard* CMainFrame::Scorecard() const {
 }
 
 void CMainFrame::OnScorecard() {
-    static MemoryUserStore noStore;  // the window needs one; it finds no results in it
-    UserStore* store = doc_.Store() ? doc_.Store() : &noStore;
+    UserStore* store = &StoreForWindows();
     if (scorecard_ && scorecardStore_ != store) delete scorecard_;
     if (!scorecard_) {
         scorecard_ = new CDlgScorecard(this, *store);

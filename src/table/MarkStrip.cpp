@@ -154,7 +154,7 @@ void CMarkStrip::paintEvent(QPaintEvent*) {
             if (auto w = doc_.WatchList().find(code); w != doc_.WatchList().end())
                 if (const WatchKind* kind = FindWatchKind(doc_.WatchKinds(), w->second.kind))
                     painter.fillRect(QRect(kCellLeft, cell.top(), kWatchBar, kTableRowHeight),
-                                     QColor(kind->colour.r, kind->colour.g, kind->colour.b));
+                                     ToQColor(kind->colour));
             if (doc_.HorseNotesByCode().count(code))
                 painter.fillRect(QRect(kCellRight - kNoteSign, cell.bottom() + 1 - kNoteSign,
                                        kNoteSign, kNoteSign),
