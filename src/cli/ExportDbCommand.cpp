@@ -117,7 +117,7 @@ bool RefreshUnchangedDays(SeasonDbWriter& db, const std::vector<IndexedFile>& in
 int RunExportDb(const CommandLine& line) {
     const ExportWords words = SortWords(line.runnerFiles);
     SeasonDbWriter db;
-    if (!db.Open(line.outPath)) {
+    if (!db.Open(line.outPath, true)) {
         SayBilingual(db.Error());
         return 1;
     }
@@ -217,6 +217,10 @@ int RunExportDb(const CommandLine& line) {
     sigaction(SIGTERM, &before[1], nullptr);
     // A file this run made and could not fill is not left behind; one that was there stays.
     if (db.DiskFull() && db.MadeFile()) db.RemoveMadeFile();
+    if (!db.Finish()) {
+        SayBilingual(db.Error());
+        kept = false;
+    }
     const bool passedOver = SayPassedOver(scan);
     const bool repeated =
         SayRepeatedKeys(db.RepeatedKeys(), {"ﾃﾞｰﾀﾍﾞｰｽには同じｷｰの最後の馬だけが入ります",

@@ -1,12 +1,16 @@
 #include "season/SeasonDbWriter.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <optional>
 
 #include "data/FixedText.h"
@@ -47,34 +51,39 @@ std::string Utf8(std::string_view sjis) {
 class Binder {
   public:
     explicit Binder(sqlite3_stmt* statement) : s_(statement) {}
-    Binder& Text(const std::string& text) {
-        if (text.empty())
-            Sqlite()->bind_null(s_, ++i_);
-        else
-            Sqlite()->bind_text(s_, ++i_, text.data(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT);
-        return *this;
-    }
+    Binder& Text(const std::string& text) { return Bind(text, SQLITE_TRANSIENT); }
+    // A text that outlives the statement's step, bound without a copy.
+    Binder& Lasting(const std::string& text) { return Bind(text, SQLITE_STATIC); }
     Binder& Int(int value) {
-        Sqlite()->bind_int(s_, ++i_, value);
+        q_->bind_int(s_, ++i_, value);
         return *this;
     }
     Binder& Number(std::optional<double> value) {
         if (value)
-            Sqlite()->bind_double(s_, ++i_, *value);
+            q_->bind_double(s_, ++i_, *value);
         else
-            Sqlite()->bind_null(s_, ++i_);
+            q_->bind_null(s_, ++i_);
         return *this;
     }
     Binder& Int64(std::int64_t value) {
-        Sqlite()->bind_int64(s_, ++i_, value);
+        q_->bind_int64(s_, ++i_, value);
         return *this;
     }
+    // The date is the caller's and outlives every step of the day.
     Binder& Keys(const std::string& date, int venue, int race) {
-        return Text(date).Int(venue).Int(race);
+        return Lasting(date).Int(venue).Int(race);
     }
 
   private:
+    Binder& Bind(const std::string& text, sqlite3_destructor_type kind) {
+        if (text.empty())
+            q_->bind_null(s_, ++i_);
+        else
+            q_->bind_text(s_, ++i_, text.data(), static_cast<int>(text.size()), kind);
+        return *this;
+    }
+
+    const SqliteLibrary* q_ = Sqlite();
     sqlite3_stmt* s_;
     int i_ = 0;
 };
@@ -82,23 +91,130 @@ class Binder {
 }  // namespace
 
 SeasonDbWriter::~SeasonDbWriter() {
-    Close();
+    Finish();
 }
 
 void SeasonDbWriter::Close() {
     if (!db_) return;
     for (sqlite3_stmt* statement : statements_) Sqlite()->finalize(statement);
     statements_.clear();
+    deletes_.clear();
+    noteDeletes_.clear();
+    runnerRows_.clear();
+    oddsRows_.clear();
     if (!Sqlite()->get_autocommit(db_)) Sqlite()->exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     Sqlite()->close_v2(db_);
     db_ = nullptr;
 }
 
+void SeasonDbWriter::Release() {
+    if (claim_ >= 0) ::close(claim_);
+    claim_ = -1;
+}
+
 void SeasonDbWriter::RemoveMadeFile() {
-    if (!made_) return;
     Close();
-    for (const char* end : {"-wal", "-shm", ""}) ::unlink((path_ + end).c_str());
+    if (!building_.empty())
+        for (const char* end : {"-journal", "-wal", "-shm", ""})
+            ::unlink((building_ + end).c_str());
+    building_.clear();
+    later_.clear();
+    if (made_)
+        for (const char* end : {"-wal", "-shm", ""}) ::unlink((path_ + end).c_str());
     made_ = false;
+    Release();
+}
+
+bool SeasonDbWriter::ClaimEmpty(const std::string& path) {
+    for (int tries = 0; tries < 10; ++tries) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const bool made = fd >= 0;
+        if (!made) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        // A run that builds the file under its temporary name holds the lock until the file is
+        // in place; this one then finds the new file.
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 ||
+            ::flock(fd, LOCK_EX) != 0) {
+            ::close(fd);
+            if (made) ::unlink(path.c_str());
+            return false;
+        }
+        struct stat now {};
+        if (::fstat(fd, &st) == 0 && st.st_size == 0 && ::stat(path.c_str(), &now) == 0 &&
+            now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+            claim_ = fd;
+            made_ = made;
+            return true;
+        }
+        ::close(fd);
+    }
+    return false;
+}
+
+bool SeasonDbWriter::PutOffIndexes() {
+    sqlite3_stmt* s = nullptr;
+    if (Sqlite()->prepare_v2(db_,
+                             "SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND sql "
+                             "IS NOT NULL ORDER BY rowid",
+                             -1, &s, nullptr) != SQLITE_OK)
+        return Fail({"索引を読めません", "cannot read the indexes"});
+    std::string drop;
+    while (Sqlite()->step(s) == SQLITE_ROW) {
+        std::string name = reinterpret_cast<const char*>(Sqlite()->column_text(s, 0));
+        for (std::size_t at = name.find('"'); at != std::string::npos; at = name.find('"', at + 2))
+            name.insert(at, 1, '"');
+        drop += "DROP INDEX \"" + name + "\";\n";
+        later_.push_back(reinterpret_cast<const char*>(Sqlite()->column_text(s, 1)));
+    }
+    Sqlite()->finalize(s);
+    return drop.empty() || Exec(drop.c_str());
+}
+
+bool SeasonDbWriter::Finish() {
+    if (!db_ || building_.empty()) {
+        Close();
+        Release();
+        return true;
+    }
+    const BilingualText cannot{path_ + " に書きこめません", "cannot write " + path_};
+    // The indexes in the order they were made: the schema reads as it did.
+    bool ok = Exec("BEGIN IMMEDIATE");
+    for (const std::string& sql : later_) ok = ok && Exec(sql.c_str());
+    ok = ok && Exec("COMMIT") && Exec("PRAGMA journal_mode = WAL");
+    for (sqlite3_stmt* statement : statements_) Sqlite()->finalize(statement);
+    statements_.clear();
+    if (ok && Sqlite()->close_v2(db_) != SQLITE_OK) ok = Fail(cannot);
+    if (!ok) {
+        RemoveMadeFile();
+        return false;
+    }
+    db_ = nullptr;
+    // On the disk whole before it takes the name, and the name on the disk too.
+    const int fd = ::open(building_.c_str(), O_RDONLY | O_CLOEXEC);
+    ok = fd >= 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    ok = ok && ::rename(building_.c_str(), path_.c_str()) == 0;
+    if (!ok) {
+        if (error == ENOSPC || error == EDQUOT)
+            DiskFullError();
+        else
+            error_ = cannot;
+        RemoveMadeFile();
+        return false;
+    }
+    building_.clear();
+    later_.clear();
+    const std::string folder = std::filesystem::path(path_).parent_path().string();
+    const int dir =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    Release();
+    return true;
 }
 
 // As the other writers say it; SQLite's own words would blame the file.
@@ -111,7 +227,9 @@ bool SeasonDbWriter::DiskFullError() {
 
 bool SeasonDbWriter::Fail(const BilingualText& what) {
     const int code = db_ ? Sqlite()->extended_errcode(db_) : SQLITE_OK;
-    const int error = db_ ? Sqlite()->system_errno(db_) : 0;
+    // SQLite may not have kept the reason of a failed commit; the call's own errno tells it.
+    int error = db_ ? Sqlite()->system_errno(db_) : 0;
+    if (error == 0) error = errno_;
     if (IsDiskFull(code, error)) return DiskFullError();
     diskFull_ = false;
     const std::string sqlite = db_ ? std::string(": ") + Sqlite()->errmsg(db_) : std::string();
@@ -120,7 +238,10 @@ bool SeasonDbWriter::Fail(const BilingualText& what) {
 }
 
 bool SeasonDbWriter::Exec(const char* sql) {
-    return Sqlite()->exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail({sql, sql});
+    errno = 0;
+    if (Sqlite()->exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    errno_ = errno;
+    return Fail({sql, sql});
 }
 
 bool SeasonDbWriter::Prepare(sqlite3_stmt*& statement, const std::string& sql) {
@@ -133,7 +254,9 @@ bool SeasonDbWriter::Prepare(sqlite3_stmt*& statement, const std::string& sql) {
 }
 
 bool SeasonDbWriter::Step(sqlite3_stmt* statement) {
+    errno = 0;
     const int rc = Sqlite()->step(statement);
+    errno_ = errno;
     Sqlite()->reset(statement);
     Sqlite()->clear_bindings(statement);
     return rc == SQLITE_DONE || Fail({"行を書きこめません", "cannot write a row"});
@@ -264,8 +387,8 @@ bool SeasonDbWriter::MakeSchema(const std::string& path) {
     return Exec("COMMIT");
 }
 
-bool SeasonDbWriter::Open(const std::string& path) {
-    Close();
+bool SeasonDbWriter::Open(const std::string& path, bool wholeFile) {
+    Finish();
     path_ = path;
     made_ = false;
     diskFull_ = false;
@@ -273,12 +396,29 @@ bool SeasonDbWriter::Open(const std::string& path) {
     if (!CheckExisting(path)) return false;
     // The file is made here, not by SQLite, so that this run knows it made it (and removes it
     // again when the export fails), and a second run at the same time finds it and waits.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        ::close(fd);
-        made_ = true;
+    if (wholeFile && ClaimEmpty(path)) {
+        std::string temporary = path + ".part-XXXXXX";
+        const int fd = ::mkstemp(temporary.data());
+        struct stat claimed {};
+        // The file takes the mode the name has (mkstemp's is the owner's alone).
+        if (fd >= 0 &&
+            (::fstat(claim_, &claimed) != 0 || ::fchmod(fd, claimed.st_mode & 07777) != 0)) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+        } else if (fd >= 0) {
+            ::close(fd);
+            building_ = temporary;
+        }
     }
-    if (Sqlite()->open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+    if (building_.empty() && !made_) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            made_ = true;
+        }
+    }
+    const std::string& file = building_.empty() ? path : building_;
+    if (Sqlite()->open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                           nullptr) != SQLITE_OK) {
         Fail({path + " を開けません", "cannot open " + path});
         RemoveMadeFile();
@@ -286,20 +426,28 @@ bool SeasonDbWriter::Open(const std::string& path) {
     }
     Sqlite()->extended_result_codes(db_, 1);
     Sqlite()->busy_timeout(db_, 5000);
-    // A commit need not wait for the disk: the write-ahead log keeps each day whole through
-    // an interruption or a crash, and a power failure can only lose the last days. Two runs
-    // making the file at once may both hold a read lock at the switch; SQLite then refuses
-    // one at once instead of waiting, so that one tries again.
-    int rc;
-    for (int waited = 0;; waited += 10) {
-        rc = Sqlite()->exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-        if ((rc & 0xFF) != SQLITE_BUSY || waited >= 5000) break;
-        Sqlite()->sleep(10);
-    }
     const BilingualText notSeason{path + " はｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません",
                                   path + " is not a season database"};
-    if ((rc != SQLITE_OK && !Fail(notSeason)) || !Exec("PRAGMA synchronous = NORMAL") ||
-        !Exec("PRAGMA cache_size = -32000") || !MakeSchema(path)) {
+    int rc = SQLITE_OK;
+    if (!building_.empty()) {
+        // No one sees the file under its temporary name, and a crash leaves only that name
+        // behind: nothing need reach the disk before the whole file is renamed into place.
+        rc = Sqlite()->exec(db_, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF", nullptr,
+                            nullptr, nullptr);
+    } else {
+        // A commit need not wait for the disk: the write-ahead log keeps each day whole through
+        // an interruption or a crash, and a power failure can only lose the last days. Two runs
+        // making the file at once may both hold a read lock at the switch; SQLite then refuses
+        // one at once instead of waiting, so that one tries again.
+        for (int waited = 0;; waited += 10) {
+            rc = Sqlite()->exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+            if ((rc & 0xFF) != SQLITE_BUSY || waited >= 5000) break;
+            Sqlite()->sleep(10);
+        }
+        if (rc == SQLITE_OK && !Exec("PRAGMA synchronous = NORMAL")) rc = SQLITE_ERROR;
+    }
+    if ((rc != SQLITE_OK && !Fail(notSeason)) || !Exec("PRAGMA cache_size = -32000") ||
+        !MakeSchema(path) || (!building_.empty() && !PutOffIndexes())) {
         RemoveMadeFile();
         return false;
     }
@@ -318,9 +466,6 @@ bool SeasonDbWriter::Open(const std::string& path) {
     // that took it by ALTER TABLE: it is bound last.
     if (Prepare(day_, "INSERT OR REPLACE INTO days VALUES (?,?,?,?)") &&
         Prepare(race_, "INSERT OR REPLACE INTO races VALUES (" + Placeholders(30) + ")") &&
-        Prepare(runner_, "INSERT OR REPLACE INTO runners VALUES (" +
-                             Placeholders(6 + SeasonItemColumnCount() + 1) + ")") &&
-        Prepare(odds_, "INSERT OR REPLACE INTO odds VALUES (?,?,?,?,?,?,?)") &&
         Prepare(note_, "INSERT OR REPLACE INTO notes VALUES (?,?,?,?,?,?,?,?)") &&
         Prepare(raceNote_, "INSERT OR REPLACE INTO race_notes VALUES (?,?,?,?)") &&
         Prepare(dayFile_, "INSERT OR REPLACE INTO day_files VALUES (?,?,?,?,?,?)") &&
@@ -370,24 +515,34 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
     }
     if (!Step(race_)) return false;
 
-    for (const RunnerEntry& e : doc.Rows()) {
-        if (e.horseNumber == kMissing) continue;
-        Binder runner(runner_);
-        runner.Keys(date, key.venue, key.race)
-            .Int(e.horseNumber / 10)
-            .Text(TidyItemText(e, 1))
-            .Number(e.bracketNumber == kMissing ? std::nullopt
-                                                : std::optional<double>(e.bracketNumber));
-        for (int item = 2; item < kItemCount; ++item) {
-            if (IsNumberItem(item)) {
-                runner.Number(TidyItemNumber(e, item));
-            } else {
-                runner.Text(TidyItemText(e, item));
-                if (IsCodeItem(item)) runner.Number(TidyItemNumber(e, item));
+    const auto counted =
+        std::count_if(doc.Rows().begin(), doc.Rows().end(),
+                      [](const RunnerEntry& e) { return e.horseNumber != kMissing; });
+    sqlite3_stmt* runners = nullptr;
+    if (counted > 0) {
+        if (!RowsStatement(runners, runnerRows_, "runners", 6 + SeasonItemColumnCount() + 1,
+                           static_cast<int>(counted)))
+            return false;
+        std::deque<std::string> texts;  // bound as they are, until the step
+        Binder runner(runners);
+        for (const RunnerEntry& e : doc.Rows()) {
+            if (e.horseNumber == kMissing) continue;
+            runner.Keys(date, key.venue, key.race)
+                .Int(e.horseNumber / 10)
+                .Lasting(texts.emplace_back(TidyItemText(e, 1)))
+                .Number(e.bracketNumber == kMissing ? std::nullopt
+                                                    : std::optional<double>(e.bracketNumber));
+            for (int item = 2; item < kItemCount; ++item) {
+                if (IsNumberItem(item)) {
+                    runner.Number(TidyItemNumber(e, item));
+                } else {
+                    runner.Lasting(texts.emplace_back(TidyItemText(e, item)));
+                    if (IsCodeItem(item)) runner.Number(TidyItemNumber(e, item));
+                }
             }
+            runner.Lasting(texts.emplace_back(HorseCodeText(e.horseCode)));
         }
-        runner.Text(HorseCodeText(e.horseCode));
-        if (!Step(runner_)) return false;
+        if (!Step(runners)) return false;
     }
 
     RaceOdds odds;
@@ -396,33 +551,48 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
         return v > 0 ? std::optional<double>(v / 10.0) : std::nullopt;
     };
     const int n = odds.Horses();
-    for (int k = 1; k <= n; ++k) {
-        Binder(odds_)
-            .Keys(date, key.venue, key.race)
-            .Text("単勝")
-            .Int(k)
-            .Int(0)
-            .Number(value(odds.winOdds[k - 1]));
-        if (!Step(odds_)) return false;
-        Binder(odds_)
-            .Keys(date, key.venue, key.race)
-            .Text("複勝")
-            .Int(k)
-            .Int(0)
-            .Number(value(odds.placeOdds[k - 1]));
-        if (!Step(odds_)) return false;
-    }
-    const std::string kind = Utf8FromSjis(QuinellaHeading(odds.runnerCount));
-    for (int a = 1; a <= n; ++a)
-        for (int b = a + 1; b <= n; ++b) {
-            Binder(odds_)
-                .Keys(date, key.venue, key.race)
-                .Text(kind)
-                .Int(a)
-                .Int(b)
-                .Number(value(odds.quinellaOdds[QuinellaIndex(a, b)]));
-            if (!Step(odds_)) return false;
+    if (n <= 0) return true;
+    sqlite3_stmt* rows = nullptr;
+    if (!RowsStatement(rows, oddsRows_, "odds", 7, 2 * n + n * (n - 1) / 2)) return false;
+    // In the key's order (the kind by its bytes, then the numbers), so that each row goes to
+    // the end of the table's last page.
+    std::array<std::pair<std::string, int>, 3> kinds = {
+        {{"単勝", 0}, {"複勝", 1}, {Utf8FromSjis(QuinellaHeading(odds.runnerCount)), 2}}};
+    std::sort(kinds.begin(), kinds.end());
+    Binder row(rows);
+    for (const auto& [kind, which] : kinds) {
+        if (which < 2) {
+            for (int k = 1; k <= n; ++k)
+                row.Keys(date, key.venue, key.race)
+                    .Lasting(kind)
+                    .Int(k)
+                    .Int(0)
+                    .Number(value(which == 0 ? odds.winOdds[k - 1] : odds.placeOdds[k - 1]));
+            continue;
         }
+        for (int a = 1; a <= n; ++a)
+            for (int b = a + 1; b <= n; ++b)
+                row.Keys(date, key.venue, key.race)
+                    .Lasting(kind)
+                    .Int(a)
+                    .Int(b)
+                    .Number(value(odds.quinellaOdds[QuinellaIndex(a, b)]));
+    }
+    return Step(rows);
+}
+
+bool SeasonDbWriter::RowsStatement(sqlite3_stmt*& statement, std::map<int, sqlite3_stmt*>& made,
+                                   const char* table, int columns, int rows) {
+    const auto found = made.find(rows);
+    if (found != made.end()) {
+        statement = found->second;
+        return true;
+    }
+    const std::string row = "(" + Placeholders(columns) + ")";
+    std::string sql = std::string("INSERT OR REPLACE INTO ") + table + " VALUES ";
+    for (int r = 0; r < rows; ++r) sql += (r ? "," : "") + row;
+    if (!Prepare(statement, sql)) return false;
+    made.emplace(rows, statement);
     return true;
 }
 

@@ -28,14 +28,21 @@ class SeasonDbWriter {
     // cannot be opened or is neither empty (no bytes, or an SQLite file without tables) nor a
     // season database of this version or an older one: such a file is only read before it is
     // refused, and keeps every byte. A file that this call made is removed again when it fails.
-    bool Open(const std::string& path);
+    // wholeFile: a file made new (or found empty) is built under a temporary name beside it,
+    // with fewer writes and no syncs, and takes its name in Finish, whole; until then it stays
+    // empty, and a crash leaves only the temporary file. Otherwise each day is in the file
+    // once written.
+    bool Open(const std::string& path, bool wholeFile = false);
     // Whether the file did not exist before Open made it.
     bool MadeFile() const { return made_; }
     // Whether the last failure was a full disk (or a file-size limit).
     bool DiskFull() const { return diskFull_; }
-    // Closes the file and removes it with its -wal and -shm files; only for a file this writer
-    // made.
+    // Closes the file and removes what this writer made: the file under its temporary name, and
+    // the file it names with its -wal and -shm files when this writer made it.
     void RemoveMadeFile();
+    // Closes the file; one built under a temporary name takes its name here. False, with
+    // Error(), when it could not (nothing of it is left then). The destructor does the same.
+    bool Finish();
     // Writes the loaded day (all its races; the notes the document holds), and where its files
     // were found when `found` is given. `interrupted` is asked between races: when it answers
     // true the day is rolled back and false returned.
@@ -62,12 +69,20 @@ class SeasonDbWriter {
     // made the file meanwhile), the schema made or brought up to date.
     bool MakeSchema(const std::string& path);
     void Close();
+    // Takes the file when it is empty (made here, or found so): waits for another run that
+    // builds it, then holds it so that the next run waits for this one.
+    bool ClaimEmpty(const std::string& path);
+    void Release();
+    // Drops the indexes beside the tables' keys, to be made again by Finish after the rows.
+    bool PutOffIndexes();
     bool DiskFullError();
     bool Exec(const char* sql);
     // The reason, with SQLite's own words after it when the file is open.
     bool Fail(const BilingualText& what);
     bool Prepare(sqlite3_stmt*& statement, const std::string& sql);
     bool Step(sqlite3_stmt* statement);
+    bool RowsStatement(sqlite3_stmt*& statement, std::map<int, sqlite3_stmt*>& made,
+                       const char* table, int columns, int rows);
     bool WriteRace(CNuvraDoc& doc, const std::string& date);
     bool WriteNotes(const CNuvraDoc& doc, const std::string& date);
     bool WriteNoteRows(const std::string& date, const std::vector<const RunnerNote*>& runners,
@@ -80,13 +95,19 @@ class SeasonDbWriter {
     std::string path_;
     bool made_ = false;
     bool diskFull_ = false;
+    int errno_ = 0;                   // after the last statement
+    int claim_ = -1;                  // the empty file, locked while it is built elsewhere
+    std::string building_;            // its temporary name
+    std::vector<std::string> later_;  // the indexes to make at the end
     BilingualText error_;
     std::map<std::string, RunnerKeyCheck> keys_;  // by date
     std::vector<sqlite3_stmt*> statements_;       // finalized on close
     sqlite3_stmt* day_ = nullptr;
     sqlite3_stmt* race_ = nullptr;
-    sqlite3_stmt* runner_ = nullptr;
-    sqlite3_stmt* odds_ = nullptr;
+    // The runners and the odds of a race are written by one statement, one for each number of
+    // rows.
+    std::map<int, sqlite3_stmt*> runnerRows_;
+    std::map<int, sqlite3_stmt*> oddsRows_;
     sqlite3_stmt* note_ = nullptr;
     sqlite3_stmt* raceNote_ = nullptr;
     sqlite3_stmt* dayFile_ = nullptr;
