@@ -552,33 +552,56 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
     };
     const int n = odds.Horses();
     if (n <= 0) return true;
-    sqlite3_stmt* rows = nullptr;
-    if (!RowsStatement(rows, oddsRows_, "odds", 7, 2 * n + n * (n - 1) / 2)) return false;
     // In the key's order (the kind by its bytes, then the numbers), so that each row goes to
     // the end of the table's last page.
     std::array<std::pair<std::string, int>, 3> kinds = {
         {{"単勝", 0}, {"複勝", 1}, {Utf8FromSjis(QuinellaHeading(odds.runnerCount)), 2}}};
     std::sort(kinds.begin(), kinds.end());
+    sqlite3_stmt* rows = nullptr;
+    if (!OddsStatement(rows, n, kinds[0].second == 2 ? 0 : kinds[1].second == 2 ? 1 : 2))
+        return false;
     Binder row(rows);
-    for (const auto& [kind, which] : kinds) {
-        if (which < 2) {
+    row.Keys(date, key.venue, key.race);
+    for (const auto& kind : kinds) row.Lasting(kind.first);
+    for (const auto& kind : kinds) {
+        if (kind.second < 2) {
             for (int k = 1; k <= n; ++k)
-                row.Keys(date, key.venue, key.race)
-                    .Lasting(kind)
-                    .Int(k)
-                    .Int(0)
-                    .Number(value(which == 0 ? odds.winOdds[k - 1] : odds.placeOdds[k - 1]));
+                row.Number(value(kind.second == 0 ? odds.winOdds[k - 1] : odds.placeOdds[k - 1]));
             continue;
         }
         for (int a = 1; a <= n; ++a)
             for (int b = a + 1; b <= n; ++b)
-                row.Keys(date, key.venue, key.race)
-                    .Lasting(kind)
-                    .Int(a)
-                    .Int(b)
-                    .Number(value(odds.quinellaOdds[QuinellaIndex(a, b)]));
+                row.Number(value(odds.quinellaOdds[QuinellaIndex(a, b)]));
     }
     return Step(rows);
+}
+
+bool SeasonDbWriter::OddsStatement(sqlite3_stmt*& statement, int horses, int quinella) {
+    const int made = horses * 3 + quinella;
+    const auto found = oddsRows_.find(made);
+    if (found != oddsRows_.end()) {
+        statement = found->second;
+        return true;
+    }
+    std::string sql = "INSERT OR REPLACE INTO odds VALUES ";
+    int value = 7;
+    for (int kind = 0; kind < 3; ++kind) {
+        const std::string head = "(?1,?2,?3,?" + std::to_string(4 + kind) + ",";
+        const auto add = [&](int a, int b) {
+            if (value > 7) sql += ',';
+            sql += head + std::to_string(a) + "," + std::to_string(b) + ",?" +
+                   std::to_string(value) + ")";
+            ++value;
+        };
+        if (kind != quinella)
+            for (int k = 1; k <= horses; ++k) add(k, 0);
+        else
+            for (int a = 1; a <= horses; ++a)
+                for (int b = a + 1; b <= horses; ++b) add(a, b);
+    }
+    if (!Prepare(statement, sql)) return false;
+    oddsRows_.emplace(made, statement);
+    return true;
 }
 
 bool SeasonDbWriter::RowsStatement(sqlite3_stmt*& statement, std::map<int, sqlite3_stmt*>& made,

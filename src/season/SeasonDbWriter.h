@@ -83,6 +83,10 @@ class SeasonDbWriter {
     bool Step(sqlite3_stmt* statement);
     bool RowsStatement(sqlite3_stmt*& statement, std::map<int, sqlite3_stmt*>& made,
                        const char* table, int columns, int rows);
+    // A race's odds for its number of horses, the quinella's kind the kinds' `quinella`th: the
+    // keys and kinds are bound once, the horse numbers are in the statement, and each row
+    // binds only its odds.
+    bool OddsStatement(sqlite3_stmt*& statement, int horses, int quinella);
     bool WriteRace(CNuvraDoc& doc, const std::string& date);
     bool WriteNotes(const CNuvraDoc& doc, const std::string& date);
     bool WriteNoteRows(const std::string& date, const std::vector<const RunnerNote*>& runners,
@@ -105,7 +109,7 @@ class SeasonDbWriter {
     sqlite3_stmt* day_ = nullptr;
     sqlite3_stmt* race_ = nullptr;
     // The runners and the odds of a race are written by one statement, one for each number of
-    // rows.
+    // rows (of horses, for the odds).
     std::map<int, sqlite3_stmt*> runnerRows_;
     std::map<int, sqlite3_stmt*> oddsRows_;
     sqlite3_stmt* note_ = nullptr;
