@@ -520,15 +520,13 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
                       [](const RunnerEntry& e) { return e.horseNumber != kMissing; });
     sqlite3_stmt* runners = nullptr;
     if (counted > 0) {
-        if (!RowsStatement(runners, runnerRows_, "runners", 6 + SeasonItemColumnCount() + 1,
-                           static_cast<int>(counted)))
-            return false;
+        if (!RunnersStatement(runners, static_cast<int>(counted))) return false;
         std::deque<std::string> texts;  // bound as they are, until the step
         Binder runner(runners);
+        runner.Keys(date, key.venue, key.race);
         for (const RunnerEntry& e : doc.Rows()) {
             if (e.horseNumber == kMissing) continue;
-            runner.Keys(date, key.venue, key.race)
-                .Int(e.horseNumber / 10)
+            runner.Int(e.horseNumber / 10)
                 .Lasting(texts.emplace_back(TidyItemText(e, 1)))
                 .Number(e.bracketNumber == kMissing ? std::nullopt
                                                     : std::optional<double>(e.bracketNumber));
@@ -604,18 +602,18 @@ bool SeasonDbWriter::OddsStatement(sqlite3_stmt*& statement, int horses, int qui
     return true;
 }
 
-bool SeasonDbWriter::RowsStatement(sqlite3_stmt*& statement, std::map<int, sqlite3_stmt*>& made,
-                                   const char* table, int columns, int rows) {
-    const auto found = made.find(rows);
-    if (found != made.end()) {
+bool SeasonDbWriter::RunnersStatement(sqlite3_stmt*& statement, int rows) {
+    const auto found = runnerRows_.find(rows);
+    if (found != runnerRows_.end()) {
         statement = found->second;
         return true;
     }
-    const std::string row = "(" + Placeholders(columns) + ")";
-    std::string sql = std::string("INSERT OR REPLACE INTO ") + table + " VALUES ";
+    // The keys of the race are ?1 to ?3 in every row; each "?" after them numbers on.
+    const std::string row = "(?1,?2,?3," + Placeholders(3 + SeasonItemColumnCount() + 1) + ")";
+    std::string sql = "INSERT OR REPLACE INTO runners VALUES ";
     for (int r = 0; r < rows; ++r) sql += (r ? "," : "") + row;
     if (!Prepare(statement, sql)) return false;
-    made.emplace(rows, statement);
+    runnerRows_.emplace(rows, statement);
     return true;
 }
 

@@ -81,8 +81,8 @@ class SeasonDbWriter {
     bool Fail(const BilingualText& what);
     bool Prepare(sqlite3_stmt*& statement, const std::string& sql);
     bool Step(sqlite3_stmt* statement);
-    bool RowsStatement(sqlite3_stmt*& statement, std::map<int, sqlite3_stmt*>& made,
-                       const char* table, int columns, int rows);
+    // A race's runners, `rows` of them: the race's keys are bound once.
+    bool RunnersStatement(sqlite3_stmt*& statement, int rows);
     // A race's odds for its number of horses, the quinella's kind the kinds' `quinella`th: the
     // keys and kinds are bound once, the horse numbers are in the statement, and each row
     // binds only its odds.
