@@ -10,6 +10,7 @@
 #include "cli/HeadlessDay.h"
 #include "data/DataArchive.h"
 #include "qt/AppIdentity.h"
+#include "season/ArchiveDays.h"
 #include "settings/DataFileNames.h"
 
 namespace {
@@ -99,7 +100,20 @@ std::unique_ptr<FigureDays> ImportDays(const CommandLine& line, const char* word
             return nullptr;
         }
     }
-    auto days = std::make_unique<FigureDays>(line.runnerFiles, notifier);
+    // A folder is walked as --export-db walks it (sub-folders, archives), so the days a season
+    // folder holds are found wherever they were kept.
+    std::vector<std::string> paths;
+    for (const std::string& day : line.runnerFiles) {
+        std::error_code error;
+        if (!fs::is_directory(day, error)) {
+            paths.push_back(day);
+            continue;
+        }
+        const ArchiveScan scan = ScanArchive({day});
+        SayUnread(scan);
+        for (const ArchiveDay& found : scan.days) paths.push_back(found.Runner()->path);
+    }
+    auto days = std::make_unique<FigureDays>(paths, notifier);
     if (!days->Undated().empty()) {
         FailUsage(
             {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形): " +
