@@ -140,7 +140,7 @@ TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
     EXPECT_EQ(Query(db, "SELECT count(*) FROM runners"), std::to_string(2 * kSampleRunners));
     // The keys and the values of the tidy form: a trimmed name, numbers, a code and its text.
     EXPECT_EQ(Query(db,
-                    "SELECT 馬名, \"IDM(KYA)\", 脚質ｺｰﾄﾞ, \"脚質ｺｰﾄﾞ(コード)\" FROM runners "
+                    "SELECT 馬名, \"IDM(KYA)\", 脚質コード, \"脚質コード(コード)\" FROM runners "
                     "WHERE 日付 = '2026-12-19' AND 場コード = 5 AND レース = 1 AND 馬番 = 1"),
               "ヨルキング|44.2|自在|6");
     EXPECT_EQ(Query(db,
@@ -148,11 +148,11 @@ TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
                     "場コード = 5 AND レース = 11"),
               "15:25|2300|芝/内周/左周|12");
     EXPECT_EQ(Query(db,
-                    "SELECT 券種, ｵｯｽﾞ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
+                    "SELECT 券種, オッズ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
                     "AND レース = 11 AND 馬番 = 1 AND 相手馬番 = 0 ORDER BY 券種"),
               "単勝|33.3\n複勝|" +
                   Query(db,
-                        "SELECT ｵｯｽﾞ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
+                        "SELECT オッズ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
                         "AND レース = 11 AND 券種 = '複勝' AND 馬番 = 1"));
     EXPECT_EQ(Query(db, "SELECT 馬名, 印, メモ, 馬コード FROM notes"),
               "ヨルキング|◎|先行|24100000");
@@ -429,7 +429,7 @@ TEST_F(ExportDbTest, ADayInAnArchive) {
     // The same rows as from the plain files.
     for (const char* sql : {"SELECT count(*), total(距離) FROM races",
                             "SELECT count(*), total(\"IDM(TY)\") FROM runners",
-                            "SELECT count(*), total(ｵｯｽﾞ) FROM odds"})
+                            "SELECT count(*), total(オッズ) FROM odds"})
         EXPECT_EQ(Query(db, sql), Query(other, sql)) << sql;
     EXPECT_NE(Query(db, "SELECT count(*) FROM odds"), "0");
     EXPECT_EQ(Query(db, "SELECT 書庫, count(*) FROM day_files GROUP BY 書庫"), zip + "|5");
