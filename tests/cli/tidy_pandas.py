@@ -99,6 +99,16 @@ try:
     check((runners.groupby(["日付", "場コード", "レース"]).size()
            == runners.groupby(["日付", "場コード", "レース"])["頭数"].first()).all(),
           "runners per race")
+    # The texts are NFKC: a filter in ASCII digits finds the races of three-year-olds, and no
+    # text or heading keeps a half-width katakana or a full-width letter or digit.
+    check(races["条件"].str.startswith("3歳", na=False).any(), "a filter on 3歳")
+    wide = r"[\uFF10-\uFF19\uFF21-\uFF3A\uFF41-\uFF5A\uFF61-\uFF9F]"
+    check("総合指数(TY)" in joined.columns, "NFKC headings")
+    check(not any(pd.Series(list(joined.columns)).str.contains(wide)), "no wide or half-width heading")
+    for frame in (joined, races):
+        for name in frame.columns:
+            if frame[name].dtype == object:
+                check(not frame[name].str.contains(wide, na=False).any(), "NFKC texts in " + name)
 
     odds = pd.read_csv(run(["--odds", "05", "11R", "--tidy", days[0]], work + "/odds.csv"))
     check(pd.api.types.is_float_dtype(odds["オッズ"]), "odds are numbers")
