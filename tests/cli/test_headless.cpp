@@ -674,8 +674,8 @@ TEST_F(HeadlessTest, TidyTableHasKeysAndPlainValues) {
     auto rows = CsvRows(one.out);
     ASSERT_EQ(rows.size(), 7u) << one.out;
     EXPECT_EQ(rows[0], (std::vector<std::string>{"日付", "場コード", "場名", "レース", "馬番",
-                                                 "馬名", "馬コード", "枠番", "IDM(KYA)", "脚質ｺｰﾄﾞ",
-                                                 "脚質ｺｰﾄﾞ(コード)"}));
+                                                 "馬名", "馬コード", "枠番", "IDM(KYA)",
+                                                 "脚質コード", "脚質コード(コード)"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"2026-12-19", "05", "東京", "1", "1", "アオゾラ",
                                                  "05100023", "1", "50.0", "", "0"}));
     EXPECT_EQ(rows[3][5], "Comma, \"Q\"");  // a blank style is code 0, which has no text
@@ -699,7 +699,7 @@ TEST_F(HeadlessTest, TidyTableHasKeysAndPlainValues) {
     ASSERT_EQ(races.status, 0) << races.err;
     EXPECT_EQ(races.out,
               "日付,場コード,場名,レース,発走,レース名,グレード,距離,コース,条件,規定,頭数\n"
-              "2026-12-19,05,東京,1,09:55,,,1200,芝/内周/右周,３歳未勝利,,6\n"
+              "2026-12-19,05,東京,1,09:55,,,1200,芝/内周/右周,3歳未勝利,,6\n"
               "2026-12-19,05,東京,2,,,,,,,,5\n");
 
     // --bom puts the mark before either form, and changes nothing else.

@@ -1,0 +1,62 @@
+#include "data/Nfkc.h"
+
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+std::string NfkcText(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
+    // A cell is short; a text beyond ICU's int lengths is left alone rather than cut.
+    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 4))
+        return std::string(utf8);
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfkc = unorm2_getNFKCInstance(&status);
+    if (U_FAILURE(status)) return std::string(utf8);
+
+    // UTF-16 never takes more units than UTF-8 takes bytes.
+    thread_local std::vector<UChar> source, normal;
+    source.resize(utf8.size() + 1);
+    std::int32_t length = 0, substitutions = 0;
+    u_strFromUTF8WithSub(source.data(), static_cast<std::int32_t>(source.size()), &length,
+                         utf8.data(), static_cast<std::int32_t>(utf8.size()), 0xFFFD,
+                         &substitutions, &status);
+    if (U_FAILURE(status)) return std::string(utf8);
+    // Most texts (a horse's name in full-width katakana, kanji) are already normal.
+    if (substitutions == 0 &&
+        unorm2_spanQuickCheckYes(nfkc, source.data(), length, &status) == length &&
+        U_SUCCESS(status))
+        return std::string(utf8);
+    status = U_ZERO_ERROR;
+
+    normal.resize(static_cast<std::size_t>(length) * 2 + 16);
+    std::int32_t normalLength = unorm2_normalize(nfkc, source.data(), length, normal.data(),
+                                                 static_cast<std::int32_t>(normal.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        normal.resize(static_cast<std::size_t>(normalLength));
+        normalLength = unorm2_normalize(nfkc, source.data(), length, normal.data(),
+                                        static_cast<std::int32_t>(normal.size()), &status);
+    }
+    if (U_FAILURE(status)) return std::string(utf8);
+
+    // A UTF-16 unit takes at most three bytes of UTF-8.
+    std::string out(static_cast<std::size_t>(normalLength) * 3, '\0');
+    std::int32_t outLength = 0;
+    u_strToUTF8(out.data(), static_cast<std::int32_t>(out.size()), &outLength, normal.data(),
+                normalLength, &status);
+    if (U_FAILURE(status)) return std::string(utf8);
+    out.resize(static_cast<std::size_t>(outLength));
+    return out;
+}
