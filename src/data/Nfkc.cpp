@@ -4,6 +4,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <bitset>
 #include <limits>
 #include <vector>
 
@@ -14,10 +15,58 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The code points of the Basic Multilingual Plane that NFKC leaves as they are whatever stands
+// beside them (ICU's "inert"): most cells' kana and kanji, looked up without ICU.
+const std::bitset<0x10000>* InertCodePoints() {
+    static const std::bitset<0x10000>* inert = [] {
+        auto* bits = new std::bitset<0x10000>();
+        UErrorCode status = U_ZERO_ERROR;
+        const UNormalizer2* nfkc = unorm2_getNFKCInstance(&status);
+        if (U_SUCCESS(status))
+            for (UChar32 c = 0; c < 0x10000; ++c)
+                if (unorm2_isInert(nfkc, c)) bits->set(static_cast<std::size_t>(c));
+        return bits;
+    }();
+    return inert;
+}
+
+// True when the text is valid UTF-8 of inert code points only: ICU need not see it.
+bool IsPlainlyNormal(std::string_view text) {
+    const std::bitset<0x10000>& inert = *InertCodePoints();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const unsigned char b = static_cast<unsigned char>(text[at]);
+        if (b < 0x80) {
+            ++at;
+            continue;
+        }
+        // Two- and three-byte forms only: the rest goes the long way.
+        char32_t c = 0;
+        if ((b & 0xE0) == 0xC0 && at + 1 < text.size()) {
+            const unsigned char b1 = static_cast<unsigned char>(text[at + 1]);
+            if ((b1 & 0xC0) != 0x80) return false;
+            c = static_cast<char32_t>(((b & 0x1F) << 6) | (b1 & 0x3F));
+            if (c < 0x80) return false;
+            at += 2;
+        } else if ((b & 0xF0) == 0xE0 && at + 2 < text.size()) {
+            const unsigned char b1 = static_cast<unsigned char>(text[at + 1]);
+            const unsigned char b2 = static_cast<unsigned char>(text[at + 2]);
+            if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return false;
+            c = static_cast<char32_t>(((b & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return false;
+            at += 3;
+        } else {
+            return false;
+        }
+        if (!inert[c]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string NfkcText(std::string_view utf8) {
-    if (IsAscii(utf8)) return std::string(utf8);
+    if (IsAscii(utf8) || IsPlainlyNormal(utf8)) return std::string(utf8);
     // A cell is short; a text beyond ICU's int lengths is left alone rather than cut.
     if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 4))
         return std::string(utf8);
