@@ -275,5 +275,6 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
-    OpenDay(NativeFromLocalUrl(urls.first()));
+    const std::string native = NativeFromLocalUrl(urls.first());
+    if (!ImportDroppedCsv(native)) OpenDay(native);
 }

@@ -223,3 +223,13 @@ MarksCsvContent ParseMarksCsvBytes(std::string_view bytes) {
     }
     return ParseMarksCsv(DecodeCsvBytes(bytes));
 }
+
+bool HasMarksCsvHeading(std::string_view bytes) {
+    if (CsvEncodingFault(bytes)) return false;
+    const std::size_t end = bytes.find('\n');
+    std::string first = DecodeCsvBytes(bytes.substr(0, end));
+    while (!first.empty() && (first.back() == '\r' || first.back() == '\n')) first.pop_back();
+    std::string heading = MarksCsvHeader();
+    heading.pop_back();
+    return first == heading || first == kOldHeading;
+}

@@ -44,3 +44,6 @@ MarksCsvContent ParseMarksCsv(std::string_view utf8);
 // A file's bytes: UTF-16, or a UTF-8 heading over rows of Shift-JIS, is refused at line 1 with
 // what is wrong; otherwise as DecodeCsvBytes reads them.
 MarksCsvContent ParseMarksCsvBytes(std::string_view bytes);
+// Whether a file's first line is the heading of such a CSV (either form), so that a file can be
+// told from the figures' CSV by its heading alone.
+bool HasMarksCsvHeading(std::string_view bytes);
