@@ -1,11 +1,13 @@
 #include "data/Nfkc.h"
 
+#include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
 #include <algorithm>
 #include <bitset>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -15,24 +17,24 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The code points of the Basic Multilingual Plane that NFKC leaves as they are whatever stands
-// beside them (ICU's "inert"): most cells' kana and kanji, looked up without ICU.
-const std::bitset<0x10000>* InertCodePoints() {
+// The code points of the Basic Multilingual Plane that pass NFKC's quick check and combine with
+// nothing before them (quick check "yes", combining class 0): a text of these alone is already
+// normal. Most cells' kana and kanji are, and are looked up here without ICU's round trip.
+const std::bitset<0x10000>* NormalCodePoints() {
     static const std::bitset<0x10000>* inert = [] {
         auto* bits = new std::bitset<0x10000>();
-        UErrorCode status = U_ZERO_ERROR;
-        const UNormalizer2* nfkc = unorm2_getNFKCInstance(&status);
-        if (U_SUCCESS(status))
-            for (UChar32 c = 0; c < 0x10000; ++c)
-                if (unorm2_isInert(nfkc, c)) bits->set(static_cast<std::size_t>(c));
+        for (UChar32 c = 0; c < 0x10000; ++c)
+            if (u_getIntPropertyValue(c, UCHAR_NFKC_QUICK_CHECK) == UNORM_YES &&
+                u_getCombiningClass(c) == 0)
+                bits->set(static_cast<std::size_t>(c));
         return bits;
     }();
     return inert;
 }
 
-// True when the text is valid UTF-8 of inert code points only: ICU need not see it.
+// True when the text is valid UTF-8 of such code points only.
 bool IsPlainlyNormal(std::string_view text) {
-    const std::bitset<0x10000>& inert = *InertCodePoints();
+    const std::bitset<0x10000>& normal = *NormalCodePoints();
     std::size_t at = 0;
     while (at < text.size()) {
         const unsigned char b = static_cast<unsigned char>(text[at]);
@@ -58,15 +60,12 @@ bool IsPlainlyNormal(std::string_view text) {
         } else {
             return false;
         }
-        if (!inert[c]) return false;
+        if (!normal[c]) return false;
     }
     return true;
 }
 
-}  // namespace
-
-std::string NfkcText(std::string_view utf8) {
-    if (IsAscii(utf8) || IsPlainlyNormal(utf8)) return std::string(utf8);
+std::string NormalizedByIcu(std::string_view utf8) {
     // A cell is short; a text beyond ICU's int lengths is left alone rather than cut.
     if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 4))
         return std::string(utf8);
@@ -108,4 +107,19 @@ std::string NfkcText(std::string_view utf8) {
     if (U_FAILURE(status)) return std::string(utf8);
     out.resize(static_cast<std::size_t>(outLength));
     return out;
+}
+
+}  // namespace
+
+std::string NfkcText(std::string_view utf8) {
+    if (IsAscii(utf8) || IsPlainlyNormal(utf8)) return std::string(utf8);
+    // The texts that need the round trip are mostly a few short code texts (ﾀﾞｰﾄ, ｽﾛｰ) met on
+    // every row: each is normalised once per thread.
+    constexpr std::size_t kShort = 48, kKept = 4096;
+    if (utf8.size() > kShort) return NormalizedByIcu(utf8);
+    thread_local std::unordered_map<std::string, std::string> kept;
+    const std::string key(utf8);
+    if (const auto it = kept.find(key); it != kept.end()) return it->second;
+    if (kept.size() >= kKept) kept.clear();
+    return kept.emplace(key, NormalizedByIcu(utf8)).first->second;
 }
