@@ -194,7 +194,8 @@ class TestFileChooser : public QObject {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QString>("shown");
         QTest::newRow("Shift-JIS") << QByteArray("\x83\x65\x83\x58\x83\x67.txt")
-                                   << QStringLiteral("\uFFFDe\uFFFDX\uFFFDg.txt");
+                                   << QStringLiteral("テスト.txt");
+        QTest::newRow("neither") << QByteArray("\xFF\xFE.txt") << QStringLiteral("\uFFFD\uFFFD.txt");
         QTest::newRow("newline") << QByteArray("a\nb.txt") << QStringLiteral("a\uFFFDb.txt");
         QTest::newRow("longest") << QByteArray(251, 'k') + ".txt"
                                  << QString(251, QLatin1Char('k')) + ".txt";
