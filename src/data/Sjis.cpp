@@ -306,9 +306,8 @@ std::string ShownPathUtf8(std::string_view native) {
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = native.find('/', start);
-        out += ShownPart(native.substr(start, slash == std::string_view::npos
-                                                  ? std::string_view::npos
-                                                  : slash - start));
+        out += ShownPart(native.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos) break;
         out += '/';
         start = slash + 1;

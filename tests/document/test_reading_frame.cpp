@@ -301,7 +301,8 @@ TEST(FileErrorMessage, NamesTheWholePathAndTheCause) {
          "/d/x\uFFFD/KYA261219.txt はﾌｫﾙﾀﾞです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
         {FileErrorCause::FileNotFound, "/\x8B\xA3\x94\x6E/\xFF\xFE/競",
          "/競馬/\uFFFD\uFFFD/競 が見つかりませんでした。"},
-        {FileErrorCause::FileNotFound, "/\x8B\xA3\x94\x6E\x8B", "/競馬\uFFFD が見つかりませんでした。"},
+        {FileErrorCause::FileNotFound, "/\x8B\xA3\x94\x6E\x8B",
+         "/競馬\uFFFD が見つかりませんでした。"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8FromSjis(FileErrorMessage(c.cause, c.path)), c.utf8) << c.utf8;
