@@ -178,6 +178,21 @@ constexpr const char* kSchemaV5 =
     " PRIMARY KEY (race_date, venue, race, horse)) WITHOUT ROWID;"
     "PRAGMA user_version = 5;";
 
+// Days keyed by the year of their file's name: earlier programs read "99" as 2099, so a day
+// of 1999 was kept under 2099. No day of 2070 or later has been run yet, so every such key is
+// one of those and moves back a century; a key whose 19xx place is already taken (an import
+// that named the year itself) stays where it is, so that neither note is lost.
+constexpr const char* kSchemaV6 =
+    "UPDATE OR IGNORE runner_notes SET race_date = '19' || substr(race_date, 3)"
+    " WHERE race_date BETWEEN '2070' AND '2099-99';"
+    "UPDATE OR IGNORE race_notes SET race_date = '19' || substr(race_date, 3)"
+    " WHERE race_date BETWEEN '2070' AND '2099-99';"
+    "UPDATE OR IGNORE figure_values SET race_date = '19' || substr(race_date, 3)"
+    " WHERE race_date BETWEEN '2070' AND '2099-99';"
+    "UPDATE OR IGNORE results SET race_date = '19' || substr(race_date, 3)"
+    " WHERE race_date BETWEEN '2070' AND '2099-99';"
+    "PRAGMA user_version = 6;";
+
 const char* const kHorsesKept = "それまでの馬の覚え書きと注目馬はそのままです。";
 const char* const kResultsKept = "それまでの成績はそのままです。";
 
@@ -449,6 +464,7 @@ bool SqliteUserStore::Migrate() {
     if (version < 3 && !Execute(kSchemaV3)) return false;
     if (version < 4 && !Execute(kSchemaV4)) return false;
     if (version < 5 && !Execute(kSchemaV5)) return false;
+    if (version < 6 && !Execute(kSchemaV6)) return false;
     if (!Execute("PRAGMA application_id = 1262637647")) return false;  // kApplicationId
     stampId_ = false;
     figureTables_ = true;

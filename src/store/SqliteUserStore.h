@@ -50,7 +50,7 @@ class SqliteUserStore : public UserStore {
     void SetBusyTimeout(int milliseconds);
 
     // The schema this program writes (PRAGMA user_version).
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
     // PRAGMA application_id of a ケバリオ store ("KBRO").
     static constexpr int kApplicationId = 0x4B42524F;
     static constexpr int kBusyTimeoutMs = 3000;
