@@ -168,8 +168,8 @@ std::string TwoDigits(int n) {
 
 namespace {
 
-// 2026-12-19, 2026/12/19 (2026/1/5 as a spreadsheet writes it), 20261219 or 261219 (the two-digit year as the files' names take it);
-// a time after the date ("2026/12/19 0:00") is let be.
+// 2026-12-19, 2026/12/19 (2026/1/5 as a spreadsheet writes it), 20261219 or 261219 (the two-digit
+// year as the files' names take it); a time after the date ("2026/12/19 0:00") is let be.
 std::optional<std::string> IsoDate(std::string_view text) {
     text = text.substr(0, text.find_first_of(" T"));
     std::optional<int> year, month, day;

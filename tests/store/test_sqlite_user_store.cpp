@@ -685,7 +685,8 @@ TEST(SqliteUserStore, AFifthVersionStoreGetsItsCenturyBackForDaysOf2070To2099) {
                                     Note(6, 2, 2, Mark::Hoshi, "自分で", "1998-03-03"),
                                     Note(6, 2, 2, Mark::Chuui, "旧い規則", "2098-03-03")},
                                    {{{"2099-01-01", 5, 11}, "レースの99年"}}));
-        ASSERT_TRUE(store.PutFigures({{"2099-01-01"}, {{"S", 0, {{{"2099-01-01", 5, 11, 4}, 7}}}}}));
+        ASSERT_TRUE(
+            store.PutFigures({{"2099-01-01"}, {{"S", 0, {{{"2099-01-01", 5, 11, 4}, 7}}}}}));
         RunnerResult won;
         won.key = {"2099-01-01", 5, 11, 4};
         won.horseName = "テストホース";
@@ -705,8 +706,8 @@ TEST(SqliteUserStore, AFifthVersionStoreGetsItsCenturyBackForDaysOf2070To2099) {
         const char* date;
         const char* memos;
     } kept[] = {
-        {"1999-01-01", "99年;"}, {"2099-01-01", ""},      {"1970-06-01", "70年;"},
-        {"2070-06-01", ""},      {"2069-12-31", "69年;"}, {"1969-12-31", ""},
+        {"1999-01-01", "99年;"}, {"2099-01-01", ""},        {"1970-06-01", "70年;"},
+        {"2070-06-01", ""},      {"2069-12-31", "69年;"},   {"1969-12-31", ""},
         {"2026-12-19", "今;"},   {"1998-03-03", "自分で;"}, {"2098-03-03", "旧い規則;"},
     };
     for (const auto& k : kept) EXPECT_EQ(memos(k.date), k.memos) << k.date;
