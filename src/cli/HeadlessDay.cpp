@@ -176,7 +176,11 @@ SortDescription DescribeSort(const std::vector<SortLevel>& keys) {
 }
 
 void PrintUtf8(std::string_view sjis, bool excel) {
-    const std::string text = TerminalSafe(Utf8FromSjis(sjis));
+    PrintUtf8Text(Utf8FromSjis(sjis), excel);
+}
+
+void PrintUtf8Text(std::string_view utf8, bool excel) {
+    const std::string text = TerminalSafe(utf8);
     WriteStandardOutput(excel ? ExcelSafeCsv(text) : text);
 }
 
@@ -194,6 +198,11 @@ Utf8Output::~Utf8Output() {
 
 void Utf8Output::Write(std::string_view sjis) {
     AppendUtf8FromSjis(sjis, block_);
+    if (block_.size() >= kOutputBlock) Flush();
+}
+
+void Utf8Output::WriteUtf8(std::string_view utf8) {
+    block_ += utf8;
     if (block_.size() >= kOutputBlock) Flush();
 }
 

@@ -91,6 +91,32 @@ TEST(MarksCsv, TakesWhatMayBeKept) {
     }
 }
 
+// A race as --table takes it: the labels a day may have (two digits, one digit, a minus and
+// one digit), with or without the R.
+TEST(MarksCsv, TakesTheRaceAsTheTableDoes) {
+    const struct {
+        const char* race;
+        int key;  // -100: refused
+    } cases[] = {{"11R", 11},    {"11", 11},     {"11r", 11}, {"5R", 5},     {"05R", 5},
+                 {"0R", 0},      {"00", 0},      {"-3R", -3}, {"-3", -3},    {"-0R", -100},
+                 {"-10R", -100}, {"100R", -100}, {"R", -100}, {"3RR", -100}, {"+3R", -100}};
+    for (const auto& c : cases) {
+        const MarksCsvContent content =
+            ParseMarksCsv(kHeading + "2026-12-19,05," + c.race + ",2,B,,◎,\n");
+        if (c.key == -100) {
+            EXPECT_EQ(content.refused.size(), 1u) << c.race;
+            continue;
+        }
+        ASSERT_EQ(content.runners.size(), 1u) << c.race;
+        EXPECT_EQ(content.runners[0].key.race, c.key) << c.race;
+        // Without its day at hand a race is written so that it is read back the same.
+        const RunnerNote& note = content.runners[0];
+        const MarksCsvContent again = ParseMarksCsv(MarksCsvHeader() + MarksCsvLine(note));
+        ASSERT_EQ(again.runners.size(), 1u) << MarksCsvLine(note);
+        EXPECT_EQ(again.runners[0], note);
+    }
+}
+
 // Whatever the writer gives, the reader takes back the same: memos with CR before a line break,
 // a quote, a comma, a formula's characters.
 TEST(MarksCsv, WrittenNotesComeBackUnchanged) {
