@@ -139,7 +139,14 @@ bool HeadlessDay::ReadNotes() {
     }
     const std::string path = QFile::encodeName(UserStorePath()).toStdString();
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return true;
+    if (!std::filesystem::exists(path, error)) {
+        // No store is no notes; a link to one that is not there is said.
+        const std::optional<BilingualText> link = SqliteUserStore::BrokenLink(path);
+        if (link)
+            SayBilingual({"印・メモの保存先を読めません。" + link->japanese,
+                          "the store cannot be read: " + path + "; " + link->english});
+        return !link;
+    }
     userStore = std::make_unique<SqliteUserStore>(path);
     const StoreState state = userStore->Open();
     // The document reads the notes, and reports a store it cannot read.

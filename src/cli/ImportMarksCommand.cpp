@@ -35,7 +35,8 @@ int RunImportMarks(const CommandLine& line) {
     SqliteUserStore store(QFile::encodeName(UserStorePath()).toStdString());
     if (store.Open() != StoreState::Ready || !store.PutNotes(content.runners, content.races)) {
         Say("印・メモを保存できませんでした。" + store.LastError(),
-            "the marks could not be written to " + store.Path() + "; nothing was written.");
+            "the marks could not be written to " + store.Path() +
+                "; nothing was written: " + store.LastFailure().english);
         return 1;
     }
     const std::string runners = std::to_string(content.runners.size());

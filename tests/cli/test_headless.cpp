@@ -827,6 +827,28 @@ TEST_F(HeadlessTest, ImportRefusesTheWholeFileForABadRow) {
 }
 
 // A store that is no database is left as it is, and the commands say they cannot use it.
+// A link at the store's path to a store that is not there (a disk not mounted) is named with
+// where it points, in both languages; its notes are not taken for none, nothing is made.
+TEST_F(HeadlessTest, MarksOfAStoreBehindALinkToNowhere) {
+    const std::string day = SmallDay();
+    const std::string folder = dir_.Path("data") + "/Tarnowe/ケバリオ";
+    fs::create_directories(folder);
+    const std::string target = dir_.Path("unmounted/notes.sqlite");
+    fs::create_symlink(target, folder + "/notes.sqlite");
+    const std::string japanese = folder + "/notes.sqlite はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " + target;
+    const std::string english =
+        "/notes.sqlite is a symbolic link to " + target + ", which does not exist";
+    for (const std::string& args :
+         {"--import-marks " + Write("notes.csv", kDayNotes), "--marks --all " + day}) {
+        Result r = Run(args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_NE(r.err.find(japanese), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(english), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("エラー番号"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir_.Path("unmounted")));
+}
+
 TEST_F(HeadlessTest, MarksOfADamagedStore) {
     const std::string day = SmallDay();
     const std::string folder = dir_.Path("data") + "/Tarnowe/ケバリオ";

@@ -171,24 +171,50 @@ TEST(SqliteUserStore, SaysWhyItCannotBeOpened) {
     TempDir dir;
     dir.File("blocker", "not a folder");
     fs::create_directory(dir.Path("folder.sqlite"));
+    // Links that lead nowhere: to a file in a missing folder, to themselves, and a folder.
+    fs::create_symlink(dir.Path("gone/notes.sqlite"), dir.Path("dangling.sqlite"));
+    fs::create_symlink("loop.sqlite", dir.Path("loop.sqlite"));
+    fs::create_symlink(dir.Path("gone"), dir.Path("linked"));
     struct Case {
         const char* name;
         std::string path;
-        const char* says;
+        std::string says;
+        std::string english;
     };
     for (const Case& c :
          {Case{"a file in the way of its folder", dir.Path("blocker/sub/notes.sqlite"),
-               "フォルダーでないファイル"},
-          Case{"a folder at its path", dir.Path("folder.sqlite"), "フォルダーになっています"}}) {
+               "フォルダーでないファイル", "a file that is not a folder stands in the path"},
+          Case{"a folder at its path", dir.Path("folder.sqlite"), "フォルダーになっています",
+               "the store's path is a folder: " + dir.Path("folder.sqlite")},
+          Case{"a link to a missing file", dir.Path("dangling.sqlite"),
+               dir.Path("dangling.sqlite") + " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " +
+                   dir.Path("gone/notes.sqlite") + " がありません",
+               dir.Path("dangling.sqlite") + " is a symbolic link to " +
+                   dir.Path("gone/notes.sqlite") + ", which does not exist"},
+          Case{"a link to itself", dir.Path("loop.sqlite"),
+               dir.Path("loop.sqlite") + " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 loop.sqlite をたどると",
+               "go round in a loop"},
+          Case{"its folder a link to a missing folder", dir.Path("linked/notes.sqlite"),
+               "保存先のフォルダーを作れません: " + dir.Path("linked") +
+                   " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " + dir.Path("gone") + " がありません",
+               "cannot make the store's folder: " + dir.Path("linked") + " is a symbolic link to " +
+                   dir.Path("gone")}}) {
         SCOPED_TRACE(c.name);
         SqliteUserStore store(c.path);
         EXPECT_EQ(store.Open(), StoreState::Unavailable);
         EXPECT_NE(store.LastError().find(c.says), std::string::npos) << store.LastError();
+        // The English line gives the reason too.
+        EXPECT_NE(store.LastFailure().english.find(c.english), std::string::npos)
+            << store.LastFailure().english;
         EXPECT_FALSE(store.PutRunnerNote(Note(5, 1, 1, Mark::Honmei)));
         EXPECT_TRUE(store.RunnerNotesOf(kDate).empty());
     }
     EXPECT_EQ(Bytes(dir.Path("blocker")), "not a folder");
     EXPECT_TRUE(fs::is_empty(dir.Path("folder.sqlite")));
+    EXPECT_FALSE(fs::exists(dir.Path("gone")));
+    // A link that leads to a store, and a path that is simply not there yet, are sound.
+    EXPECT_EQ(SqliteUserStore::BrokenLink(dir.Path("blocker")), std::nullopt);
+    EXPECT_EQ(SqliteUserStore::BrokenLink(dir.Path("new/notes.sqlite")), std::nullopt);
 }
 
 TEST(SqliteUserStore, SaysWhenItLacksPermission) {

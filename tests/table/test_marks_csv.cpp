@@ -44,6 +44,12 @@ TEST(MarksCsv, RefusesATextThatCannotBeKept) {
         // What is wrong with the file as a whole is said, not that the heading is missing.
         {std::string("\xFF\xFE") + "a\0b\0", 1, "the file is in UTF-16"},
         {std::string("\xE6\x97\0\0\xA5\0\0\0", 8), 1, "the file is in UTF-16"},
+        // Japanese in UTF-16 without its mark: NULs only beside the commas and line ends.
+        {std::string("\xE5\x65\xD8\x4E,\0\x34\x58,\0\xE5\x65\n\0", 14), 1, "the file is in UTF-16"},
+        {std::string("\x65\xE5\x4E\xD8\0,\x58\x34\0,\x65\xE5\0\n", 14), 1, "the file is in UTF-16"},
+        // A stray NUL or two in a row is that row's fault.
+        {kHeading + good + "2026-12-19,05,11R,2,B,,,a" + std::string("\0b\0c", 4) + "\n", 3,
+         "control character U+0000"},
         {kHeading + "2026-12-19,05,11R,2,\x83\x41\x83\x49,,,\n", 1,
          "the heading is UTF-8 but line 2 is not (Shift-JIS?)"},
     };
