@@ -139,7 +139,14 @@ bool HeadlessDay::ReadNotes() {
     }
     const std::string path = QFile::encodeName(UserStorePath()).toStdString();
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return true;
+    if (!std::filesystem::exists(path, error)) {
+        // No store is no notes; a link to one that is not there is said.
+        const std::optional<BilingualText> link = SqliteUserStore::BrokenLink(path);
+        if (link)
+            SayBilingual({"印・メモの保存先を読めません。" + link->japanese,
+                          "the store cannot be read: " + path + "; " + link->english});
+        return !link;
+    }
     userStore = std::make_unique<SqliteUserStore>(path);
     const StoreState state = userStore->Open();
     // The document reads the notes, and reports a store it cannot read.
@@ -176,7 +183,11 @@ SortDescription DescribeSort(const std::vector<SortLevel>& keys) {
 }
 
 void PrintUtf8(std::string_view sjis, bool excel) {
-    const std::string text = TerminalSafe(Utf8FromSjis(sjis));
+    PrintUtf8Text(Utf8FromSjis(sjis), excel);
+}
+
+void PrintUtf8Text(std::string_view utf8, bool excel) {
+    const std::string text = TerminalSafe(utf8);
     WriteStandardOutput(excel ? ExcelSafeCsv(text) : text);
 }
 
@@ -194,6 +205,11 @@ Utf8Output::~Utf8Output() {
 
 void Utf8Output::Write(std::string_view sjis) {
     AppendUtf8FromSjis(sjis, block_);
+    if (block_.size() >= kOutputBlock) Flush();
+}
+
+void Utf8Output::WriteUtf8(std::string_view utf8) {
+    block_ += utf8;
     if (block_.size() >= kOutputBlock) Flush();
 }
 

@@ -261,6 +261,11 @@ class CNuvraDoc {
     FileErrorCause ReadFileOfType(const std::string& path, int type);
     // After a runner file was read: the day's date, figures and notes.
     void TakeRunnerFileDate(const std::string& path, bool sameDay);
+    // The date of a runner file's name, its year from the day's programme (BA) when that has
+    // the same day.
+    std::string DayDate(const std::string& nameDate) const;
+    // The programme read after the runner file gives the year.
+    void TakeProgramYear();
     // Swaps the records of one type between the day and `other`.
     void SwapRecords(int type, RaceDay& other);
     std::size_t RecordCount(int type) const;

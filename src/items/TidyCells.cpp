@@ -1,5 +1,6 @@
 #include "items/TidyCells.h"
 
+#include "data/Nfkc.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "items/CodeTexts.h"
@@ -45,17 +46,17 @@ std::string_view TrimBlanks(std::string_view text) {
 std::string TidyItemText(const RunnerEntry& e, int item) {
     const ItemEntry* entry = FindItem(item);
     if (!entry) return {};
-    if (entry->form == CellForm::Text) return std::string(TrimBlanks(Utf8FromSjis(entry->text(e))));
+    if (entry->form == CellForm::Text) return NfkcText(TrimBlanks(Utf8FromSjis(entry->text(e))));
     const std::int32_t v = entry->number(e);
     if (!ItemShowsValue(*entry, v)) return {};
     if (IsCodeForm(entry->form))
-        return std::string(TrimBlanks(Utf8FromSjis(ListedCodeText(entry->codes, v))));
+        return NfkcText(TrimBlanks(Utf8FromSjis(ListedCodeText(entry->codes, v))));
     // The table shows one decimal of the hundredths: the exact value, as the database has it.
     if (entry->form == CellForm::HundredthsIfNotNegative && v % 10 != 0)
         return HundredthsExactly(v);
     // The table's own text of a shown number is already a plain decimal.
     const std::string text = Utf8FromSjis(FormatItem(e, item).text);
-    return std::string(TrimBlanks(text));
+    return NfkcText(TrimBlanks(text));
 }
 
 std::string TidyItemCode(const RunnerEntry& e, int item) {

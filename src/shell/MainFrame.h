@@ -92,6 +92,9 @@ class CMainFrame : public QMainWindow {
     // file was read. The path is the file system's bytes, or a shown path.
     bool OpenDay(const std::string& nativeRunnerPath);
     bool OpenDay(const QString& runnerPath);
+    // A file dropped on the window that is a CSV: imported as figures or as marks by its
+    // heading, or said to be neither. False for any other file (a day to open).
+    bool ImportDroppedCsv(const std::string& native);
 
     // The fan's archive of days (MainFrameDays.cpp). After the window is shown: without a day
     // named at start, the last day opened is opened again at its race (unless turned off);
@@ -190,6 +193,10 @@ class CMainFrame : public QMainWindow {
     // The bytes of a CSV chosen to import, at most limit of them; false, said, when it cannot
     // be read.
     bool ReadImportCsv(const OpenChoice& chosen, std::size_t limit, std::string& bytes);
+    // The figures' import of a file chosen or dropped, with its report.
+    void ImportFigures(const OpenChoice& chosen);
+    // Marks and memos from a file of the marks' CSV, merged into the store (all rows or none).
+    void ImportMarks(const OpenChoice& chosen);
     // The days an import is matched against: the open day, and those beside its runner file.
     FigureDays ImportDays();
     void FillColumnSetBox();

@@ -438,7 +438,8 @@ void CMainFrame::OnUndoNote() {
 // The table as shown, to paste into a spreadsheet cell by cell.
 void CMainFrame::OnCopy() {
     if (doc_.Rows().empty()) return;
-    const auto cells = ShownTableCells(doc_, doc_.ColumnItems());
+    // The memos go with it as the CSV save takes them: on a day with notes.
+    const auto cells = ShownTableCells(doc_, doc_.ColumnItems(), doc_.HasNotes());
     auto* data = new QMimeData;
     data->setText(QString::fromStdString(TabSeparated(cells)));
     data->setHtml(QString::fromStdString(HtmlTable(cells)));

@@ -235,7 +235,10 @@ TEST(RaceDateOfRunnerFile, FromTheNameOfTheFile) {
         const char* date;
     } cases[] = {
         {"/d/KYA261219.txt", "2026-12-19"},
-        {"KYB990101.txt", "2099-01-01"},
+        {"KYB990101.txt", "1999-01-01"},
+        {"KYA700101.txt", "1970-01-01"},
+        {"KYA691231.txt", "2069-12-31"},
+        {"KYA000101.txt", "2000-01-01"},
         {"/d/KYA261219b.txt", "2026-12-19"},
         {"/261219/runners.txt", ""},
         {"/d/KYA261319.txt", ""},
@@ -244,6 +247,38 @@ TEST(RaceDateOfRunnerFile, FromTheNameOfTheFile) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(RaceDateOfRunnerFile(c.path), c.date) << c.path;
+}
+
+// A name has two digits of the year; the day's programme (BA), when it is of that day, has four.
+TEST_F(Notes, TheDayTakesItsYearFromTheProgrammeOfThatDay) {
+    const struct {
+        const char* name;     // the runner file's date
+        const char* program;  // the programme's date and time, "" for no BA file
+        const char* date;
+    } cases[] = {
+        {"990101", "", "1999-01-01"},
+        {"990101", "199901011540", "1999-01-01"},
+        {"650101", "", "2065-01-01"},
+        {"650101", "196501011540", "1965-01-01"},
+        {"650101", "196501021540", "2065-01-01"},  // the programme of another day
+        {"650101", "  6501011540", "2065-01-01"},  // no year in it
+    };
+    store.runners[{"1965-01-01", 5, 11, 1}] = {{"1965-01-01", 5, 11, 1}, "HORSE1", Mark::Renka, ""};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.program);
+        doc.Day().programs.clear();
+        Read(Runners(), c.name);
+        if (*c.program) {
+            std::string line(95, ' ');
+            line.replace(0, 8, "05265311");
+            line.replace(8, 12, c.program);
+            const std::string path = dir.File(std::string("BA") + c.name + ".txt", line + "\r\n");
+            ASSERT_TRUE(doc.ReadDataFile(path, kBa));
+        }
+        EXPECT_EQ(doc.RaceDate(), c.date);
+        // The notes are the dated day's.
+        EXPECT_EQ(doc.MarkOf(0), c.date == std::string("1965-01-01") ? Mark::Renka : Mark::None);
+    }
 }
 
 TEST(Marks, SymbolsAndNumbersGoBothWays) {

@@ -1010,6 +1010,8 @@ class TestMainFrame : public QObject {
             const QString html = QApplication::clipboard()->mimeData()->html();
             QCOMPARE(html.count(QStringLiteral("<tr>")), lines.size());
             QVERIFY(html.contains(QStringLiteral("<th>IDMky</th>")));
+            // It names its character set, or a spreadsheet may read it in the locale's.
+            QVERIFY(html.startsWith(QStringLiteral("<html><head><meta charset=\"utf-8\">")));
         }
         // The table's context menu offers it with its key.
         QVERIFY(f.TableMenu()->actions().contains(f.A(kIdCopy)));
