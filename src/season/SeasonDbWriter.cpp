@@ -166,6 +166,22 @@ bool SeasonDbWriter::ClaimEmpty(const std::string& path) {
     return false;
 }
 
+void SeasonDbWriter::RemoveLeftParts(const std::string& path) {
+    // This run holds the name, so no other builds under it now: what is there was left by a
+    // run that was killed.
+    namespace fs = std::filesystem;
+    const fs::path named(path);
+    const std::string prefix = named.filename().string() + ".part-";
+    std::error_code error;
+    const fs::path folder = named.has_parent_path() ? named.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(error))
+            ::unlink(it->path().c_str());
+    }
+}
+
 bool SeasonDbWriter::PutOffIndexes() {
     sqlite3_stmt* s = nullptr;
     if (Sqlite()->prepare_v2(db_,
@@ -411,6 +427,7 @@ bool SeasonDbWriter::Open(const std::string& path, bool wholeFile) {
     // The file is made here, not by SQLite, so that this run knows it made it (and removes it
     // again when the export fails), and a second run at the same time finds it and waits.
     if (wholeFile && ClaimEmpty(path)) {
+        RemoveLeftParts(path);
         std::string temporary = path + ".part-XXXXXX";
         const int fd = ::mkstemp(temporary.data());
         struct stat claimed {};

@@ -73,6 +73,8 @@ class SeasonDbWriter {
     // builds it, then holds it so that the next run waits for this one.
     bool ClaimEmpty(const std::string& path);
     void Release();
+    // The temporary files of earlier runs into this name that did not end.
+    void RemoveLeftParts(const std::string& path);
     // Drops the indexes beside the tables' keys, to be made again by Finish after the rows.
     bool PutOffIndexes();
     bool DiskFullError();

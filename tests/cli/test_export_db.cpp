@@ -578,30 +578,24 @@ TEST_F(ExportDbTest, HistoryTellsACodeUnderTwoNamesAndTwiceInARace) {
         EXPECT_NE(runs.err.find(said), std::string::npos) << runs.err;
 }
 
-// SIGINT in the middle: the days written are whole, the day under way is not there at all.
-TEST_F(ExportDbTest, AnInterruptLeavesWholeDaysOnly) {
-    std::vector<std::string> dates;
-    for (int day = 1; day <= 28; ++day)
-        for (const char* month : {"01", "02"})
-            dates.push_back("26" + std::string(month) + (day < 10 ? "0" : "") +
-                            std::to_string(day));
-    const std::string folder = Days("days", dates);
-    const std::string db = dir_.Path("season.sqlite");
+// Exports `folder` into `db` and sends `signal` once the sixth day has started; the wait status.
+int ExportAndSignal(const TempDir& dir, const std::string& db, const std::string& folder,
+                    int signal) {
     int err[2];
-    ASSERT_EQ(::pipe(err), 0);
+    if (::pipe(err) != 0) return -1;
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return -1;
     if (child == 0) {
         ::dup2(err[1], STDERR_FILENO);
         ::close(err[0]);
-        ::setenv("XDG_CONFIG_HOME", dir_.Path("config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", dir_.Path("data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", dir.Path("config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", dir.Path("data").c_str(), 1);
         ::execl(KEBARIO_EXE, KEBARIO_EXE, "--export-db", db.c_str(), "--progress", folder.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(err[1]);
-    // Wait for the sixth day to start, then interrupt.
+    // Wait for the sixth day to start, then send the signal.
     std::string seen;
     char buf[256];
     while (seen.find("\n6/56 ") == std::string::npos) {
@@ -609,18 +603,17 @@ TEST_F(ExportDbTest, AnInterruptLeavesWholeDaysOnly) {
         if (n <= 0) break;
         seen.append(buf, static_cast<std::size_t>(n));
     }
-    ::kill(child, SIGINT);
+    ::kill(child, signal);
     while (::read(err[0], buf, sizeof buf) > 0) {
     }
     ::close(err[0]);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << seen;
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    return ::waitpid(child, &status, 0) == child ? status : -1;
+}
+
+// Every day the file holds is whole, and nothing of another day is; the number of days.
+int ExpectWholeDays(const std::string& db) {
     const int days = std::stoi(Query(db, "SELECT count(*) FROM days"));
-    EXPECT_GE(days, 5);
-    EXPECT_LT(days, 56);
-    // Every day there is whole, and nothing of another day is.
     EXPECT_EQ(Query(db, "SELECT count(*) FROM days WHERE レース数 <> 36 OR 頭数 <> 504"), "0");
     EXPECT_EQ(Query(db, "SELECT count(DISTINCT 日付), count(*) FROM races"),
               std::to_string(days) + "|" + std::to_string(days * kSampleRaces));
@@ -628,6 +621,73 @@ TEST_F(ExportDbTest, AnInterruptLeavesWholeDaysOnly) {
               std::to_string(days) + "|" + std::to_string(days * kSampleRunners));
     EXPECT_EQ(Query(db, "SELECT count(*) FROM odds WHERE 日付 NOT IN (SELECT 日付 FROM days)"),
               "0");
+    return days;
+}
+
+std::vector<std::string> FiftySixDates() {
+    std::vector<std::string> dates;
+    for (int day = 1; day <= 28; ++day)
+        for (const char* month : {"01", "02"})
+            dates.push_back("26" + std::string(month) + (day < 10 ? "0" : "") +
+                            std::to_string(day));
+    return dates;
+}
+
+// SIGINT in the middle: the days written are whole, the day under way is not there at all.
+TEST_F(ExportDbTest, AnInterruptLeavesWholeDaysOnly) {
+    const std::string folder = Days("days", FiftySixDates());
+    const std::string db = dir_.Path("season.sqlite");
+    const int status = ExportAndSignal(dir_, db, folder, SIGINT);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    const int days = ExpectWholeDays(db);
+    EXPECT_GE(days, 5);
+    EXPECT_LT(days, 56);
+}
+
+// A new file is built under another name and takes its own whole: a run killed in the middle
+// leaves nothing under the name (at most the empty file that held it), and the next run into
+// it writes every day and takes away what the killed run left. A file that was there keeps the
+// days written before the kill, each whole, when interrupted or killed.
+TEST_F(ExportDbTest, AKilledOrInterruptedExportLeavesNoHalfFile) {
+    const std::string folder = Days("days", FiftySixDates());
+    const std::string earlier = Days("earlier", {"261219"});
+    struct Case {
+        const char* name;
+        bool existing;  // a database with one day before the export
+        int signal;
+    };
+    const std::vector<Case> cases = {
+        {"new file, killed", false, SIGKILL},
+        {"existing file, killed", true, SIGKILL},
+        {"existing file, interrupted", true, SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string db = dir_.Path(std::string(c.name) + ".sqlite");
+        if (c.existing) {
+            ASSERT_EQ(Run("--export-db '" + db + "' " + earlier).status, 0);
+        }
+        const int status = ExportAndSignal(dir_, db, folder, c.signal);
+        if (c.signal == SIGKILL) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 130);
+        }
+        if (c.existing) {
+            // The day before is kept, and whole days of the export may have joined it.
+            EXPECT_GE(ExpectWholeDays(db), 1);
+            EXPECT_EQ(Query(db, "SELECT count(*) FROM days WHERE 日付 = '2026-12-19'"), "1");
+            continue;
+        }
+        EXPECT_TRUE(!fs::exists(db) || fs::file_size(db) == 0);
+        ASSERT_EQ(Run("--export-db '" + db + "' " + folder).status, 0);
+        EXPECT_EQ(ExpectWholeDays(db), 56);
+        for (const auto& entry : fs::directory_iterator(dir_.Root()))
+            EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos)
+                << entry.path();
+    }
 }
 
 }  // namespace
