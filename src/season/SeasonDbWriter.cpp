@@ -155,13 +155,19 @@ bool SeasonDbWriter::ClaimEmpty(const std::string& path) {
             return false;
         }
         struct stat now {};
-        if (::fstat(fd, &st) == 0 && st.st_size == 0 && ::stat(path.c_str(), &now) == 0 &&
+        const bool named = ::lstat(path.c_str(), &now) == 0;
+        if (::fstat(fd, &st) == 0 && st.st_size == 0 && st.st_nlink == 1 && named &&
             now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
             claim_ = fd;
             made_ = made;
             return true;
         }
         ::close(fd);
+        // Put in place by the other run meanwhile: this one looks again. A link, a second name
+        // or a file that is no longer empty is written in place (the rename would take the
+        // place of the link).
+        if (!named || !S_ISREG(now.st_mode) || (now.st_ino == st.st_ino && st.st_nlink != 0))
+            return false;
     }
     return false;
 }

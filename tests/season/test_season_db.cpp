@@ -1,6 +1,7 @@
 // The season database: days written by the writer and read back by the reader, and the files
 // the reader refuses without changing a byte of them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -363,6 +364,61 @@ TEST_F(SeasonDbTest, TheWriterTakesOnlyASeasonDatabaseOrAnEmptyFile) {
         const std::string header = Bytes(path).substr(68, 4);
         EXPECT_EQ(header, "KBSN");
     }
+}
+
+// A file built whole stays empty under its name until Finish renames it into place, with the
+// mode a new file takes; RemoveMadeFile leaves nothing of it. A name that is a link is written
+// in place through the link, which stays a link.
+TEST_F(SeasonDbTest, AFileBuiltWholeTakesItsNameWhenFinished) {
+    const auto parts = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(dir_.Root()))
+            n += entry.path().filename().string().find(".part-") != std::string::npos;
+        return n;
+    };
+    const std::string path = dir_.Path("season.sqlite");
+    {
+        SeasonDbWriter writer;
+        ASSERT_TRUE(writer.Open(path, true)) << writer.Error().english;
+        EXPECT_TRUE(writer.MadeFile());
+        WriteSampleDay(writer, "261219");
+        EXPECT_EQ(fs::file_size(path), 0u);
+        EXPECT_EQ(parts(), 1);
+        ASSERT_TRUE(writer.Finish()) << writer.Error().english;
+    }
+    EXPECT_EQ(parts(), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(path).permissions() & fs::perms::all), 0644 & ~mask);
+    {
+        SeasonDbReader reader;
+        ASSERT_TRUE(reader.Open(path)) << reader.Error().english;
+        EXPECT_EQ(reader.Days()->size(), 1u);
+    }
+
+    const std::string gone = dir_.Path("gone.sqlite");
+    {
+        SeasonDbWriter writer;
+        ASSERT_TRUE(writer.Open(gone, true)) << writer.Error().english;
+        WriteSampleDay(writer, "261219");
+        writer.RemoveMadeFile();
+    }
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_EQ(parts(), 0);
+
+    const std::string target = dir_.File("target.sqlite", "");
+    const std::string link = dir_.Path("link.sqlite");
+    fs::create_symlink(target, link);
+    {
+        SeasonDbWriter writer;
+        ASSERT_TRUE(writer.Open(link, true)) << writer.Error().english;
+        WriteSampleDay(writer, "261219");
+        EXPECT_EQ(parts(), 0);
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    SeasonDbReader reader;
+    ASSERT_TRUE(reader.Open(target)) << reader.Error().english;
+    EXPECT_EQ(reader.Days()->size(), 1u);
 }
 
 }  // namespace
