@@ -554,17 +554,22 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
     }
     if (!Step(race_)) return false;
 
-    const auto counted =
-        std::count_if(doc.Rows().begin(), doc.Rows().end(),
-                      [](const RunnerEntry& e) { return e.horseNumber != kMissing; });
-    sqlite3_stmt* runners = nullptr;
-    if (counted > 0) {
-        if (!RunnersStatement(runners, static_cast<int>(counted))) return false;
+    // A statement for up to a full field (18) at a time: a race is one statement, and a
+    // race that repeats in a file (its runners many times over) needs no statement of its size.
+    constexpr std::ptrdiff_t kRowsAtOnce = 18;
+    std::vector<const RunnerEntry*> entries;
+    for (const RunnerEntry& e : doc.Rows())
+        if (e.horseNumber != kMissing) entries.push_back(&e);
+    for (std::size_t from = 0; from < entries.size(); from += kRowsAtOnce) {
+        const auto rows = std::min<std::ptrdiff_t>(
+            kRowsAtOnce, static_cast<std::ptrdiff_t>(entries.size() - from));
+        sqlite3_stmt* runners = nullptr;
+        if (!RunnersStatement(runners, static_cast<int>(rows))) return false;
         std::deque<std::string> texts;  // bound as they are, until the step
         Binder runner(runners);
         runner.Keys(date, key.venue, key.race);
-        for (const RunnerEntry& e : doc.Rows()) {
-            if (e.horseNumber == kMissing) continue;
+        for (std::size_t at = from; at < from + static_cast<std::size_t>(rows); ++at) {
+            const RunnerEntry& e = *entries[at];
             runner.Int(e.horseNumber / 10)
                 .Lasting(texts.emplace_back(TidyItemText(e, 1)))
                 .Number(e.bracketNumber == kMissing ? std::nullopt
