@@ -289,12 +289,12 @@ bool SeasonDbWriter::Prepare(sqlite3_stmt*& statement, const std::string& sql) {
     return true;
 }
 
-bool SeasonDbWriter::Step(sqlite3_stmt* statement) {
+bool SeasonDbWriter::Step(sqlite3_stmt* statement, bool clear) {
     errno = 0;
     const int rc = Sqlite()->step(statement);
     errno_ = errno;
     Sqlite()->reset(statement);
-    Sqlite()->clear_bindings(statement);
+    if (clear) Sqlite()->clear_bindings(statement);
     return rc == SQLITE_DONE || Fail({"行を書きこめません", "cannot write a row"});
 }
 
@@ -557,6 +557,15 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
     // A statement for up to a full field (18) at a time: a race is one statement, and a
     // race that repeats in a file (its runners many times over) needs no statement of its size.
     constexpr std::ptrdiff_t kRowsAtOnce = 18;
+    enum class Kind : char { Number, Code, Text };
+    static const std::array<Kind, kItemCount> itemKinds = [] {
+        std::array<Kind, kItemCount> out{};
+        for (int item = 0; item < kItemCount; ++item)
+            out[item] = IsNumberItem(item) ? Kind::Number
+                        : IsCodeItem(item) ? Kind::Code
+                                           : Kind::Text;
+        return out;
+    }();
     std::vector<const RunnerEntry*> entries;
     for (const RunnerEntry& e : doc.Rows())
         if (e.horseNumber != kMissing) entries.push_back(&e);
@@ -575,16 +584,17 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
                 .Number(e.bracketNumber == kMissing ? std::nullopt
                                                     : std::optional<double>(e.bracketNumber));
             for (int item = 2; item < kItemCount; ++item) {
-                if (IsNumberItem(item)) {
+                if (itemKinds[item] == Kind::Number) {
                     runner.Number(TidyItemNumber(e, item));
                 } else {
                     runner.Lasting(texts.emplace_back(TidyItemText(e, item)));
-                    if (IsCodeItem(item)) runner.Number(TidyItemNumber(e, item));
+                    if (itemKinds[item] == Kind::Code) runner.Number(TidyItemNumber(e, item));
                 }
             }
             runner.Lasting(texts.emplace_back(HorseCodeText(e.horseCode)));
         }
-        if (!Step(runners)) return false;
+        // Every parameter is bound again before the next step: no need to clear them.
+        if (!Step(runners, false)) return false;
     }
 
     RaceOdds odds;
@@ -615,7 +625,7 @@ bool SeasonDbWriter::WriteRace(CNuvraDoc& doc, const std::string& date) {
             for (int b = a + 1; b <= n; ++b)
                 row.Number(value(odds.quinellaOdds[QuinellaIndex(a, b)]));
     }
-    return Step(rows);
+    return Step(rows, false);
 }
 
 bool SeasonDbWriter::OddsStatement(sqlite3_stmt*& statement, int horses, int quinella) {

@@ -82,7 +82,7 @@ class SeasonDbWriter {
     // The reason, with SQLite's own words after it when the file is open.
     bool Fail(const BilingualText& what);
     bool Prepare(sqlite3_stmt*& statement, const std::string& sql);
-    bool Step(sqlite3_stmt* statement);
+    bool Step(sqlite3_stmt* statement, bool clear = true);
     // A race's runners, `rows` of them: the race's keys are bound once.
     bool RunnersStatement(sqlite3_stmt*& statement, int rows);
     // A race's odds for its number of horses, the quinella's kind the kinds' `quinella`th: the
