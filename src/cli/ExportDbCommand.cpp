@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -114,6 +115,24 @@ bool RefreshUnchangedDays(SeasonDbWriter& db, const std::vector<IndexedFile>& in
     return db.RefreshNotes(store, std::vector<std::string>(dates.begin(), dates.end()));
 }
 
+// The same archives, each with the same size, time and day files, in any order.
+bool SameArchives(std::vector<ArchiveFile> a, std::vector<ArchiveFile> b) {
+    if (a.size() != b.size()) return false;
+    const auto byPath = [](const ArchiveFile& x, const ArchiveFile& y) { return x.path < y.path; };
+    std::sort(a.begin(), a.end(), byPath);
+    std::sort(b.begin(), b.end(), byPath);
+    const auto byFile = [](const DayFile& x, const DayFile& y) { return x.path < y.path; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].path != b[i].path || a[i].size != b[i].size || a[i].mtime != b[i].mtime ||
+            a[i].files.size() != b[i].files.size())
+            return false;
+        std::sort(a[i].files.begin(), a[i].files.end(), byFile);
+        std::sort(b[i].files.begin(), b[i].files.end(), byFile);
+        if (a[i].files != b[i].files) return false;
+    }
+    return true;
+}
+
 int RunExportDb(const CommandLine& line) {
     const ExportWords words = SortWords(line.runnerFiles);
     SeasonDbWriter db;
@@ -123,13 +142,14 @@ int RunExportDb(const CommandLine& line) {
     }
     // An incremental pass compares with what the file keeps: read before a day is written.
     std::vector<IndexedFile> indexed;
+    std::vector<ArchiveFile> keptArchives;
     ArchiveScanOptions options;
     if (line.incremental) {
         SeasonDbReader kept;
         if (kept.Open(line.outPath)) {
             indexed = kept.IndexedFiles().value_or(std::vector<IndexedFile>());
-            options =
-                WithKnownArchives(options, kept.Archives().value_or(std::vector<ArchiveFile>()));
+            keptArchives = kept.Archives().value_or(std::vector<ArchiveFile>());
+            options = WithKnownArchives(options, keptArchives);
         }
     }
     const ArchiveScan scan =
@@ -203,7 +223,10 @@ int RunExportDb(const CommandLine& line) {
             SayBilingual({date + ": " + db.Error().japanese, date + ": " + db.Error().english});
             kept = false;
         }
-        if (!words.roots.empty() && !db.PutArchives(scan.archives, line.incremental)) {
+        // A pass that found the archives as they were kept writes nothing for them.
+        const bool sameArchives = line.incremental && SameArchives(keptArchives, scan.archives);
+        if (!words.roots.empty() && !sameArchives &&
+            !db.PutArchives(scan.archives, line.incremental)) {
             SayBilingual(db.Error());
             kept = false;
         }
