@@ -494,8 +494,18 @@ TEST_F(ExportDbTest, ADayInAnArchive) {
     EXPECT_NE(days.out.find("2026-12-20,日,05:東京 06:中山 09:阪神,36,504,KYB JO TY OZ BA," + zip),
               std::string::npos)
         << days.out;
+    // A pass over the archive unchanged reads the file and leaves every byte of it.
+    const auto bytes = [&] {
+        std::ifstream in(db, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    const std::string before = bytes();
     Result again = Run("--export-db " + db + " --incremental --progress " + dir_.Path("dl"));
     EXPECT_NE(again.err.find("days written 0, unchanged 1"), std::string::npos) << again.err;
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM archive_files WHERE 書庫 = '" + zip + "'"), "5");
 }
 
 // --history: a horse's runs by its code, newest first, with the day's mark; a name two horses
