@@ -11,6 +11,7 @@
 #include "document/RunnerKeys.h"
 #include "items/ColumnCatalog.h"
 #include "items/Columns.h"
+#include "items/ItemTable.h"
 #include "qt/AppIdentity.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
@@ -45,6 +46,12 @@ std::optional<std::string> FindRace(const CNuvraDoc& doc, std::string_view arg) 
     return std::nullopt;
 }
 
+// Whether an item, or the item a rank ranks, is read from the file of that type ("JO").
+bool TakenFrom(int item, std::string_view file) {
+    if (IsRankColumn(item)) item = RankedColumn(item);
+    return ItemSourceFile(item) == file;
+}
+
 }  // namespace
 
 bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter,
@@ -66,6 +73,20 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter,
     doc.SetRecordsKept(kOz, baseOdds);
     doc.SetRecordsKept(kJo, information);
     doc.SetRecordsKept(kTy, information);
+    for (FileType type : {kJo, kTy, kOz, kBa}) doc.SetLinesRead(type, true);
+    if (shownFilesOnly) {
+        bool jo = false, ty = false;
+        auto take = [&](int item) {
+            jo = jo || TakenFrom(item, "JO");
+            ty = ty || TakenFrom(item, "TY");
+        };
+        for (int item : doc.ColumnItems()) take(item);
+        for (const SortLevel& level : line.sortKeys) take(level.item);
+        doc.SetLinesRead(kJo, jo && information);
+        doc.SetLinesRead(kTy, ty && information);
+        doc.SetLinesRead(kOz, baseOdds);
+        doc.SetLinesRead(kBa, false);
+    }
     runnerFile = found && found->Runner() ? found->Runner()->path : line.runnerFile;
     if (!found && IsArchiveName(runnerFile) && FileExists(runnerFile)) {
         const ArchiveListing listing = ListArchive(runnerFile);

@@ -85,6 +85,13 @@ class CNuvraDoc {
     void SetRecordsKept(int type, bool kept) {
         if (type > kKya && type < static_cast<int>(recordsKept_.size())) recordsKept_[type] = kept;
     }
+    // When false, a file of the type is opened and checked for what the file system says of it
+    // (there, a plain file, not too large) but not read, for a run that takes nothing from it:
+    // a fault only its lines show (too many, a read error, a change while read) goes unsaid.
+    // Implies that its records are not kept. The runner file is always read.
+    void SetLinesRead(int type, bool read) {
+        if (type > kKya && type < static_cast<int>(linesRead_.size())) linesRead_[type] = read;
+    }
 
     // --- Line parsers ---
     void ParseRunnerLine(std::string_view line);
@@ -324,6 +331,7 @@ class CNuvraDoc {
     std::string title_;  // the document title (caption)
     std::optional<int> venueFilter_;
     std::array<bool, 6> recordsKept_ = {true, true, true, true, true, true};
+    std::array<bool, 6> linesRead_ = {true, true, true, true, true, true};
     // Called after every read from a data file with the bytes read so far; lets a test change
     // the file while it is read.
     std::function<void(std::size_t bytesRead)> afterEachRead_;

@@ -167,7 +167,8 @@ FileErrorCause CNuvraDoc::ReadFileOfType(const std::string& path, int type) {
     if (info.st_size > kMaxDataFileBytes) return FileErrorCause::TooLarge;
 
     ClearType(type);
-    if (info.st_size == 0) return FileErrorCause::None;
+    const bool read = type < 0 || type >= static_cast<int>(linesRead_.size()) || linesRead_[type];
+    if (info.st_size == 0 || !read) return FileErrorCause::None;
     const auto size = static_cast<std::size_t>(info.st_size);
     LineSource source(file.get(), size, &afterEachRead_);
     FileErrorCause cause = ReadLines(source, type, size);

@@ -1,5 +1,8 @@
 #include "items/TidyCells.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "items/CodeTexts.h"
@@ -43,19 +46,68 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::string TidyItemText(const RunnerEntry& e, int item) {
+    std::string out;
+    AppendTidyItemText(e, item, out);
+    return out;
+}
+
+namespace {
+
+// TrimBlanks(Utf8FromSjis(sjis)) appended to out. The ASCII blanks of the padding are cut
+// first, as no byte of a double-byte character is one; ASCII is the same in both.
+void AppendTrimmedUtf8(std::string_view sjis, std::string& out) {
+    while (!sjis.empty() && sjis.front() == ' ') sjis.remove_prefix(1);
+    while (!sjis.empty() && sjis.back() == ' ') sjis.remove_suffix(1);
+    bool ascii = true;
+    for (char c : sjis) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        out += sjis;
+        return;
+    }
+    const std::size_t start = out.size();
+    AppendUtf8FromSjis(sjis, out);
+    const std::string_view added(out.data() + start, out.size() - start);
+    const std::string_view kept = TrimBlanks(added);
+    if (kept.size() == added.size()) return;
+    const std::string text(kept);
+    out.resize(start);
+    out += text;
+}
+
+// A code's tidy text, made once per item and code: a table asks for the same few again and
+// again.
+const std::string& CodeText(int item, const ItemEntry& entry, std::int32_t code) {
+    thread_local std::unordered_map<std::uint64_t, std::string> texts;
+    const std::uint64_t key =
+        static_cast<std::uint64_t>(item) << 32 | static_cast<std::uint32_t>(code);
+    auto found = texts.find(key);
+    if (found == texts.end()) {
+        std::string text;
+        AppendTrimmedUtf8(ListedCodeText(entry.codes, code), text);
+        found = texts.emplace(key, std::move(text)).first;
+    }
+    return found->second;
+}
+
+}  // namespace
+
+void AppendTidyItemText(const RunnerEntry& e, int item, std::string& out) {
     const ItemEntry* entry = FindItem(item);
-    if (!entry) return {};
-    if (entry->form == CellForm::Text) return std::string(TrimBlanks(Utf8FromSjis(entry->text(e))));
+    if (!entry) return;
+    if (entry->form == CellForm::Text) return AppendTrimmedUtf8(entry->text(e), out);
     const std::int32_t v = entry->number(e);
-    if (!ItemShowsValue(*entry, v)) return {};
-    if (IsCodeForm(entry->form))
-        return std::string(TrimBlanks(Utf8FromSjis(ListedCodeText(entry->codes, v))));
+    if (!ItemShowsValue(*entry, v)) return;
+    if (IsCodeForm(entry->form)) {
+        out += CodeText(item, *entry, v);
+        return;
+    }
     // The table shows one decimal of the hundredths: the exact value, as the database has it.
-    if (entry->form == CellForm::HundredthsIfNotNegative && v % 10 != 0)
-        return HundredthsExactly(v);
+    if (entry->form == CellForm::HundredthsIfNotNegative && v % 10 != 0) {
+        out += HundredthsExactly(v);
+        return;
+    }
     // The table's own text of a shown number is already a plain decimal.
-    const std::string text = Utf8FromSjis(FormatItem(e, item).text);
-    return std::string(TrimBlanks(text));
+    AppendTrimmedUtf8(FormatItem(e, item).text, out);
 }
 
 std::string TidyItemCode(const RunnerEntry& e, int item) {
