@@ -1,5 +1,6 @@
 #include "items/TidyCells.h"
 
+#include <charconv>
 #include <cstdint>
 #include <unordered_map>
 
@@ -89,6 +90,29 @@ const std::string& CodeText(int item, const ItemEntry& entry, std::int32_t code)
     return found->second;
 }
 
+// The texts FormatTenths and FormatTruncTenths give, written into out without a string.
+void AppendTenths(std::int32_t v, std::string& out) {
+    char buf[16];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    std::uint32_t u = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+    *--p = static_cast<char>('0' + u % 10);
+    *--p = '.';
+    u /= 10;
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0) *--p = '-';
+    out.append(p, end);
+}
+
+void AppendTruncTenths(std::int32_t v, std::string& out) {
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v / 10);
+    out.append(buf, r.ptr);
+}
+
 }  // namespace
 
 void AppendTidyItemText(const RunnerEntry& e, int item, std::string& out) {
@@ -107,7 +131,18 @@ void AppendTidyItemText(const RunnerEntry& e, int item, std::string& out) {
         return;
     }
     // The table's own text of a shown number is already a plain decimal.
-    AppendTrimmedUtf8(FormatItem(e, item).text, out);
+    switch (entry->form) {
+        case CellForm::Tenths:
+        case CellForm::TenthsIfNotNegative:
+            return AppendTenths(v, out);
+        case CellForm::Trunc:
+        case CellForm::TruncIfNotNegative:
+        case CellForm::TruncIfPositive:
+        case CellForm::Rotation:  // shown: 0..9999
+            return AppendTruncTenths(v, out);
+        default:
+            return AppendTrimmedUtf8(FormatItem(e, item).text, out);
+    }
 }
 
 std::string TidyItemCode(const RunnerEntry& e, int item) {

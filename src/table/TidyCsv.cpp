@@ -84,6 +84,8 @@ void AppendTidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, bo
                          bool notes, std::string& out) {
     const std::vector<int> tidyItems = TidyItems(items);
     const std::string keys = TidyRaceKeys(doc);
+    std::vector<bool> plainNumber;
+    for (int item : tidyItems) plainNumber.push_back(IsNumberItem(item));
     std::string cell;  // one cell's text before it is a field
     auto appendItem = [&](const RunnerEntry& e, int item) {
         cell.clear();
@@ -100,7 +102,8 @@ void AppendTidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, bo
         out += HorseCodeText(e.horseCode);
         out += ',';
         out += PlainNumber(e.bracketNumber, e.bracketNumber != kMissing);
-        for (int item : tidyItems) {
+        for (std::size_t k = 0; k < tidyItems.size(); ++k) {
+            const int item = tidyItems[k];
             out += ',';
             if (!FindItem(item)) {
                 // A figure or a rank: a plain number, empty where the runner has none.
@@ -108,7 +111,10 @@ void AppendTidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, bo
                 if (v) out += FormatFigure(*v, IsRankColumn(item) ? 0 : doc.FigureDecimals(item));
                 continue;
             }
-            appendItem(e, item);
+            if (plainNumber[k])
+                AppendTidyItemText(e, item, out);  // a plain decimal: nothing to quote
+            else
+                appendItem(e, item);
             if (codes && IsCodeItem(item)) {
                 out += ',';
                 out += TidyItemCode(e, item);
