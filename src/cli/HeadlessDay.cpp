@@ -37,11 +37,16 @@ std::optional<std::string> FindVenue(const CNuvraDoc& doc, std::string_view arg)
     return std::nullopt;
 }
 
-std::optional<std::string> FindRace(const CNuvraDoc& doc, std::string_view arg) {
+// The labels a RACE argument may stand for, in the order they are tried: 5R, then 05R.
+std::vector<std::string> RaceCandidates(std::string_view arg) {
     std::string label(arg);
     if (!label.empty() && (label.back() == 'r')) label.back() = 'R';
     if (!label.empty() && label.back() != 'R') label += 'R';
-    for (const std::string& candidate : {label, label.size() == 2 ? "0" + label : label})
+    return {label, label.size() == 2 ? "0" + label : label};
+}
+
+std::optional<std::string> FindRace(const CNuvraDoc& doc, std::string_view arg) {
+    for (const std::string& candidate : RaceCandidates(arg))
         if (doc.RaceLabels().count(candidate)) return candidate;
     return std::nullopt;
 }
@@ -70,6 +75,13 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter,
         doc.SetColumnItems(ParseColumnString(set->stored));
     }
     doc.SetVenueFilter(venueFilter);
+    std::optional<std::vector<int>> raceKeys;
+    if (namedRaceOnly && venueFilter) {
+        raceKeys.emplace();
+        for (const std::string& candidate : RaceCandidates(line.race))
+            if (const int key = RaceLabelKey(candidate); key >= 0) raceKeys->push_back(key);
+    }
+    doc.SetRaceFilter(raceKeys);
     doc.SetRecordsKept(kOz, baseOdds);
     doc.SetRecordsKept(kJo, information);
     doc.SetRecordsKept(kTy, information);

@@ -30,6 +30,9 @@ struct HeadlessDay {
     // key takes anything from (the base odds, the programme, and the information or
     // just-before file) are opened and checked, not read (CNuvraDoc::SetLinesRead).
     bool shownFilesOnly = false;
+    // For a run that shows the race VENUE RACE names and nothing of the others: only its lines
+    // are parsed (CNuvraDoc::SetRaceFilter).
+    bool namedRaceOnly = false;
     // The runner file read: RUNNERFILE, or the runner member of the archive it names
     // ("day.zip/KYB261219.txt"); set by Load.
     std::string runnerFile;

@@ -85,6 +85,7 @@ int RunTable(const CommandLine& line) {
     HeadlessDay day;
     day.baseOdds = false;  // no odds are shown: the base-odds file is only checked
     day.shownFilesOnly = true;
+    day.namedRaceOnly = !line.allRaces;
     if (!day.Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
         return kUsageError;
     CNuvraDoc& doc = day.doc;

@@ -79,6 +79,13 @@ class CNuvraDoc {
     // When set, only the lines of this venue (plain code) are parsed, for a run that shows one
     // venue's races; every runner line still registers its venue, so the venue list is whole.
     void SetVenueFilter(std::optional<int> venue) { venueFilter_ = venue; }
+    // With a venue filter, for a run that shows one race: only the lines of the races whose
+    // label has one of these keys (RaceLabelKey) are parsed from the runner, information and
+    // just-before files; the venue's other races keep one bare runner each, so that the race
+    // list is whole. None parses every race of the venue.
+    void SetRaceFilter(std::optional<std::vector<int>> labelKeys) {
+        raceFilter_ = std::move(labelKeys);
+    }
     // When false, a file of the type is read through and checked as always but its lines are
     // not kept, for a run that shows nothing of them: its messages stay those of a full
     // reading. The runner file is always kept.
@@ -330,6 +337,10 @@ class CNuvraDoc {
     std::int32_t extent_[2] = {3000, 1200};
     std::string title_;  // the document title (caption)
     std::optional<int> venueFilter_;
+    std::optional<std::vector<int>> raceFilter_;
+    // Whether a line of the filtered venue is of a race the race filter keeps; a runner line of
+    // another race leaves a bare runner where its race has none yet.
+    bool RaceKept(std::string_view line, int type, std::int16_t venueField);
     std::array<bool, 6> recordsKept_ = {true, true, true, true, true, true};
     std::array<bool, 6> linesRead_ = {true, true, true, true, true, true};
     // Called after every read from a data file with the bytes read so far; lets a test change

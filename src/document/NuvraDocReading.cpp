@@ -13,6 +13,7 @@
 #include "data/FileError.h"
 #include "data/ReadingLimits.h"
 #include "document/NuvraDoc.h"
+#include "race/RaceChoice.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ struct LineSource {
             bytesDelivered += line.size() + 2;
             handOut(line);
         };
-        constexpr std::size_t kChunk = 64 * 1024;
+        constexpr std::size_t kChunk = 256 * 1024;
         std::unique_ptr<char[]> buffer(new char[kChunk]);
         std::string carry;  // the start of a line that runs past the buffer
         for (;;) {
@@ -299,6 +300,24 @@ FileErrorCause CNuvraDoc::ReadLines(LineSource& source, int type, std::size_t fi
     return ok ? FileErrorCause::None : CauseFromErrno(source.error);
 }
 
+bool CNuvraDoc::RaceKept(std::string_view line, int type, std::int16_t venueField) {
+    if (type != kKya && type != kJo && type != kTy) return true;
+    const std::int32_t raceCode = ParseInteger(FieldText(line, 2, 6));
+    const int key = RaceLabelKey(raceCode);
+    for (int kept : *raceFilter_)
+        if (key == kept) return true;
+    if (type != kKya) return false;
+    // The runs of a race stand together: one bare runner where a run starts.
+    if (!day_.runners.empty() && day_.runners.back().venueCode == venueField &&
+        RaceLabelKey(day_.runners.back().raceCode) == key)
+        return false;
+    RunnerRecord& bare = day_.runners.emplace_back();
+    bare.venueCode = venueField;
+    bare.raceCode = raceCode;
+    RegisterVenue(venueField);
+    return false;
+}
+
 void CNuvraDoc::ParseLine(std::string_view line, int type) {
     if (venueFilter_) {
         const std::int16_t field = ParseScaledField<2>(line, 0, type == kBa ? 1 : 10);
@@ -306,6 +325,7 @@ void CNuvraDoc::ParseLine(std::string_view line, int type) {
             if (type == kKya) RegisterVenue(field);
             return;
         }
+        if (raceFilter_ && !RaceKept(line, type, field)) return;
     }
     switch (type) {
         case kKya:
