@@ -1,7 +1,10 @@
 #include "items/TidyCells.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "data/Records.h"
@@ -76,18 +79,32 @@ void AppendTrimmedUtf8(std::string_view sjis, std::string& out) {
 }
 
 // A code's tidy text, made once per item and code: a table asks for the same few again and
-// again.
+// again. The file's codes (x10) up to 990 are found at once, any other through a map.
 const std::string& CodeText(int item, const ItemEntry& entry, std::int32_t code) {
-    thread_local std::unordered_map<std::uint64_t, std::string> texts;
-    const std::uint64_t key =
-        static_cast<std::uint64_t>(item) << 32 | static_cast<std::uint32_t>(code);
-    auto found = texts.find(key);
-    if (found == texts.end()) {
+    constexpr std::int32_t kDirect = 100;
+    using Row = std::array<std::optional<std::string>, kDirect>;
+    thread_local std::array<std::unique_ptr<Row>, kItemCount> direct;  // code items' rows
+    thread_local std::unordered_map<std::uint64_t, std::string> others;
+    auto make = [&] {
         std::string text;
         AppendTrimmedUtf8(ListedCodeText(entry.codes, code), text);
-        found = texts.emplace(key, std::move(text)).first;
+        return text;
+    };
+    if (code >= 0 && code % 10 == 0 && code / 10 < kDirect && item >= 0 && item < kItemCount) {
+        std::unique_ptr<Row>& row = direct[static_cast<std::size_t>(item)];
+        if (!row) row = std::make_unique<Row>();
+        std::optional<std::string>& text = (*row)[static_cast<std::size_t>(code / 10)];
+        if (!text) text = make();
+        return *text;
     }
-    return found->second;
+    const std::uint64_t key =
+        static_cast<std::uint64_t>(item) << 32 | static_cast<std::uint32_t>(code);
+    auto found = others.find(key);
+    if (found != others.end()) return found->second;
+    // The fields are a digit or two wide: a bound that only a foreign caller could reach.
+    thread_local std::string uncached;
+    if (others.size() >= 4096) return uncached = make();
+    return others.emplace(key, make()).first->second;
 }
 
 // The texts FormatTenths and FormatTruncTenths give, written into out without a string.
@@ -104,13 +121,13 @@ void AppendTenths(std::int32_t v, std::string& out) {
         u /= 10;
     } while (u);
     if (v < 0) *--p = '-';
-    out.append(p, end);
+    out.append(p, static_cast<std::size_t>(end - p));
 }
 
 void AppendTruncTenths(std::int32_t v, std::string& out) {
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, v / 10);
-    out.append(buf, r.ptr);
+    out.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 }  // namespace
