@@ -67,7 +67,7 @@ struct LineSource {
             bytesDelivered += line.size() + 2;
             handOut(line);
         };
-        constexpr std::size_t kChunk = 256 * 1024;
+        constexpr std::size_t kChunk = 64 * 1024;
         std::unique_ptr<char[]> buffer(new char[kChunk]);
         std::string carry;  // the start of a line that runs past the buffer
         for (;;) {
