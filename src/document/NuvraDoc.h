@@ -181,12 +181,17 @@ class CNuvraDoc {
     const std::string& RaceMemo() const;
     // Each change is written at once; false, with a message, when it could not be (the earlier
     // note stays), and for a row outside the race.
+    // With one ◎ per race, ◎ on a row moves it from the race's other horse (its memo stays);
+    // one undo then takes back both.
     bool SetMark(int row, Mark mark);
     bool SetHorseMemo(int row, const std::string& memo);
     bool SetRaceMemo(const std::string& memo);
     // Takes back the last change of a note (several in turn); false when there is none.
     bool UndoNote();
     bool CanUndoNote() const { return !undo_.empty(); }
+    // One ◎ per race: on unless the user turned it off.
+    void SetOneHonmeiPerRace(bool on) { oneHonmei_ = on; }
+    bool OneHonmeiPerRace() const { return oneHonmei_; }
     // The day's notes, for the exports.
     const std::map<RunnerKey, RunnerNote>& RunnerNotes() const { return runnerNotes_; }
     const std::map<RaceKey, RaceNote>& RaceNotes() const { return raceNotes_; }
@@ -300,6 +305,7 @@ class CNuvraDoc {
     bool ReportHorseWrite(bool written);
     bool WriteRunnerNote(const RunnerNote& note, NotePart part, bool remember);
     bool WriteRaceNote(const RaceNote& note, bool remember);
+    bool UndoOneStep();
     void ReadFigures();
     // A figure or rank column's values by rowInRace, made at the first need after each race
     // change; kNoValue where a row has none.
@@ -346,8 +352,12 @@ class CNuvraDoc {
         NotePart part = NotePart::Mark;  // the part of the runner's note that the user changed
         RunnerNote runner;               // as stored before the change
         RaceNote raceNote;
+        bool withPrevious = false;  // taken back together with the step before it
     };
     std::vector<UndoStep> undo_;
+    void RememberUndo(UndoStep step);
+    std::uint64_t undoRemembered_ = 0;  // steps ever kept: tells a change that made one
+    bool oneHonmei_ = true;
     std::map<std::string, HorseNote> horseNotes_;  // by code
     std::map<std::string, WatchedHorse> watched_;  // by code
     std::vector<WatchKind> watchKinds_ = DefaultWatchKinds();
