@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "data/Sjis.h"
+#include "document/DayRaces.h"
 #include "document/NuvraDoc.h"
 
 namespace {
@@ -8,16 +9,7 @@ namespace {
 constexpr std::size_t kUndoSteps = 100;
 
 std::string TrimmedName(std::string_view sjis) {
-    std::string name = Utf8FromSjis(sjis);
-    for (;;) {
-        if (!name.empty() && name.back() == ' ')
-            name.pop_back();
-        else if (name.size() >= 3 && name.compare(name.size() - 3, 3, "\u3000") == 0)
-            name.resize(name.size() - 3);
-        else
-            break;
-    }
-    return name;
+    return TrimmedHorseName(sjis);
 }
 
 void Report(Notifier& notifier, std::string_view text, const std::string& reason) {
