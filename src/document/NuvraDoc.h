@@ -147,6 +147,9 @@ class CNuvraDoc {
     bool ApplySort(const SortDescription& sort);
     // The items of the sort last applied, first priority first (kNoSortItem where none).
     const std::array<std::int16_t, 3>& SortItems() const { return sortItems_; }
+    // The sorts applied to the selected race since it was chosen, first first: applied again
+    // in turn, they give its order.
+    const std::vector<SortDescription>& SortHistory() const { return sortHistory_; }
 
     // --- Race description texts of the programme record at index ---
     bool ComposeStartLine(int index, std::string& out) const;
@@ -189,7 +192,7 @@ class CNuvraDoc {
     // Takes back the last change of a note (several in turn); false when there is none.
     bool UndoNote();
     bool CanUndoNote() const { return !undo_.empty(); }
-    // One ◎ per race: on unless the user turned it off.
+    // One ◎ per race: off until the window gives the user's setting (on by default there).
     void SetOneHonmeiPerRace(bool on) { oneHonmei_ = on; }
     bool OneHonmeiPerRace() const { return oneHonmei_; }
     // The day's notes, for the exports.
@@ -357,7 +360,7 @@ class CNuvraDoc {
     std::vector<UndoStep> undo_;
     void RememberUndo(UndoStep step);
     std::uint64_t undoRemembered_ = 0;  // steps ever kept: tells a change that made one
-    bool oneHonmei_ = true;
+    bool oneHonmei_ = false;
     std::map<std::string, HorseNote> horseNotes_;  // by code
     std::map<std::string, WatchedHorse> watched_;  // by code
     std::vector<WatchKind> watchKinds_ = DefaultWatchKinds();

@@ -101,6 +101,7 @@ TEST_F(Notes, UndoTakesBackTheChangesInTurn) {
 // One ◎ per race: ◎ on another horse moves it there, the first keeps its memo, and one undo
 // brings both back; another race's ◎ stays. Turned off, a race may hold two.
 TEST_F(Notes, OneHonmeiPerRaceMovesItAndOneUndoBringsBothBack) {
+    doc.SetOneHonmeiPerRace(true);
     ASSERT_TRUE(doc.SetMark(0, Mark::Honmei));
     ASSERT_TRUE(doc.SetHorseMemo(0, "本命候補"));
     doc.ChooseRace("12R");
