@@ -7,8 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 #include <functional>
 
 namespace {
@@ -44,11 +43,11 @@ class MemoLabel : public QLabel {
     void paintEvent(QPaintEvent* event) override {
         QLabel::paintEvent(event);
         if (!hasFocus()) return;
+        // In the highlight colour, as a focused line edit's frame: some styles draw a focus
+        // rectangle only after a key was pressed.
         QPainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = contentsRect().adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.drawRect(contentsRect().adjusted(0, 0, -1, -1));
     }
 };
 

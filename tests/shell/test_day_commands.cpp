@@ -94,6 +94,13 @@ class TestDayCommands : public QObject {
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("columnSetBox"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("raceMemoBox"));
+        if (!ShotDir().isEmpty()) {
+            f.frame->RaceInfoBar()->SetRaceMemo(QStringLiteral("前残り"));
+            f.frame->RaceInfoBar()->RaceMemoBox()->grab().save(ShotDir() +
+                                                               "/guiday-memo-focus.png");
+            f.frame->RaceInfoBar()->ColumnSetBox()->grab().save(ShotDir() +
+                                                                "/guiday-columnset.png");
+        }
         QTimer::singleShot(0, [] {
             auto* dialog = qobject_cast<CDlgNoteEdit*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
@@ -125,6 +132,13 @@ class TestDayCommands : public QObject {
             QCOMPARE(f.Shown(), race);
         }
         QVERIFY(f.frame->statusBar()->currentMessage().contains(QStringLiteral("10:30発走")));
+        if (!ShotDir().isEmpty()) {
+            f.frame->grab().save(ShotDir() + "/guiday-next-start.png");
+            auto* move = f.frame->findChild<QMenu*>(QStringLiteral("moveMenu"));
+            move->popup(f.frame->mapToGlobal(QPoint(200, 20)));
+            move->grab().save(ShotDir() + "/guiday-move-menu.png");
+            move->hide();
+        }
         f.Key(Qt::Key_F9, Qt::ShiftModifier);
         QCOMPARE(f.Shown(), QStringLiteral("05:東京 02R"));
         f.Show(QStringLiteral("05:東京"), QStringLiteral("12R"));
@@ -137,7 +151,6 @@ class TestDayCommands : public QObject {
         f.A(kIdNextPost)->trigger();
         QCOMPARE(f.Shown(), QStringLiteral("09:阪神 12R"));
         QCOMPARE(f.frame->statusBar()->currentMessage(), QStringLiteral("この日の最後の発走です"));
-        if (!ShotDir().isEmpty()) f.frame->grab().save(ShotDir() + "/guiday-next-start.png");
     }
 
     // Ctrl+Shift+PgDown and PgUp: the same race number at the next venue.
