@@ -136,14 +136,15 @@ void CMainFrame::OnMarkList() {
         connect(markList_, &CDlgMarkList::printRequested, this, &CMainFrame::PrintAllRaces);
     }
     doc_.ReloadNotes();  // another window may have set some
-    FillMarkList();
     markList_->show();
+    FillMarkList();
     markList_->raise();
     markList_->activateWindow();
 }
 
 void CMainFrame::FillMarkList() {
-    if (!markList_ || printingAll_) return;
+    // A hidden list is filled when it is shown again.
+    if (!markList_ || !markList_->isVisible() || printingAll_) return;
     markList_->SetRaces(dataLoaded_ ? DayMarks(doc_) : std::vector<RaceMarks>());
     if (!doc_.Rows().empty()) {
         const RunnerKey key = doc_.KeyOf(0);

@@ -213,6 +213,10 @@ class TestDayCommands : public QObject {
             auto* dialog = qobject_cast<CDlgFindHorse*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             QCOMPARE(dialog->Line()->text(), part);  // the last text, offered again
+            if (!ShotDir().isEmpty()) {
+                dialog->Line()->setText(QStringLiteral("ロー"));
+                dialog->grab().save(ShotDir() + "/guiday-find-many.png");
+            }
             dialog->Line()->setText(QStringLiteral("ありえないうま"));
             QCOMPARE(dialog->List()->topLevelItemCount(), 0);
             QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("findStatus"))
