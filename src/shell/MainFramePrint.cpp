@@ -229,21 +229,20 @@ void CMainFrame::PreviewSheets(const std::vector<DayRaceEntry>* races) {
     dialog.setWindowTitle(QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ"));
     // Made on the first request, kept while the dialog lasts.
     std::unique_ptr<RaceSheetFonts> fonts;
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this, &fonts, races](QPrinter* printer) {
-                if (!fonts) fonts = std::make_unique<RaceSheetFonts>();
-                // The preview's own pages go through a recording engine; its print button to a PDF
-                // file goes the way Ctrl+P does, so that the file gets its text map and a full disk
-                // is said.
-                const QPaintEngine* engine = printer->paintEngine();
-                if (!engine || engine->type() != QPaintEngine::Pdf) {
-                    DrawRaceSheets(*printer, *fonts, races);
-                    return;
-                }
-                QString fileError;
-                if (!PrintSheet(*printer, *fonts, &fileError, races) && !fileError.isEmpty())
-                    doc_.GetNotifier().NotifyUtf8(ToUtf8(fileError), NotifyIcon::Exclamation);
-            });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* printer) {
+        if (!fonts) fonts = std::make_unique<RaceSheetFonts>();
+        // The preview's own pages go through a recording engine; its print button to a PDF
+        // file goes the way Ctrl+P does, so that the file gets its text map and a full disk
+        // is said.
+        const QPaintEngine* engine = printer->paintEngine();
+        if (!engine || engine->type() != QPaintEngine::Pdf) {
+            DrawRaceSheets(*printer, *fonts, races);
+            return;
+        }
+        QString fileError;
+        if (!PrintSheet(*printer, *fonts, &fileError, races) && !fileError.isEmpty())
+            doc_.GetNotifier().NotifyUtf8(ToUtf8(fileError), NotifyIcon::Exclamation);
+    });
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
     if (preview) {
         if (previewPages_ == 2)

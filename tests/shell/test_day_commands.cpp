@@ -76,6 +76,26 @@ class TestDayCommands : public QObject {
   private slots:
     void init() { ClearSettings(); }
 
+    // Without a day nothing moves; at the day's first race only forward.
+    void rulesBeforeAndAfterADay() {
+        const struct {
+            int id;
+            bool before, after;
+        } rows[] = {
+            {kIdNextVenue, false, true}, {kIdPreviousVenue, false, false},
+            {kIdNextPost, false, true},  {kIdPreviousPost, false, false},
+            {kIdFindHorse, false, true}, {kIdMarkList, false, true},
+            {kIdOneHonmei, true, true},
+        };
+        FrameFixture f;
+        f.frame->OnIdle();
+        for (const auto& r : rows)
+            QVERIFY2(f.A(r.id)->isEnabled() == r.before, qPrintable(f.A(r.id)->objectName()));
+        f.OpenSampleDay();
+        for (const auto& r : rows)
+            QVERIFY2(f.A(r.id)->isEnabled() == r.after, qPrintable(f.A(r.id)->objectName()));
+    }
+
     // Tab goes from the table through every control of the two bands and back; Shift+Tab the
     // other way. The race memo, reached so, opens at Enter.
     void tabOrderReachesTheBands() {
