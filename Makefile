@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 SAMPLE := samples/KYB261219.txt
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps configure build run test install uninstall bench fuzz fuzz-build sanitize clean format
+.PHONY: all deps configure build window run test install uninstall bench fuzz fuzz-build sanitize clean format
 
 all: build
 
@@ -19,7 +19,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# What the window and scripts/run-sample need: the program and the two modules it loads (its
+# dependencies), after the check of the folders' order; no test, benchmark or fuzz program.
+window: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target check_layers kebario
+
+run: window
 	@scripts/run-sample $(BUILD)/src/cli/kebario $(SAMPLE)
 
 test: build
@@ -29,12 +34,10 @@ test: build
 install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Removes what the last `make install` put in place (CMake lists it in install_manifest.txt).
+# Removes what the last `make install` put in place (CMake lists it in install_manifest.txt)
+# and the folders it made, once they are empty.
 uninstall:
-	@if [ -f $(BUILD)/install_manifest.txt ]; then \
-	  xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt && \
-	  echo "uninstall: removed $$(wc -l < $(BUILD)/install_manifest.txt) files"; \
-	else echo "uninstall: nothing installed from $(BUILD)"; fi
+	@scripts/uninstall $(BUILD)
 
 bench: build
 	@scripts/bench $(BUILD)

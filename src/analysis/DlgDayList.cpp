@@ -171,6 +171,9 @@ void CDlgDayList::SetRows(const std::vector<DayListRow>& rows, const std::string
             item->setTextAlignment(kRunners, Qt::AlignRight | Qt::AlignVCenter);
             item->setText(kFiles, QString::fromStdString(row.types));
             item->setText(kNotes, FromUtf8(NotesText(row.notes)));
+            // Which file the day is, in Japanese where the folder's name is Shift-JIS.
+            if (!row.runnerPath.empty())
+                for (int c = 0; c <= kNotes; ++c) item->setToolTip(c, ShownPath(row.runnerPath));
             items.append(item);
         }
         list_->addTopLevelItems(items);

@@ -9,13 +9,34 @@
 #include "qt/FontSetup.h"
 #include "table/SheetPdf.h"
 
+namespace {
+
+QtMessageHandler passedOn = nullptr;
+
+// Qt Gui looks for a runtime folder when it starts (a sandbox's marker file); a headless run
+// needs none, and its standard error is for what went wrong with the sheets.
+void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+    if (type == QtWarningMsg &&
+        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    if (passedOn)
+        passedOn(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) int KebarioWriteSheets(const SheetJob& job) {
     // No display is needed to lay out text and write a PDF.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "kebario";
     char* argv[] = {name, nullptr};
+    passedOn = qInstallMessageHandler(QuietAboutRuntimeFolder);
     QGuiApplication app(argc, argv);
+    qInstallMessageHandler(passedOn);
     InstallFontSubstitutions();
 
     // The path's bytes as they came: a folder's name need not be UTF-8.

@@ -85,7 +85,7 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter,
     doc.SetRecordsKept(kOz, baseOdds);
     doc.SetRecordsKept(kJo, information);
     doc.SetRecordsKept(kTy, information);
-    for (FileType type : {kJo, kTy, kOz, kBa}) doc.SetLinesRead(type, true);
+    for (FileType type : {kJo, kTy, kOz}) doc.SetLinesRead(type, true);
     if (shownFilesOnly) {
         bool jo = false, ty = false;
         auto take = [&](int item) {
@@ -97,7 +97,7 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter,
         doc.SetLinesRead(kJo, jo && information);
         doc.SetLinesRead(kTy, ty && information);
         doc.SetLinesRead(kOz, baseOdds);
-        doc.SetLinesRead(kBa, false);
+        // The programme is read all the same: the day's date takes its year.
     }
     runnerFile = found && found->Runner() ? found->Runner()->path : line.runnerFile;
     if (!found && IsArchiveName(runnerFile) && FileExists(runnerFile)) {
@@ -172,7 +172,14 @@ bool HeadlessDay::ReadNotes() {
     }
     const std::string path = QFile::encodeName(UserStorePath()).toStdString();
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return true;
+    if (!std::filesystem::exists(path, error)) {
+        // No store is no notes; a link to one that is not there is said.
+        const std::optional<BilingualText> link = SqliteUserStore::BrokenLink(path);
+        if (link)
+            SayBilingual({"印・メモの保存先を読めません。" + link->japanese,
+                          "the store cannot be read: " + path + "; " + link->english});
+        return !link;
+    }
     userStore = std::make_unique<SqliteUserStore>(path);
     const StoreState state = userStore->Open();
     // The document reads the notes, and reports a store it cannot read.
@@ -209,7 +216,11 @@ SortDescription DescribeSort(const std::vector<SortLevel>& keys) {
 }
 
 void PrintUtf8(std::string_view sjis, bool excel) {
-    const std::string text = TerminalSafe(Utf8FromSjis(sjis));
+    PrintUtf8Text(Utf8FromSjis(sjis), excel);
+}
+
+void PrintUtf8Text(std::string_view utf8, bool excel) {
+    const std::string text = TerminalSafe(utf8);
     WriteStandardOutput(excel ? ExcelSafeCsv(text) : text);
 }
 
@@ -227,6 +238,11 @@ Utf8Output::~Utf8Output() {
 
 void Utf8Output::Write(std::string_view sjis) {
     AppendUtf8FromSjis(sjis, block_);
+    if (block_.size() >= kOutputBlock) Flush();
+}
+
+void Utf8Output::WriteUtf8(std::string_view utf8) {
+    block_ += utf8;
     if (block_.size() >= kOutputBlock) Flush();
 }
 

@@ -27,8 +27,8 @@ struct HeadlessDay {
     bool baseOdds = true;
     bool information = true;
     // For a table, which shows its columns alone: the day's files that no column and no sort
-    // key takes anything from (the base odds, the programme, and the information or
-    // just-before file) are opened and checked, not read (CNuvraDoc::SetLinesRead).
+    // key takes anything from (the base odds, and the information or just-before file) are
+    // opened and checked, not read (CNuvraDoc::SetLinesRead).
     bool shownFilesOnly = false;
     // For a run that shows the race VENUE RACE names and nothing of the others: only its lines
     // are parsed (CNuvraDoc::SetRaceFilter).
@@ -69,6 +69,8 @@ SortDescription DescribeSort(const std::vector<SortLevel>& keys);
 // Shift-JIS output (CSV, lists) written to standard output as UTF-8, with control characters
 // as U+FFFD; with excel (--bom) as ExcelSafeCsv has it.
 void PrintUtf8(std::string_view sjis, bool excel = false);
+// The same for a text already in UTF-8.
+void PrintUtf8Text(std::string_view utf8, bool excel = false);
 
 // The same for output written while it is made: each piece is converted as it comes and
 // the text goes out in blocks, so that a whole day's table is never held at once.
@@ -80,6 +82,8 @@ class Utf8Output {
     Utf8Output& operator=(const Utf8Output&) = delete;
     // A piece that ends after an ASCII byte (a line, say), so that no character is cut.
     void Write(std::string_view sjis);
+    // A piece already in UTF-8, on the same terms.
+    void WriteUtf8(std::string_view utf8);
     bool excel = false;  // as PrintUtf8's
 
   private:

@@ -11,6 +11,7 @@
 #include "cli/SeasonIndexes.h"
 #include "cli/TidyCommands.h"
 #include "data/Marks.h"
+#include "data/Nfkc.h"
 #include "data/Venues.h"
 #include "season/HorseHistory.h"
 #include "season/SeasonDbReader.h"
@@ -85,14 +86,18 @@ int RunHistory(const CommandLine& line) {
 
     std::string out = line.tidy ? "日付,場コード,場名,レース,馬番,馬名,馬コード"
                                 : "日付,開催場所,レース番号,馬番,馬名";
-    for (const char* column : kRunColumns) out += std::string(",") + column;
+    // The tidy form's headings and texts in NFKC, as the index names them (--table --tidy).
+    const auto tidyText = [&](const std::string& text) {
+        return TidyField(line.tidy ? NfkcText(text) : text);
+    };
+    for (const char* column : kRunColumns) out += "," + tidyText(column);
     out += ",印,メモ\n";
     for (std::size_t r = 0; r < history->runs.size(); ++r) {
         const RunnerKey& run = history->runs[r].key;
         const std::string& name = history->runs[r].name;
         if (line.tidy) {
             out += TidyRaceKeys(run.date, run.venue, run.race) + std::to_string(run.horse) + "," +
-                   TidyField(name) + "," + code;
+                   tidyText(name) + "," + code;
         } else {
             char race[8];
             std::snprintf(race, sizeof race, "%02dR", run.race);
@@ -102,7 +107,7 @@ int RunHistory(const CommandLine& line) {
                    std::to_string(run.horse) + "," + TidyField(name);
         }
         for (const char* column : kRunColumns)
-            out += "," + TidyField(SeasonCellText(history->rows, r, column));
+            out += "," + tidyText(SeasonCellText(history->rows, r, column));
         std::string mark, memo;
         if (const auto day = notes.find(run.date); day != notes.end())
             for (const RunnerNote& note : day->second.runners)
@@ -111,7 +116,7 @@ int RunHistory(const CommandLine& line) {
                     mark = MarkSymbol(note.mark);
                     memo = note.memo;
                 }
-        out += "," + mark + "," + TidyField(memo) + "\n";
+        out += "," + mark + "," + tidyText(memo) + "\n";
     }
     PrintTidy(line, out);
     // What the files got wrong is told beside the runs, which are all there.

@@ -70,7 +70,8 @@ int RunImportFigures(const CommandLine& line) {
     SqliteUserStore store(QFile::encodeName(UserStorePath()).toStdString());
     if (store.Open() != StoreState::Ready || !store.PutFigures(result.import)) {
         Say("指数を保存できませんでした。" + store.LastError(),
-            "the figures could not be written to " + store.Path() + "; nothing was written.");
+            "the figures could not be written to " + store.Path() +
+                "; nothing was written: " + store.LastFailure().english);
         return 1;
     }
     std::size_t values = 0;

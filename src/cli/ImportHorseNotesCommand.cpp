@@ -35,7 +35,7 @@ int RunImportHorseNotes(const CommandLine& line) {
         if (!writable || !store->PutHorseNotes(merge.put)) {
             Say("馬の覚え書きを保存できませんでした。何も書きこんでいません。" + store->LastError(),
                 "the notes on horses could not be written to " + store->Path() +
-                    "; nothing was written.");
+                    "; nothing was written: " + store->LastFailure().english);
             return 1;
         }
     }

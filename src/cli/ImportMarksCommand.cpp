@@ -35,7 +35,8 @@ int RunImportMarks(const CommandLine& line) {
     SqliteUserStore store(QFile::encodeName(UserStorePath()).toStdString());
     if (store.Open() != StoreState::Ready || !store.PutNotes(content.runners, content.races)) {
         Say("印・メモを保存できませんでした。" + store.LastError(),
-            "the marks could not be written to " + store.Path() + "; nothing was written.");
+            "the marks could not be written to " + store.Path() +
+                "; nothing was written: " + store.LastFailure().english);
         return 1;
     }
     const std::string runners = std::to_string(content.runners.size());
@@ -59,11 +60,13 @@ extern const HeadlessCommand kImportMarksCommand = {
         "      --marks の CSV (UTF-8、BOM 付きも可、または Shift-JIS) の印とメモを取りこみます。\n"
         "      各行はその馬 (またはレース) の印・メモを置きかえ、印もメモも空の行は消します。\n"
         "      一行でも取りこめなければ何も書きこまず、その行 (最初の五つ) を示して 1 で\n"
-        "      終わります。競争馬ﾃﾞｰﾀﾌｧｲﾙは要りません。\n"
+        "      終わります。競争馬ﾃﾞｰﾀﾌｧｲﾙは要りません。レース番号は --table と同じく\n"
+        "      取ります (11R、11、5R、0R、-3R)。\n"
         "      Merges the marks and memos of a --marks CSV (UTF-8, with or without BOM, or\n"
         "      Shift-JIS) into the user's notes: each row replaces its runner's (or race's)\n"
         "      note, a row with neither mark nor memo removes it. All rows or none: when a\n"
         "      row is refused nothing is written, the first five refused rows are named and\n"
-        "      the exit status is 1. No runner file is needed.\n",
+        "      the exit status is 1. No runner file is needed. A race is taken as --table\n"
+        "      takes it (11R, 11, 5R, 0R, -3R).\n",
     .run = RunImportMarks,
 };

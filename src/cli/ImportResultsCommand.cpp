@@ -48,7 +48,8 @@ int RunImportResults(const CommandLine& line) {
     SqliteUserStore store(UserStoreFile());
     if (store.Open() != StoreState::Ready || !store.PutResults(result.import)) {
         Say("成績を保存できませんでした。" + store.LastError(),
-            "the results could not be written to " + store.Path() + "; nothing was written.");
+            "the results could not be written to " + store.Path() +
+                "; nothing was written: " + store.LastFailure().english);
         return 1;
     }
     const std::string runners = std::to_string(result.import.results.size());

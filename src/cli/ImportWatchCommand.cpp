@@ -36,7 +36,7 @@ int RunImportWatch(const CommandLine& line) {
         if (store->Open() != StoreState::Ready || !store->PutWatched(merge.put)) {
             Say("注目馬を保存できませんでした。" + store->LastError(),
                 "the watch list could not be written to " + store->Path() +
-                    "; nothing was written.");
+                    "; nothing was written: " + store->LastFailure().english);
             return 1;
         }
     }

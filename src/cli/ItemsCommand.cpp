@@ -3,6 +3,7 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/StandardOutput.h"
+#include "data/Nfkc.h"
 #include "items/ItemTable.h"
 #include "table/TidyCsv.h"
 
@@ -24,8 +25,8 @@ int RunItems(const CommandLine&) {
     std::string out = "番号,見出し,名前,種類,ファイル\n";
     for (int item = 0; item < kItemCount; ++item)
         out += std::to_string(item) + "," + TidyField(UnpaddedHeading(item)) + "," +
-               TidyField(kItemTable[item].longName) + "," + KindText(KindOfItem(item)) + "," +
-               ItemSourceFile(item) + "\n";
+               TidyField(NfkcText(kItemTable[item].longName)) + "," + KindText(KindOfItem(item)) +
+               "," + ItemSourceFile(item) + "\n";
     WriteStandardOutput(out);
     return 0;
 }

@@ -16,8 +16,13 @@ int RunRaceMemos(const CommandLine& line) {
     std::optional<RaceKey> race;
     if (const int status = day.LoadNotes(line, race)) return status;
     std::string out = line.tidy ? TidyRaceMemosHeader() : RaceMemosCsvHeader();
-    for (const auto& [key, note] : day.doc.RaceNotes())
-        if (!race || key == *race) out += line.tidy ? TidyNoteRow(note) : RaceMemoCsvLine(note);
+    const auto labels = MarksRaceLabels(day.doc.Day().runners);
+    for (const auto& [key, note] : day.doc.RaceNotes()) {
+        if (race && key != *race) continue;
+        const auto label = labels.find({key.venue, key.race});
+        out += line.tidy ? TidyNoteRow(note)
+                         : RaceMemoCsvLine(note, label == labels.end() ? "" : label->second);
+    }
     PrintTidy(line, out);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "cli/HeadlessDay.h"
 #include "data/DataArchive.h"
 #include "qt/AppIdentity.h"
+#include "season/ArchiveDays.h"
 #include "settings/DataFileNames.h"
 
 namespace {
@@ -30,11 +31,21 @@ std::unique_ptr<SqliteUserStore> OpenStoreToRead(bool& failed) {
     failed = false;
     const std::string path = UserStoreFile();
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return nullptr;
+    if (!std::filesystem::exists(path, error)) {
+        // No store is no notes; a link to a store that is not there (a disk not mounted) is
+        // said, so that its notes are not taken for none.
+        if (std::optional<BilingualText> link = SqliteUserStore::BrokenLink(path)) {
+            Say("保存先を読めません。" + link->japanese,
+                "the store cannot be read: " + path + "; " + link->english);
+            failed = true;
+        }
+        return nullptr;
+    }
     auto store = std::make_unique<SqliteUserStore>(path);
     const StoreState state = store->Open();
     if (state != StoreState::Ready && state != StoreState::ReadOnly) {
-        Say("保存先を読めません。" + store->LastError(), "the store cannot be read: " + path);
+        Say("保存先を読めません。" + store->LastError(),
+            "the store cannot be read: " + path + "; " + store->LastFailure().english);
         failed = true;
         return nullptr;
     }
@@ -74,6 +85,11 @@ int SayRefusedRows(const std::vector<CsvRefusal>& refused, std::size_t count, in
     if (count > kNamedRefusals)
         Say("ほかに " + std::to_string(count - kNamedRefusals) + " 行",
             "and " + std::to_string(count - kNamedRefusals) + " more");
+    // A file refused as a whole (its heading, its encoding) has no rows to count.
+    if (rows == 0) {
+        Say("何も書きこみませんでした。", "nothing was written.");
+        return 1;
+    }
     Say(std::to_string(rows) + " 行中 " + std::to_string(count) +
             " 行を取りこめないため、何も書きこみませんでした。",
         std::to_string(count) + " of " + std::to_string(rows) +
@@ -99,7 +115,20 @@ std::unique_ptr<FigureDays> ImportDays(const CommandLine& line, const char* word
             return nullptr;
         }
     }
-    auto days = std::make_unique<FigureDays>(line.runnerFiles, notifier);
+    // A folder is walked as --export-db walks it (sub-folders, archives), so the days a season
+    // folder holds are found wherever they were kept.
+    std::vector<std::string> paths;
+    for (const std::string& day : line.runnerFiles) {
+        std::error_code error;
+        if (!fs::is_directory(day, error)) {
+            paths.push_back(day);
+            continue;
+        }
+        const ArchiveScan scan = ScanArchive({day});
+        SayUnread(scan);
+        for (const ArchiveDay& found : scan.days) paths.push_back(found.Runner()->path);
+    }
+    auto days = std::make_unique<FigureDays>(paths, notifier);
     if (!days->Undated().empty()) {
         FailUsage(
             {"競争馬ﾃﾞｰﾀﾌｧｲﾙの名前に日付がありません (KYB261219.txt の形): " +

@@ -30,8 +30,8 @@ void PrintRaceRows(CNuvraDoc& doc, const std::vector<int>& items,
         lead += ',';
         for (std::size_t row = 0; row < doc.Rows().size(); ++row) {
             line.clear();
-            AppendTableRow(doc, items, static_cast<int>(row), lead, notes, line);
-            out.Write(line);
+            AppendTableRowUtf8(doc, items, static_cast<int>(row), lead, notes, line);
+            out.WriteUtf8(line);
         }
     });
 }
@@ -103,7 +103,7 @@ int RunTable(const CommandLine& line) {
     }
     if (!day.SelectNamedRace(line)) return kUsageError;
     if (!line.sortKeys.empty()) doc.ApplySort(DescribeSort(line.sortKeys));
-    PrintUtf8(BuildTableCsv(doc, items, line.marks), line.bom);
+    PrintUtf8Text(BuildTableCsvUtf8(doc, items, line.marks), line.bom);
     return 0;
 }
 

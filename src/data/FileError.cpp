@@ -115,23 +115,21 @@ const char* TemplateOf(FileErrorCause cause) {
     return "%1 へのｱｸｾｽ中に不明なｴﾗｰが発生しました。";
 }
 
-// A path's bytes that are not UTF-8 show as \xHH: the message still says which file it is.
+// The path as the windows show it (ShownPathUtf8): a part in Shift-JIS reads as Japanese. What
+// neither decodes is the byte 0xFF, which no Shift-JIS character uses: the message decodes to
+// U+FFFD there, and the characters after it stay.
 std::string SjisPath(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string utf8;
-    for (std::size_t i = 0; i < path.size();) {
-        const std::size_t n = Utf8CharLength(path.substr(i));
-        if (n > 0) {
-            utf8.append(path.substr(i, n));
-            i += n;
-        } else {
-            const auto b = static_cast<unsigned char>(path[i++]);
-            utf8 += "\\x";
-            utf8 += kHex[b >> 4];
-            utf8 += kHex[b & 15];
-        }
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    const std::string shown = ShownPathUtf8(path);
+    std::string sjis;
+    std::size_t start = 0;
+    for (std::size_t at = shown.find(kReplacement);; at = shown.find(kReplacement, start)) {
+        sjis += ToSjis(std::string_view(shown).substr(start, at - start));
+        if (at == std::string::npos) break;
+        sjis += '\xFF';
+        start = at + kReplacement.size();
     }
-    return ToSjis(std::string_view(utf8));
+    return sjis;
 }
 
 }  // namespace

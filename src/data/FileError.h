@@ -50,5 +50,6 @@ FileErrorCause CauseFromErrno(int error);
 FileErrorCause CauseFromFileType(unsigned mode);
 
 // The message for a cause, the path in place of %1 ("無題のﾌｧｲﾙ" for an empty path), whole
-// however long the path is; a path byte that is not UTF-8 shows as \xHH. Shift-JIS.
+// however long the path is; a part of the path that is not UTF-8 reads as Shift-JIS where it
+// decodes, as U+FFFD where neither decodes (ShownPathUtf8). Shift-JIS.
 std::string FileErrorMessage(FileErrorCause cause, std::string_view path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/Marks.h"
 #include "data/Sjis.h"
 #include "data/TextChecks.h"
 #include "data/Venues.h"
@@ -167,8 +168,8 @@ std::string TwoDigits(int n) {
 
 namespace {
 
-// 2026-12-19, 2026/12/19 (2026/1/5 as a spreadsheet writes it), 20261219 or 261219 (20YY);
-// a time after the date ("2026/12/19 0:00") is let be.
+// 2026-12-19, 2026/12/19 (2026/1/5 as a spreadsheet writes it), 20261219 or 261219 (the two-digit
+// year as the files' names take it); a time after the date ("2026/12/19 0:00") is let be.
 std::optional<std::string> IsoDate(std::string_view text) {
     text = text.substr(0, text.find_first_of(" T"));
     std::optional<int> year, month, day;
@@ -185,7 +186,7 @@ std::optional<std::string> IsoDate(std::string_view text) {
     } else if (text.size() == 6 || text.size() == 8) {
         const std::size_t y = text.size() - 4;
         year = Digits(text.substr(0, y), 0, 2999);
-        if (year && y == 2) *year += 2000;
+        if (year && y == 2) *year = FullYearOfTwoDigits(*year);
         if (year && *year < 1900) return std::nullopt;
         month = Digits(text.substr(y, 2), 1, 12);
         day = Digits(text.substr(y + 2, 2), 1, 31);

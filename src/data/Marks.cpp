@@ -54,6 +54,23 @@ bool IsHorseCodeText(std::string_view text) {
     return true;
 }
 
+int FullYearOfTwoDigits(int yy) {
+    return yy >= 70 ? 1900 + yy : 2000 + yy;
+}
+
+std::string RaceDateWithProgramYear(const std::string& date, std::string_view programDateTime) {
+    if (date.size() != 10 || programDateTime.size() < 8) return date;
+    for (char c : programDateTime.substr(0, 8))
+        if (c < '0' || c > '9') return date;
+    // yyyymmdd against yyyy-mm-dd, the century aside.
+    const std::string_view p = programDateTime;
+    if (p.substr(2, 2) != std::string_view(date).substr(2, 2) ||
+        p.substr(4, 2) != std::string_view(date).substr(5, 2) ||
+        p.substr(6, 2) != std::string_view(date).substr(8, 2) || p[0] == '0')
+        return date;
+    return std::string(p.substr(0, 4)) + date.substr(4);
+}
+
 std::string RaceDateOfRunnerFile(std::string_view path) {
     const std::size_t slash = path.find_last_of('/');
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -68,8 +85,9 @@ std::string RaceDateOfRunnerFile(std::string_view path) {
     const int month = (digits[2] - '0') * 10 + (digits[3] - '0');
     const int day = (digits[4] - '0') * 10 + (digits[5] - '0');
     if (month < 1 || month > 12 || day < 1 || day > 31) return {};
-    std::string date = "20";
-    date.append(digits.substr(0, 2)).append("-").append(digits.substr(2, 2)).append("-");
+    const int yy = (digits[0] - '0') * 10 + (digits[1] - '0');
+    std::string date = std::to_string(FullYearOfTwoDigits(yy));
+    date.append("-").append(digits.substr(2, 2)).append("-");
     date.append(digits.substr(4, 2));
     return date;
 }

@@ -18,9 +18,18 @@ std::optional<Mark> MarkFromSymbol(std::string_view utf8);
 // The mark of a stored number 0..7; anything else: nullopt.
 std::optional<Mark> MarkFromNumber(int number);
 
-// The race date of a day from its runner file's name ("KYB261219.txt" -> "2026-12-19"), ""
-// when the name holds no date.
+// The year of a two-digit year as the data files' names write it: 70-99 are 1970-1999,
+// 00-69 are 2000-2069 (no day of the data service is older than 1970).
+int FullYearOfTwoDigits(int yy);
+
+// The race date of a day from its runner file's name ("KYB261219.txt" -> "2026-12-19",
+// "KYA990101.txt" -> "1999-01-01", by FullYearOfTwoDigits), "" when the name holds no date.
 std::string RaceDateOfRunnerFile(std::string_view path);
+
+// The day's date with the year of a race programme's date and time (BA, "202612191540"),
+// when that programme is of the same day (the same two-digit year, month and day); the date
+// as it is otherwise.
+std::string RaceDateWithProgramYear(const std::string& date, std::string_view programDateTime);
 
 // Where a runner's notes belong: the race date (ISO 8601), the venue's plain code (5 for 東京),
 // the race number and the horse number.

@@ -258,3 +258,59 @@ std::string_view CutSjis(std::string_view text, std::size_t maxBytes) {
     }
     return text.substr(0, i);
 }
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Each byte that starts no UTF-8 character as U+FFFD; the count of those in bad.
+std::string Utf8Repaired(std::string_view text, std::size_t& bad) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = Utf8CharLength(text.substr(i));
+        if (n == 0) {
+            out += kReplacement;
+            ++bad;
+            ++i;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::size_t ReplacementsIn(std::string_view utf8) {
+    std::size_t count = 0;
+    for (std::size_t at = utf8.find(kReplacement); at != std::string_view::npos;
+         at = utf8.find(kReplacement, at + kReplacement.size()))
+        ++count;
+    return count;
+}
+
+std::string ShownPart(std::string_view part) {
+    std::size_t badUtf8 = 0;
+    std::string asUtf8 = Utf8Repaired(part, badUtf8);
+    if (badUtf8 == 0) return asUtf8;
+    // Code page 932 maps no byte to U+FFFD, so each one in the text is a byte it could not take.
+    std::string asSjis = Utf8FromSjis(part);
+    return ReplacementsIn(asSjis) < badUtf8 ? asSjis : asUtf8;
+}
+
+}  // namespace
+
+std::string ShownPathUtf8(std::string_view native) {
+    std::string out;
+    out.reserve(native.size() + native.size() / 2);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = native.find('/', start);
+        out += ShownPart(native.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos) break;
+        out += '/';
+        start = slash + 1;
+    }
+    return out;
+}

@@ -37,5 +37,12 @@ std::size_t Utf8CharLength(std::string_view text);
 // are taken as Shift-JIS, as a spreadsheet of a Japanese system saves them.
 std::string DecodeCsvBytes(std::string_view bytes);
 
+// A file-system path (its bytes) as the program shows it, in UTF-8: each part between slashes
+// that is UTF-8 as it is; one that is not, as Shift-JIS (code page 932) where that decodes it
+// whole, as a Japanese system names its files; else whichever of the two leaves fewer bytes
+// undecoded, each such byte shown as U+FFFD (UTF-8 on a tie). For showing only: the bytes of
+// a name are never made from this text.
+std::string ShownPathUtf8(std::string_view native);
+
 // Cuts text to at most maxBytes without splitting a double-byte character.
 std::string_view CutSjis(std::string_view text, std::size_t maxBytes);

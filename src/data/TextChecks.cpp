@@ -131,13 +131,34 @@ std::string TerminalSafe(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Japanese text in UTF-16 has few NULs: only its ASCII has them, all on one side of the
+// byte pairs, and its commas and line ends are among them.
+bool CommasOfUtf16(std::string_view start, std::size_t nuls) {
+    if (nuls < 2) return false;
+    auto separator = [](char c) { return c == ',' || c == '\n' || c == '\r'; };
+    std::size_t evenNuls = 0;
+    std::size_t little = 0;  // separators with a NUL behind them, as little-endian has them
+    std::size_t big = 0;
+    for (std::size_t i = 0; i + 1 < start.size(); i += 2) {
+        evenNuls += start[i] == '\0';
+        little += separator(start[i]) && start[i + 1] == '\0';
+        big += start[i] == '\0' && separator(start[i + 1]);
+    }
+    const bool oddNuls = evenNuls == 0;
+    return (oddNuls && little >= 2) || (evenNuls == nuls && big >= 2);
+}
+
+}  // namespace
+
 std::optional<BilingualText> CsvEncodingFault(std::string_view bytes) {
     // UTF-16 without its mark shows as every other byte NUL; a NUL or two is a row's fault.
     const std::string_view start = bytes.substr(0, 256);
     std::size_t nuls = 0;
     for (char c : start) nuls += c == '\0';
     if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" ||
-        (start.size() >= 4 && nuls * 4 >= start.size()))
+        (start.size() >= 4 && nuls * 4 >= start.size()) || CommasOfUtf16(start, nuls))
         return BilingualText{"文字コードが UTF-16 です。UTF-8 か Shift-JIS で保存してください。",
                              "the file is in UTF-16; save it as UTF-8 or Shift-JIS."};
     // With a BOM the text is UTF-8: a bad byte is the row's fault, refused with its line.

@@ -161,6 +161,9 @@ class CNuvraDoc {
     bool ApplySort(const SortDescription& sort);
     // The items of the sort last applied, first priority first (kNoSortItem where none).
     const std::array<std::int16_t, 3>& SortItems() const { return sortItems_; }
+    // The sorts applied to the selected race since it was chosen, first first: applied again
+    // in turn, they give its order.
+    const std::vector<SortDescription>& SortHistory() const { return sortHistory_; }
 
     // --- Race description texts of the programme record at index ---
     bool ComposeStartLine(int index, std::string& out) const;
@@ -195,12 +198,17 @@ class CNuvraDoc {
     const std::string& RaceMemo() const;
     // Each change is written at once; false, with a message, when it could not be (the earlier
     // note stays), and for a row outside the race.
+    // With one ◎ per race, ◎ on a row moves it from the race's other horse (its memo stays);
+    // one undo then takes back both.
     bool SetMark(int row, Mark mark);
     bool SetHorseMemo(int row, const std::string& memo);
     bool SetRaceMemo(const std::string& memo);
     // Takes back the last change of a note (several in turn); false when there is none.
     bool UndoNote();
     bool CanUndoNote() const { return !undo_.empty(); }
+    // One ◎ per race: off until the window gives the user's setting (on by default there).
+    void SetOneHonmeiPerRace(bool on) { oneHonmei_ = on; }
+    bool OneHonmeiPerRace() const { return oneHonmei_; }
     // The day's notes, for the exports.
     const std::map<RunnerKey, RunnerNote>& RunnerNotes() const { return runnerNotes_; }
     const std::map<RaceKey, RaceNote>& RaceNotes() const { return raceNotes_; }
@@ -275,6 +283,11 @@ class CNuvraDoc {
     FileErrorCause ReadFileOfType(const std::string& path, int type);
     // After a runner file was read: the day's date, figures and notes.
     void TakeRunnerFileDate(const std::string& path, bool sameDay);
+    // The date of a runner file's name, its year from the day's programme (BA) when that has
+    // the same day.
+    std::string DayDate(const std::string& nameDate) const;
+    // The programme read after the runner file gives the year.
+    void TakeProgramYear();
     // Swaps the records of one type between the day and `other`.
     void SwapRecords(int type, RaceDay& other);
     std::size_t RecordCount(int type) const;
@@ -314,6 +327,7 @@ class CNuvraDoc {
     bool ReportHorseWrite(bool written);
     bool WriteRunnerNote(const RunnerNote& note, NotePart part, bool remember);
     bool WriteRaceNote(const RaceNote& note, bool remember);
+    bool UndoOneStep();
     void ReadFigures();
     // A figure or rank column's values by rowInRace, made at the first need after each race
     // change; kNoValue where a row has none.
@@ -365,8 +379,12 @@ class CNuvraDoc {
         NotePart part = NotePart::Mark;  // the part of the runner's note that the user changed
         RunnerNote runner;               // as stored before the change
         RaceNote raceNote;
+        bool withPrevious = false;  // taken back together with the step before it
     };
     std::vector<UndoStep> undo_;
+    void RememberUndo(UndoStep step);
+    std::uint64_t undoRemembered_ = 0;  // steps ever kept: tells a change that made one
+    bool oneHonmei_ = false;
     std::map<std::string, HorseNote> horseNotes_;  // by code
     std::map<std::string, WatchedHorse> watched_;  // by code
     std::vector<WatchKind> watchKinds_ = DefaultWatchKinds();

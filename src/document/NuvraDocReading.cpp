@@ -126,14 +126,34 @@ bool CNuvraDoc::ReadDataFile(const std::string& path, int type) {
         return false;
     }
     if (type == kKya) TakeRunnerFileDate(path, false);
+    if (type == kBa) TakeProgramYear();
     return true;
 }
 
 void CNuvraDoc::TakeRunnerFileDate(const std::string& path, bool sameDay) {
     // The notes belong to the day the runner file is of; the same day read again keeps the
     // steps to take back.
-    raceDate_ = RaceDateOfRunnerFile(path);
+    raceDate_ = DayDate(RaceDateOfRunnerFile(path));
     if (!sameDay) undo_.clear();
+    ReadFigures();
+    ReloadNotes();
+}
+
+std::string CNuvraDoc::DayDate(const std::string& nameDate) const {
+    // A name has two digits of the year; the day's programme has four.
+    for (const RaceProgram& p : day_.programs) {
+        const std::string date = RaceDateWithProgramYear(nameDate, p.dateTimeText.view());
+        if (date != nameDate) return date;
+    }
+    return nameDate;
+}
+
+void CNuvraDoc::TakeProgramYear() {
+    if (raceDate_.empty()) return;
+    const std::string date = DayDate(raceDate_);
+    if (date == raceDate_) return;
+    raceDate_ = date;
+    undo_.clear();
     ReadFigures();
     ReloadNotes();
 }

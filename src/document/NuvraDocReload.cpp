@@ -72,6 +72,7 @@ DataReload CNuvraDoc::ReloadDataFile(int type) {
         day_.runnerDataLoaded = true;
         TakeRunnerFileDate(path, true);
     }
+    if (type == kBa) TakeProgramYear();
 
     const std::string venue = selectedVenueText_;
     const std::string race = selectedRaceText_;

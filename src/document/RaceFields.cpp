@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "data/FixedText.h"
+#include "data/Nfkc.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
@@ -46,5 +47,6 @@ std::vector<std::string> TidyRaceFields(const CNuvraDoc& doc) {
     fields.push_back(Trimmed(CourseLineText(*p)));
     fields.push_back(Trimmed(CategoryText(p->categoryCode) + ConditionText(p->conditionCode)));
     fields.push_back(WithoutOuterSlashes(Trimmed(ConditionsLineText(*p))));
+    for (std::string& field : fields) field = NfkcText(field);
     return fields;
 }

@@ -11,12 +11,12 @@ CellText Cell(const CodeTable<Rgb>& table, int code) {
     return row ? CellText{row->text, row->extra} : CellText{};
 }
 
-constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kRed = kTopValueColour;
 constexpr Rgb kGrey192{192, 192, 192};
 constexpr Rgb kGrey128{128, 128, 128};
 
 constexpr CodeText kRise[] = {
-    {10, "AA", kRed},     {20, "Ａ", {255, 128, 128}}, {30, "Ｂ", kWhite},
+    {10, "AA", kRed},     {20, "Ａ", kHighValueColour}, {30, "Ｂ", kWhite},
     {40, "Ｃ", kGrey192}, {50, "Ｄ", kGrey128},
 };
 constexpr CodeText kRunningStyle[] = {
@@ -36,7 +36,7 @@ constexpr CodeText kArrow[] = {
 };
 constexpr CodeText kStableRating[] = {
     {10, "超強気", kRed},
-    {20, "強気", {255, 128, 128}},
+    {20, "強気", kHighValueColour},
     {30, "現状維持", kWhite},
     {40, "弱気", kGrey128},
 };

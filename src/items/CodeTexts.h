@@ -11,6 +11,11 @@ struct CellText {
     Rgb colour = kWhite;
 };
 
+// The colours the code tables give their highest and next levels (上昇度 AA and Ａ, 厩舎評価
+// 超強気 and 強気): what stands out at a glance on the black cells.
+constexpr Rgb kTopValueColour{255, 0, 0};
+constexpr Rgb kHighValueColour{255, 128, 128};
+
 // Code tables, keyed by the stored code (the file's code x10). An unlisted code gives "" in
 // white, except HeavyTrackText, which gives "---".
 CellText RiseText(int code);              // item 11

@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "data/Nfkc.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "items/CodeTexts.h"
@@ -57,8 +58,8 @@ std::string TidyItemText(const RunnerEntry& e, int item) {
 
 namespace {
 
-// TrimBlanks(Utf8FromSjis(sjis)) appended to out. The ASCII blanks of the padding are cut
-// first, as no byte of a double-byte character is one; ASCII is the same in both.
+// NfkcText(TrimBlanks(Utf8FromSjis(sjis))) appended to out. The ASCII blanks of the padding
+// are cut first, as no byte of a double-byte character is one; ASCII is the same in all three.
 void AppendTrimmedUtf8(std::string_view sjis, std::string& out) {
     while (!sjis.empty() && sjis.front() == ' ') sjis.remove_prefix(1);
     while (!sjis.empty() && sjis.back() == ' ') sjis.remove_suffix(1);
@@ -71,9 +72,7 @@ void AppendTrimmedUtf8(std::string_view sjis, std::string& out) {
     const std::size_t start = out.size();
     AppendUtf8FromSjis(sjis, out);
     const std::string_view added(out.data() + start, out.size() - start);
-    const std::string_view kept = TrimBlanks(added);
-    if (kept.size() == added.size()) return;
-    const std::string text(kept);
+    const std::string text = NfkcText(TrimBlanks(added));
     out.resize(start);
     out += text;
 }

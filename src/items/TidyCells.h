@@ -13,9 +13,9 @@ struct RunnerEntry;
 // both ends; UTF-8 in, UTF-8 out.
 std::string_view TrimBlanks(std::string_view utf8);
 
-// An item's cell in UTF-8: a number as a plain decimal with a dot ("12.5", "-3", "57.0"), a
-// code as its text, a stored text trimmed; "" for a value the table shows as dashes (and for
-// a first run's rotation, which the table shows as 初). "" outside 0..55.
+// An item's cell in UTF-8 and NFKC (data/Nfkc.h): a number as a plain decimal with a dot ("12.5",
+// "-3", "57.0"), a code as its text, a stored text trimmed; "" for a value the table shows as
+// dashes (and for a first run's rotation, which the table shows as 初). "" outside 0..55.
 std::string TidyItemText(const RunnerEntry& entry, int item);
 // The same appended to out, for rows made without a string per cell.
 void AppendTidyItemText(const RunnerEntry& entry, int item, std::string& out);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -34,6 +36,9 @@ namespace {
 
 constexpr int kBytesRole = Qt::UserRole;
 constexpr int kFolderRole = Qt::UserRole + 1;
+
+// The hidden entries' switch as last chosen, for the next dialog of the program.
+bool hiddenShown = false;
 
 struct FileStatus {
     bool exists = false;
@@ -80,10 +85,10 @@ std::string ParentOf(const std::string& folder) {
     return slash == 0 || slash == std::string::npos ? std::string("/") : folder.substr(0, slash);
 }
 
-// A name as one line: a control character (a newline in a name) shows as U+FFFD, as a byte
-// that is not UTF-8 does.
+// A name as one line, in Japanese where its bytes are Shift-JIS: a control character (a newline
+// in a name) shows as U+FFFD, as a byte that decodes in neither does.
 QString Shown(const std::string& name) {
-    QString text = PathFromNative(name);
+    QString text = ShownPath(name);
     for (QChar& c : text)
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator)
@@ -126,19 +131,22 @@ bool NaturalLess(const QString& a, const QString& b) {
     return a.size() - i < b.size() - j;
 }
 
-QString SizeText(std::int64_t bytes) {
-    if (bytes < 1024) return QStringLiteral("%1 ﾊﾞｲﾄ").arg(bytes);
+}  // namespace
+
+// One style for every size, so that the column reads down: KB at the least, one decimal.
+QString CFileChooserDlg::SizeText(std::int64_t bytes) {
     static const char* const kUnits[] = {"KB", "MB", "GB", "TB"};
-    double value = static_cast<double>(bytes) / 1024;
+    double value = static_cast<double>(std::max<std::int64_t>(bytes, 0)) / 1024;
     int unit = 0;
-    while (value >= 1024 && unit < 3) {
+    // 1023.96 KB would round to "1024.0 KB": it is 1.0 MB.
+    while (value >= 1023.95 && unit < 3) {
         value /= 1024;
         ++unit;
     }
-    return QStringLiteral("%1 %2")
-        .arg(value, 0, 'f', value < 10 ? 1 : 0)
-        .arg(QLatin1String(kUnits[unit]));
+    return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(kUnits[unit]));
 }
+
+namespace {
 
 QString ReasonOf(int error) {
     switch (error) {
@@ -158,7 +166,7 @@ QString ReasonOf(int error) {
 
 CFileChooserDlg::CFileChooserDlg(Mode mode, const QString& title, const QStringList& nameFilters,
                                  QWidget* parent)
-    : QDialog(parent), mode_(mode), filters_(nameFilters) {
+    : QDialog(parent), mode_(mode), filters_(nameFilters), showHidden_(hiddenShown) {
     setObjectName(QStringLiteral("fileChooserDialog"));
     setWindowTitle(title);
     setFont(DialogFont());
@@ -196,6 +204,19 @@ CFileChooserDlg::CFileChooserDlg(Mode mode, const QString& title, const QStringL
         placeRow->addWidget(newFolderButton_);
         connect(newFolderButton_, &QToolButton::clicked, this, [this] { MakeFolder(); });
     }
+
+    hiddenCheck_ = new QCheckBox(QStringLiteral("隠しﾌｧｲﾙを表示(&H)"), this);
+    hiddenCheck_->setObjectName(QStringLiteral("hiddenCheck"));
+    hiddenCheck_->setToolTip(QStringLiteral("名前が . で始まるﾌｧｲﾙとﾌｫﾙﾀﾞも表示します (Ctrl+H)"));
+    hiddenCheck_->setChecked(showHidden_);
+    placeRow->addWidget(hiddenCheck_);
+
+    places_ = new QListWidget(this);
+    places_->setObjectName(QStringLiteral("placeList"));
+    places_->setAccessibleName(QStringLiteral("場所"));
+    places_->setTextElideMode(Qt::ElideMiddle);
+    AddPlace(QStringLiteral("ﾎｰﾑ"), HomeFolder());
+    places_->item(0)->setIcon(look->standardIcon(QStyle::SP_DirHomeIcon));
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("fileList"));
@@ -241,7 +262,10 @@ CFileChooserDlg::CFileChooserDlg(Mode mode, const QString& title, const QStringL
 
     auto* grid = new QGridLayout(this);
     grid->addLayout(placeRow, 0, 0, 1, 3);
-    grid->addWidget(list_, 1, 0, 1, 3);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(places_);
+    listRow->addWidget(list_, 1);
+    grid->addLayout(listRow, 1, 0, 1, 3);
     grid->addWidget(notice_, 2, 0, 1, 3);
     grid->addWidget(nameLabel, 3, 0);
     grid->addWidget(fileName_, 3, 1);
@@ -265,8 +289,16 @@ CFileChooserDlg::CFileChooserDlg(Mode mode, const QString& title, const QStringL
     connect(list_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { OnCurrentItem(item); });
     connect(types_, &QComboBox::currentIndexChanged, this, [this] { FillList(); });
+    connect(hiddenCheck_, &QCheckBox::toggled, this, [this](bool on) { SetShowsHidden(on); });
+    auto* hidden = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    connect(hidden, &QShortcut::activated, hiddenCheck_, &QCheckBox::toggle);
+    connect(places_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { GoToPlace(item); });
+    connect(places_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { GoToPlace(item); });
 
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    places_->setFixedWidth(13 * em);
     resize(std::max(sizeHint().width(), 60 * em), std::max(sizeHint().height(), 36 * em));
     fileName_->setFocus();
 }
@@ -326,7 +358,7 @@ bool CFileChooserDlg::GoTo(const std::string& nativeFolder) {
     if (!dir) {
         const int error = errno;
         Warn(QStringLiteral("ﾌｫﾙﾀﾞ %1 を開けませんでした。\n%2")
-                 .arg(PathFromNative(folder), ReasonOf(error)));
+                 .arg(Shown(folder), ReasonOf(error)));
         return false;
     }
     std::vector<Entry> entries;
@@ -341,9 +373,9 @@ bool CFileChooserDlg::GoTo(const std::string& nativeFolder) {
             capped = true;
             break;
         }
-        if (name[0] == '.') continue;
         Entry e;
         e.name = name;
+        e.hidden = name[0] == '.';
         struct stat info {};
         if (::fstatat(fd, name, &info, 0) == 0) {
             e.statted = true;
@@ -366,7 +398,7 @@ bool CFileChooserDlg::GoTo(const std::string& nativeFolder) {
     folder_ = folder;
     entries_ = std::move(entries);
     capped_ = capped;
-    location_->setText(PathFromNative(folder_));
+    location_->setText(Shown(folder_));
     upButton_->setEnabled(folder_ != "/");
     pickedShown_.clear();
     pickedName_.clear();
@@ -396,6 +428,7 @@ void CFileChooserDlg::FillList() {
     list_->clear();
     QList<QTreeWidgetItem*> items;
     for (const Entry& e : entries_) {
+        if (e.hidden && !showHidden_) continue;
         if (!e.folder && (mode_ == Mode::Folder || !matches(e.shown))) continue;
         auto* item = new QTreeWidgetItem;
         item->setText(0, e.shown);
@@ -422,6 +455,41 @@ void CFileChooserDlg::FillList() {
         const QSignalBlocker quiet(list_);
         list_->setCurrentItem(item);
     }
+}
+
+void CFileChooserDlg::AddPlace(const QString& label, const std::string& folder) {
+    for (int i = 0; i < places_->count(); ++i)
+        if (places_->item(i)->data(kBytesRole).toByteArray().toStdString() == folder) return;
+    auto* item = new QListWidgetItem(label, places_);
+    item->setData(kBytesRole, QByteArray::fromStdString(folder));
+    item->setToolTip(Shown(folder));
+}
+
+void CFileChooserDlg::SetPlaces(const std::vector<FilePlace>& places) {
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    while (places_->count() > 1) delete places_->takeItem(1);
+    for (const FilePlace& place : places) {
+        if (place.folder.empty() || place.folder.front() != '/' || !StatusOf(place.folder).folder)
+            continue;
+        const int before = places_->count();
+        AddPlace(place.label, Normalized(place.folder));
+        if (places_->count() > before) places_->item(before)->setIcon(folderIcon);
+    }
+}
+
+void CFileChooserDlg::GoToPlace(QListWidgetItem* item) {
+    if (!item) return;
+    GoTo(item->data(kBytesRole).toByteArray().toStdString());
+    list_->setFocus();
+}
+
+void CFileChooserDlg::SetShowsHidden(bool show) {
+    hiddenShown = show;
+    if (show == showHidden_) return;
+    showHidden_ = show;
+    const QSignalBlocker quiet(hiddenCheck_);
+    hiddenCheck_->setChecked(show);
+    FillList();
 }
 
 void CFileChooserDlg::GoUp() {
@@ -474,7 +542,7 @@ std::string CFileChooserDlg::NativeOfTyped(const QString& text) const {
 
 void CFileChooserDlg::GoToTypedLocation() {
     const QString text = location_->text().trimmed();
-    if (text.isEmpty() || text == PathFromNative(folder_)) {
+    if (text.isEmpty() || text == Shown(folder_)) {
         GoTo(folder_);
         return;
     }
@@ -486,7 +554,7 @@ void CFileChooserDlg::GoToTypedLocation() {
         SetInitialPath(native);
     } else {
         Warn(QStringLiteral("%1 というﾌｫﾙﾀﾞはありません。").arg(text));
-        location_->setText(PathFromNative(folder_));
+        location_->setText(Shown(folder_));
     }
 }
 

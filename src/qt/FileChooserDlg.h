@@ -6,13 +6,22 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+// A folder offered in a file dialog's list of places: its name there, and its bytes.
+struct FilePlace {
+    QString label;
+    std::string folder;
+};
 
 // A file dialog that reads folders by their bytes, so that a folder or file whose name is not
 // UTF-8 is listed and chosen like any other (Qt's own dialog leaves such names out). Shown where
@@ -42,6 +51,14 @@ class CFileChooserDlg : public QDialog {
     const std::string& Folder() const { return folder_; }
     // The accepted file's (or folder's) bytes.
     const std::string& ChosenPath() const { return chosen_; }
+    // The places listed after home (the archive folders, the recent days' folders); a folder
+    // that is not there, or is listed already, is left out.
+    void SetPlaces(const std::vector<FilePlace>& places);
+    // Entries whose names begin with a dot; off at first, then as last chosen in the program.
+    void SetShowsHidden(bool show);
+    bool ShowsHidden() const { return showHidden_; }
+    // "0.3 KB", "1.5 KB", "12.0 MB": one unit style and one decimal for every size.
+    static QString SizeText(std::int64_t bytes);
 
     void accept() override;
 
@@ -54,12 +71,15 @@ class CFileChooserDlg : public QDialog {
         std::string name;  // the bytes
         QString shown;
         bool folder = false;
+        bool hidden = false;
         bool statted = false;
         std::int64_t size = 0;
         std::int64_t modified = 0;  // seconds since the epoch
     };
 
     void GoUp();
+    void AddPlace(const QString& label, const std::string& folder);
+    void GoToPlace(QListWidgetItem* item);
     void GoToTypedLocation();
     void MakeFolder();
     void FillList();
@@ -78,6 +98,7 @@ class CFileChooserDlg : public QDialog {
     std::string folder_;
     std::vector<Entry> entries_;
     bool capped_ = false;
+    bool showHidden_;
     std::string chosen_;
     // The file picked in the list, as the name field shows it and as its bytes.
     QString pickedShown_;
@@ -87,6 +108,8 @@ class CFileChooserDlg : public QDialog {
     QToolButton* upButton_;
     QToolButton* homeButton_;
     QToolButton* newFolderButton_ = nullptr;
+    QListWidget* places_;
+    QCheckBox* hiddenCheck_;
     QTreeWidget* list_;
     QLabel* notice_;
     QLineEdit* fileName_;

@@ -49,6 +49,10 @@ std::string SaveChoice::NativePath() const {
     return nativePath.empty() ? NativeFromPath(path) : nativePath;
 }
 
+void FileDialogs::OfferPlaces(CFileChooserDlg& dialog) const {
+    if (places_) dialog.SetPlaces(places_());
+}
+
 bool FileDialogs::UsesDesktop() const {
     return kind_ == Kind::Desktop || (kind_ == Kind::Auto && found != Found::Widgets);
 }
@@ -94,6 +98,7 @@ std::optional<OpenChoice> FileDialogs::ChooseOpenFile(QWidget* parent, const QSt
         }
     }
     CFileChooserDlg dialog(CFileChooserDlg::Mode::Open, title, filters, parent);
+    OfferPlaces(dialog);
     dialog.SetInitialPath(initialFile);
     if (dialog.exec() != QDialog::Accepted) return {};
     return OpenChoice{PathFromNative(dialog.ChosenPath()), dialog.ChosenPath()};
@@ -113,6 +118,7 @@ std::optional<OpenChoice> FileDialogs::ChooseFolder(QWidget* parent, const QStri
         }
     }
     CFileChooserDlg dialog(CFileChooserDlg::Mode::Folder, title, {}, parent);
+    OfferPlaces(dialog);
     dialog.SetInitialPath(initialFolder);
     if (dialog.exec() != QDialog::Accepted) return {};
     return OpenChoice{PathFromNative(dialog.ChosenPath()), dialog.ChosenPath()};
@@ -138,6 +144,7 @@ std::optional<SaveChoice> FileDialogs::ChooseSaveFile(QWidget* parent, const QSt
     }
     CFileChooserDlg dialog(CFileChooserDlg::Mode::Save, title, filters, parent);
     dialog.SetDefaultSuffix(defaultSuffix);
+    OfferPlaces(dialog);
     dialog.SetInitialPath(NativeFromPath(initialFile));
     if (dialog.exec() != QDialog::Accepted) return {};
     return SaveChoice{PathFromNative(dialog.ChosenPath()), dialog.SelectedNameFilter(),

@@ -2,8 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "qt/FileChooserDlg.h"
 
 class QFileDialog;
 class QWidget;
@@ -58,11 +62,17 @@ class FileDialogs {
                                                      const QString& defaultSuffix,
                                                      const QString& initialFile);
 
+    // The places our own dialog lists after home, asked for each time it opens (the desktop's
+    // dialog keeps its own).
+    void SetPlaces(std::function<std::vector<FilePlace>()> places) { places_ = std::move(places); }
+
   private:
     bool UsesDesktop() const;
+    void OfferPlaces(CFileChooserDlg& dialog) const;
     // Runs the desktop's dialog; nullopt when, asked for the first time, it turned out to be
     // Qt's own and was put away unseen.
     std::optional<bool> RunDesktop(QFileDialog& dialog);
 
     Kind kind_;
+    std::function<std::vector<FilePlace>()> places_;
 };

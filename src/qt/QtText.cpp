@@ -30,8 +30,15 @@ bool Exists(const std::string& native) {
            !error;
 }
 
+bool IsAscii(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
 // Walks the path part by part; a part that names nothing is matched against the entries of
-// its folder as Qt shows them. Nothing when a part matches no entry or more than one.
+// its folder as they are shown. Nothing when a part matches more than one entry; a part that
+// matches none stays as typed (a new name to save under).
 std::optional<std::string> Resolve(const QString& path) {
     const QStringList parts = path.split(QLatin1Char('/'));
     std::string native;
@@ -39,7 +46,7 @@ std::optional<std::string> Resolve(const QString& path) {
         if (i > 0) native += '/';
         const QString& part = parts[i];
         std::string plain = Encode(part);
-        if (!part.contains(QChar::ReplacementCharacter) || Exists(native + plain)) {
+        if (IsAscii(part) || Exists(native + plain)) {
             native += plain;
             continue;
         }
@@ -49,12 +56,11 @@ std::optional<std::string> Resolve(const QString& path) {
         for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error)) {
             std::string name = it->path().filename().native();
-            if (QFile::decodeName(QByteArray::fromStdString(name)) != part) continue;
+            if (PathFromNative(name) != part && ShownPath(name) != part) continue;
             if (match) return std::nullopt;  // two entries show alike: the choice is not ours
             match = std::move(name);
         }
-        if (!match) return std::nullopt;
-        native += *match;
+        native += match ? *match : plain;
     }
     return native;
 }
@@ -65,9 +71,13 @@ QString PathFromNative(std::string_view native) {
     return QFile::decodeName(QByteArray(native.data(), static_cast<qsizetype>(native.size())));
 }
 
+QString ShownPath(std::string_view native) {
+    return FromUtf8(ShownPathUtf8(native));
+}
+
 std::string NativeFromPath(const QString& path) {
     std::string plain = Encode(path);
-    if (!path.contains(QChar::ReplacementCharacter) || Exists(plain)) return plain;
+    if (IsAscii(path) || Exists(plain)) return plain;
     return Resolve(path).value_or(plain);
 }
 

@@ -14,6 +14,7 @@ std::vector<DayListRow> DayListRows(const ArchiveScan& scan) {
         row.date = day->date;
         row.weekday = WeekdayText(day->date);
         row.types = day->TypesText();
+        if (const DayFile* runner = day->Runner()) row.runnerPath = runner->path;
     }
     return rows;
 }

@@ -17,9 +17,10 @@ class SeasonDbReader;
 // before or after another.
 
 struct DayListRow {
-    std::string date;     // 2026-12-19
-    std::string weekday;  // 土 (UTF-8)
-    std::string types;    // "KYB JO TY OZ BA"
+    std::string date;        // 2026-12-19
+    std::string weekday;     // 土 (UTF-8)
+    std::string types;       // "KYB JO TY OZ BA"
+    std::string runnerPath;  // the runner file's bytes, as the walk found it
     // Known once the index holds the day as the walk found it.
     bool indexed = false;
     std::vector<int> venues;  // plain codes, in code order

@@ -8,11 +8,13 @@
 
 #include "data/HorseNotes.h"
 #include "data/Marks.h"
+#include "data/Nfkc.h"
 #include "data/Results.h"
 #include "data/UserStore.h"
 #include "data/Venues.h"
 #include "items/Columns.h"
 #include "items/ItemTable.h"
+#include "season/SeasonSchema.h"
 
 namespace {
 
@@ -399,7 +401,7 @@ std::optional<ScorecardGrouping> ParseScorecardGrouping(std::string_view text) {
         item = *number;
     } else {
         for (int i = 0; i < kItemCount; ++i)
-            if (ranked == kItemTable[i].longName) item = i;
+            if (ranked == kItemTable[i].longName || ranked == SeasonItemColumn(i)) item = i;
     }
     if (item < 0 || !IsRankable(item)) return std::nullopt;
     return ScorecardGrouping{ScorecardBy::Rank, item, {}};
@@ -458,11 +460,11 @@ std::string ScorecardCsv(const Scorecard& card, bool tidy) {
         return tenths && !tidy ? TenthsText(tenths) + "%" : TenthsText(tenths);
     };
     for (const ScorecardGroup& g : card.groups) {
-        out += CsvCell(g.label) + "," + std::to_string(g.runs) + "," + std::to_string(g.wins) +
-               "," + std::to_string(g.seconds) + "," + std::to_string(g.thirds) + "," +
-               rate(g.WinRate()) + "," + rate(g.TopTwoRate()) + "," + rate(g.TopThreeRate()) + "," +
-               rate(g.WinReturn()) + "," + rate(g.PlaceReturn()) + "," + std::to_string(g.races) +
-               "," +
+        out += CsvCell(tidy ? NfkcText(g.label) : g.label) + "," + std::to_string(g.runs) + "," +
+               std::to_string(g.wins) + "," + std::to_string(g.seconds) + "," +
+               std::to_string(g.thirds) + "," + rate(g.WinRate()) + "," + rate(g.TopTwoRate()) +
+               "," + rate(g.TopThreeRate()) + "," + rate(g.WinReturn()) + "," +
+               rate(g.PlaceReturn()) + "," + std::to_string(g.races) + "," +
                (g.runs == 0   ? "出走なし"
                 : g.FewRuns() ? std::to_string(kScorecardFewRuns) + "走未満"
                               : "") +

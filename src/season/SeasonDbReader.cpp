@@ -178,7 +178,9 @@ std::optional<SeasonRows> SeasonDbReader::Select(const char* sql,
     for (std::size_t i = 0; i < texts.size(); ++i) query.Bind(static_cast<int>(i + 1), texts[i]);
     SeasonRows out;
     const int columns = query.Columns();
-    for (int c = 0; c < columns; ++c) out.columns.push_back(query.ColumnName(c));
+    // The item columns by the item table's long names, whatever version named them.
+    for (int c = 0; c < columns; ++c)
+        out.columns.push_back(SeasonColumnItemName(query.ColumnName(c), version_));
     int rc;
     while ((rc = query.Step()) == SQLITE_ROW) {
         std::vector<SeasonValue>& row = out.rows.emplace_back();
@@ -389,8 +391,9 @@ bool SeasonDbReader::ForEachRangeRunner(const std::string& from, const std::stri
     if (!db_) return false;
     std::string value = "NULL";
     if (!valueColumn.empty()) {
+        const std::string column = SeasonItemNameColumn(valueColumn, version_);
         const auto known =
-            Select("SELECT 1 FROM pragma_table_info('runners') WHERE name = ?1", {valueColumn});
+            Select("SELECT 1 FROM pragma_table_info('runners') WHERE name = ?1", {column});
         if (!known) return false;
         if (known->rows.empty()) {
             error_ = {path_ + " に " + valueColumn + " の列がありません",
@@ -398,7 +401,7 @@ bool SeasonDbReader::ForEachRangeRunner(const std::string& from, const std::stri
             return false;
         }
         value = "r.\"";
-        for (char c : valueColumn) value += c == '"' ? std::string("\"\"") : std::string(1, c);
+        for (char c : column) value += c == '"' ? std::string("\"\"") : std::string(1, c);
         value += "\"";
     }
     // One pass along the primary keys: runners by date, each race found by its key.

@@ -11,6 +11,7 @@
 
 #include "data/FixedText.h"
 #include "data/Marks.h"
+#include "data/Nfkc.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "data/UserStore.h"
@@ -40,7 +41,20 @@ std::string Placeholders(int n) {
 }
 
 std::string Utf8(std::string_view sjis) {
-    return std::string(TrimBlanks(Utf8FromSjis(sjis)));
+    return NfkcText(TrimBlanks(Utf8FromSjis(sjis)));
+}
+
+// kSeasonNfkcFunction: a text in NFKC, any other value as it is.
+void NfkcFunction(sqlite3_context* context, int, sqlite3_value** values) {
+    if (Sqlite()->value_type(values[0]) != SQLITE_TEXT) {
+        Sqlite()->result_value(context, values[0]);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(Sqlite()->value_text(values[0]));
+    const std::string normal = NfkcText(
+        std::string_view(text, static_cast<std::size_t>(Sqlite()->value_bytes(values[0]))));
+    Sqlite()->result_text(context, normal.data(), static_cast<int>(normal.size()),
+                          SQLITE_TRANSIENT);
 }
 
 // Binds parameters left to right; empty texts and missing numbers are NULL.
@@ -286,6 +300,8 @@ bool SeasonDbWriter::Open(const std::string& path) {
     }
     Sqlite()->extended_result_codes(db_, 1);
     Sqlite()->busy_timeout(db_, 5000);
+    Sqlite()->create_function_v2(db_, kSeasonNfkcFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                 nullptr, NfkcFunction, nullptr, nullptr, nullptr);
     // A commit need not wait for the disk: the write-ahead log keeps each day whole through
     // an interruption or a crash, and a power failure can only lose the last days. Two runs
     // making the file at once may both hold a read lock at the switch; SQLite then refuses
@@ -457,15 +473,15 @@ bool SeasonDbWriter::WriteNoteRows(const std::string& date,
         Binder(note_)
             .Keys(date, note->key.venue, note->key.race)
             .Int(note->key.horse)
-            .Text(std::string(TrimBlanks(note->horseName)))
+            .Text(NfkcText(TrimBlanks(note->horseName)))
             .Text(MarkSymbol(note->mark))
-            .Text(note->memo)
+            .Text(NfkcText(note->memo))
             .Text(IsHorseCodeText(note->horseCode) ? note->horseCode : std::string());
         if (!Step(note_)) return false;
     }
     for (const RaceNote* note : races) {
         if (note->memo.empty()) continue;
-        Binder(raceNote_).Keys(date, note->key.venue, note->key.race).Text(note->memo);
+        Binder(raceNote_).Keys(date, note->key.venue, note->key.race).Text(NfkcText(note->memo));
         if (!Step(raceNote_)) return false;
     }
     auto number = [](const std::optional<int>& v) {
@@ -476,7 +492,7 @@ bool SeasonDbWriter::WriteNoteRows(const std::string& date,
         Binder(result_)
             .Keys(date, r.key.venue, r.key.race)
             .Int(r.key.horse)
-            .Text(r.horseName)
+            .Text(NfkcText(r.horseName))
             .Number(placed ? std::optional<double>(r.finish) : std::nullopt)
             .Text(FinishStatusText(r.status))
             .Number(number(r.winPayout))
@@ -492,7 +508,7 @@ bool SeasonDbWriter::WriteNoteRows(const std::string& date,
             Binder(figure_)
                 .Keys(date, v.key.venue, v.key.race)
                 .Int(v.key.horse)
-                .Text(figure.name)
+                .Text(NfkcText(figure.name))
                 .Number(v.value);
             if (!Step(figure_)) return false;
         }

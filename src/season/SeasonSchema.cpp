@@ -1,5 +1,9 @@
 #include "season/SeasonSchema.h"
 
+#include <string_view>
+#include <vector>
+
+#include "data/Nfkc.h"
 #include "items/ItemTable.h"
 #include "items/TidyCells.h"
 
@@ -13,6 +17,7 @@ std::string Quoted(const std::string& name) {
 std::string ItemColumns() {
     std::string out;
     for (int item = 2; item < kItemCount; ++item) {
+        // The first version's names; the step to version 6 renames them.
         const std::string name = kItemTable[item].longName;
         if (IsNumberItem(item))
             out += ",\n  " + Quoted(name) + " REAL";
@@ -25,6 +30,52 @@ std::string ItemColumns() {
 }
 
 }  // namespace
+
+const std::string& SeasonItemColumn(int item) {
+    // Made once: a reader names every column of every query through these.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < kItemCount; ++i) out.push_back(NfkcText(kItemTable[i].longName));
+        return out;
+    }();
+    static const std::string none;
+    return item >= 2 && item < kItemCount ? names[static_cast<std::size_t>(item)] : none;
+}
+
+namespace {
+
+constexpr std::string_view kCodeColumn = "(コード)";
+
+// The name a column has among `to` that it has among `from` (an item's, or its code's).
+std::string Renamed(const std::string& column, const std::string& (*from)(int),
+                    const std::string& (*to)(int)) {
+    const bool code = column.ends_with(kCodeColumn);
+    const std::string_view name =
+        std::string_view(column).substr(0, column.size() - (code ? kCodeColumn.size() : 0));
+    for (int item = 2; item < kItemCount; ++item)
+        if (name == from(item) && (!code || IsCodeItem(item)))
+            return to(item) + (code ? std::string(kCodeColumn) : std::string());
+    return column;
+}
+
+const std::string& LongName(int item) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < kItemCount; ++i) out.emplace_back(kItemTable[i].longName);
+        return out;
+    }();
+    return names[static_cast<std::size_t>(item)];
+}
+
+}  // namespace
+
+std::string SeasonColumnItemName(const std::string& column, int version) {
+    return version < 6 ? column : Renamed(column, SeasonItemColumn, LongName);
+}
+
+std::string SeasonItemNameColumn(const std::string& longName, int version) {
+    return version < 6 ? longName : Renamed(longName, LongName, SeasonItemColumn);
+}
 
 int SeasonItemColumnCount() {
     int n = 0;
@@ -182,6 +233,45 @@ constexpr const char* kFigures =
     ") WITHOUT ROWID;\n"
     "ALTER TABLE races ADD COLUMN 発走時刻 TEXT;\n";
 
+// Version 6: the column names of the tidy CSV (NFKC), and every text of the data and the
+// notes put into NFKC as the writer now gives them. A figure name that meets another one in
+// NFKC (ｽﾋﾟｰﾄﾞ, スピード) keeps one row of the runner, as a new export of the day would.
+std::string NfkcStep(bool texts) {
+    std::string out;
+    for (int item = 2; item < kItemCount; ++item) {
+        const std::string before = kItemTable[item].longName;
+        const std::string after = SeasonItemColumn(item);
+        if (before == after) continue;
+        out +=
+            "ALTER TABLE runners RENAME COLUMN " + Quoted(before) + " TO " + Quoted(after) + ";\n";
+        if (IsCodeItem(item))
+            out += "ALTER TABLE runners RENAME COLUMN " + Quoted(before + "(コード)") + " TO " +
+                   Quoted(after + "(コード)") + ";\n";
+    }
+    out += "ALTER TABLE odds RENAME COLUMN \"ｵｯｽﾞ\" TO \"オッズ\";\n";
+    if (!texts) return out;  // a new file's tables are empty
+    const auto update = [](const char* table, std::vector<std::string> columns,
+                           const char* verb = "UPDATE") {
+        std::string set;
+        for (const std::string& c : columns)
+            set += (set.empty() ? "" : ", ") + Quoted(c) + " = " + kSeasonNfkcFunction + "(" +
+                   Quoted(c) + ")";
+        return std::string(verb) + " " + table + " SET " + set + ";\n";
+    };
+    std::vector<std::string> runnerTexts = {"馬名"};
+    for (int item = 2; item < kItemCount; ++item)
+        if (!IsNumberItem(item)) runnerTexts.push_back(SeasonItemColumn(item));
+    out += update("races", {"場名", "発走", "レース名", "グレード", "コース", "条件", "規定",
+                            "タイトル", "発走行", "コース行", "条件行", "日時", "回次"});
+    out += update("runners", runnerTexts);
+    out += update("odds", {"券種"});
+    out += update("notes", {"馬名", "印", "メモ"});
+    out += update("race_notes", {"メモ"});
+    out += update("results", {"馬名", "状態"});
+    out += update("figures", {"指数"}, "UPDATE OR REPLACE");
+    return out;
+}
+
 }  // namespace
 
 std::string SeasonSchemaSteps(int from) {
@@ -192,5 +282,6 @@ std::string SeasonSchemaSteps(int from) {
     if (from < 3) steps += std::string(kHorseCodes) + "PRAGMA user_version = 3;\n";
     if (from < 4) steps += std::string(kResults) + "PRAGMA user_version = 4;\n";
     if (from < 5) steps += std::string(kFigures) + "PRAGMA user_version = 5;\n";
+    if (from < 6) steps += NfkcStep(from > 0) + "PRAGMA user_version = 6;\n";
     return steps;
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "data/DataArchive.h"
 #include "data/FileNames.h"
 #include "data/SettingsStore.h"
 
@@ -128,4 +129,19 @@ bool ReopensAtStart(SettingsStore& settings) {
 
 void SetReopensAtStart(SettingsStore& settings, bool reopen) {
     settings.SetInt(kSection, "ReopenAtStart", reopen ? 1 : 0);
+}
+
+std::vector<RecentFolder> RecentDayFolders(SettingsStore& settings) {
+    std::vector<RecentFolder> folders;
+    for (const RecentDay& day : LoadRecentDays(settings)) {
+        std::string file = day.runnerPath;
+        if (const std::optional<ArchivePath> split = SplitArchivePath(file)) file = split->archive;
+        const std::size_t slash = file.rfind('/');
+        if (slash == std::string::npos) continue;
+        std::string folder = slash == 0 ? std::string("/") : file.substr(0, slash);
+        bool known = false;
+        for (const RecentFolder& f : folders) known = known || f.folder == folder;
+        if (!known) folders.push_back({day.date, std::move(folder)});
+    }
+    return folders;
 }

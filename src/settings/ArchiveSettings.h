@@ -30,6 +30,13 @@ constexpr int kRecentDayCount = 8;
 std::vector<RecentDay> LoadRecentDays(SettingsStore& settings);
 // Puts the day first; an earlier entry of its date goes, and the ninth.
 void NoteRecentDay(SettingsStore& settings, const RecentDay& day);
+// The folders of the recent days, newest first, each once: where the runner file is, or the
+// archive holding it (a file dialog's places).
+struct RecentFolder {
+    std::string date;
+    std::string folder;
+};
+std::vector<RecentFolder> RecentDayFolders(SettingsStore& settings);
 
 // The race shown last on a day, as the race-choice lists name it (UTF-8: "05:東京", "11R").
 struct DayRace {

@@ -73,7 +73,7 @@ std::string CDataFilePage::BrowseFile(int row) {
 }
 
 void CDataFilePage::SetPath(int row, const std::string& native) {
-    SetShown(row, native, PathFromNative(native));
+    SetShown(row, native, ShownPath(native));
 }
 
 void CDataFilePage::SetSearchedPath(int row, const std::string& native,

@@ -110,7 +110,7 @@ CDlgArchiveFolders::CDlgArchiveFolders(const std::vector<std::string>& folders,
 }
 
 void CDlgArchiveFolders::AddItem(const std::string& folder) {
-    auto* item = new QListWidgetItem(QDir::toNativeSeparators(PathFromNative(folder)), list_);
+    auto* item = new QListWidgetItem(ShownPath(folder), list_);
     item->setData(kBytesRole, QByteArray::fromStdString(folder));
     item->setToolTip(item->text());
     // A folder that is not there now (an unplugged disk) stays, shown as such.

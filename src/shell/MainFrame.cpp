@@ -23,6 +23,7 @@
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
 #include "qt/UiThreadFills.h"
+#include "settings/ArchivePlaces.h"
 #include "settings/ArchiveSettings.h"
 #include "shell/CommandIds.h"
 #include "shell/GreyedPrompts.h"
@@ -41,6 +42,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
         setWindowIcon(SvgIcon(QStringLiteral(":/icons/kebario.svg"), QSize(32, 32)));
     quinellaForm_ = static_cast<std::int16_t>(settings_.GetInt("OzView", "RenType", 1));
     reopenAtStart_ = ReopensAtStart(settings_);
+    desktopDialogs_.SetPlaces([this] { return ArchivePlaces(settings_); });
 
     view_ = new CNuvraView(doc_, this);
     view_->setObjectName(QStringLiteral("nuvraView"));
@@ -56,6 +58,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     FillRecentDaysMenu();
     ShowPromptsOfGreyedEntries(this);
     CreateBars();
+    SetUpDayCommands();
     RestoreWindowState();
     previewPages_ = settings_.GetInt("Settings", "PreviewPages", 0);
     watchFiles_ = settings_.GetInt("Settings", "WatchFiles", 1) != 0;
@@ -275,5 +278,6 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
-    OpenDay(NativeFromLocalUrl(urls.first()));
+    const std::string native = NativeFromLocalUrl(urls.first());
+    if (!ImportDroppedCsv(native)) OpenDay(native);
 }

@@ -88,7 +88,7 @@ bool CMainFrame::OpenRecentDay(const std::string& date, const std::string& runne
             if (const ArchiveDay* day = walked.Find(date)) return OpenArchiveDay(*day);
         }
         SetStatusText(QStringLiteral("%1 のﾌｧｲﾙが見つかりません (%2)")
-                          .arg(DateShown(date), PathFromNative(runnerPath)));
+                          .arg(DateShown(date), ShownPath(runnerPath)));
         return false;
     }
     // Read before the day is opened: opening it notes its first race as shown.
@@ -294,9 +294,9 @@ void CMainFrame::FillRecentDaysMenu() {
         QAction* action = menu->addAction(
             QStringLiteral("&%1 %2  %3")
                 .arg(i + 1)
-                .arg(DateShown(day.date), PathFromNative(FileName(day.runnerPath))));
+                .arg(DateShown(day.date), ShownPath(FileName(day.runnerPath))));
         action->setObjectName(QStringLiteral("actionRecentDay%1").arg(i + 1));
-        action->setStatusTip(PathFromNative(day.runnerPath));
+        action->setStatusTip(ShownPath(day.runnerPath));
         connect(action, &QAction::triggered, this,
                 [this, day] { OpenRecentDay(day.date, day.runnerPath); });
     }

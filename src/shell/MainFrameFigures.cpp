@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -9,16 +11,46 @@
 #include "qt/QtText.h"
 #include "shell/DlgFigureList.h"
 #include "shell/MainFrame.h"
+#include "table/MarksCsv.h"
 
 // The fan's own figures: reading them from a CSV file into the user's store, and their list.
 
+namespace {
+
+// Where the figures' import last took a file from: the folder's bytes.
+constexpr const char* kImportSection = "Settings";
+constexpr const char* kFigureFolder = "FigureFolder";
+constexpr std::size_t kNamedRefusals = 5;  // a refused marks file names this many of its rows
+
+bool IsCsvName(const std::string& native) {
+    const std::string extension = std::filesystem::path(native).extension().string();
+    return extension.size() == 4 && extension[0] == '.' &&
+           std::tolower(static_cast<unsigned char>(extension[1])) == 'c' &&
+           std::tolower(static_cast<unsigned char>(extension[2])) == 's' &&
+           std::tolower(static_cast<unsigned char>(extension[3])) == 'v';
+}
+
+}  // namespace
+
 void CMainFrame::OnImportFigures() {
+    // In the folder of the last import while it is there.
+    std::string folder = settings_.GetText(kImportSection, kFigureFolder, "");
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) folder.clear();
     const std::optional<OpenChoice> chosen =
         dialogs_->ChooseOpenFile(this, QStringLiteral("自分の指数の読みこみ"),
-                                 QStringLiteral("CSVﾌｧｲﾙ (*.csv *.CSV);;すべてのﾌｧｲﾙ (*)"), {});
+                                 QStringLiteral("CSVﾌｧｲﾙ (*.csv *.CSV);;すべてのﾌｧｲﾙ (*)"), folder);
     if (!chosen) return;
+    const std::string chosenFolder =
+        std::filesystem::absolute(chosen->NativePath(), error).parent_path().string();
+    if (!error && !chosenFolder.empty() && chosenFolder != folder)
+        settings_.SetText(kImportSection, kFigureFolder, chosenFolder);
+    ImportFigures(*chosen);
+}
+
+void CMainFrame::ImportFigures(const OpenChoice& chosen) {
     std::string bytes;
-    if (!ReadImportCsv(*chosen, kMaxFigureCsvBytes, bytes)) return;
+    if (!ReadImportCsv(chosen, kMaxFigureCsvBytes, bytes)) return;
     BusyScope busy(*this);
     FigureDays days = ImportDays();
     const DayRunnersLookup lookup = days.Lookup();
@@ -80,4 +112,55 @@ FigureDays CMainFrame::ImportDays() {
 void CMainFrame::OnFigureList() {
     CDlgFigureList dialog(doc_, this);
     dialog.exec();
+}
+
+void CMainFrame::ImportMarks(const OpenChoice& chosen) {
+    std::string bytes;
+    if (!ReadImportCsv(chosen, kMaxFigureCsvBytes, bytes)) return;
+    const MarksCsvContent content = ParseMarksCsvBytes(bytes);
+    Notifier& notifier = doc_.GetNotifier();
+    if (!content.refused.empty()) {
+        std::string text;
+        for (std::size_t i = 0; i < content.refused.size() && i < kNamedRefusals; ++i)
+            text += std::to_string(content.refused[i].line) +
+                    " 行目: " + content.refused[i].reason.japanese + "\n";
+        if (content.refused.size() > kNamedRefusals)
+            text += "ほかに " + std::to_string(content.refused.size() - kNamedRefusals) + " 行\n";
+        notifier.NotifyUtf8(text + std::to_string(content.rows) + " 行中 " +
+                                std::to_string(content.refused.size()) +
+                                " 行を取りこめないため、何も書きこみませんでした。",
+                            NotifyIcon::Exclamation);
+        return;
+    }
+    UserStore* store = doc_.Store();
+    if (!store || !doc_.NotesWritable() || !store->PutNotes(content.runners, content.races)) {
+        notifier.NotifyUtf8("印・メモを保存できませんでした。何も書きこんでいません。\n" +
+                                (store ? store->LastError() : std::string()),
+                            NotifyIcon::Exclamation);
+        return;
+    }
+    doc_.ReloadNotes();
+    UpdateCommandStates();
+    notifier.NotifyUtf8(std::to_string(content.rows) + " 行を取りこみました (馬の印・メモ " +
+                            std::to_string(content.runners.size()) + "、レースのメモ " +
+                            std::to_string(content.races.size()) + ")。拒否 0 行。",
+                        NotifyIcon::Information);
+}
+
+bool CMainFrame::ImportDroppedCsv(const std::string& native) {
+    if (!IsCsvName(native)) return false;
+    const OpenChoice chosen{PathFromNative(native), native};
+    // The heading alone tells the two apart: the figures' CSV takes any heading with the keys.
+    std::string head;
+    {
+        std::ifstream file(native, std::ios::binary);
+        head.resize(4096);
+        file.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    }
+    if (head.find('\n') != std::string::npos && HasMarksCsvHeading(head))
+        ImportMarks(chosen);
+    else
+        ImportFigures(chosen);
+    return true;
 }

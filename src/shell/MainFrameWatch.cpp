@@ -20,7 +20,7 @@ namespace {
 
 // What the status bar says of a reading that failed; what was loaded stays.
 QString ReloadFailureText(const DataReload& reload, const std::string& path) {
-    const QString name = PathFromNative(FileName(path));
+    const QString name = ShownPath(FileName(path));
     if (reload.noRecords)
         return QStringLiteral("%1 にﾃﾞｰﾀがありません。読みこんであったﾃﾞｰﾀのままです。").arg(name);
     if (reload.cause == FileErrorCause::FileChanged)
@@ -114,7 +114,7 @@ void CMainFrame::ReloadDayFile(int type, ReloadReport& report) {
         return;
     }
     file->awaited = false;
-    report.read << PathFromNative(FileName(file->path));
+    report.read << ShownPath(FileName(file->path));
     report.places += places;
     report.raceGone = report.raceGone || !reload.sameRace;
     if (type == kKya || !reload.sameRace) ShowDocumentChoice();

@@ -23,26 +23,39 @@ namespace fs = std::filesystem;
 namespace {
 
 // Why the system refused, in the user's words.
-std::string ErrnoText(int error) {
+BilingualText ErrnoText(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-            return "権限がありません";
+            return {"権限がありません", "permission denied"};
         case EROFS:
-            return "読み取り専用のディスクです";
+            return {"読み取り専用のディスクです", "a read-only disk"};
         case ENOSPC:
         case EDQUOT:
-            return "ディスクがいっぱいです";
+            return {"ディスクがいっぱいです", "the disk is full"};
         case ENOTDIR:
         case EEXIST:
-            return "途中にフォルダーでないファイルがあります";
+            return {"途中にフォルダーでないファイルがあります",
+                    "a file that is not a folder stands in the path"};
         case EFBIG:
-            return "ファイルが大きすぎます";
+            return {"ファイルが大きすぎます", "the file is too large"};
         case EIO:
-            return "ディスクの読み書きに失敗しました";
+            return {"ディスクの読み書きに失敗しました", "the disk could not be read or written"};
+        case ELOOP:
+            return {"ｼﾝﾎﾞﾘｯｸﾘﾝｸが輪になっています", "the symbolic links go round in a loop"};
         default:
-            return "エラー番号 " + std::to_string(error);
+            return {"エラー番号 " + std::to_string(error),
+                    "error " + std::to_string(error) + ": " + std::strerror(error)};
     }
+}
+
+// " (reason)" after a text, in each language; nothing without a reason.
+BilingualText WithReason(BilingualText text, int error) {
+    if (!error) return text;
+    const BilingualText reason = ErrnoText(error);
+    text.japanese += " (" + reason.japanese + ")";
+    text.english += " (" + reason.english + ")";
+    return text;
 }
 
 bool DiskFull(int code, int error) {
@@ -50,9 +63,12 @@ bool DiskFull(int code, int error) {
            ((code & 0xFF) == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT));
 }
 
-const char* const kReadOnly = "保存先に書きこめません (読み取り専用)。";
-const char* const kKept = "それまでの印とメモはそのままです。";
-const char* const kFiguresKept = "それまでの指数はそのままです。";
+const BilingualText kReadOnly{"保存先に書きこめません (読み取り専用)。",
+                              "the store cannot be written (it is read-only)."};
+const BilingualText kKept{"それまでの印とメモはそのままです。",
+                          "The marks and memos kept before are unchanged."};
+const BilingualText kFiguresKept{"それまでの指数はそのままです。",
+                                 "The figures kept before are unchanged."};
 
 // Now as the figures' list shows it, "2026-12-19 10:42" in local time.
 std::string LocalMinute() {
@@ -65,36 +81,43 @@ std::string LocalMinute() {
 }
 
 // The user's words for what an SQLite call reported.
-std::string Describe(int code, int error, const char* detail, const std::string& path) {
+BilingualText Describe(int code, int error, const char* detail, const std::string& path) {
     if (DiskFull(code, error))
-        return "ディスクがいっぱいで保存できません。空きを作ってからやり直してください。";
+        return {"ディスクがいっぱいで保存できません。空きを作ってからやり直してください。",
+                "the disk is full; make room and try again."};
     switch (code & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return "ほかのプログラムが保存先を使っていて、待ちきれませんでした。しばらくしてから"
-                   "やり直してください。";
+            return {
+                "ほかのプログラムが保存先を使っていて、待ちきれませんでした。しばらくしてから"
+                "やり直してください。",
+                "another program kept the store busy for too long; try again later."};
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_AUTH:
             return kReadOnly;
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-            return "保存先のファイルが壊れているか、ケバリオのものではありません: " + path +
-                   "\nファイルは変更せずにそのまま残してあります。";
+            return {"保存先のファイルが壊れているか、ケバリオのものではありません: " + path +
+                        "\nファイルは変更せずにそのまま残してあります。",
+                    "the store is damaged or is not ケバリオ's: " + path +
+                        "; the file was left as it is."};
         case SQLITE_CANTOPEN: {
             // A link that points nowhere says only ENOENT: name the link and its target.
-            std::error_code fault;
-            if (std::filesystem::is_symlink(path, fault) && !std::filesystem::exists(path, fault)) {
-                const std::string target = std::filesystem::read_symlink(path, fault).string();
-                return "保存先を開けません: " + path + " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " + target +
-                       " がありません。";
-            }
-            return "保存先を開けません: " + path + (error ? " (" + ErrnoText(error) + ")" : "");
+            if (std::optional<BilingualText> link = SqliteUserStore::BrokenLink(path))
+                return {"保存先を開けません: " + link->japanese,
+                        "cannot open the store: " + link->english};
+            return WithReason({"保存先を開けません: " + path, "cannot open the store: " + path},
+                              error);
         }
-        case SQLITE_IOERR:
-            return "保存先の読み書きに失敗しました (" + ErrnoText(error) + ")。";
+        case SQLITE_IOERR: {
+            const BilingualText reason = ErrnoText(error);
+            return {"保存先の読み書きに失敗しました (" + reason.japanese + ")。",
+                    "the store could not be read or written (" + reason.english + ")."};
+        }
         default:
-            return std::string("保存先のエラーです: ") + (detail ? detail : "");
+            return {std::string("保存先のエラーです: ") + (detail ? detail : ""),
+                    std::string("store error: ") + (detail ? detail : "")};
     }
 }
 
@@ -178,8 +201,25 @@ constexpr const char* kSchemaV5 =
     " PRIMARY KEY (race_date, venue, race, horse)) WITHOUT ROWID;"
     "PRAGMA user_version = 5;";
 
-const char* const kHorsesKept = "それまでの馬の覚え書きと注目馬はそのままです。";
-const char* const kResultsKept = "それまでの成績はそのままです。";
+// Days keyed by the year of their file's name: earlier programs read "99" as 2099, so a day
+// of 1999 was kept under 2099. No day of 2070 or later has been run yet, so every such key is
+// one of those and moves back a century; a key whose 19xx place is already taken (an import
+// that named the year itself) stays where it is, so that neither note is lost.
+constexpr const char* kSchemaV6 =
+    "UPDATE OR IGNORE runner_notes SET race_date = '19' || substr(race_date, 3)"
+    " WHERE race_date BETWEEN '2070' AND '2099-99';"
+    "UPDATE OR IGNORE race_notes SET race_date = '19' || substr(race_date, 3)"
+    " WHERE race_date BETWEEN '2070' AND '2099-99';"
+    "UPDATE OR IGNORE figure_values SET race_date = '19' || substr(race_date, 3)"
+    " WHERE race_date BETWEEN '2070' AND '2099-99';"
+    "UPDATE OR IGNORE results SET race_date = '19' || substr(race_date, 3)"
+    " WHERE race_date BETWEEN '2070' AND '2099-99';"
+    "PRAGMA user_version = 6;";
+
+const BilingualText kHorsesKept{"それまでの馬の覚え書きと注目馬はそのままです。",
+                                "The horse notes and the watch list kept before are unchanged."};
+const BilingualText kResultsKept{"それまでの成績はそのままです。",
+                                 "The results kept before are unchanged."};
 
 int ColourNumber(Rgb colour) {
     return colour.r << 16 | colour.g << 8 | colour.b;
@@ -192,6 +232,28 @@ Rgb ColourOfNumber(int number) {
 }
 
 }  // namespace
+
+std::optional<BilingualText> SqliteUserStore::BrokenLink(const std::string& path) {
+    // The path itself, or the first folder above it that is there in some form.
+    for (fs::path at = path; !at.empty() && at != at.root_path(); at = at.parent_path()) {
+        struct stat own {};
+        if (::lstat(at.c_str(), &own) != 0) continue;  // missing: what holds it may be a link
+        struct stat followed {};
+        if (!S_ISLNK(own.st_mode) || ::stat(at.c_str(), &followed) == 0) return std::nullopt;
+        const bool loop = errno == ELOOP;
+        std::error_code fault;
+        const std::string link = at.string();
+        const std::string target = fs::read_symlink(at, fault).string();
+        if (loop)
+            return BilingualText{link + " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " + target +
+                                     " をたどるとﾘﾝｸが輪になっています。",
+                                 link + " is a symbolic link to " + target +
+                                     ", and the links from there go round in a loop."};
+        return BilingualText{link + " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " + target + " がありません。",
+                             link + " is a symbolic link to " + target + ", which does not exist."};
+    }
+    return std::nullopt;
+}
 
 SqliteUserStore::SqliteUserStore(std::string path) : path_(std::move(path)) {}
 
@@ -266,13 +328,20 @@ bool SqliteUserStore::Execute(const char* sql) {
 
 StoreState SqliteUserStore::OpenFile() {
     if (!Sqlite()) {
-        error_ = "SQLite (libsqlite3.so.0) を読みこめません。印とメモは使えません。";
+        error_ = {"SQLite (libsqlite3.so.0) を読みこめません。印とメモは使えません。",
+                  "SQLite (libsqlite3.so.0) cannot be loaded; marks and memos are not available."};
         return StoreState::Unavailable;
     }
     struct stat st {};
     if (::stat(path_.c_str(), &st) != 0) {
         if (errno != ENOENT) {
-            error_ = "保存先を開けません: " + path_ + " (" + ErrnoText(errno) + ")";
+            const int error = errno;
+            if (std::optional<BilingualText> link = BrokenLink(path_))
+                error_ = {"保存先を開けません: " + link->japanese,
+                          "cannot open the store: " + link->english};
+            else
+                error_ = WithReason(
+                    {"保存先を開けません: " + path_, "cannot open the store: " + path_}, error);
             return StoreState::Unavailable;
         }
         const fs::path folder = fs::path(path_).parent_path();
@@ -280,8 +349,14 @@ StoreState SqliteUserStore::OpenFile() {
         if (!folder.empty() && !fs::is_directory(folder, ec)) {
             fs::create_directories(folder, ec);
             if (ec) {
-                error_ = "保存先のフォルダーを作れません: " + folder.string() + " (" +
-                         ErrnoText(ec.value()) + ")";
+                // A link on the way that points nowhere is named with where it points.
+                if (std::optional<BilingualText> link = BrokenLink(folder.string()))
+                    error_ = {"保存先のフォルダーを作れません: " + link->japanese,
+                              "cannot make the store's folder: " + link->english};
+                else
+                    error_ = WithReason({"保存先のフォルダーを作れません: " + folder.string(),
+                                         "cannot make the store's folder: " + folder.string()},
+                                        ec.value());
                 return StoreState::Unavailable;
             }
         }
@@ -290,12 +365,14 @@ StoreState SqliteUserStore::OpenFile() {
         return OpenWritable(0);
     }
     if (S_ISDIR(st.st_mode)) {
-        error_ = "保存先がフォルダーになっています: " + path_;
+        error_ = {"保存先がフォルダーになっています: " + path_,
+                  "the store's path is a folder: " + path_};
         return StoreState::Unavailable;
     }
     if (!S_ISREG(st.st_mode)) return Damaged();
     if (::access(path_.c_str(), R_OK) != 0) {
-        error_ = "保存先を開けません: " + path_ + " (" + ErrnoText(errno) + ")";
+        error_ =
+            WithReason({"保存先を開けません: " + path_, "cannot open the store: " + path_}, errno);
         return StoreState::Unavailable;
     }
     return OpenExisting();
@@ -390,8 +467,10 @@ StoreState SqliteUserStore::OpenExisting() {
     if (!blank && !ours) return Damaged();
     stampId_ = application == 0;
     if (version > kSchemaVersion) {
-        error_ = "保存先は新しい版のケバリオで作られています (版 " + std::to_string(version) +
-                 ")。印とメモは読むだけにします。";
+        error_ = {"保存先は新しい版のケバリオで作られています (版 " + std::to_string(version) +
+                      ")。印とメモは読むだけにします。",
+                  "the store was made by a newer ケバリオ (version " + std::to_string(version) +
+                      "); its notes are only read."};
         return StoreState::ReadOnly;
     }
     // An older store can still be read: its figures are only missing.
@@ -449,6 +528,7 @@ bool SqliteUserStore::Migrate() {
     if (version < 3 && !Execute(kSchemaV3)) return false;
     if (version < 4 && !Execute(kSchemaV4)) return false;
     if (version < 5 && !Execute(kSchemaV5)) return false;
+    if (version < 6 && !Execute(kSchemaV6)) return false;
     if (!Execute("PRAGMA application_id = 1262637647")) return false;  // kApplicationId
     stampId_ = false;
     figureTables_ = true;
@@ -626,24 +706,27 @@ bool SqliteUserStore::Readable() {
 
 // IMMEDIATE: the write lock is taken (or waited for) before anything is read, so two programs
 // writing at once take turns instead of one failing mid-transaction.
-bool SqliteUserStore::BeginWrite(const char* kept) {
+bool SqliteUserStore::BeginWrite(const BilingualText& kept) {
     if (Open() != StoreState::Ready) {
         // The reason the store is read-only or unavailable stays in error_.
         if (error_.empty()) error_ = kReadOnly;
         return false;
     }
     if (Execute("BEGIN IMMEDIATE")) return true;
-    error_ += "\n";
-    error_ += kept;
+    AddKept(kept);
     return false;
 }
 
-bool SqliteUserStore::Commit(bool ok, const char* kept) {
+bool SqliteUserStore::Commit(bool ok, const BilingualText& kept) {
     if (ok && Sqlite()->exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     Fail();
-    error_ += "\n";
-    error_ += kept;
+    AddKept(kept);
     return false;
+}
+
+void SqliteUserStore::AddKept(const BilingualText& kept) {
+    error_.japanese += "\n" + kept.japanese;
+    error_.english += " " + kept.english;
 }
 
 std::vector<FigureInfo> SqliteUserStore::Figures() {
@@ -775,7 +858,7 @@ bool SqliteUserStore::DeleteFigure(const std::string& name) {
     const int step = ok ? figureId.Bind(1, name).Step() : SQLITE_ERROR;
     if (step == SQLITE_DONE) {
         Sqlite()->exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        error_ = "指数「" + name + "」はありません。";
+        error_ = {"指数「" + name + "」はありません。", "there is no figure named " + name + "."};
         return false;
     }
     ok = step == SQLITE_ROW;
@@ -929,8 +1012,10 @@ bool SqliteUserStore::PutWatchKinds(const std::vector<WatchKind>& kinds) {
             used.Reset();
             if (horses > 0) {
                 Sqlite()->exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-                error_ = "注目馬のいる種類は名前を消せません (" + std::to_string(horses) +
-                         " 頭)。先に種類を変えてください。";
+                error_ = {"注目馬のいる種類は名前を消せません (" + std::to_string(horses) +
+                              " 頭)。先に種類を変えてください。",
+                          "a kind with horses on the watch list (" + std::to_string(horses) +
+                              ") keeps its name; change their kind first."};
                 return false;
             }
         }
@@ -967,7 +1052,8 @@ bool SqliteUserStore::PutWatched(const std::vector<WatchedHorse>& horses) {
     const std::vector<WatchKind> kinds = WatchKinds();
     for (const WatchedHorse& horse : horses)
         if (!FindWatchKind(kinds, horse.kind)) {
-            error_ = "注目馬の種類 " + std::to_string(horse.kind) + " は使われていません。";
+            error_ = {"注目馬の種類 " + std::to_string(horse.kind) + " は使われていません。",
+                      "watch-list kind " + std::to_string(horse.kind) + " is not in use."};
             return false;
         }
     if (!BeginWrite(kHorsesKept)) return false;

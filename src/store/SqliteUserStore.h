@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "data/BilingualText.h"
 #include "data/UserStore.h"
 
 struct sqlite3;
@@ -43,14 +45,19 @@ class SqliteUserStore : public UserStore {
     std::vector<RunnerResult> ResultsOf(const std::string& date) override;
     bool PutResults(const ResultsImport& import) override;
     std::map<std::string, int> ResultCountsByDay() override;
-    std::string LastError() const override { return error_; }
+    std::string LastError() const override { return error_.japanese; }
+    // The same failure in both of the command line's languages.
+    const BilingualText& LastFailure() const { return error_; }
+    // What is wrong when the path, or a folder on the way to it, is a symbolic link that
+    // leads nowhere (its target missing, or links in a loop): the link and its target named.
+    static std::optional<BilingualText> BrokenLink(const std::string& path);
 
     const std::string& Path() const { return path_; }
     // How long a write waits for another program's write to end (before or after Open).
     void SetBusyTimeout(int milliseconds);
 
     // The schema this program writes (PRAGMA user_version).
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
     // PRAGMA application_id of a ケバリオ store ("KBRO").
     static constexpr int kApplicationId = 0x4B42524F;
     static constexpr int kBusyTimeoutMs = 3000;
@@ -64,8 +71,10 @@ class SqliteUserStore : public UserStore {
     bool Migrate();
     bool Execute(const char* sql);
     bool Readable();
-    bool BeginWrite(const char* kept);
-    bool Commit(bool ok, const char* kept);
+    bool BeginWrite(const BilingualText& kept);
+    bool Commit(bool ok, const BilingualText& kept);
+    // What a failed write left as it was, after the reason.
+    void AddKept(const BilingualText& kept);
     bool Fail();
     void OnFailure(int code);
     StoreState Damaged();
@@ -80,5 +89,5 @@ class SqliteUserStore : public UserStore {
     bool horseTables_ = false;   // horse_notes, watch_kinds and watch_list (from version 4)
     bool resultTable_ = false;   // results (from version 5)
     bool stampId_ = false;       // a store of ours made without the application id
-    std::string error_;
+    BilingualText error_;
 };

@@ -47,9 +47,14 @@ std::optional<int> Venue(std::string_view text) {
     return code;
 }
 
-// "11R", "1R" or "11".
+// A race label as --table takes it, with or without its R: "11R", "1R", "11", and the
+// labels a day may have besides (race codes under 10): "0R", "00R", "-3R". The number is the
+// notes' key, the code's last two digits with its sign.
 std::optional<int> Race(std::string_view text) {
     if (!text.empty() && (text.back() == 'R' || text.back() == 'r')) text.remove_suffix(1);
+    if (text.size() == 2 && text[0] == '-' && text[1] >= '1' && text[1] <= '9')
+        return -(text[1] - '0');
+    if (text == "0" || text == "00") return 0;
     return Number(text);
 }
 
@@ -69,16 +74,43 @@ std::string MarksVenueText(int venue) {
     return TwoDigits(venue);
 }
 
-std::string MarksCsvLine(const RunnerNote& note) {
+std::string MarksRaceText(int race) {
+    return (race < 0 ? std::to_string(race) : TwoDigits(race)) + "R";
+}
+
+std::map<std::pair<int, int>, std::string> MarksRaceLabels(std::span<const RunnerRecord> runners) {
+    std::map<std::pair<int, int>, std::string> labels;
+    std::int32_t last = 0;
+    std::int16_t lastVenue = -1;
+    for (const RunnerRecord& r : runners) {
+        // A race's runners stand together: its label is made once.
+        if (r.venueCode == lastVenue && r.raceCode == last) continue;
+        lastVenue = r.venueCode;
+        last = r.raceCode;
+        labels.try_emplace({r.venueCode / 10, static_cast<int>(r.raceCode % 100)},
+                           RaceLabel(r.raceCode));
+    }
+    return labels;
+}
+
+namespace {
+
+std::string RaceField(int race, std::string_view label) {
+    return label.empty() ? MarksRaceText(race) : CsvField(std::string(label));
+}
+
+}  // namespace
+
+std::string MarksCsvLine(const RunnerNote& note, std::string_view raceLabel) {
     return CsvField(note.key.date) + "," + CsvField(MarksVenueText(note.key.venue)) + "," +
-           TwoDigits(note.key.race) + "R," + std::to_string(note.key.horse) + "," +
+           RaceField(note.key.race, raceLabel) + "," + std::to_string(note.key.horse) + "," +
            CsvField(note.horseName) + "," + CsvField(note.horseCode) + "," + MarkSymbol(note.mark) +
            "," + CsvField(note.memo) + "\n";
 }
 
-std::string MarksCsvLine(const RaceNote& note) {
+std::string MarksCsvLine(const RaceNote& note, std::string_view raceLabel) {
     return CsvField(note.key.date) + "," + CsvField(MarksVenueText(note.key.venue)) + "," +
-           TwoDigits(note.key.race) + "R,,,,," + CsvField(note.memo) + "\n";
+           RaceField(note.key.race, raceLabel) + ",,,,," + CsvField(note.memo) + "\n";
 }
 
 const std::string& RaceMemosCsvHeader() {
@@ -86,9 +118,9 @@ const std::string& RaceMemosCsvHeader() {
     return header;
 }
 
-std::string RaceMemoCsvLine(const RaceNote& note) {
+std::string RaceMemoCsvLine(const RaceNote& note, std::string_view raceLabel) {
     return CsvField(note.key.date) + "," + CsvField(MarksVenueText(note.key.venue)) + "," +
-           TwoDigits(note.key.race) + "R," + CsvField(note.memo) + "\n";
+           RaceField(note.key.race, raceLabel) + "," + CsvField(note.memo) + "\n";
 }
 
 MarksCsvContent ParseMarksCsv(std::string_view utf8) {
@@ -222,4 +254,14 @@ MarksCsvContent ParseMarksCsvBytes(std::string_view bytes) {
         return content;
     }
     return ParseMarksCsv(DecodeCsvBytes(bytes));
+}
+
+bool HasMarksCsvHeading(std::string_view bytes) {
+    if (CsvEncodingFault(bytes)) return false;
+    const std::size_t end = bytes.find('\n');
+    std::string first = DecodeCsvBytes(bytes.substr(0, end));
+    while (!first.empty() && (first.back() == '\r' || first.back() == '\n')) first.pop_back();
+    std::string heading = MarksCsvHeader();
+    heading.pop_back();
+    return first == heading || first == kOldHeading;
 }

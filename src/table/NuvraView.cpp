@@ -65,6 +65,7 @@ CNuvraView::CNuvraView(CNuvraDoc& doc, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     backgroundColour_ = palette().color(QPalette::Disabled, QPalette::Text);
+    tablePainter_.SetTopRanksShown(true);
 
     markStrip_ = new CMarkStrip(doc_, *this);
     connect(markStrip_, &CMarkStrip::rowClicked, this, &CNuvraView::OnMarkCellClicked);

@@ -18,12 +18,14 @@ std::string Shown(const std::string& sjis) {
 }  // namespace
 
 std::vector<std::vector<std::string>> ShownTableCells(const CNuvraDoc& doc,
-                                                      const std::vector<int>& columnItems) {
+                                                      const std::vector<int>& columnItems,
+                                                      bool notes) {
     std::vector<std::vector<std::string>> cells;
     std::vector<std::string>& headings = cells.emplace_back();
     headings.push_back("印");
     headings.push_back(Shown(BracketHeading()));
     for (int item : columnItems) headings.push_back(Shown(ItemHeading(item)));
+    if (notes) headings.push_back("メモ");
     for (std::size_t i = 0; i < doc.Rows().size(); ++i) {
         const int row = static_cast<int>(i);
         std::vector<std::string>& line = cells.emplace_back();
@@ -31,6 +33,7 @@ std::vector<std::vector<std::string>> ShownTableCells(const CNuvraDoc& doc,
         const std::int16_t bracket = doc.Rows()[i].bracketNumber;
         line.push_back(bracket != kMissing ? std::to_string(bracket) : std::string());
         for (int item : columnItems) line.push_back(Shown(FormatItem(doc, row, item).text));
+        if (notes) line.push_back(doc.HorseMemoOf(row));
     }
     return cells;
 }
@@ -48,7 +51,8 @@ std::string TabSeparated(const std::vector<std::vector<std::string>>& cells) {
 }
 
 std::string HtmlTable(const std::vector<std::vector<std::string>>& cells) {
-    std::string out = "<table>\n";
+    // Without the character set a spreadsheet may read the bytes in the locale's code page.
+    std::string out = "<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n";
     for (std::size_t r = 0; r < cells.size(); ++r) {
         const char* tag = r == 0 ? "th" : "td";
         out += "<tr>";
@@ -68,6 +72,11 @@ std::string HtmlTable(const std::vector<std::vector<std::string>>& cells) {
                     case '"':
                         out += "&quot;";
                         break;
+                    case '\r':
+                        break;  // a CRLF is one break
+                    case '\n':
+                        out += "<br>";
+                        break;
                     default:
                         out += c;
                 }
@@ -76,5 +85,5 @@ std::string HtmlTable(const std::vector<std::vector<std::string>>& cells) {
         }
         out += "</tr>\n";
     }
-    return out + "</table>\n";
+    return out + "</table>\n</body></html>\n";
 }

@@ -133,3 +133,27 @@ void AppendTableRow(const CNuvraDoc& doc, const std::vector<int>& columnItems, i
 std::string BuildTableCsv(const CNuvraDoc& doc, const std::vector<int>& columnItems, bool notes) {
     return TableHeader(columnItems, notes) + TableRows(doc, columnItems, "", notes);
 }
+
+void AppendTableRowUtf8(const CNuvraDoc& doc, const std::vector<int>& columnItems, int row,
+                        std::string_view lead, bool notes, std::string& out) {
+    thread_local std::string sjis;  // kept: a day's table is written row by row
+    sjis.clear();
+    AppendTableRow(doc, columnItems, row, lead, false, sjis);
+    sjis.pop_back();  // the line end, after the notes
+    AppendUtf8FromSjis(sjis, out);
+    if (notes) {
+        out += ',';
+        out += MarkSymbol(doc.MarkOf(row));
+        out += ',';
+        AppendCsvField(doc.HorseMemoOf(row), out);
+    }
+    out += '\n';
+}
+
+std::string BuildTableCsvUtf8(const CNuvraDoc& doc, const std::vector<int>& columnItems,
+                              bool notes) {
+    std::string out = Utf8FromSjis(TableHeader(columnItems, notes));
+    for (std::size_t i = 0; i < doc.Rows().size(); ++i)
+        AppendTableRowUtf8(doc, columnItems, static_cast<int>(i), "", notes, out);
+    return out;
+}

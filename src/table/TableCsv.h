@@ -35,3 +35,10 @@ std::string TableRows(const CNuvraDoc& doc, const std::vector<int>& columnItems,
 // One of those rows appended to out, for a table written as it is made.
 void AppendTableRow(const CNuvraDoc& doc, const std::vector<int>& columnItems, int row,
                     std::string_view lead, bool notes, std::string& out);
+// The same row in UTF-8 (lead still Shift-JIS), for what is printed as UTF-8: the notes are
+// appended as they are kept, so that a memo's characters outside Shift-JIS stay.
+void AppendTableRowUtf8(const CNuvraDoc& doc, const std::vector<int>& columnItems, int row,
+                        std::string_view lead, bool notes, std::string& out);
+// BuildTableCsv in UTF-8, its notes as they are kept.
+std::string BuildTableCsvUtf8(const CNuvraDoc& doc, const std::vector<int>& columnItems,
+                              bool notes = false);

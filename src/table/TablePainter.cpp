@@ -112,7 +112,9 @@ std::vector<TableCell> CTablePainter::Draw(QPainter& painter, const CNuvraDoc& d
             if (static_cast<std::size_t>(i) < rowSlots.size() &&
                 changes->Changed(rowSlots[i], columns[j]))
                 DrawChangeSign(painter, cell);
-            DrawCellText(painter, cell, FormatItem(doc, i, columns[j]),
+            DrawCellText(painter, cell,
+                         topRanksShown_ ? FormatShownItem(doc, i, columns[j])
+                                        : FormatItem(doc, i, columns[j]),
                          CellAlignment(j, columns[j]), metrics);
             if (j == 0) DrawBracketBox(painter, cell, doc.Rows()[i].bracketNumber);
         }

@@ -40,6 +40,10 @@ class CTablePainter {
   public:
     explicit CTablePainter(QColor headerColour);
 
+    // The window's table shows the top ranks of the figure and rank columns in colour
+    // (FormatShownItem); off, every cell is as printed.
+    void SetTopRanksShown(bool shown) { topRanksShown_ = shown; }
+
     // Draws with a painter already mapped to 0.1 mm units and returns the header cells, one
     // per column in display order. The window gives the cells changed by a reading again, of
     // the race shown: they carry a sign in their corner.
@@ -67,5 +71,6 @@ class CTablePainter {
                       ItemAlign align, const QFontMetricsF& metrics);
 
     QColor headerColour_;
+    bool topRanksShown_ = false;
     std::unordered_map<std::string, LaidOutText> textCache_;
 };

@@ -2,6 +2,7 @@
 
 #include "data/FixedText.h"
 #include "data/Marks.h"
+#include "data/Nfkc.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "data/Venues.h"
@@ -64,8 +65,8 @@ std::vector<int> TidyItems(const std::vector<int>& items) {
 std::string TidyTableHeader(const std::vector<int>& items, bool codes, bool notes) {
     std::string out = "日付,場コード,場名,レース,馬番,馬名,馬コード,枠番";
     for (int item : TidyItems(items)) {
-        const std::string name = FindItem(item) ? std::string(kItemTable[item].longName)
-                                                : Utf8FromSjis(ItemLongName(item));
+        const std::string name = NfkcText(FindItem(item) ? std::string(kItemTable[item].longName)
+                                                         : Utf8FromSjis(ItemLongName(item)));
         out += "," + TidyField(name);
         if (codes && IsCodeItem(item)) out += "," + TidyField(name + kCodeSuffix);
     }
@@ -125,7 +126,7 @@ void AppendTidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, bo
             out += ',';
             out += MarkSymbol(doc.MarkOf(row));
             out += ',';
-            AppendTidyField(doc.HorseMemoOf(row), out);
+            AppendTidyField(NfkcText(doc.HorseMemoOf(row)), out);
         }
         out += '\n';
     }
@@ -162,7 +163,7 @@ std::string TidyOddsCsv(const CNuvraDoc& doc, const RaceOdds& odds) {
 }
 
 std::string TidyOddsHeader() {
-    return "日付,場コード,場名,レース,券種,馬番,相手馬番,ｵｯｽﾞ\n";
+    return "日付,場コード,場名,レース,券種,馬番,相手馬番,オッズ\n";
 }
 
 std::string TidyOddsRows(const CNuvraDoc& doc, const RaceOdds& odds) {
@@ -188,9 +189,9 @@ std::string TidyMarksHeader() {
 
 std::string TidyNoteRow(const RunnerNote& note) {
     return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) +
-           std::to_string(note.key.horse) + "," +
-           TidyField(std::string(TrimBlanks(note.horseName))) + "," + TidyField(note.horseCode) +
-           "," + MarkSymbol(note.mark) + "," + TidyField(note.memo) + "\n";
+           std::to_string(note.key.horse) + "," + TidyField(NfkcText(TrimBlanks(note.horseName))) +
+           "," + TidyField(note.horseCode) + "," + MarkSymbol(note.mark) + "," +
+           TidyField(NfkcText(note.memo)) + "\n";
 }
 
 std::string TidyRaceMemosHeader() {
@@ -198,5 +199,6 @@ std::string TidyRaceMemosHeader() {
 }
 
 std::string TidyNoteRow(const RaceNote& note) {
-    return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) + TidyField(note.memo) + "\n";
+    return TidyRaceKeys(note.key.date, note.key.venue, note.key.race) +
+           TidyField(NfkcText(note.memo)) + "\n";
 }

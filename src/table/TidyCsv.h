@@ -9,9 +9,9 @@ struct RaceOdds;
 struct RaceNote;
 struct RunnerNote;
 
-// The analysis form of the tables (--tidy), in UTF-8: a header of unique names, the
-// keys first (日付 as 2026-12-19, 場コード 05, 場名 東京, レース 11, 馬番 3), texts trimmed,
-// missing values empty, numbers plain decimals with a dot, codes as their texts (with
+// The analysis form of the tables (--tidy), in UTF-8 and NFKC (data/Nfkc.h): a header of unique
+// names, the keys first (日付 as 2026-12-19, 場コード 05, 場名 東京, レース 11, 馬番 3), texts
+// trimmed, missing values empty, numbers plain decimals with a dot, codes as their texts (with
 // --codes also as numbers in a column beside). The display forms are left as they are.
 
 // The table's columns: the keys, 馬名, 馬コード (eight digits, empty for a horse without a
@@ -33,7 +33,7 @@ std::string TidyRacesHeader(bool codes);
 std::string TidyRaceRow(const CNuvraDoc& doc, bool codes);
 
 // The current race's base odds: 券種 (単勝, 複勝, 馬連 or 枠連), 馬番, 相手馬番 (of a pair),
-// ｵｯｽﾞ; odds of 0 are missing.
+// オッズ; odds of 0 are missing.
 std::string TidyOddsCsv(const CNuvraDoc& doc, const RaceOdds& odds);
 // The same in two parts: the header, and the rows.
 std::string TidyOddsHeader();

@@ -140,7 +140,7 @@ TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
     EXPECT_EQ(Query(db, "SELECT count(*) FROM runners"), std::to_string(2 * kSampleRunners));
     // The keys and the values of the tidy form: a trimmed name, numbers, a code and its text.
     EXPECT_EQ(Query(db,
-                    "SELECT 馬名, \"IDM(KYA)\", 脚質ｺｰﾄﾞ, \"脚質ｺｰﾄﾞ(コード)\" FROM runners "
+                    "SELECT 馬名, \"IDM(KYA)\", 脚質コード, \"脚質コード(コード)\" FROM runners "
                     "WHERE 日付 = '2026-12-19' AND 場コード = 5 AND レース = 1 AND 馬番 = 1"),
               "ヨルキング|44.2|自在|6");
     EXPECT_EQ(Query(db,
@@ -148,11 +148,11 @@ TEST_F(ExportDbTest, DaysRacesRunnersOddsAndNotes) {
                     "場コード = 5 AND レース = 11"),
               "15:25|2300|芝/内周/左周|12");
     EXPECT_EQ(Query(db,
-                    "SELECT 券種, ｵｯｽﾞ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
+                    "SELECT 券種, オッズ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
                     "AND レース = 11 AND 馬番 = 1 AND 相手馬番 = 0 ORDER BY 券種"),
               "単勝|33.3\n複勝|" +
                   Query(db,
-                        "SELECT ｵｯｽﾞ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
+                        "SELECT オッズ FROM odds WHERE 日付 = '2026-12-19' AND 場コード = 5 "
                         "AND レース = 11 AND 券種 = '複勝' AND 馬番 = 1"));
     EXPECT_EQ(Query(db, "SELECT 馬名, 印, メモ, 馬コード FROM notes"),
               "ヨルキング|◎|先行|24100000");
@@ -243,6 +243,63 @@ TEST_F(ExportDbTest, AFileOfVersion2IsMigratedKeepingItsRows) {
             std::string("馬コード\n") + (table == std::string("runners") ? lastBefore : "メモ"))
             << table;
     EXPECT_EQ(Query(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'runners_code'"), "1");
+}
+
+// A file of version 5 takes the names and texts of a new export: the tidy CSV's.
+TEST_F(ExportDbTest, AFileOfVersion5TakesTheNfkcNamesAndTexts) {
+    const std::string db = dir_.Path("v5.sqlite");
+    const std::string steps = SeasonSchemaSteps(0);
+    const std::string fifth = "PRAGMA user_version = 5;\n";
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(
+        Sqlite()->open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
+    const std::string make =
+        "BEGIN;" + steps.substr(0, steps.find(fifth) + fifth.size()) +
+        "INSERT INTO days VALUES ('2026-12-01', '／ＫＹＢ261201.txt', 1, 1);"
+        "INSERT INTO races (日付, 場コード, レース, 頭数, 条件, レース名) VALUES "
+        "('2026-12-01', 5, 1, 1, '３歳未勝利', 'ﾃｽﾄ①');"
+        "INSERT INTO runners (日付, 場コード, レース, 馬番, 馬名, 脚質ｺｰﾄﾞ, \"脚質ｺｰﾄﾞ(コード)\", "
+        "\"総合指数(ＴＹ)\") VALUES ('2026-12-01', 5, 1, 1, 'ﾖﾙｷﾝｸﾞ', 'ﾌﾞﾘﾝｶｰ', 3, 57.5);"
+        "INSERT INTO odds VALUES ('2026-12-01', 5, 1, '単勝', 1, 0, 3.3);"
+        "INSERT INTO notes VALUES ('2026-12-01', 5, 1, 1, 'ﾖﾙｷﾝｸﾞ', '◎', 'ｽﾛｰ１', NULL);"
+        "INSERT INTO race_notes VALUES ('2026-12-01', 5, 1, 'Ａ');"
+        "INSERT INTO figures VALUES ('2026-12-01', 5, 1, 1, 'ｽﾋﾟｰﾄﾞ', 1), "
+        "('2026-12-01', 5, 1, 1, 'スピード', 2);"
+        "COMMIT;";
+    ASSERT_EQ(Sqlite()->exec(handle, make.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << Sqlite()->errmsg(handle);
+    Sqlite()->close_v2(handle);
+
+    Result r = Run("--export-db " + db + " --incremental " + Days("days", {"261219"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Query(db, "PRAGMA user_version"), "6");
+    const std::string old = "WHERE 日付 = '2026-12-01'";
+    EXPECT_EQ(Query(db, "SELECT 条件, レース名 FROM races " + old), "3歳未勝利|テスト1");
+    EXPECT_EQ(Query(db,
+                    "SELECT 馬名, 脚質コード, \"脚質コード(コード)\", \"総合指数(TY)\" "
+                    "FROM runners " +
+                        old),
+              "ヨルキング|ブリンカー|3|57.5");
+    EXPECT_EQ(Query(db, "SELECT 券種, オッズ FROM odds " + old), "単勝|3.3");
+    EXPECT_EQ(Query(db, "SELECT 馬名, 印, メモ FROM notes " + old), "ヨルキング|◎|スロー1");
+    EXPECT_EQ(Query(db, "SELECT メモ FROM race_notes " + old), "A");
+    EXPECT_EQ(Query(db, "SELECT 指数, count(*) FROM figures " + old + " GROUP BY 指数"),
+              "スピード|1");
+    // A path is the file system's, not a text to clean.
+    EXPECT_EQ(Query(db, "SELECT ファイル FROM days " + old), "／ＫＹＢ261201.txt");
+    // The new day's rows are those of a new file, under the same names.
+    const std::string fresh = dir_.Path("fresh.sqlite");
+    ASSERT_EQ(Run("--export-db " + fresh + " " + Days("days2", {"261219"})).status, 0);
+    const std::string day = " WHERE 日付 = '2026-12-19' ORDER BY 1, 2, 3, 4";
+    for (const char* table : {"runners", "races"}) {
+        const std::string sql = std::string("SELECT * FROM ") + table + day;
+        EXPECT_EQ(Query(db, sql), Query(fresh, sql)) << table;
+        const std::string columns =
+            std::string("SELECT group_concat(name) FROM pragma_table_info('") + table + "')";
+        EXPECT_EQ(Query(db, columns), Query(fresh, columns)) << table;
+    }
+    EXPECT_NE(Query(fresh, "SELECT count(*) FROM races WHERE 条件 LIKE '3歳%'"), "0");
 }
 
 TEST_F(ExportDbTest, FailingDaysAreReportedAndSkipped) {
@@ -429,7 +486,7 @@ TEST_F(ExportDbTest, ADayInAnArchive) {
     // The same rows as from the plain files.
     for (const char* sql : {"SELECT count(*), total(距離) FROM races",
                             "SELECT count(*), total(\"IDM(TY)\") FROM runners",
-                            "SELECT count(*), total(ｵｯｽﾞ) FROM odds"})
+                            "SELECT count(*), total(オッズ) FROM odds"})
         EXPECT_EQ(Query(db, sql), Query(other, sql)) << sql;
     EXPECT_NE(Query(db, "SELECT count(*) FROM odds"), "0");
     EXPECT_EQ(Query(db, "SELECT 書庫, count(*) FROM day_files GROUP BY 書庫"), zip + "|5");

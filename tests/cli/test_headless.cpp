@@ -598,6 +598,49 @@ const std::string kDayNotes = kOldMarksHeader +
                               "2026-12-19,05,2,5,X,×,\n"
                               "2026-12-20,05:東京,01R,2,アオゾラ,○,\n";
 
+// A race is named in the marks as the day names it, whatever its label (race codes under 10
+// give 5R, 0R, -3R), and the import takes every label --table takes: an export comes back
+// unchanged, and each race it names is one --table finds. A memo keeps what Shift-JIS lacks.
+TEST_F(HeadlessTest, MarksNameTheRacesAsTheDayLabelsThem) {
+    std::string kya;
+    for (const char* race : {"-00003", "000000", "000005", "265311"})
+        for (int h = 1; h <= 6; ++h) kya += RunnerLine(race, h, "X", " 40.0");
+    const std::string day = Write("KYA261219.txt", kya);
+    Result taken =
+        Run("--import-marks " + Write("labels.csv", kMarksHeader + "2026-12-19,05,-3R,1,X,,◎,馬🐎\n"
+                                                                   "2026-12-19,05,0r,2,X,,○,\n"
+                                                                   "2026-12-19,05,5,3,X,,▲,\n"
+                                                                   "2026-12-19,05,5R,,,,,五\n"
+                                                                   "2026-12-19,05,11,4,X,,△,\n"));
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    const Result all = Run("--marks --all " + day);
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, kMarksHeader +
+                           "2026-12-19,05:東京,-3R,1,X,,◎,馬🐎\n"
+                           "2026-12-19,05:東京,0R,2,X,,○,\n"
+                           "2026-12-19,05:東京,5R,,,,,五\n"
+                           "2026-12-19,05:東京,5R,3,X,,▲,\n"
+                           "2026-12-19,05:東京,11R,4,X,,△,\n");
+    EXPECT_EQ(Run("--race-memos 05 5R " + day).out,
+              "日付,開催場所,レース番号,メモ\n2026-12-19,05:東京,5R,五\n");
+    ASSERT_EQ(Run("--import-marks " + Write("again.csv", all.out), "data2").status, 0);
+    EXPECT_EQ(Run("--marks --all " + day, "data2").out, all.out);
+    const struct {
+        const char* label;
+        int row;
+        const char* mark;
+    } races[] = {{"-3R", 0, "◎,馬🐎"}, {"0R", 1, "○,"}, {"5R", 2, "▲,"}, {"11R", 3, "△,"}};
+    for (const auto& r : races) {
+        Result table = Run(std::string("--table 05 ") + r.label + " --columns 0 --marks " + day);
+        ASSERT_EQ(table.status, 0) << r.label << ": " << table.err;
+        const auto lines = Lines(table.out);
+        ASSERT_EQ(lines.size(), 7u) << table.out;
+        EXPECT_EQ(lines[1 + r.row],
+                  std::to_string(r.row + 1) + "," + std::to_string(r.row + 1) + "," + r.mark)
+            << r.label;
+    }
+}
+
 TEST_F(HeadlessTest, MarksRoundTripThroughAnotherDataFolder) {
     const std::string day = SmallDay();
     const Result plain = Run("--table 05 01R --columns 0,1 " + day);
@@ -751,8 +794,8 @@ TEST_F(HeadlessTest, TidyTableHasKeysAndPlainValues) {
     auto rows = CsvRows(one.out);
     ASSERT_EQ(rows.size(), 7u) << one.out;
     EXPECT_EQ(rows[0], (std::vector<std::string>{"日付", "場コード", "場名", "レース", "馬番",
-                                                 "馬名", "馬コード", "枠番", "IDM(KYA)", "脚質ｺｰﾄﾞ",
-                                                 "脚質ｺｰﾄﾞ(コード)"}));
+                                                 "馬名", "馬コード", "枠番", "IDM(KYA)",
+                                                 "脚質コード", "脚質コード(コード)"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"2026-12-19", "05", "東京", "1", "1", "アオゾラ",
                                                  "05100023", "1", "50.0", "", "0"}));
     EXPECT_EQ(rows[3][5], "Comma, \"Q\"");  // a blank style is code 0, which has no text
@@ -776,7 +819,7 @@ TEST_F(HeadlessTest, TidyTableHasKeysAndPlainValues) {
     ASSERT_EQ(races.status, 0) << races.err;
     EXPECT_EQ(races.out,
               "日付,場コード,場名,レース,発走,レース名,グレード,距離,コース,条件,規定,頭数\n"
-              "2026-12-19,05,東京,1,09:55,,,1200,芝/内周/右周,３歳未勝利,,6\n"
+              "2026-12-19,05,東京,1,09:55,,,1200,芝/内周/右周,3歳未勝利,,6\n"
               "2026-12-19,05,東京,2,,,,,,,,5\n");
 
     // --bom puts the mark before either form, and changes nothing else.
@@ -823,7 +866,8 @@ TEST_F(HeadlessTest, ImportRefusesTheWholeFileForABadRow) {
         {"2026-02-30,05:東京,01R,2,A,○,\n", "line 3: bad date \"2026-02-30\""},
         {"2026-12-19,05:中山,01R,2,A,○,\n", "line 3: bad venue \"05:中山\""},
         {"2026-12-19,東京,01R,2,A,○,\n", "line 3: bad venue \"東京\""},
-        {"2026-12-19,05,0R,2,A,○,\n", "line 3: bad race number \"0R\""},
+        // 0R is a label a day may have (race code 0); no day has 100R.
+        {"2026-12-19,05,100R,2,A,○,\n", "line 3: bad race number \"100R\""},
         {"2026-12-19,05,01R,x,A,○,\n", "line 3: bad horse number \"x\""},
         {"2026-12-19,05,01R,2,A,○\n", "line 3: 6 columns, 7 expected"},
         {"2026-12-19,05,01R,1,A,○,\n", "line 3: the same runner as line 2"},
@@ -860,6 +904,28 @@ TEST_F(HeadlessTest, ImportRefusesTheWholeFileForABadRow) {
 }
 
 // A store that is no database is left as it is, and the commands say they cannot use it.
+// A link at the store's path to a store that is not there (a disk not mounted) is named with
+// where it points, in both languages; its notes are not taken for none, nothing is made.
+TEST_F(HeadlessTest, MarksOfAStoreBehindALinkToNowhere) {
+    const std::string day = SmallDay();
+    const std::string folder = dir_.Path("data") + "/Tarnowe/ケバリオ";
+    fs::create_directories(folder);
+    const std::string target = dir_.Path("unmounted/notes.sqlite");
+    fs::create_symlink(target, folder + "/notes.sqlite");
+    const std::string japanese = folder + "/notes.sqlite はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " + target;
+    const std::string english =
+        "/notes.sqlite is a symbolic link to " + target + ", which does not exist";
+    for (const std::string& args :
+         {"--import-marks " + Write("notes.csv", kDayNotes), "--marks --all " + day}) {
+        Result r = Run(args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_NE(r.err.find(japanese), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(english), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("エラー番号"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir_.Path("unmounted")));
+}
+
 TEST_F(HeadlessTest, MarksOfADamagedStore) {
     const std::string day = SmallDay();
     const std::string folder = dir_.Path("data") + "/Tarnowe/ケバリオ";

@@ -124,19 +124,12 @@ TEST_F(ResultsCommand, ExitStatuses) {
     EXPECT_EQ(Run("--import-results good.csv days").status, 0);
 }
 
-// The generator's season, kept as a fan keeps it (plain, month folders, archives): each day's
-// results match their runners and are taken with nothing refused.
+// The generator's season, kept as a fan keeps it (plain, month folders, archives) and named by
+// its folder alone: each day's results match their runners and are taken with nothing refused.
 TEST_F(ResultsCommand, AGeneratedSeasonsResultsImportCleanly) {
     const std::string season = dir_.Path("season");
     ASSERT_EQ(RunShell(KEBARIO_GEN " --season 4 --out '" + season + "'").status, 0);
-    std::string places = "'" + season + "'";
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(season)) {
-        const std::string name = e.path().filename().string();
-        if ((e.is_directory() && e.path().parent_path().filename() != "season" &&
-             name != "results") ||
-            name.ends_with(".zip") || name.ends_with(".lzh"))
-            places += " '" + e.path().string() + "'";
-    }
+    const std::string places = "'" + season + "'";
     std::vector<std::string> files;
     for (const fs::directory_entry& e : fs::directory_iterator(season + "/results"))
         files.push_back(e.path().string());

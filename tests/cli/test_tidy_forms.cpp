@@ -135,16 +135,17 @@ TEST_F(TidyFormsTest, HeavyTrackWithoutDataIsEmptyInBothForms) {
     const std::vector<std::string> lines = Lines(tidy.out);
     ASSERT_EQ(lines.size(), 4u) << tidy.out;
     EXPECT_EQ(lines[0],
-              "日付,場コード,場名,レース,馬番,馬名,馬コード,枠番,重適性ｺｰﾄﾞ,"
-              "重適性ｺｰﾄﾞ(コード)");
+              "日付,場コード,場名,レース,馬番,馬名,馬コード,枠番,重適性コード,"
+              "重適性コード(コード)");
     // A blank field reads as code 0, as for every code item.
     EXPECT_TRUE(lines[1].ends_with(",,0")) << lines[1];
     EXPECT_TRUE(lines[2].ends_with(",,9")) << lines[2];
     EXPECT_TRUE(lines[3].ends_with(",得意,1")) << lines[3];
-    EXPECT_EQ(Query(ExportDb(day),
-                    "SELECT 馬番, quote(重適性ｺｰﾄﾞ), quote(\"重適性ｺｰﾄﾞ(コード)\") FROM runners "
-                    "WHERE レース = 1 ORDER BY 馬番"),
-              "1|NULL|0\n2|NULL|9\n3|'得意'|1");
+    EXPECT_EQ(
+        Query(ExportDb(day),
+              "SELECT 馬番, quote(重適性コード), quote(\"重適性コード(コード)\") FROM runners "
+              "WHERE レース = 1 ORDER BY 馬番"),
+        "1|NULL|0\n2|NULL|9\n3|'得意'|1");
     // The table keeps its "---" for no data.
     const Result shown = Run("--table 05 01R --columns 0,1,22 '" + day + "'");
     ASSERT_EQ(shown.status, 0) << shown.err;
@@ -180,8 +181,8 @@ TEST_F(TidyFormsTest, RaceNamesLoseOnlyTheirPaddingAndRulesTheirOuterSlashes) {
     ASSERT_EQ(lines.size(), 3u) << tidy.out;
     EXPECT_EQ(lines[1],
               "2026-12-19,05,東京,1,09:55,湖畔 ハンデキャップ,,1200,芝/内周/右周,"
-              "３歳未勝利,牝馬限定/○特指,3");
-    EXPECT_EQ(lines[2], "2026-12-19,05,東京,2,09:55,湖畔,,1200,芝/内周/右周,３歳未勝利,○指,1");
+              "3歳未勝利,牝馬限定/○特指,3");
+    EXPECT_EQ(lines[2], "2026-12-19,05,東京,2,09:55,湖畔,,1200,芝/内周/右周,3歳未勝利,○指,1");
     EXPECT_EQ(Query(ExportDb(day), "SELECT レース, レース名, 規定 FROM races ORDER BY レース"),
               "1|湖畔 ハンデキャップ|牝馬限定/○特指\n2|湖畔|○指");
     // The display form keeps its slashes.
@@ -273,7 +274,7 @@ TEST_F(TidyFormsTest, TheGuideListsTheItemsAsTheProgramDoes) {
     ASSERT_EQ(lines.size(), 57u);  // the header and items 0 to 55
     EXPECT_EQ(lines[0], "番号,見出し,名前,種類,ファイル");
     EXPECT_EQ(lines[1], "0,馬枠,馬番/枠,数,KYA");
-    EXPECT_EQ(lines[22 + 1], "22,重適,重適性ｺｰﾄﾞ,コード,KYA");
+    EXPECT_EQ(lines[22 + 1], "22,重適,重適性コード,コード,KYA");
     EXPECT_EQ(lines[35 + 1], "35,騎手名,騎手名,文字,KYB");
     EXPECT_EQ(lines[44 + 1], "44,CID素,CID素点,数,JO");
     EXPECT_EQ(lines[55 + 1], "55,馬具,馬具変更情報,コード,TY");

@@ -15,8 +15,8 @@ except ImportError:
 
 KEBARIO, SAMPLES = sys.argv[1], sys.argv[2]
 # The columns whose values are texts: the names, the code items, the keys' venue name.
-TEXTS = {"場名", "馬名", "騎手名", "調教師名", "調教師所属", "上昇度", "脚質ｺｰﾄﾞ", "距離適性ｺｰﾄﾞ",
-         "矢印ｺｰﾄﾞ", "厩舎評価ｺｰﾄﾞ", "蹄ｺｰﾄﾞ", "重適性ｺｰﾄﾞ", "クラスｺｰﾄﾞ", "ブリンカ", "見習い区分",
+TEXTS = {"場名", "馬名", "騎手名", "調教師名", "調教師所属", "上昇度", "脚質コード", "距離適性コード",
+         "矢印コード", "厩舎評価コード", "蹄コード", "重適性コード", "クラスコード", "ブリンカ", "見習い区分",
          "馬具変更情報", "日付", "印", "メモ", "馬コード"}
 KEYS = ["日付", "場コード", "レース", "馬番"]
 # The horse's code is an identity of eight digits: read as a text, its leading zeros kept.
@@ -99,9 +99,19 @@ try:
     check((runners.groupby(["日付", "場コード", "レース"]).size()
            == runners.groupby(["日付", "場コード", "レース"])["頭数"].first()).all(),
           "runners per race")
+    # The texts are NFKC: a filter in ASCII digits finds the races of three-year-olds, and no
+    # text or heading keeps a half-width katakana or a full-width letter or digit.
+    check(races["条件"].str.startswith("3歳", na=False).any(), "a filter on 3歳")
+    wide = r"[\uFF10-\uFF19\uFF21-\uFF3A\uFF41-\uFF5A\uFF61-\uFF9F]"
+    check("総合指数(TY)" in joined.columns, "NFKC headings")
+    check(not any(pd.Series(list(joined.columns)).str.contains(wide)), "no wide or half-width heading")
+    for frame in (joined, races):
+        for name in frame.columns:
+            if frame[name].dtype == object:
+                check(not frame[name].str.contains(wide, na=False).any(), "NFKC texts in " + name)
 
     odds = pd.read_csv(run(["--odds", "05", "11R", "--tidy", days[0]], work + "/odds.csv"))
-    check(pd.api.types.is_float_dtype(odds["ｵｯｽﾞ"]), "odds are numbers")
+    check(pd.api.types.is_float_dtype(odds["オッズ"]), "odds are numbers")
     win = odds[odds["券種"] == "単勝"].drop(columns=["券種", "相手馬番", "場名"])
     withOdds = tables[0].reset_index().merge(win, on=KEYS, validate="one_to_one")
     check(len(withOdds) == len(win) > 0, "the win odds join on the keys")

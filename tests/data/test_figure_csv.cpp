@@ -80,6 +80,18 @@ TEST(FigureCsv, RecognisesEveryKeyHeadingAndForm) {
     }
 }
 
+// A six-digit date takes its century as the data files' names do.
+TEST(FigureCsv, ASixDigitDateTakesTheCenturyOfTheFileNames) {
+    for (const auto& [text, date] : {std::pair{"991219", "1999-12-19"},
+                                     {"701219", "1970-12-19"},
+                                     {"691219", "2069-12-19"},
+                                     {"001219", "2000-12-19"}}) {
+        Days days;
+        days.Read(std::string("日付,場,R,馬番,S\n") + text + ",05,11,7,1\n");
+        EXPECT_EQ(days.asked.count(date), 1u) << text;
+    }
+}
+
 TEST(FigureCsv, KeyFormsThatNameNoRunner) {
     const char* rows[] = {
         "2026-12-19,05:中山,11,7",  // a code with another venue's name

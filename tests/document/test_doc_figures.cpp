@@ -8,7 +8,9 @@
 #include "CoreTestSupport.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
+#include "items/CodeTexts.h"
 #include "items/Columns.h"
+#include "table/CellFormat.h"
 
 namespace {
 
@@ -93,6 +95,40 @@ TEST_F(Figures, RanksShareTiesAndLeaveMissingValuesUnranked) {
     doc.SortByItem(false, rank, true);
     EXPECT_EQ(Down(rank).substr(0, 4), "4=- ");
     EXPECT_EQ(Down(rank).substr(Down(rank).size() - 4), "8=7 ");
+}
+
+// In the window the top three of a figure or a rank column stand out in the code tables' high
+// colours; ties share them, and the sheet's and the CSV's cell (FormatItem) stays white.
+TEST_F(Figures, TopRanksShowInTheHighColours) {
+    const Rgb top = kTopValueColour, high = kHighValueColour;
+    // By horse: speed ranks 4 1 6 - 3 1 5 7, IDM ranks 4 1 6 5 3 1 6 8.
+    const struct {
+        int column;
+        Rgb colours[8];
+    } cases[] = {
+        {speed, {kWhite, top, kWhite, kWhite, high, top, kWhite, kWhite}},
+        {RankColumnOf(speed), {kWhite, top, kWhite, kWhite, high, top, kWhite, kWhite}},
+        {RankColumnOf(5), {kWhite, top, kWhite, kWhite, high, top, kWhite, kWhite}},
+        {5, {kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite}},  // IDM itself
+        {FigureColumn("他の日"), {kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite}},
+    };
+    // In a sorted order too: the colour goes with the horse.
+    for (bool sorted : {false, true}) {
+        if (sorted) {
+            ASSERT_TRUE(doc.SortByItem(true, speed, true));
+        }
+        for (const auto& c : cases) {
+            for (int row = 0; row < static_cast<int>(doc.Rows().size()); ++row) {
+                const int horse = doc.Rows()[row].horseNumber / 10;
+                const CellText shown = FormatShownItem(doc, row, c.column);
+                EXPECT_EQ(shown.colour, c.colours[horse - 1]) << c.column << " horse " << horse;
+                EXPECT_EQ(shown.text, FormatItem(doc, row, c.column).text);
+                EXPECT_EQ(FormatItem(doc, row, c.column).colour, kWhite);
+            }
+        }
+    }
+    // A code table's own colours are left as they are.
+    EXPECT_EQ(ColumnRank(doc, 0, 11), 0);
 }
 
 TEST_F(Figures, AnImportIsSeenAfterTheFiguresAreReadAgain) {

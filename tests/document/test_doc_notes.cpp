@@ -98,6 +98,50 @@ TEST_F(Notes, UndoTakesBackTheChangesInTurn) {
     EXPECT_FALSE(doc.CanUndoNote());
 }
 
+// One ◎ per race: ◎ on another horse moves it there, the first keeps its memo, and one undo
+// brings both back; another race's ◎ stays. Turned off, a race may hold two.
+TEST_F(Notes, OneHonmeiPerRaceMovesItAndOneUndoBringsBothBack) {
+    doc.SetOneHonmeiPerRace(true);
+    ASSERT_TRUE(doc.SetMark(0, Mark::Honmei));
+    ASSERT_TRUE(doc.SetHorseMemo(0, "本命候補"));
+    doc.ChooseRace("12R");
+    ASSERT_TRUE(doc.SetMark(4, Mark::Honmei));
+    doc.ChooseRace("11R");
+    ASSERT_TRUE(doc.SetMark(2, Mark::Taikou));
+    const int writes = store.writes;
+
+    ASSERT_TRUE(doc.SetMark(2, Mark::Honmei));
+    EXPECT_EQ(doc.MarkOf(0), Mark::None);
+    EXPECT_EQ(doc.HorseMemoOf(0), "本命候補");
+    EXPECT_EQ(doc.MarkOf(2), Mark::Honmei);
+    EXPECT_EQ(store.runners[(RunnerKey{"2026-12-19", 5, 11, 1})].mark, Mark::None);
+    EXPECT_EQ(store.runners[(RunnerKey{"2026-12-19", 5, 11, 3})].mark, Mark::Honmei);
+    EXPECT_EQ(store.runners[(RunnerKey{"2026-12-19", 5, 12, 5})].mark, Mark::Honmei);
+    EXPECT_EQ(store.writes, writes + 2);
+
+    ASSERT_TRUE(doc.UndoNote());
+    EXPECT_EQ(doc.MarkOf(0), Mark::Honmei);
+    EXPECT_EQ(doc.HorseMemoOf(0), "本命候補");
+    EXPECT_EQ(doc.MarkOf(2), Mark::Taikou);
+    EXPECT_EQ(store.runners[(RunnerKey{"2026-12-19", 5, 11, 3})].mark, Mark::Taikou);
+    // The next undo is the step before the move: ○ on horse 3.
+    ASSERT_TRUE(doc.UndoNote());
+    EXPECT_EQ(doc.MarkOf(2), Mark::None);
+    EXPECT_EQ(doc.MarkOf(0), Mark::Honmei);
+
+    // ◎ again on the horse that has it moves nothing.
+    ASSERT_TRUE(doc.SetMark(0, Mark::Honmei));
+    EXPECT_EQ(doc.MarkOf(0), Mark::Honmei);
+
+    doc.SetOneHonmeiPerRace(false);
+    ASSERT_TRUE(doc.SetMark(5, Mark::Honmei));
+    EXPECT_EQ(doc.MarkOf(0), Mark::Honmei);
+    EXPECT_EQ(doc.MarkOf(5), Mark::Honmei);
+    ASSERT_TRUE(doc.UndoNote());
+    EXPECT_EQ(doc.MarkOf(5), Mark::None);
+    EXPECT_EQ(doc.MarkOf(0), Mark::Honmei);
+}
+
 // What another program wrote after the window read the day (an import, another window) stays
 // when the window changes the other part, and shows; taking the change back takes back only
 // the window's own.
@@ -235,7 +279,10 @@ TEST(RaceDateOfRunnerFile, FromTheNameOfTheFile) {
         const char* date;
     } cases[] = {
         {"/d/KYA261219.txt", "2026-12-19"},
-        {"KYB990101.txt", "2099-01-01"},
+        {"KYB990101.txt", "1999-01-01"},
+        {"KYA700101.txt", "1970-01-01"},
+        {"KYA691231.txt", "2069-12-31"},
+        {"KYA000101.txt", "2000-01-01"},
         {"/d/KYA261219b.txt", "2026-12-19"},
         {"/261219/runners.txt", ""},
         {"/d/KYA261319.txt", ""},
@@ -244,6 +291,38 @@ TEST(RaceDateOfRunnerFile, FromTheNameOfTheFile) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(RaceDateOfRunnerFile(c.path), c.date) << c.path;
+}
+
+// A name has two digits of the year; the day's programme (BA), when it is of that day, has four.
+TEST_F(Notes, TheDayTakesItsYearFromTheProgrammeOfThatDay) {
+    const struct {
+        const char* name;     // the runner file's date
+        const char* program;  // the programme's date and time, "" for no BA file
+        const char* date;
+    } cases[] = {
+        {"990101", "", "1999-01-01"},
+        {"990101", "199901011540", "1999-01-01"},
+        {"650101", "", "2065-01-01"},
+        {"650101", "196501011540", "1965-01-01"},
+        {"650101", "196501021540", "2065-01-01"},  // the programme of another day
+        {"650101", "  6501011540", "2065-01-01"},  // no year in it
+    };
+    store.runners[{"1965-01-01", 5, 11, 1}] = {{"1965-01-01", 5, 11, 1}, "HORSE1", Mark::Renka, ""};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.program);
+        doc.Day().programs.clear();
+        Read(Runners(), c.name);
+        if (*c.program) {
+            std::string line(95, ' ');
+            line.replace(0, 8, "05265311");
+            line.replace(8, 12, c.program);
+            const std::string path = dir.File(std::string("BA") + c.name + ".txt", line + "\r\n");
+            ASSERT_TRUE(doc.ReadDataFile(path, kBa));
+        }
+        EXPECT_EQ(doc.RaceDate(), c.date);
+        // The notes are the dated day's.
+        EXPECT_EQ(doc.MarkOf(0), c.date == std::string("1965-01-01") ? Mark::Renka : Mark::None);
+    }
 }
 
 TEST(Marks, SymbolsAndNumbersGoBothWays) {

@@ -295,11 +295,14 @@ TEST(FileErrorMessage, NamesTheWholePathAndTheCause) {
          "/dev/zero はﾃﾞﾊﾞｲｽです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
         {FileErrorCause::NotRegularFile, "/s",
          "/s は通常のﾌｧｲﾙではありません。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
-        // Bytes that are not UTF-8 are named, and the characters after them stay.
+        // A part that is not UTF-8 reads as Shift-JIS where it decodes, as U+FFFD where
+        // neither does; the characters after it stay.
         {FileErrorCause::IsFolder, "/d/x\xFF/KYA261219.txt",
-         "/d/x\\xFF/KYA261219.txt はﾌｫﾙﾀﾞです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
-        {FileErrorCause::FileNotFound, "/\xE9t\xE9/\xE3\x81/競",
-         "/\\xE9t\\xE9/\\xE3\\x81/競 が見つかりませんでした。"},
+         "/d/x\uFFFD/KYA261219.txt はﾌｫﾙﾀﾞです。ﾃﾞｰﾀﾌｧｲﾙを選択して下さい。"},
+        {FileErrorCause::FileNotFound, "/\x8B\xA3\x94\x6E/\xFF\xFE/競",
+         "/競馬/\uFFFD\uFFFD/競 が見つかりませんでした。"},
+        {FileErrorCause::FileNotFound, "/\x8B\xA3\x94\x6E\x8B",
+         "/競馬\uFFFD が見つかりませんでした。"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8FromSjis(FileErrorMessage(c.cause, c.path)), c.utf8) << c.utf8;

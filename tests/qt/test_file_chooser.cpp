@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -47,6 +50,14 @@ struct Folder {
     }
 };
 
+QListWidget* PlacesOf(CFileChooserDlg& dialog) {
+    return dialog.findChild<QListWidget*>(QStringLiteral("placeList"));
+}
+QStringList PlaceLabels(CFileChooserDlg& dialog) {
+    QStringList labels;
+    for (int i = 0; i < PlacesOf(dialog)->count(); ++i) labels << PlacesOf(dialog)->item(i)->text();
+    return labels;
+}
 QTreeWidget* ListOf(CFileChooserDlg& dialog) {
     return dialog.findChild<QTreeWidget*>(QStringLiteral("fileList"));
 }
@@ -129,6 +140,108 @@ class TestFileChooser : public QObject {
 
     // The folder mode: folders only; the folder shown, or the one picked (by its bytes beside
     // one that shows alike), is chosen; a typed name that is no folder is refused.
+    // "競馬" in code page 932: listed, entered, typed and chosen in Japanese, opened by its bytes.
+    void shiftJisNamesShowInJapanese() {
+        Folder f;
+        const std::string keiba = f.Sub("\x8B\xA3\x94\x6E");
+        const std::string runner = keiba + "/\x83\x65\x83\x58\x83\x67KYB261219.txt";
+        std::ofstream(runner) << std::string(2150, 'x');
+        f.File("KYB261219.txt");
+        CFileChooserDlg dialog(CFileChooserDlg::Mode::Open, QStringLiteral("競争馬ﾃﾞｰﾀを選択"),
+                               kRunnerFilters);
+        dialog.SetPlaces({{QStringLiteral("競馬"), keiba}});
+        dialog.SetInitialPath(runner);
+        dialog.resize(760, 420);
+        const QString shownFolder = PathFromNative(f.root) + QStringLiteral("/競馬");
+        QCOMPARE(EditOf(dialog, "locationEdit")->text(), shownFolder);
+        QCOMPARE(Shown(dialog), QStringList({QStringLiteral("テストKYB261219.txt")}));
+        QCOMPARE(EditOf(dialog, "fileNameEdit")->text(), QStringLiteral("テストKYB261219.txt"));
+        QCOMPARE(ListOf(dialog)->topLevelItem(0)->text(1), QStringLiteral("2.1 KB"));
+        SaveShot(dialog, "files-chooser-shift-jis");
+        // Up, and the folder is listed in Japanese; typed back in the location field, it opens.
+        QTest::keyClick(ListOf(dialog), Qt::Key_Backspace);
+        QCOMPARE(Shown(dialog),
+                 QStringList({QStringLiteral("競馬"), QStringLiteral("KYB261219.txt")}));
+        QLineEdit* location = EditOf(dialog, "locationEdit");
+        location->setText(shownFolder);
+        QTest::keyClick(location, Qt::Key_Return);
+        QCOMPARE(QByteArray::fromStdString(dialog.Folder()), QByteArray::fromStdString(keiba));
+        EditOf(dialog, "fileNameEdit")->setText(QStringLiteral("テストKYB261219.txt"));
+        Accept(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(QByteArray::fromStdString(dialog.ChosenPath()), QByteArray::fromStdString(runner));
+    }
+
+    // Home first, then the places given that are folders, each once; a click goes there.
+    void placesAreListedAndGoneTo() {
+        Folder f;
+        const std::string keiba = f.Sub("\x8B\xA3\x94\x6E");
+        const std::string day = f.Sub("2026");
+        CFileChooserDlg dialog(CFileChooserDlg::Mode::Open, QStringLiteral("t"), kRunnerFilters);
+        dialog.SetPlaces({{QStringLiteral("競馬"), keiba},
+                          {QStringLiteral("2026-12-19 2026"), day},
+                          {QStringLiteral("again"), keiba + "/"},
+                          {QStringLiteral("gone"), f.Path("nothing")},
+                          {QStringLiteral("relative"), "2026"}});
+        dialog.SetInitialPath(f.root);
+        QCOMPARE(PlaceLabels(dialog), QStringList({QStringLiteral("ﾎｰﾑ"), QStringLiteral("競馬"),
+                                                   QStringLiteral("2026-12-19 2026")}));
+        QCOMPARE(PlacesOf(dialog)->item(1)->toolTip(),
+                 PathFromNative(f.root) + QStringLiteral("/競馬"));
+        QListWidget* places = PlacesOf(dialog);
+        QTest::mouseClick(places->viewport(), Qt::LeftButton, {},
+                          places->visualItemRect(places->item(1)).center());
+        QCOMPARE(QByteArray::fromStdString(dialog.Folder()), QByteArray::fromStdString(keiba));
+        emit places->itemActivated(places->item(0));
+        QCOMPARE(dialog.Folder(), NativeFromPath(QDir::homePath()));
+        // Given again, the list is made anew.
+        dialog.SetPlaces({});
+        QCOMPARE(PlaceLabels(dialog), QStringList({QStringLiteral("ﾎｰﾑ")}));
+    }
+
+    // Hidden entries on the switch (and Ctrl+H), which the next dialog keeps.
+    void hiddenEntriesOnTheSwitch() {
+        Folder f;
+        f.Sub(".config");
+        f.File(".hidden.txt");
+        f.File("KYB261219.txt");
+        CFileChooserDlg dialog(CFileChooserDlg::Mode::Open, QStringLiteral("t"), kRunnerFilters);
+        dialog.SetInitialPath(f.root);
+        QCOMPARE(Shown(dialog), QStringList({QStringLiteral("KYB261219.txt")}));
+        auto* check = dialog.findChild<QCheckBox*>(QStringLiteral("hiddenCheck"));
+        QVERIFY(check && !check->isChecked());
+        check->click();
+        QCOMPARE(Shown(dialog),
+                 QStringList({QStringLiteral(".config"), QStringLiteral(".hidden.txt"),
+                              QStringLiteral("KYB261219.txt")}));
+        CFileChooserDlg next(CFileChooserDlg::Mode::Open, QStringLiteral("t"), kRunnerFilters);
+        next.SetInitialPath(f.root);
+        QVERIFY(next.ShowsHidden());
+        QCOMPARE(Shown(next).size(), 3);
+        next.show();
+        QVERIFY(QTest::qWaitForWindowActive(&next));
+        QTest::keyClick(ListOf(next), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(!next.ShowsHidden());
+        QCOMPARE(Shown(next), QStringList({QStringLiteral("KYB261219.txt")}));
+    }
+
+    void sizesInOneStyle_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << qint64(0) << "0.0 KB";
+        QTest::newRow("bytes") << qint64(300) << "0.3 KB";
+        QTest::newRow("one KB") << qint64(1024) << "1.0 KB";
+        QTest::newRow("runner file") << qint64(20480 + 512) << "20.5 KB";
+        QTest::newRow("just under a MB") << qint64(1048575) << "1.0 MB";
+        QTest::newRow("archive") << qint64(12 * 1048576 + 104858) << "12.1 MB";
+        QTest::newRow("GB") << qint64(5) * 1073741824 << "5.0 GB";
+    }
+    void sizesInOneStyle() {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(CFileChooserDlg::SizeText(bytes), shown);
+    }
+
     void folderModeChoosesTheFolderShownOrPicked() {
         Folder f;
         const std::string odd = f.Sub("n_\xFF\xFE");
@@ -193,8 +306,10 @@ class TestFileChooser : public QObject {
     void everyNameIsListedAndChosenByItsBytes_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("Shift-JIS") << QByteArray("\x83\x65\x83\x58\x83\x67.txt")
-                                   << QStringLiteral("\uFFFDe\uFFFDX\uFFFDg.txt");
+        QTest::newRow("Shift-JIS")
+            << QByteArray("\x83\x65\x83\x58\x83\x67.txt") << QStringLiteral("テスト.txt");
+        QTest::newRow("neither") << QByteArray("\xFF\xFE.txt")
+                                 << QStringLiteral("\uFFFD\uFFFD.txt");
         QTest::newRow("newline") << QByteArray("a\nb.txt") << QStringLiteral("a\uFFFDb.txt");
         QTest::newRow("longest") << QByteArray(251, 'k') + ".txt"
                                  << QString(251, QLatin1Char('k')) + ".txt";

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -160,6 +161,34 @@ class TestFileDialogs : public QObject {
         QVERIFY(dirsOnly);
         QVERIFY(desktop);
         QCOMPARE(QDir(desktop->path).canonicalPath(), folder);
+    }
+
+    // Our dialog asks for the places each time it opens; a choice made there is given back.
+    void ownChooserOffersThePlacesGiven() {
+        QTemporaryDir dir;
+        const std::string archive = NativeFromPath(QDir(dir.path()).canonicalPath()) + "/nuvra";
+        QVERIFY(QDir().mkpath(PathFromNative(archive)));
+        int asked = 0;
+        QStringList labels;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CFileChooserDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* places = dialog->findChild<QListWidget*>(QStringLiteral("placeList"));
+            for (int i = 0; i < places->count(); ++i) labels << places->item(i)->text();
+            emit places->itemActivated(places->item(1));
+            dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
+        });
+        FileDialogs dialogs(FileDialogs::Kind::Own);
+        dialogs.SetPlaces([&] {
+            ++asked;
+            return std::vector<FilePlace>{{QStringLiteral("nuvra"), archive}};
+        });
+        const std::optional<OpenChoice> chosen =
+            dialogs.ChooseFolder(nullptr, QStringLiteral("t"), NativeFromPath(dir.path()));
+        QCOMPARE(asked, 1);
+        QCOMPARE(labels, QStringList({QStringLiteral("ﾎｰﾑ"), QStringLiteral("nuvra")}));
+        QVERIFY(chosen);
+        QCOMPARE(chosen->NativePath(), archive);
     }
 
     void desktopChooserAsksForAnExistingFile() {

@@ -14,6 +14,7 @@ class TestQtText : public QObject {
     void pathsComeBackAsTheirBytes();
     void twoEntriesThatShowAlikeAreNotGuessed();
     void droppedFileUrlKeepsItsBytes();
+    void shiftJisNamesShowInJapanese();
 
   private:
     TempDir dir_;
@@ -27,6 +28,7 @@ void TestQtText::pathsComeBackAsTheirBytes_data() {
     QTest::newRow("latin-1 folder and file")
         << QByteArray("\xE9t\xE9/\xE9\xE9/KYA261219\xE9.txt") << true;
     QTest::newRow("cut sequence") << QByteArray("a\xE3\x81/KYA261219.txt") << true;
+    QTest::newRow("Shift-JIS folder") << QByteArray("\x83\x65\x83\x58\x83\x67/KYA261219.txt") << true;
 }
 
 void TestQtText::pathsComeBackAsTheirBytes() {
@@ -40,6 +42,12 @@ void TestQtText::pathsComeBackAsTheirBytes() {
     QCOMPARE(shown.contains(QChar::ReplacementCharacter), showsReplacement);
     QVERIFY(shown.endsWith(QStringLiteral(".txt")));
     QCOMPARE(NativeFromPath(shown), native);
+    // As the windows show it (Japanese for the Shift-JIS name), it comes back as its bytes too,
+    // and so does a new name to save in its folder.
+    QCOMPARE(NativeFromPath(ShownPath(native)), native);
+    const std::string folder = std::filesystem::path(native).parent_path().native();
+    QCOMPARE(NativeFromPath(ShownPath(folder) + QStringLiteral("/新しい表.csv")),
+             folder + "/新しい表.csv");
     // A path that names nothing yet still converts as it reads.
     QCOMPARE(NativeFromPath(QStringLiteral("/nowhere/競馬")), std::string("/nowhere/競馬"));
 }
@@ -58,6 +66,14 @@ void TestQtText::droppedFileUrlKeepsItsBytes() {
     QCOMPARE(NativeFromLocalUrl(url), std::string("/d/x\xFF/KYA 261219.txt"));
     QCOMPARE(NativeFromLocalUrl(QUrl::fromLocalFile(QStringLiteral("/d/競馬/KYA.txt"))),
              std::string("/d/競馬/KYA.txt"));
+}
+
+void TestQtText::shiftJisNamesShowInJapanese() {
+    QCOMPARE(ShownPath("/d/\x8B\xA3\x94\x6E/KYB261219.txt"),
+             QStringLiteral("/d/競馬/KYB261219.txt"));
+    QCOMPARE(ShownPath("/d/x\xFF"), QStringLiteral("/d/x\uFFFD"));
+    // Qt's own functions keep PathFromNative's form, which they can turn back into bytes.
+    QCOMPARE(PathFromNative("/d/\x8B\xA3"), QStringLiteral("/d/\uFFFD\uFFFD"));
 }
 
 KEBARIO_QTEST_CORE_MAIN(TestQtText)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "data/Sjis.h"
 #include "season/DayList.h"
 #include "season/SeasonDbReader.h"
 #include "season/SeasonDbWriter.h"
@@ -76,6 +77,19 @@ TEST(DayListTest, RowsAreTheWalksDaysNewestFirstCompletedFromTheIndex) {
     EXPECT_EQ(rows[2].runners, 504);
     EXPECT_EQ(NotesText(rows[2].notes), "印 ﾒﾓ");
     EXPECT_EQ(NotesText(rows[1].notes), "");
+}
+
+// A folder named in Shift-JIS ("競馬" in code page 932): its day is found and keeps the bytes.
+TEST(DayListTest, AFolderNamedInShiftJisKeepsItsBytes) {
+    TempDir dir;
+    const std::string folder = dir.Path("\x8B\xA3\x94\x6E");
+    fs::create_directories(folder);
+    fs::create_symlink(std::string(KEBARIO_SAMPLES_DIR) + "/KYB261219.txt",
+                       folder + "/KYB261219.txt");
+    const std::vector<DayListRow> rows = DayListRows(ScanArchive({dir.Root()}));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].runnerPath, folder + "/KYB261219.txt");
+    EXPECT_TRUE(ShownPathUtf8(rows[0].runnerPath).ends_with("/競馬/KYB261219.txt"));
 }
 
 TEST(DayListTest, TextsOfVenuesAndNotes) {

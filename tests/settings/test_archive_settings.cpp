@@ -55,6 +55,25 @@ TEST(ArchiveSettingsTest, RecentDaysNewestFirstOnceADayAndEightAtMost) {
     EXPECT_EQ(LoadRecentDays(settings), days);
 }
 
+// A file dialog's places: each recent day's folder once, newest first; an archive's folder for
+// a day read from the archive.
+TEST(ArchiveSettingsTest, TheRecentDaysFoldersOnceEachNewestFirst) {
+    TempDir dir;
+    const std::string zip = dir.File("JRD261226.zip", "PK");
+    MemorySettingsStore settings;
+    NoteRecentDay(settings, {"2026-12-12", "/a/KYB261212.txt"});
+    NoteRecentDay(settings, {"2026-12-13", "/b/\x8B\xA3/KYB261213.txt"});
+    NoteRecentDay(settings, {"2026-12-19", "/a/KYB261219.txt"});
+    NoteRecentDay(settings, {"2026-12-26", zip + "/KYB261226.txt"});
+    const std::vector<RecentFolder> folders = RecentDayFolders(settings);
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_EQ(folders[0].folder, dir.Root());
+    EXPECT_EQ(folders[0].date, "2026-12-26");
+    EXPECT_EQ(folders[1].folder, "/a");
+    EXPECT_EQ(folders[1].date, "2026-12-19");
+    EXPECT_EQ(folders[2].folder, "/b/\x8B\xA3");
+}
+
 TEST(ArchiveSettingsTest, TheRaceLastShownOnEachDay) {
     MemorySettingsStore settings;
     EXPECT_EQ(LastRaceOf(settings, "2026-12-19"), std::nullopt);

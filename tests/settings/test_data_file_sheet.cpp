@@ -127,6 +127,7 @@ class TestDataFileSheet : public QObject {
     void okThenLoadGivesTheFirstRace();
     void lowerCaseRunnerRefusedAtOk();
     void pathNotInUtf8KeptAsItsBytes();
+    void shiftJisFolderShownInJapanese();
     void browseChoosesAFolderNotInUtf8ByItsBytes();
     void filesThatAreNoFilesAreNamed();
     void layoutFitsAndScreenshots();
@@ -538,6 +539,38 @@ void TestDataFileSheet::okThenLoadGivesTheFirstRace() {
 
 // A folder name that is not UTF-8: the dialog can only give it with U+FFFD, as Qt shows it;
 // the sheet finds the folder, shows its name so, and hands the document the real bytes.
+// "競馬" in code page 932: the dialog's answer as the file dialog shows it, in Japanese; the
+// field shows it so, and the document gets the bytes of the runner file and its siblings.
+void TestDataFileSheet::shiftJisFolderShownInJapanese() {
+    TempDir root;
+    const std::string folder = root.Path("\x8B\xA3\x94\x6E");
+    std::filesystem::copy(day_.Root(), folder, std::filesystem::copy_options::recursive);
+    const std::string runner = folder + "/KYB261219.txt";
+    const QString japanese =
+        QString::fromStdString(root.Root()) + QStringLiteral("/競馬/KYB261219.txt");
+    NewDocFixture f;
+    ScriptedChooser chooser;
+    chooser.answers = {ShownPath(runner)};
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CDataFileSheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        ButtonNamed(Page1Of(sheet), "browseKya")->click();
+        shown = EditNamed(Page1Of(sheet), "kyaPath")->text();
+        const QString shots = qEnvironmentVariable("KEBARIO_SHEET_SHOTS");
+        if (!shots.isEmpty()) sheet->grab().save(shots + "/files-sheet-shift-jis.png");
+        TabsOf(sheet)->setCurrentIndex(1);
+        ButtonNamed(sheet, "okButton")->click();
+    });
+    QVERIFY(RunSheet(f, chooser));
+    QCOMPARE(ShownPath(runner), japanese);
+    QCOMPARE(shown, japanese);
+    QCOMPARE(f.doc.Day().dataPaths[PathSlot::Kya], runner);
+    QCOMPARE(f.doc.Day().dataPaths[PathSlot::Jo], folder + "/JO261219.txt");
+    QVERIFY(f.doc.LoadAll());
+    QCOMPARE(Messages(f.notifier), QStringList());
+}
+
 void TestDataFileSheet::pathNotInUtf8KeptAsItsBytes() {
     TempDir odd;
     const std::string folder = odd.Path("x\xFF");

@@ -2,6 +2,9 @@
 // file that matches nothing), the figures as columns, named column sets on the race-info band,
 // and taking a figure out from its list.
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -25,9 +28,11 @@ namespace {
 
 struct OpenAnswer : FileDialogs {
     QString path;
-    std::string native;  // where the path's name is not UTF-8
+    std::string native;   // where the path's name is not UTF-8
+    std::string initial;  // where the dialog was to open
     std::optional<OpenChoice> ChooseOpenFile(QWidget*, const QString&, const QString&,
-                                             const std::string&) override {
+                                             const std::string& initialFile) override {
+        initial = initialFile;
         if (path.isEmpty()) return {};
         return OpenChoice{path, native};
     }
@@ -66,6 +71,24 @@ struct FiguresFixture : FrameFixture {
         answer.native = native + "/figures.csv";
         answer.path = PathFromNative(answer.native);
         Trigger();
+    }
+    // A file of these bytes dropped on the window, as the window system gives it.
+    void Drop(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        notifier.messages.clear();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(frame.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame.get(), &drop);
+        frame->OnIdle();
     }
     void Trigger(int id = kIdImportFigures) {
         notifier.messages.clear();
@@ -108,6 +131,71 @@ class TestFiguresCommands : public QObject {
             QString::fromStdString(Utf8FromSjis(BuildTableCsv(f.doc, f.doc.ColumnItems(), false)));
         QVERIFY2(csv.contains(QStringLiteral(",スピード,スピード順位")), qPrintable(csv));
         QVERIFY2(csv.contains(QStringLiteral(",55.5,2")), qPrintable(csv));
+    }
+
+    // The import's dialog opens where the last import took its file, while that folder is there.
+    void ImportOpensInTheFolderLastUsed() {
+        QString folder;
+        {
+            FiguresFixture f;
+            f.Trigger();
+            QCOMPARE(f.answer.initial, std::string());
+            f.Import("場,R,馬番,スピード\n05,11,2,61\n");
+            QCOMPARE(f.notifier.messages.size(), 1);
+            f.answer.path.clear();  // cancelled
+            f.Trigger();
+            QCOMPARE(QString::fromStdString(f.answer.initial), f.dir.path());
+            folder = f.dir.path();
+        }
+        FiguresFixture again;  // the next session; the folder is gone by now
+        again.Trigger();
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(again.answer.initial, std::string());
+    }
+
+    // A CSV dropped on the window is imported by its heading, with the import's report; a
+    // marks file merges into the store, all rows or none.
+    void DroppedCsvIsImportedByItsHeading() {
+        const QByteArray figures = "場,R,馬番,スピード\n05,11,2,61\n05,11,3,58\n";
+        QString menuReport;
+        {
+            FiguresFixture f;
+            f.Import(figures);
+            menuReport = Messages(f.notifier).value(0);
+        }
+        FiguresFixture f;
+        f.Drop(QStringLiteral("speed.CSV"), figures);
+        QCOMPARE(Messages(f.notifier), QStringList({menuReport}));
+        QCOMPARE(f.figures.figures["スピード"].values.size(), std::size_t(2));
+        QVERIFY(f.frame->DataLoaded());  // the day stays open
+
+        const QByteArray heading = "日付,開催場所,レース番号,馬番,馬名,馬コード,印,メモ\n";
+        f.Drop(QStringLiteral("marks.csv"), heading + "2026-12-19,05:東京,11R,1,,,◎,逃げ\n" +
+                                                "2026-12-19,05:東京,11R,2,,,×,\n" +
+                                                "2026-12-19,05:東京,11R,,,,,スロー\n");
+        QCOMPARE(f.notifier.messages.size(), 1);
+        QVERIFY2(
+            Messages(f.notifier)
+                .front()
+                .contains(QStringLiteral("3 行を取りこみました (馬の印・メモ 2、レースのメモ 1)")),
+            qPrintable(Messages(f.notifier).front()));
+        QCOMPARE(f.figures.runners.size(), std::size_t(2));
+        const RunnerKey first{"2026-12-19", 5, 11, 1};
+        QCOMPARE(f.figures.runners[first].mark, Mark::Honmei);
+        QCOMPARE(f.figures.races.size(), std::size_t(1));
+        // The old heading (no 馬コード) is a marks file too; a bad row refuses the file.
+        f.Drop(QStringLiteral("old.csv"),
+               QByteArray("日付,開催場所,レース番号,馬番,馬名,印,メモ\n") +
+                   "2026-12-19,05:東京,11R,3,,△,\n" + "2026-12-19,05:東京,11R,4,,?,\n");
+        QCOMPARE(f.notifier.messages.size(), 1);
+        QVERIFY2(Messages(f.notifier).front().contains(QStringLiteral("2 行中 1 行を取りこめない")),
+                 qPrintable(Messages(f.notifier).front()));
+        QCOMPARE(f.figures.runners.size(), std::size_t(2));
+        // A CSV of neither says what a figures' file needs; nothing is written.
+        const int writes = f.figures.writes;
+        f.Drop(QStringLiteral("other.csv"), "a,b\n1,2\n");
+        QCOMPARE(f.notifier.messages.size(), 1);
+        QCOMPARE(f.figures.writes, writes);
     }
 
     void ImportReadsAFileInAFolderNotInUtf8() {

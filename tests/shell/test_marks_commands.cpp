@@ -196,6 +196,30 @@ class TestMarksCommands : public QObject {
         QCOMPARE(f.doc.MarkOf(3), Mark::Hoshi);
     }
 
+    // On a day with notes the copy carries the memos, as the CSV save does: the last column.
+    void copyCarriesTheMemos() {
+        MarksFixture f;
+        QVERIFY(f.Active());
+        f.doc.SetColumnItems({0, 1});
+        QVERIFY(f.doc.SetHorseMemo(2, "内で<我慢>\n直線&伸びる"));
+        QVERIFY(f.doc.SetMark(2, Mark::Taikou));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(f.View(), Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines =
+            QApplication::clipboard()->text().chopped(1).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), qsizetype(f.doc.Rows().size() + 1));
+        QCOMPARE(lines[0].split(QLatin1Char('\t')),
+                 QStringList({"印", "枠番", "馬枠", "馬\u3000\u3000名", "メモ"}));
+        const QStringList third = lines[3].split(QLatin1Char('\t'));
+        QCOMPARE(third.size(), 5);
+        QCOMPARE(third.first(), QStringLiteral("○"));
+        QCOMPARE(third.last(), QStringLiteral("内で<我慢> 直線&伸びる"));
+        QCOMPARE(lines[1].split(QLatin1Char('\t')).last(), QString());
+        const QString html = QApplication::clipboard()->mimeData()->html();
+        QVERIFY(html.contains(QStringLiteral("<th>メモ</th>")));
+        QVERIFY(html.contains(QStringLiteral("<td>内で&lt;我慢&gt;<br>直線&amp;伸びる</td>")));
+    }
+
     void storeStates_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<bool>("writable");

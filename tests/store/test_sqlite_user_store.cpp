@@ -171,24 +171,50 @@ TEST(SqliteUserStore, SaysWhyItCannotBeOpened) {
     TempDir dir;
     dir.File("blocker", "not a folder");
     fs::create_directory(dir.Path("folder.sqlite"));
+    // Links that lead nowhere: to a file in a missing folder, to themselves, and a folder.
+    fs::create_symlink(dir.Path("gone/notes.sqlite"), dir.Path("dangling.sqlite"));
+    fs::create_symlink("loop.sqlite", dir.Path("loop.sqlite"));
+    fs::create_symlink(dir.Path("gone"), dir.Path("linked"));
     struct Case {
         const char* name;
         std::string path;
-        const char* says;
+        std::string says;
+        std::string english;
     };
     for (const Case& c :
          {Case{"a file in the way of its folder", dir.Path("blocker/sub/notes.sqlite"),
-               "フォルダーでないファイル"},
-          Case{"a folder at its path", dir.Path("folder.sqlite"), "フォルダーになっています"}}) {
+               "フォルダーでないファイル", "a file that is not a folder stands in the path"},
+          Case{"a folder at its path", dir.Path("folder.sqlite"), "フォルダーになっています",
+               "the store's path is a folder: " + dir.Path("folder.sqlite")},
+          Case{"a link to a missing file", dir.Path("dangling.sqlite"),
+               dir.Path("dangling.sqlite") + " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " +
+                   dir.Path("gone/notes.sqlite") + " がありません",
+               dir.Path("dangling.sqlite") + " is a symbolic link to " +
+                   dir.Path("gone/notes.sqlite") + ", which does not exist"},
+          Case{"a link to itself", dir.Path("loop.sqlite"),
+               dir.Path("loop.sqlite") + " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 loop.sqlite をたどると",
+               "go round in a loop"},
+          Case{"its folder a link to a missing folder", dir.Path("linked/notes.sqlite"),
+               "保存先のフォルダーを作れません: " + dir.Path("linked") +
+                   " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " + dir.Path("gone") + " がありません",
+               "cannot make the store's folder: " + dir.Path("linked") + " is a symbolic link to " +
+                   dir.Path("gone")}}) {
         SCOPED_TRACE(c.name);
         SqliteUserStore store(c.path);
         EXPECT_EQ(store.Open(), StoreState::Unavailable);
         EXPECT_NE(store.LastError().find(c.says), std::string::npos) << store.LastError();
+        // The English line gives the reason too.
+        EXPECT_NE(store.LastFailure().english.find(c.english), std::string::npos)
+            << store.LastFailure().english;
         EXPECT_FALSE(store.PutRunnerNote(Note(5, 1, 1, Mark::Honmei)));
         EXPECT_TRUE(store.RunnerNotesOf(kDate).empty());
     }
     EXPECT_EQ(Bytes(dir.Path("blocker")), "not a folder");
     EXPECT_TRUE(fs::is_empty(dir.Path("folder.sqlite")));
+    EXPECT_FALSE(fs::exists(dir.Path("gone")));
+    // A link that leads to a store, and a path that is simply not there yet, are sound.
+    EXPECT_EQ(SqliteUserStore::BrokenLink(dir.Path("blocker")), std::nullopt);
+    EXPECT_EQ(SqliteUserStore::BrokenLink(dir.Path("new/notes.sqlite")), std::nullopt);
 }
 
 TEST(SqliteUserStore, SaysWhenItLacksPermission) {
@@ -668,3 +694,55 @@ TEST(SqliteUserStore, TwoProgramsChangingOneRunnerKeepBothParts) {
 }
 
 }  // namespace
+
+// Earlier programs dated every day 20yy, so a day of 1999 was kept under 2099. Bringing such a
+// store up moves the keys of 2070-2099 (days not yet run) back a century, and only those.
+TEST(SqliteUserStore, AFifthVersionStoreGetsItsCenturyBackForDaysOf2070To2099) {
+    TempDir dir;
+    const std::string path = dir.Path("notes.sqlite");
+    {
+        SqliteUserStore store(path);
+        ASSERT_EQ(store.Open(), StoreState::Ready);
+        ASSERT_TRUE(store.PutNotes({Note(5, 11, 4, Mark::Honmei, "99年", "2099-01-01"),
+                                    Note(5, 1, 1, Mark::Taikou, "70年", "2070-06-01"),
+                                    Note(5, 1, 1, Mark::Tanana, "69年", "2069-12-31"),
+                                    Note(5, 1, 1, Mark::Renka, "今", kDate),
+                                    // Imported with its year named: it keeps its place.
+                                    Note(6, 2, 2, Mark::Hoshi, "自分で", "1998-03-03"),
+                                    Note(6, 2, 2, Mark::Chuui, "旧い規則", "2098-03-03")},
+                                   {{{"2099-01-01", 5, 11}, "レースの99年"}}));
+        ASSERT_TRUE(
+            store.PutFigures({{"2099-01-01"}, {{"S", 0, {{{"2099-01-01", 5, 11, 4}, 7}}}}}));
+        RunnerResult won;
+        won.key = {"2099-01-01", 5, 11, 4};
+        won.horseName = "テストホース";
+        won.finish = 1;
+        ASSERT_TRUE(store.PutResults({{"2099-01-01"}, {won}}));
+    }
+    ASSERT_TRUE(RawDb(path).Exec("PRAGMA user_version = 5"));
+
+    SqliteUserStore store(path);
+    ASSERT_EQ(store.Open(), StoreState::Ready) << store.LastError();
+    const auto memos = [&](const std::string& date) {
+        std::string text;
+        for (const RunnerNote& n : store.RunnerNotesOf(date)) text += n.memo + ";";
+        return text;
+    };
+    const struct {
+        const char* date;
+        const char* memos;
+    } kept[] = {
+        {"1999-01-01", "99年;"}, {"2099-01-01", ""},        {"1970-06-01", "70年;"},
+        {"2070-06-01", ""},      {"2069-12-31", "69年;"},   {"1969-12-31", ""},
+        {"2026-12-19", "今;"},   {"1998-03-03", "自分で;"}, {"2098-03-03", "旧い規則;"},
+    };
+    for (const auto& k : kept) EXPECT_EQ(memos(k.date), k.memos) << k.date;
+    ASSERT_EQ(store.RaceNotesOf("1999-01-01").size(), 1u);
+    EXPECT_EQ(store.RaceNotesOf("1999-01-01").front().memo, "レースの99年");
+    ASSERT_EQ(store.FiguresOf("1999-01-01").size(), 1u);
+    EXPECT_TRUE(store.FiguresOf("2099-01-01").empty());
+    ASSERT_EQ(store.ResultsOf("1999-01-01").size(), 1u);
+    EXPECT_EQ(store.ResultsOf("1999-01-01").front().key.date, "1999-01-01");
+    EXPECT_TRUE(store.ResultsOf("2099-01-01").empty());
+    EXPECT_EQ(RawDb(path).Value("PRAGMA user_version"), "6");
+}

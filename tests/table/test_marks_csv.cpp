@@ -44,6 +44,12 @@ TEST(MarksCsv, RefusesATextThatCannotBeKept) {
         // What is wrong with the file as a whole is said, not that the heading is missing.
         {std::string("\xFF\xFE") + "a\0b\0", 1, "the file is in UTF-16"},
         {std::string("\xE6\x97\0\0\xA5\0\0\0", 8), 1, "the file is in UTF-16"},
+        // Japanese in UTF-16 without its mark: NULs only beside the commas and line ends.
+        {std::string("\xE5\x65\xD8\x4E,\0\x34\x58,\0\xE5\x65\n\0", 14), 1, "the file is in UTF-16"},
+        {std::string("\x65\xE5\x4E\xD8\0,\x58\x34\0,\x65\xE5\0\n", 14), 1, "the file is in UTF-16"},
+        // A stray NUL or two in a row is that row's fault.
+        {kHeading + good + "2026-12-19,05,11R,2,B,,,a" + std::string("\0b\0c", 4) + "\n", 3,
+         "control character U+0000"},
         {kHeading + "2026-12-19,05,11R,2,\x83\x41\x83\x49,,,\n", 1,
          "the heading is UTF-8 but line 2 is not (Shift-JIS?)"},
     };
@@ -88,6 +94,32 @@ TEST(MarksCsv, TakesWhatMayBeKept) {
         ASSERT_EQ(content.runners.size(), 1u) << c.memo;
         EXPECT_EQ(content.runners[0].horseName, c.name);
         EXPECT_EQ(content.runners[0].memo, c.memo);
+    }
+}
+
+// A race as --table takes it: the labels a day may have (two digits, one digit, a minus and
+// one digit), with or without the R.
+TEST(MarksCsv, TakesTheRaceAsTheTableDoes) {
+    const struct {
+        const char* race;
+        int key;  // -100: refused
+    } cases[] = {{"11R", 11},    {"11", 11},     {"11r", 11}, {"5R", 5},     {"05R", 5},
+                 {"0R", 0},      {"00", 0},      {"-3R", -3}, {"-3", -3},    {"-0R", -100},
+                 {"-10R", -100}, {"100R", -100}, {"R", -100}, {"3RR", -100}, {"+3R", -100}};
+    for (const auto& c : cases) {
+        const MarksCsvContent content =
+            ParseMarksCsv(kHeading + "2026-12-19,05," + c.race + ",2,B,,◎,\n");
+        if (c.key == -100) {
+            EXPECT_EQ(content.refused.size(), 1u) << c.race;
+            continue;
+        }
+        ASSERT_EQ(content.runners.size(), 1u) << c.race;
+        EXPECT_EQ(content.runners[0].key.race, c.key) << c.race;
+        // Without its day at hand a race is written so that it is read back the same.
+        const RunnerNote& note = content.runners[0];
+        const MarksCsvContent again = ParseMarksCsv(MarksCsvHeader() + MarksCsvLine(note));
+        ASSERT_EQ(again.runners.size(), 1u) << MarksCsvLine(note);
+        EXPECT_EQ(again.runners[0], note);
     }
 }
 
