@@ -84,21 +84,23 @@ bool NeedsTerminalSafe(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
     for (std::size_t i = 0; i < text.size();) {
-        // Eight printable ASCII bytes at once: none at 0x80 or above, below 0x20, or 0x7F.
-        if (i + 8 <= text.size()) {
-            std::uint64_t x;
-            std::memcpy(&x, p + i, 8);
-            const std::uint64_t del = x ^ (0x7F * kOnes);
-            if (((x & kHigh) | ((x - 0x20 * kOnes) & ~x & kHigh) |
-                 ((del - kOnes) & ~del & kHigh)) == 0) {
-                i += 8;
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            // Eight printable ASCII bytes at once: none at 0x80 or above, below 0x20, or 0x7F.
+            if (i + 8 <= text.size()) {
+                std::uint64_t x;
+                std::memcpy(&x, p + i, 8);
+                const std::uint64_t del = x ^ (0x7F * kOnes);
+                if (((x & kHigh) | ((x - 0x20 * kOnes) & ~x & kHigh) |
+                     ((del - kOnes) & ~del & kHigh)) == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
+            if ((b >= 0x20 && b < 0x7F) || b == '\n') {
+                ++i;
                 continue;
             }
-        }
-        const unsigned char b = p[i];
-        if ((b >= 0x20 && b < 0x7F) || b == '\n') {
-            ++i;
-            continue;
         }
         // A three-byte character of U+1000 and up (kana, kanji) is never a control; E0 and ED
         // have narrower second bytes and take the long way.
