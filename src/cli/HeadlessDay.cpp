@@ -11,6 +11,7 @@
 #include "document/RunnerKeys.h"
 #include "items/ColumnCatalog.h"
 #include "items/Columns.h"
+#include "items/ItemTable.h"
 #include "qt/AppIdentity.h"
 #include "qt/QtText.h"
 #include "race/RaceChoice.h"
@@ -36,13 +37,24 @@ std::optional<std::string> FindVenue(const CNuvraDoc& doc, std::string_view arg)
     return std::nullopt;
 }
 
-std::optional<std::string> FindRace(const CNuvraDoc& doc, std::string_view arg) {
+// The labels a RACE argument may stand for, in the order they are tried: 5R, then 05R.
+std::vector<std::string> RaceCandidates(std::string_view arg) {
     std::string label(arg);
     if (!label.empty() && (label.back() == 'r')) label.back() = 'R';
     if (!label.empty() && label.back() != 'R') label += 'R';
-    for (const std::string& candidate : {label, label.size() == 2 ? "0" + label : label})
+    return {label, label.size() == 2 ? "0" + label : label};
+}
+
+std::optional<std::string> FindRace(const CNuvraDoc& doc, std::string_view arg) {
+    for (const std::string& candidate : RaceCandidates(arg))
         if (doc.RaceLabels().count(candidate)) return candidate;
     return std::nullopt;
+}
+
+// Whether an item, or the item a rank ranks, is read from the file of that type ("JO").
+bool TakenFrom(int item, std::string_view file) {
+    if (IsRankColumn(item)) item = RankedColumn(item);
+    return ItemSourceFile(item) == file;
 }
 
 }  // namespace
@@ -63,9 +75,30 @@ bool HeadlessDay::Load(const CommandLine& line, std::optional<int> venueFilter,
         doc.SetColumnItems(ParseColumnString(set->stored));
     }
     doc.SetVenueFilter(venueFilter);
+    std::optional<std::vector<int>> raceKeys;
+    if (namedRaceOnly && venueFilter) {
+        raceKeys.emplace();
+        for (const std::string& candidate : RaceCandidates(line.race))
+            if (const int key = RaceLabelKey(candidate); key >= 0) raceKeys->push_back(key);
+    }
+    doc.SetRaceFilter(raceKeys);
     doc.SetRecordsKept(kOz, baseOdds);
     doc.SetRecordsKept(kJo, information);
     doc.SetRecordsKept(kTy, information);
+    for (FileType type : {kJo, kTy, kOz}) doc.SetLinesRead(type, true);
+    if (shownFilesOnly) {
+        bool jo = false, ty = false;
+        auto take = [&](int item) {
+            jo = jo || TakenFrom(item, "JO");
+            ty = ty || TakenFrom(item, "TY");
+        };
+        for (int item : doc.ColumnItems()) take(item);
+        for (const SortLevel& level : line.sortKeys) take(level.item);
+        doc.SetLinesRead(kJo, jo && information);
+        doc.SetLinesRead(kTy, ty && information);
+        doc.SetLinesRead(kOz, baseOdds);
+        // The programme is read all the same: the day's date takes its year.
+    }
     runnerFile = found && found->Runner() ? found->Runner()->path : line.runnerFile;
     if (!found && IsArchiveName(runnerFile) && FileExists(runnerFile)) {
         const ArchiveListing listing = ListArchive(runnerFile);

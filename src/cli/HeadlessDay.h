@@ -26,6 +26,13 @@ struct HeadlessDay {
     // and just-before files, are checked but not kept.
     bool baseOdds = true;
     bool information = true;
+    // For a table, which shows its columns alone: the day's files that no column and no sort
+    // key takes anything from (the base odds, and the information or just-before file) are
+    // opened and checked, not read (CNuvraDoc::SetLinesRead).
+    bool shownFilesOnly = false;
+    // For a run that shows the race VENUE RACE names and nothing of the others: only its lines
+    // are parsed (CNuvraDoc::SetRaceFilter).
+    bool namedRaceOnly = false;
     // The runner file read: RUNNERFILE, or the runner member of the archive it names
     // ("day.zip/KYB261219.txt"); set by Load.
     std::string runnerFile;

@@ -52,7 +52,11 @@ int RunSeasonTable(const SeasonDays& days, const CommandLine& line) {
         Utf8Output out;
         out.excel = line.bom;
         status = days.Visit(
-            line, [](HeadlessDay& day) { day.baseOdds = false; },
+            line,
+            [](HeadlessDay& day) {
+                day.baseOdds = false;
+                day.shownFilesOnly = true;
+            },
             [&](HeadlessDay& day) {
                 // A store that cannot be read is reported; the rows are written without notes.
                 if (line.marks) day.ReadNotes();
@@ -80,6 +84,8 @@ int RunTable(const CommandLine& line) {
     }
     HeadlessDay day;
     day.baseOdds = false;  // no odds are shown: the base-odds file is only checked
+    day.shownFilesOnly = true;
+    day.namedRaceOnly = !line.allRaces;
     if (!day.Load(line, line.allRaces ? std::nullopt : VenueFilterOf(line.venue)))
         return kUsageError;
     CNuvraDoc& doc = day.doc;

@@ -56,6 +56,22 @@ std::string DeriveSiblingPath(std::string_view runnerPath, std::string_view pref
     return result;
 }
 
+bool IsDataFileTail(std::string_view afterDate) {
+    const std::size_t dot = afterDate.find('.');
+    if (dot == std::string_view::npos) return true;
+    const std::string_view extension = afterDate.substr(dot + 1);
+    if (extension.find('.') != std::string_view::npos) return false;
+    std::string lower(extension);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    static constexpr std::string_view kNotData[] = {"csv",  "tsv", "pdf",  "png", "sqlite",
+                                                    "db",   "xls", "xlsx", "ods", "json",
+                                                    "html", "bak", "tmp",  "part"};
+    for (std::string_view other : kNotData)
+        if (lower == other) return false;
+    return true;
+}
+
 bool FileExists(std::string_view path) {
     if (path.empty() || path.find('\0') != std::string_view::npos) return false;
     // Named exactly: a pattern or a folder is not a data file.

@@ -1,6 +1,8 @@
 #include "data/TextChecks.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "data/Sjis.h"
 
@@ -79,10 +81,32 @@ std::optional<BilingualText> HorseNameFault(std::string_view text) {
 }
 
 bool NeedsTerminalSafe(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x20 && b < 0x7F) {
-            ++i;
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            // Eight printable ASCII bytes at once: none at 0x80 or above, below 0x20, or 0x7F.
+            if (i + 8 <= text.size()) {
+                std::uint64_t x;
+                std::memcpy(&x, p + i, 8);
+                const std::uint64_t del = x ^ (0x7F * kOnes);
+                if (((x & kHigh) | ((x - 0x20 * kOnes) & ~x & kHigh) |
+                     ((del - kOnes) & ~del & kHigh)) == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
+            if ((b >= 0x20 && b < 0x7F) || b == '\n') {
+                ++i;
+                continue;
+            }
+        }
+        // A three-byte character of U+1000 and up (kana, kanji) is never a control; E0 and ED
+        // have narrower second bytes and take the long way.
+        if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < text.size() &&
+            (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+            i += 3;
             continue;
         }
         const std::size_t n = Utf8CharLength(text.substr(i));

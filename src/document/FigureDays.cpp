@@ -34,7 +34,7 @@ std::string_view FileNameOf(std::string_view path) {
 
 bool IsRunnerFileName(std::string_view name) {
     return (name.starts_with("KYA") || name.starts_with("KYB")) &&
-           !RaceDateOfRunnerFile(name).empty();
+           !RaceDateOfRunnerFile(name).empty() && IsDataFileTail(name.substr(9));
 }
 
 std::optional<DayRunners> ReadRunners(const std::string& path, Notifier& notifier) {

@@ -79,11 +79,25 @@ class CNuvraDoc {
     // When set, only the lines of this venue (plain code) are parsed, for a run that shows one
     // venue's races; every runner line still registers its venue, so the venue list is whole.
     void SetVenueFilter(std::optional<int> venue) { venueFilter_ = venue; }
+    // With a venue filter, for a run that shows one race: only the lines of the races whose
+    // label has one of these keys (RaceLabelKey) are parsed from the runner, information and
+    // just-before files; the venue's other races keep one bare runner each, so that the race
+    // list is whole. None parses every race of the venue.
+    void SetRaceFilter(std::optional<std::vector<int>> labelKeys) {
+        raceFilter_ = std::move(labelKeys);
+    }
     // When false, a file of the type is read through and checked as always but its lines are
     // not kept, for a run that shows nothing of them: its messages stay those of a full
     // reading. The runner file is always kept.
     void SetRecordsKept(int type, bool kept) {
         if (type > kKya && type < static_cast<int>(recordsKept_.size())) recordsKept_[type] = kept;
+    }
+    // When false, a file of the type is opened and checked for what the file system says of it
+    // (there, a plain file, not too large) but not read, for a run that takes nothing from it:
+    // a fault only its lines show (too many, a read error, a change while read) goes unsaid.
+    // Implies that its records are not kept. The runner file is always read.
+    void SetLinesRead(int type, bool read) {
+        if (type > kKya && type < static_cast<int>(linesRead_.size())) linesRead_[type] = read;
     }
 
     // --- Line parsers ---
@@ -147,6 +161,9 @@ class CNuvraDoc {
     bool ApplySort(const SortDescription& sort);
     // The items of the sort last applied, first priority first (kNoSortItem where none).
     const std::array<std::int16_t, 3>& SortItems() const { return sortItems_; }
+    // The sorts applied to the selected race since it was chosen, first first: applied again
+    // in turn, they give its order.
+    const std::vector<SortDescription>& SortHistory() const { return sortHistory_; }
 
     // --- Race description texts of the programme record at index ---
     bool ComposeStartLine(int index, std::string& out) const;
@@ -181,12 +198,17 @@ class CNuvraDoc {
     const std::string& RaceMemo() const;
     // Each change is written at once; false, with a message, when it could not be (the earlier
     // note stays), and for a row outside the race.
+    // With one ◎ per race, ◎ on a row moves it from the race's other horse (its memo stays);
+    // one undo then takes back both.
     bool SetMark(int row, Mark mark);
     bool SetHorseMemo(int row, const std::string& memo);
     bool SetRaceMemo(const std::string& memo);
     // Takes back the last change of a note (several in turn); false when there is none.
     bool UndoNote();
     bool CanUndoNote() const { return !undo_.empty(); }
+    // One ◎ per race: off until the window gives the user's setting (on by default there).
+    void SetOneHonmeiPerRace(bool on) { oneHonmei_ = on; }
+    bool OneHonmeiPerRace() const { return oneHonmei_; }
     // The day's notes, for the exports.
     const std::map<RunnerKey, RunnerNote>& RunnerNotes() const { return runnerNotes_; }
     const std::map<RaceKey, RaceNote>& RaceNotes() const { return raceNotes_; }
@@ -305,6 +327,7 @@ class CNuvraDoc {
     bool ReportHorseWrite(bool written);
     bool WriteRunnerNote(const RunnerNote& note, NotePart part, bool remember);
     bool WriteRaceNote(const RaceNote& note, bool remember);
+    bool UndoOneStep();
     void ReadFigures();
     // A figure or rank column's values by rowInRace, made at the first need after each race
     // change; kNoValue where a row has none.
@@ -328,7 +351,12 @@ class CNuvraDoc {
     std::int32_t extent_[2] = {3000, 1200};
     std::string title_;  // the document title (caption)
     std::optional<int> venueFilter_;
+    std::optional<std::vector<int>> raceFilter_;
+    // Whether a line of the filtered venue is of a race the race filter keeps; a runner line of
+    // another race leaves a bare runner where its race has none yet.
+    bool RaceKept(std::string_view line, int type, std::int16_t venueField);
     std::array<bool, 6> recordsKept_ = {true, true, true, true, true, true};
+    std::array<bool, 6> linesRead_ = {true, true, true, true, true, true};
     // Called after every read from a data file with the bytes read so far; lets a test change
     // the file while it is read.
     std::function<void(std::size_t bytesRead)> afterEachRead_;
@@ -351,8 +379,12 @@ class CNuvraDoc {
         NotePart part = NotePart::Mark;  // the part of the runner's note that the user changed
         RunnerNote runner;               // as stored before the change
         RaceNote raceNote;
+        bool withPrevious = false;  // taken back together with the step before it
     };
     std::vector<UndoStep> undo_;
+    void RememberUndo(UndoStep step);
+    std::uint64_t undoRemembered_ = 0;  // steps ever kept: tells a change that made one
+    bool oneHonmei_ = false;
     std::map<std::string, HorseNote> horseNotes_;  // by code
     std::map<std::string, WatchedHorse> watched_;  // by code
     std::vector<WatchKind> watchKinds_ = DefaultWatchKinds();

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "data/Sjis.h"
+#include "document/DayRaces.h"
 #include "document/NuvraDoc.h"
 
 namespace {
@@ -8,16 +9,7 @@ namespace {
 constexpr std::size_t kUndoSteps = 100;
 
 std::string TrimmedName(std::string_view sjis) {
-    std::string name = Utf8FromSjis(sjis);
-    for (;;) {
-        if (!name.empty() && name.back() == ' ')
-            name.pop_back();
-        else if (name.size() >= 3 && name.compare(name.size() - 3, 3, "\u3000") == 0)
-            name.resize(name.size() - 3);
-        else
-            break;
-    }
-    return name;
+    return TrimmedHorseName(sjis);
 }
 
 void Report(Notifier& notifier, std::string_view text, const std::string& reason) {
@@ -123,8 +115,7 @@ bool CNuvraDoc::WriteRunnerNote(const RunnerNote& note, NotePart part, bool reme
     }
     const bool changed = change->after != change->before;
     if (remember && changed) {
-        undo_.push_back({false, part, change->before, {}});
-        if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
+        RememberUndo({false, part, change->before, {}});
     }
     auto it = runnerNotes_.find(note.key);
     const bool shown = change->after.Empty()
@@ -139,6 +130,15 @@ bool CNuvraDoc::WriteRunnerNote(const RunnerNote& note, NotePart part, bool reme
     return true;
 }
 
+void CNuvraDoc::RememberUndo(UndoStep step) {
+    undo_.push_back(std::move(step));
+    ++undoRemembered_;
+    if (undo_.size() > kUndoSteps) {
+        undo_.erase(undo_.begin());
+        undo_.front().withPrevious = false;  // what it went with is gone
+    }
+}
+
 bool CNuvraDoc::WriteRaceNote(const RaceNote& note, bool remember) {
     if (!NotesWritable()) return false;
     auto it = raceNotes_.find(note.key);
@@ -149,8 +149,7 @@ bool CNuvraDoc::WriteRaceNote(const RaceNote& note, bool remember) {
         return false;
     }
     if (remember) {
-        undo_.push_back({true, NotePart::Mark, {}, std::move(before)});
-        if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
+        RememberUndo({true, NotePart::Mark, {}, std::move(before)});
     }
     if (note.memo.empty())
         raceNotes_.erase(note.key);
@@ -167,7 +166,29 @@ bool CNuvraDoc::SetMark(int row, Mark mark) {
                     mark,
                     {},
                     HorseCodeText(entries_[row].horseCode)};
-    return WriteRunnerNote(note, NotePart::Mark, true);
+    // The race's other ◎ goes first; the new one then joins its undo step.
+    bool moved = false;
+    if (mark == Mark::Honmei && oneHonmei_) {
+        std::vector<RunnerNote> others;
+        for (const auto& [key, stored] : runnerNotes_)
+            if (key.date == note.key.date && key.venue == note.key.venue &&
+                key.race == note.key.race && key.horse != note.key.horse &&
+                stored.mark == Mark::Honmei)
+                others.push_back(stored);
+        for (RunnerNote other : others) {
+            other.mark = Mark::None;
+            const std::uint64_t steps = undoRemembered_;
+            if (!WriteRunnerNote(other, NotePart::Mark, true)) return false;
+            if (undoRemembered_ > steps) {
+                if (moved) undo_.back().withPrevious = true;
+                moved = true;
+            }
+        }
+    }
+    const std::uint64_t steps = undoRemembered_;
+    const bool written = WriteRunnerNote(note, NotePart::Mark, true);
+    if (moved && undoRemembered_ > steps) undo_.back().withPrevious = true;
+    return written;
 }
 
 bool CNuvraDoc::SetHorseMemo(int row, const std::string& memo) {
@@ -184,6 +205,15 @@ bool CNuvraDoc::SetRaceMemo(const std::string& memo) {
 
 bool CNuvraDoc::UndoNote() {
     if (undo_.empty()) return false;
+    bool together = false;
+    do {
+        together = undo_.back().withPrevious;
+        if (!UndoOneStep()) return false;
+    } while (together && !undo_.empty());
+    return true;
+}
+
+bool CNuvraDoc::UndoOneStep() {
     const UndoStep step = undo_.back();
     // Only the part that step changed goes back; the horse's name is the one it had then, or
     // the one the change gave a note that was not there.

@@ -175,6 +175,10 @@ void CNuvraDoc::CollectRows(std::int16_t venue) {
     entries_.clear();
     IndexRaces();
     const auto [first, last] = RaceRunsOf(runnerRuns_, venue, RaceLabelKey(selectedRaceText_));
+    // Counted first: a label that many days share has rows by the thousand.
+    std::size_t rows = 0;
+    for (const RaceRun* run = first; run != last; ++run) rows += run->end - run->begin;
+    entries_.reserve(rows);
     for (const RaceRun* run = first; run != last; ++run)
         for (std::uint32_t i = run->begin; i < run->end; ++i) {
             const auto place = static_cast<std::uint16_t>(entries_.size());

@@ -13,6 +13,7 @@
 #include "data/FileError.h"
 #include "data/ReadingLimits.h"
 #include "document/NuvraDoc.h"
+#include "race/RaceChoice.h"
 
 namespace {
 
@@ -187,7 +188,8 @@ FileErrorCause CNuvraDoc::ReadFileOfType(const std::string& path, int type) {
     if (info.st_size > kMaxDataFileBytes) return FileErrorCause::TooLarge;
 
     ClearType(type);
-    if (info.st_size == 0) return FileErrorCause::None;
+    const bool read = type < 0 || type >= static_cast<int>(linesRead_.size()) || linesRead_[type];
+    if (info.st_size == 0 || !read) return FileErrorCause::None;
     const auto size = static_cast<std::size_t>(info.st_size);
     LineSource source(file.get(), size, &afterEachRead_);
     FileErrorCause cause = ReadLines(source, type, size);
@@ -318,6 +320,24 @@ FileErrorCause CNuvraDoc::ReadLines(LineSource& source, int type, std::size_t fi
     return ok ? FileErrorCause::None : CauseFromErrno(source.error);
 }
 
+bool CNuvraDoc::RaceKept(std::string_view line, int type, std::int16_t venueField) {
+    if (type != kKya && type != kJo && type != kTy) return true;
+    const std::int32_t raceCode = ParseInteger(FieldText(line, 2, 6));
+    const int key = RaceLabelKey(raceCode);
+    for (int kept : *raceFilter_)
+        if (key == kept) return true;
+    if (type != kKya) return false;
+    // The runs of a race stand together: one bare runner where a run starts.
+    if (!day_.runners.empty() && day_.runners.back().venueCode == venueField &&
+        RaceLabelKey(day_.runners.back().raceCode) == key)
+        return false;
+    RunnerRecord& bare = day_.runners.emplace_back();
+    bare.venueCode = venueField;
+    bare.raceCode = raceCode;
+    RegisterVenue(venueField);
+    return false;
+}
+
 void CNuvraDoc::ParseLine(std::string_view line, int type) {
     if (venueFilter_) {
         const std::int16_t field = ParseScaledField<2>(line, 0, type == kBa ? 1 : 10);
@@ -325,6 +345,7 @@ void CNuvraDoc::ParseLine(std::string_view line, int type) {
             if (type == kKya) RegisterVenue(field);
             return;
         }
+        if (raceFilter_ && !RaceKept(line, type, field)) return;
     }
     switch (type) {
         case kKya:

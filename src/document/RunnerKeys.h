@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
+#include <cstdint>
+#include <map>
 #include <string>
-#include <tuple>
+#include <unordered_set>
 #include <vector>
 
 class CNuvraDoc;
@@ -26,7 +27,9 @@ class RunnerKeyCheck {
     const std::vector<std::string>& FirstRepeated() const { return first_; }
 
   private:
-    std::set<std::tuple<std::string, int, int, int>> seen_;
+    // By date, the keys (venue, race, horse) each packed into one number: a day's 50,000
+    // runners are checked in a moment.
+    std::map<std::string, std::unordered_set<std::uint64_t>> seen_;
     std::size_t repeated_ = 0;
     std::vector<std::string> first_;
 };

@@ -17,6 +17,8 @@ std::string_view TrimBlanks(std::string_view utf8);
 // "-3", "57.0"), a code as its text, a stored text trimmed; "" for a value the table shows as
 // dashes (and for a first run's rotation, which the table shows as 初). "" outside 0..55.
 std::string TidyItemText(const RunnerEntry& entry, int item);
+// The same appended to out, for rows made without a string per cell.
+void AppendTidyItemText(const RunnerEntry& entry, int item, std::string& out);
 // A code item's code as the file gives it ("3"), "" when missing; "" for an item of no codes.
 std::string TidyItemCode(const RunnerEntry& entry, int item);
 // The value of a number or code item (the code for a code item) as TidyItemText or

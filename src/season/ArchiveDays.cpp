@@ -177,7 +177,8 @@ std::optional<DayFileName> ParseDayFileName(std::string_view fileName) {
     }
     // The date right behind the prefix, as the sibling search takes it.
     const std::string_view rest = fileName.substr(prefix);
-    if (rest.size() < 6 || (rest.size() > 6 && rest[6] >= '0' && rest[6] <= '9'))
+    if (rest.size() < 6 || (rest.size() > 6 && rest[6] >= '0' && rest[6] <= '9') ||
+        !IsDataFileTail(rest.substr(6)))
         return std::nullopt;
     kind.date = RaceDateOfRunnerFile("X" + std::string(rest.substr(0, 6)));
     if (kind.date.empty()) return std::nullopt;

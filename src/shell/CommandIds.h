@@ -47,6 +47,13 @@ enum CommandId : int {
     kIdHorseHistory = 32822,
     kIdImportResults = 32823,
     kIdScorecard = 32824,
+    kIdNextVenue = 32825,  // moving through the day
+    kIdPreviousVenue = 32826,
+    kIdNextPost = 32827,
+    kIdPreviousPost = 32828,
+    kIdFindHorse = 32829,
+    kIdMarkList = 32830,
+    kIdOneHonmei = 32831,
     kIdNewDocument = 57600,
     kIdPrinterSetup = 57606,
     kIdPrint = 57607,
@@ -77,6 +84,11 @@ struct CommandState {
     bool dayDated = false;    // the open day has a date: the days around it can be found
     bool reopenAtStart = true;
     bool horseCoded = false;  // the table's current row is a horse with a code
+    bool nextVenueEnabled = false;
+    bool previousVenueEnabled = false;
+    bool nextPostEnabled = false;  // a race of the day starts after the one shown
+    bool previousPostEnabled = false;
+    bool oneHonmei = true;  // ◎ on a horse takes it from the race's other horse
 };
 
 using CommandRule = bool (*)(const CommandState&);
@@ -92,6 +104,7 @@ enum class Place : std::uint8_t {
     SettingsMenu,
     ViewMenu,
     QuinellaFormMenu,  // in the view menu
+    MoveMenu,
     HelpMenu,
     ToolBar,
     TableMenu,
@@ -124,7 +137,7 @@ struct Command {
     void (CMainFrame::*run)();
     CommandRule enabled;
     CommandRule ticked;
-    Placement at[4];
+    Placement at[5];
 };
 
 // A menu the commands are placed in: its title (none for a context menu), object name, and

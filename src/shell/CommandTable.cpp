@@ -50,6 +50,21 @@ bool HorseNotesEditable(const CommandState& s) {
 bool HorseCoded(const CommandState& s) {
     return s.raceShown && s.horseCoded;
 }
+bool NextVenue(const CommandState& s) {
+    return s.nextVenueEnabled;
+}
+bool PreviousVenue(const CommandState& s) {
+    return s.previousVenueEnabled;
+}
+bool NextPost(const CommandState& s) {
+    return s.nextPostEnabled;
+}
+bool PreviousPost(const CommandState& s) {
+    return s.previousPostEnabled;
+}
+bool OneHonmei(const CommandState& s) {
+    return s.oneHonmei;
+}
 bool NoteUndoable(const CommandState& s) {
     return s.notesWritable && s.canUndoNote;
 }
@@ -70,6 +85,7 @@ constexpr Place kAnalysis = Place::AnalysisMenu;
 constexpr Place kSettings = Place::SettingsMenu;
 constexpr Place kView = Place::ViewMenu;
 constexpr Place kForm = Place::QuinellaFormMenu;
+constexpr Place kMove = Place::MoveMenu;
 constexpr Place kHelp = Place::HelpMenu;
 constexpr Place kBar = Place::ToolBar;
 constexpr Place kTable = Place::TableMenu;
@@ -86,7 +102,8 @@ constexpr MenuSpec kMenus[] = {
     {kSettings, "設定", "settingsMenu", {Place::MenuBar, 3}},
     {kView, "表示(&V)", "viewMenu", {Place::MenuBar, 4}},
     {kForm, "ｵｯｽﾞ表示形式", "quinellaFormMenu", {kView, 21}},
-    {kHelp, "ﾍﾙﾌﾟ(&H)", "helpMenu", {Place::MenuBar, 5}},
+    {kMove, "移動(&G)", "moveMenu", {Place::MenuBar, 5}},
+    {kHelp, "ﾍﾙﾌﾟ(&H)", "helpMenu", {Place::MenuBar, 6}},
     // The table's context menu shares the commands; the development window's is the same
     // without the two list captions; the odds window's is for that window to show.
     {kTable, nullptr, "tableContextMenu", {}},
@@ -331,6 +348,17 @@ std::span<const Command> Commands() {
          nullptr,
          ReopensAtStart,
          {{kSettings, 22}}},
+        {kIdOneHonmei,
+         "actionOneHonmei",
+         "◎は1ﾚｰｽに1頭",
+         "◎を付けると、同じレースの他の馬の◎を外します (ﾒﾓは残ります)",
+         "◎は1ﾚｰｽに1頭",
+         nullptr,
+         nullptr,
+         &F::OnToggleOneHonmei,
+         nullptr,
+         OneHonmei,
+         {{kSettings, 31}}},
         {kIdToolBar,
          "actionToolBar",
          "ﾂｰﾙ ﾊﾞｰ(&T)",
@@ -440,7 +468,7 @@ std::span<const Command> Commands() {
          &F::OnNextRace,
          NextRace,
          nullptr,
-         {{kBar, 42}, {kTable, 13}, {kDevelopment, 11}, {kOdds, 11}}},
+         {{kMove, 11}, {kBar, 42}, {kTable, 13}, {kDevelopment, 11}, {kOdds, 11}}},
         {kIdPreviousRace,
          "actionPreviousRace",
          "前のレース",
@@ -451,7 +479,73 @@ std::span<const Command> Commands() {
          &F::OnPreviousRace,
          PreviousRace,
          nullptr,
-         {{kBar, 41}, {kTable, 14}, {kDevelopment, 12}, {kOdds, 12}}},
+         {{kMove, 12}, {kBar, 41}, {kTable, 14}, {kDevelopment, 12}, {kOdds, 12}}},
+        {kIdNextVenue,
+         "actionNextVenue",
+         "次の開催場所",
+         "次の開催場所の同じ番号のレース (なければ最初のレース) を表示します",
+         "次の開催場所",
+         nullptr,
+         "Ctrl+Shift+PgDown",
+         &F::OnNextVenue,
+         NextVenue,
+         nullptr,
+         {{kMove, 21}}},
+        {kIdPreviousVenue,
+         "actionPreviousVenue",
+         "前の開催場所",
+         "前の開催場所の同じ番号のレース (なければ最初のレース) を表示します",
+         "前の開催場所",
+         nullptr,
+         "Ctrl+Shift+PgUp",
+         &F::OnPreviousVenue,
+         PreviousVenue,
+         nullptr,
+         {{kMove, 22}}},
+        {kIdNextPost,
+         "actionNextPost",
+         "次の発走",
+         "全ての開催場所から、表示中のレースの次に発走するレースを表示します",
+         "次の発走",
+         nullptr,
+         "F9",
+         &F::OnNextPost,
+         NextPost,
+         nullptr,
+         {{kMove, 31}}},
+        {kIdPreviousPost,
+         "actionPreviousPost",
+         "前の発走",
+         "全ての開催場所から、表示中のレースの前に発走したレースを表示します",
+         "前の発走",
+         nullptr,
+         "Shift+F9",
+         &F::OnPreviousPost,
+         PreviousPost,
+         nullptr,
+         {{kMove, 32}}},
+        {kIdFindHorse,
+         "actionFindHorse",
+         "馬名で探す...",
+         "馬名の一部から、この日の全てのレースの馬を探して表示します",
+         "馬名で探す",
+         nullptr,
+         "Ctrl+F",
+         &F::OnFindHorse,
+         Loaded,
+         nullptr,
+         {{kMove, 41}}},
+        {kIdMarkList,
+         "actionMarkList",
+         "印の一覧...",
+         "この日の全てのレースの印とレースメモを発走順に一覧します",
+         "印の一覧",
+         nullptr,
+         "Ctrl+L",
+         &F::OnMarkList,
+         Loaded,
+         nullptr,
+         {{kAnalysis, 33}}},
         {kIdMarkHonmei,
          "actionMarkHonmei",
          "◎ 本命",

@@ -58,6 +58,7 @@ CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     FillRecentDaysMenu();
     ShowPromptsOfGreyedEntries(this);
     CreateBars();
+    SetUpDayCommands();
     RestoreWindowState();
     previewPages_ = settings_.GetInt("Settings", "PreviewPages", 0);
     watchFiles_ = settings_.GetInt("Settings", "WatchFiles", 1) != 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/Marks.h"
+#include "document/DayRaces.h"
 #include "document/DocView.h"
 #include "qt/FileDialogs.h"
 #include "settings/DataFileNames.h"
@@ -26,6 +27,7 @@ class CDlgDayList;
 class CDlgWatchList;
 class CDlgHorseHistory;
 class CDlgScorecard;
+class CDlgMarkList;
 class CNuvraDoc;
 class UserStore;
 class CSeasonIndexChild;
@@ -83,8 +85,10 @@ class CMainFrame : public QMainWindow {
     // Draws the current race's sheet on the printer's page; false when the printer failed.
     // Printed to a PDF file, the file is replaced only when whole; fileError then says why not.
     bool PrintSheet(QPrinter& printer, QString* fileError = nullptr);
-    // The same in fonts made beforehand: a preview draws its page again and again.
-    bool PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts, QString* fileError = nullptr);
+    // The same in fonts made beforehand: a preview draws its page again and again. With races,
+    // their sheets one page each, in that order, the race shown and its order kept.
+    bool PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts, QString* fileError = nullptr,
+                    const std::vector<DayRaceEntry>* races = nullptr);
     // The page count of print preview: 0 until the user picks one or two pages there.
     int PreviewPages() const { return previewPages_; }
 
@@ -181,6 +185,11 @@ class CMainFrame : public QMainWindow {
     bool RaceShown() const;
     void OnPrint();
     void OnPrintPreview();
+    // Print and preview of the race shown (races null) or of those races, one page each.
+    void PrintWithDialog(const std::vector<DayRaceEntry>* races);
+    void PreviewSheets(const std::vector<DayRaceEntry>* races);
+    bool DrawRaceSheets(QPrinter& printer, const RaceSheetFonts& fonts,
+                        const std::vector<DayRaceEntry>* races);
     void OnPrinterSetup();
     void OnCompositeSort();
     void OnDevelopment();
@@ -261,7 +270,26 @@ class CMainFrame : public QMainWindow {
     // The history window follows the table's current row while it is shown.
     void FollowCurrentHorse();
 
+    // Moving through the day, the day's marks (MainFrameDay.cpp).
+    void OnNextVenue();
+    void OnPreviousVenue();
+    void OnNextPost();
+    void OnPreviousPost();
+    void OnFindHorse();
+    void OnMarkList();
+    void OnToggleOneHonmei();
+    void NeighbourVenue(int step);
+    void NeighbourPost(int step);
+    const std::vector<DayRaceEntry>& PostOrder();
+    void NoteDayMoveStates(CommandState& state);
+    void FillMarkList();
+    // The bands' tab order, and the one-◎ setting given to the document.
+    void SetUpDayCommands();
+    // Every race of the day (only those with marks), printed or previewed.
+    void PrintAllRaces(bool preview, bool onlyMarked);
+
   public:
+    CDlgMarkList* MarkList() const;
     CDlgHorseHistory* HorseHistory() const;
     CDlgScorecard* Scorecard() const;
 
@@ -355,6 +383,11 @@ class CMainFrame : public QMainWindow {
     UserStore* historyStore_ = nullptr;  // the store the history window was made on
     ToolWindowPlace developmentPlace_{settings_, "DevelopmentWindow"};
     ToolWindowPlace oddsPlace_{settings_, "OddsWindow"};
+    // The day's races by post time, made again after the race or its data changed.
+    std::vector<DayRaceEntry> postOrder_;
+    bool postOrderStale_ = true;
+    QPointer<CDlgMarkList> markList_;
+    bool printingAll_ = false;  // the races are chosen in turn for their sheets
 
     // Shows the race memo in the race-info band whenever the race or the notes change, and the
     // column set's name when the columns change.

@@ -91,6 +91,7 @@ void CMainFrame::UpdateCommandStates() {
     state.watchFiles = watchFiles_;
     state.dayDated = dataLoaded_ && !doc_.RaceDate().empty();
     state.reopenAtStart = reopenAtStart_;
+    NoteDayMoveStates(state);
     for (const Command& command : Commands()) {
         QAction* action = Action(command.id);
         if (command.enabled) SetEnabled(action, command.enabled(state));
@@ -456,8 +457,11 @@ void CMainFrame::RaceMemoView::OnUpdate(DocChange change) {
         frame.FillColumnSetBox();
         return;
     }
+    if (change == DocChange::Race) frame.postOrderStale_ = true;
+    if (frame.printingAll_) return;  // the race shown comes back when the sheets are drawn
     frame.ShowRaceMemo();
     // The watch list may have changed, or the day under it.
     frame.MarkWatchedRaces();
+    frame.FillMarkList();
     if (change == DocChange::Notes && frame.horseHistory_) frame.horseHistory_->NotesChanged();
 }

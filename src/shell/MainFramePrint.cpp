@@ -13,6 +13,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -104,6 +105,27 @@ bool DrawSheet(QPrinter& printer, const CNuvraDoc& doc, const RaceSheetFonts& fo
     return painter.end();
 }
 
+// One page per race, each chosen as the race lists choose it (its venue first, so that its
+// rows are the file's order), as `--sheet --all` draws them.
+bool DrawSheets(QPrinter& printer, CNuvraDoc& doc, const RaceSheetFonts& fonts,
+                const std::vector<DayRaceEntry>* races) {
+    if (!races) return DrawSheet(printer, doc, fonts);
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    bool ok = true;
+    for (std::size_t i = 0; i < races->size() && ok; ++i) {
+        doc.ChooseVenue((*races)[i].venueText);
+        doc.ChooseRace((*races)[i].raceLabel);
+        if (i > 0 && !printer.newPage()) ok = false;
+        if (!ok) break;
+        painter.save();
+        MapSheetToPage(painter, doc);
+        DrawRaceSheet(painter, doc, doc.ColumnItems(), fonts);
+        painter.restore();
+    }
+    return painter.end() && ok;
+}
+
 }  // namespace
 
 QPrinter& CMainFrame::Printer() {
@@ -123,10 +145,11 @@ bool CMainFrame::PrintSheet(QPrinter& printer, QString* fileError) {
     return PrintSheet(printer, RaceSheetFonts(), fileError);
 }
 
-bool CMainFrame::PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts, QString* fileError) {
+bool CMainFrame::PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts, QString* fileError,
+                            const std::vector<DayRaceEntry>* races) {
     const QString outputFile = printer.outputFileName();
     if (printer.outputFormat() != QPrinter::PdfFormat || outputFile.isEmpty())
-        return DrawSheet(printer, doc_, fonts);
+        return DrawRaceSheets(printer, fonts, races);
     // To a file: written beside it and put in place only when whole, so a full disk leaves
     // the old file (or none) and says so. The printer writes through the save file's
     // descriptor, which names the file whatever bytes its folder's name has.
@@ -138,7 +161,7 @@ bool CMainFrame::PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts, QStr
         RaceSheetFonts fileFonts;
         std::vector<VerticalRun> runs;
         fileFonts.KeepVerticalRuns(&runs);
-        const bool drawn = DrawSheet(printer, doc_, fileFonts);
+        const bool drawn = DrawRaceSheets(printer, fileFonts, races);
         printer.setOutputFileName(outputFile);
         if (!drawn) file.Fail(EIO);
         if (!PdfLooksWhole(file.Descriptor()))
@@ -155,14 +178,39 @@ bool CMainFrame::PrintSheet(QPrinter& printer, const RaceSheetFonts& fonts, QStr
     return ok;
 }
 
+bool CMainFrame::DrawRaceSheets(QPrinter& printer, const RaceSheetFonts& fonts,
+                                const std::vector<DayRaceEntry>* races) {
+    if (!races) return DrawSheet(printer, doc_, fonts);
+    // The races are chosen in turn; the one shown comes back with its order and current row.
+    const std::string venue = doc_.SelectedVenueText(), race = doc_.SelectedRaceText();
+    const std::vector<SortDescription> sorts = doc_.SortHistory();
+    const int row = view_->CurrentRow();
+    const int horse = row >= 0 && row < int(doc_.Rows().size()) ? doc_.Rows()[row].horseNumber : -1;
+    printingAll_ = true;
+    const bool drawn = DrawSheets(printer, doc_, fonts, races);
+    printingAll_ = false;
+    doc_.ChooseVenue(venue);
+    doc_.ChooseRace(race);
+    for (const SortDescription& sort : sorts) doc_.ApplySort(sort);
+    for (std::size_t i = 0; i < doc_.Rows().size(); ++i)
+        if (doc_.Rows()[i].horseNumber == horse) view_->SetCurrentRow(int(i));
+    return drawn;
+}
+
 void CMainFrame::OnPrint() {
+    PrintWithDialog(nullptr);
+}
+
+void CMainFrame::PrintWithDialog(const std::vector<DayRaceEntry>* races) {
     QPrinter& printer = Printer();
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("printDialog"));
     OnePageOnly(dialog);
+    // Every page or none: a range would be the dialog's to keep, not the pages'.
+    if (races) dialog.setMinMax(1, std::max(1, int(races->size())));
     if (dialog.exec() != QDialog::Accepted) return;
     QString fileError;
-    if (PrintSheet(printer, &fileError)) return;
+    if (PrintSheet(printer, RaceSheetFonts(), &fileError, races)) return;
     if (!fileError.isEmpty())
         doc_.GetNotifier().NotifyUtf8(ToUtf8(fileError), NotifyIcon::Exclamation);
     else
@@ -172,23 +220,27 @@ void CMainFrame::OnPrint() {
 }
 
 void CMainFrame::OnPrintPreview() {
+    PreviewSheets(nullptr);
+}
+
+void CMainFrame::PreviewSheets(const std::vector<DayRaceEntry>* races) {
     QPrintPreviewDialog dialog(&Printer(), this);
     dialog.setObjectName(QStringLiteral("printPreview"));
     dialog.setWindowTitle(QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ"));
     // Made on the first request, kept while the dialog lasts.
     std::unique_ptr<RaceSheetFonts> fonts;
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &fonts](QPrinter* printer) {
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* printer) {
         if (!fonts) fonts = std::make_unique<RaceSheetFonts>();
         // The preview's own pages go through a recording engine; its print button to a PDF
         // file goes the way Ctrl+P does, so that the file gets its text map and a full disk
         // is said.
         const QPaintEngine* engine = printer->paintEngine();
         if (!engine || engine->type() != QPaintEngine::Pdf) {
-            DrawSheet(*printer, doc_, *fonts);
+            DrawRaceSheets(*printer, *fonts, races);
             return;
         }
         QString fileError;
-        if (!PrintSheet(*printer, *fonts, &fileError) && !fileError.isEmpty())
+        if (!PrintSheet(*printer, *fonts, &fileError, races) && !fileError.isEmpty())
             doc_.GetNotifier().NotifyUtf8(ToUtf8(fileError), NotifyIcon::Exclamation);
     });
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();

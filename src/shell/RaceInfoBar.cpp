@@ -3,24 +3,51 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPen>
 #include <functional>
 
 namespace {
 
 const QString kRaceMemoTip = QStringLiteral("ﾚｰｽﾒﾓ");
 
-// Resizes with its text cut again to the new width.
+// Resizes with its text cut again to the new width; with the focus it shows a focus frame and
+// opens the memo at Enter, Space or a double click.
 class MemoLabel : public QLabel {
   public:
     using QLabel::QLabel;
     std::function<void()> onResize;
+    std::function<void()> onOpen;
 
   protected:
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
         if (onResize) onResize();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+            event->modifiers() == Qt::NoModifier && onOpen) {
+            onOpen();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (onOpen) onOpen();
+        QLabel::mouseDoubleClickEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus()) return;
+        // In the highlight colour, as a focused line edit's frame: some styles draw a focus
+        // rectangle only after a key was pressed.
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.drawRect(contentsRect().adjusted(0, 0, -1, -1));
     }
 };
 
@@ -35,6 +62,8 @@ CRaceInfoBar::CRaceInfoBar(QWidget* parent)
                                 QStringLiteral("ﾚｰｽ条件表示"), QStringLiteral("ﾚｰｽ条件"));
     auto* memo = new MemoLabel(Page());
     memo->onResize = [this] { ShowRaceMemo(); };
+    memo->onOpen = [this] { emit raceMemoRequested(); };
+    memo->setFocusPolicy(Qt::StrongFocus);
     raceMemoBox_ = memo;
     raceMemoBox_->setObjectName(QStringLiteral("raceMemoBox"));
     raceMemoBox_->setGeometry(Place(295, 2, 82, 12));
@@ -47,7 +76,7 @@ CRaceInfoBar::CRaceInfoBar(QWidget* parent)
     columnSetBox_->setGeometry(Place(381, 1, 60, 14));
     columnSetBox_->setStatusTip(QStringLiteral("表示項目の組み合わせ（列ｾｯﾄ）を切り替えます"));
     columnSetBox_->setToolTip(QStringLiteral("列ｾｯﾄ"));
-    columnSetBox_->setFocusPolicy(Qt::ClickFocus);
+    columnSetBox_->setFocusPolicy(Qt::StrongFocus);
 }
 
 void CRaceInfoBar::SetRaceMemo(const QString& memo) {

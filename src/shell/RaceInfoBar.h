@@ -20,8 +20,12 @@ class CRaceInfoBar : public CDialogBar {
     // "標準" (the default set) first, then the user's named sets.
     QComboBox* ColumnSetBox() const { return columnSetBox_; }
 
-    // One line, cut with … to fit; the whole memo as the tooltip.
+    // One line, cut with … to fit; the whole memo as the tooltip. Reached by Tab, it asks for
+    // the memo's editor at Enter, Space or a double click.
     void SetRaceMemo(const QString& memo);
+
+  signals:
+    void raceMemoRequested();
 
   private:
     void ShowRaceMemo();

@@ -30,7 +30,13 @@ std::string PlainNumber(int n, bool shown) {
 }  // namespace
 
 std::string TidyField(const std::string& utf8) {
-    return CsvField(utf8);
+    std::string out;
+    AppendTidyField(utf8, out);
+    return out;
+}
+
+void AppendTidyField(std::string_view utf8, std::string& out) {
+    AppendCsvField(utf8, out);
 }
 
 std::string TidyRaceKeys(const std::string& date, int venue, int race) {
@@ -70,35 +76,60 @@ std::string TidyTableHeader(const std::vector<int>& items, bool codes, bool note
 
 std::string TidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, bool codes,
                           bool notes) {
+    std::string out;
+    AppendTidyTableRows(doc, items, codes, notes, out);
+    return out;
+}
+
+void AppendTidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, bool codes,
+                         bool notes, std::string& out) {
     const std::vector<int> tidyItems = TidyItems(items);
     const std::string keys = TidyRaceKeys(doc);
-    std::string out;
+    std::vector<bool> plainNumber;
+    for (int item : tidyItems) plainNumber.push_back(IsNumberItem(item));
+    std::string cell;  // one cell's text before it is a field
+    auto appendItem = [&](const RunnerEntry& e, int item) {
+        cell.clear();
+        AppendTidyItemText(e, item, cell);
+        AppendTidyField(cell, out);
+    };
     for (std::size_t i = 0; i < doc.Rows().size(); ++i) {
         const RunnerEntry& e = doc.Rows()[i];
         out += keys;
-        out += PlainNumber(e.horseNumber / 10, e.horseNumber != kMissing) + ",";
-        out += TidyField(TidyItemText(e, 1)) + ",";
-        out += HorseCodeText(e.horseCode) + ",";
+        out += PlainNumber(e.horseNumber / 10, e.horseNumber != kMissing);
+        out += ',';
+        appendItem(e, 1);
+        out += ',';
+        out += HorseCodeText(e.horseCode);
+        out += ',';
         out += PlainNumber(e.bracketNumber, e.bracketNumber != kMissing);
-        for (int item : tidyItems) {
+        for (std::size_t k = 0; k < tidyItems.size(); ++k) {
+            const int item = tidyItems[k];
+            out += ',';
             if (!FindItem(item)) {
                 // A figure or a rank: a plain number, empty where the runner has none.
                 const std::optional<double> v = doc.ColumnValue(static_cast<int>(i), item);
-                out += ",";
                 if (v) out += FormatFigure(*v, IsRankColumn(item) ? 0 : doc.FigureDecimals(item));
                 continue;
             }
-            out += "," + TidyField(TidyItemText(e, item));
-            if (codes && IsCodeItem(item)) out += "," + TidyItemCode(e, item);
+            if (plainNumber[k])
+                AppendTidyItemText(e, item, out);  // a plain decimal: nothing to quote
+            else
+                appendItem(e, item);
+            if (codes && IsCodeItem(item)) {
+                out += ',';
+                out += TidyItemCode(e, item);
+            }
         }
         if (notes) {
             const int row = static_cast<int>(i);
-            out += std::string(",") + MarkSymbol(doc.MarkOf(row)) + "," +
-                   TidyField(NfkcText(doc.HorseMemoOf(row)));
+            out += ',';
+            out += MarkSymbol(doc.MarkOf(row));
+            out += ',';
+            AppendTidyField(NfkcText(doc.HorseMemoOf(row)), out);
         }
-        out += "\n";
+        out += '\n';
     }
-    return out;
 }
 
 std::string TidyRacesHeader(bool codes) {

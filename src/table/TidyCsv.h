@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CNuvraDoc;
@@ -20,6 +21,9 @@ std::string TidyTableHeader(const std::vector<int>& items, bool codes, bool note
 // The current race's rows under that header, in row order.
 std::string TidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, bool codes,
                           bool notes);
+// The same appended to out, for a table written while it is made.
+void AppendTidyTableRows(const CNuvraDoc& doc, const std::vector<int>& items, bool codes,
+                         bool notes, std::string& out);
 // The items of the table's columns, once each, items 0 and 1 left to the keys.
 std::vector<int> TidyItems(const std::vector<int>& items);
 
@@ -42,8 +46,10 @@ std::string TidyNoteRow(const RunnerNote& note);
 std::string TidyRaceMemosHeader();
 std::string TidyNoteRow(const RaceNote& note);
 
-// A field of UTF-8 text, quoted when it must be.
+// A field of UTF-8 text, quoted when it must be: every text cell and heading of the tidy forms
+// is made here.
 std::string TidyField(const std::string& utf8);
+void AppendTidyField(std::string_view utf8, std::string& out);
 // The keys of the current race (日付,場コード,場名,レース) as CSV fields, with a comma behind.
 std::string TidyRaceKeys(const CNuvraDoc& doc);
 std::string TidyRaceKeys(const std::string& date, int venue, int race);

@@ -206,6 +206,83 @@ TEST_F(HeadlessTest, ErrorsGiveAMessageAndAFailingStatus) {
     EXPECT_NE(r.err.find("TY261219.txt は大きすぎる"), std::string::npos) << r.err;
 }
 
+// A table takes nothing from a file that no column and no sort key needs: such a file is
+// opened and checked (there, a plain file, not too large), its lines are not read, so a fault
+// only they show goes unsaid. One that a column or sort key needs is read and said as before.
+TEST_F(HeadlessTest, AFileNoColumnNeedsIsCheckedButNotRead) {
+    const std::string day = SmallDay();
+    Write("TY261219.txt", std::string(500001, '\n'));  // more lines than a day file may hold
+    const struct {
+        std::string args;
+        bool said;
+    } cases[] = {
+        {"--table 05 01R", false},
+        {"--table --all", false},
+        {"--table --all --tidy --columns 0,1,5,40", false},
+        {"--table 05 01R --columns 0,1,49", true},
+        {"--table 05 01R --columns 0,1,r:54", true},
+        {"--table 05 01R --sort 49d", true},
+        {"--table --all --tidy --columns all", true},
+        {"--races", true},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args + " " + day);
+        EXPECT_EQ(r.status, 0) << c.args << r.err;
+        EXPECT_EQ(r.err.find("TY261219.txt は大きすぎる") != std::string::npos, c.said)
+            << c.args << ": " << r.err;
+    }
+    // What the file system says is still said, read or not.
+    fs::resize_file(Write("JO261219.txt", "x"), 65 << 20);
+    const Result r = Run("--table 05 01R " + day);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("JO261219.txt は大きすぎる"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("TY261219.txt"), std::string::npos) << r.err;
+}
+
+// One race's table is the rows of that race in the table of every race: the lines of the other
+// races are not parsed, yet their labels stay in the race list (5R and 05R are two races).
+TEST_F(HeadlessTest, OneRaceIsItsRowsOfTheWholeDay) {
+    std::string kya;
+    for (int h = 1; h <= 3; ++h) kya += RunnerLine("265305", h, "A", " 50.0");
+    for (int h = 1; h <= 6; ++h) kya += RunnerLine("265301", h, "B", " 51.0");
+    kya += Put(RunnerLine("265305", 9, "C", " 52.0"), 0, "06");
+    for (int h = 1; h <= 6; ++h) kya += RunnerLine("     5", h, "D", " 53.0");
+    for (int h = 4; h <= 6; ++h) kya += RunnerLine("265305", h, "E", " 54.0");
+    const std::string day = Write("KYA261219.txt", kya);
+    // The race's rows of --table --all, without the venue and race in front.
+    auto expectRowsOfAll = [&](const std::string& file, const std::string& columns,
+                               const std::string& venue, const std::string& race,
+                               const std::string& label) {
+        const Result all = Run("--table --all" + columns + file);
+        ASSERT_EQ(all.status, 0) << all.err;
+        const std::vector<std::string> allLines = Lines(all.out);
+        const Result one = Run("--table " + venue.substr(0, 2) + " " + race + columns + file);
+        ASSERT_EQ(one.status, 0) << race << one.err;
+        const std::vector<std::string> lines = Lines(one.out);
+        ASSERT_FALSE(lines.empty()) << race;
+        EXPECT_EQ("開催場所,レース番号," + lines[0], allLines[0]);
+        const std::string lead = venue + "," + label + ",";
+        std::vector<std::string> rows;
+        for (const std::string& line : allLines)
+            if (line.starts_with(lead)) rows.push_back(line.substr(lead.size()));
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), rows) << race;
+    };
+    const std::string columns = " --columns 0,1,5 --sort 5d ";
+    for (const char* race : {"05R", "5R", "01R"})
+        expectRowsOfAll(day, columns, "05:東京", race, race);
+    expectRowsOfAll(day, columns, "05:東京", "1", "01R");
+    // The information and just-before files are read for the race alone too.
+    const std::string sample = std::string(KEBARIO_SAMPLES_DIR) + "/KYB261219.txt";
+    if (fs::exists(sample))
+        expectRowsOfAll(sample, " --columns 0,1,40,45,49,55 --sort 49d ", "09:阪神", "11R", "11R");
+    EXPECT_EQ(Lines(Run("--table 05 05R" + columns + day).out).size(), 7u);
+    const Result unknown = Run("--table 05 07R " + day);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("05:東京 07R: unknown race"), std::string::npos) << unknown.err;
+    EXPECT_EQ(Run("--table 06 05R --columns 0,1 " + day).out,
+              "枠番,馬番/枠,馬名\n,9,C" + std::string(35, ' ') + "\n");
+}
+
 // A damaged race code of -3 gives the race label "-3R": a race, not an option.
 TEST_F(HeadlessTest, RaceLabelLikeAnOption) {
     std::string kya;

@@ -98,6 +98,50 @@ TEST_F(Notes, UndoTakesBackTheChangesInTurn) {
     EXPECT_FALSE(doc.CanUndoNote());
 }
 
+// One ◎ per race: ◎ on another horse moves it there, the first keeps its memo, and one undo
+// brings both back; another race's ◎ stays. Turned off, a race may hold two.
+TEST_F(Notes, OneHonmeiPerRaceMovesItAndOneUndoBringsBothBack) {
+    doc.SetOneHonmeiPerRace(true);
+    ASSERT_TRUE(doc.SetMark(0, Mark::Honmei));
+    ASSERT_TRUE(doc.SetHorseMemo(0, "本命候補"));
+    doc.ChooseRace("12R");
+    ASSERT_TRUE(doc.SetMark(4, Mark::Honmei));
+    doc.ChooseRace("11R");
+    ASSERT_TRUE(doc.SetMark(2, Mark::Taikou));
+    const int writes = store.writes;
+
+    ASSERT_TRUE(doc.SetMark(2, Mark::Honmei));
+    EXPECT_EQ(doc.MarkOf(0), Mark::None);
+    EXPECT_EQ(doc.HorseMemoOf(0), "本命候補");
+    EXPECT_EQ(doc.MarkOf(2), Mark::Honmei);
+    EXPECT_EQ(store.runners[(RunnerKey{"2026-12-19", 5, 11, 1})].mark, Mark::None);
+    EXPECT_EQ(store.runners[(RunnerKey{"2026-12-19", 5, 11, 3})].mark, Mark::Honmei);
+    EXPECT_EQ(store.runners[(RunnerKey{"2026-12-19", 5, 12, 5})].mark, Mark::Honmei);
+    EXPECT_EQ(store.writes, writes + 2);
+
+    ASSERT_TRUE(doc.UndoNote());
+    EXPECT_EQ(doc.MarkOf(0), Mark::Honmei);
+    EXPECT_EQ(doc.HorseMemoOf(0), "本命候補");
+    EXPECT_EQ(doc.MarkOf(2), Mark::Taikou);
+    EXPECT_EQ(store.runners[(RunnerKey{"2026-12-19", 5, 11, 3})].mark, Mark::Taikou);
+    // The next undo is the step before the move: ○ on horse 3.
+    ASSERT_TRUE(doc.UndoNote());
+    EXPECT_EQ(doc.MarkOf(2), Mark::None);
+    EXPECT_EQ(doc.MarkOf(0), Mark::Honmei);
+
+    // ◎ again on the horse that has it moves nothing.
+    ASSERT_TRUE(doc.SetMark(0, Mark::Honmei));
+    EXPECT_EQ(doc.MarkOf(0), Mark::Honmei);
+
+    doc.SetOneHonmeiPerRace(false);
+    ASSERT_TRUE(doc.SetMark(5, Mark::Honmei));
+    EXPECT_EQ(doc.MarkOf(0), Mark::Honmei);
+    EXPECT_EQ(doc.MarkOf(5), Mark::Honmei);
+    ASSERT_TRUE(doc.UndoNote());
+    EXPECT_EQ(doc.MarkOf(5), Mark::None);
+    EXPECT_EQ(doc.MarkOf(0), Mark::Honmei);
+}
+
 // What another program wrote after the window read the day (an import, another window) stays
 // when the window changes the other part, and shows; taking the change back takes back only
 // the window's own.

@@ -27,6 +27,9 @@ TEST(TidyCells, MissingValuesAreEmptyAndNumbersPlain) {
         {2, [](RunnerEntry& e) { e.baseWinOdds = 125; }, "12.5", 12.5},
         {2, [=](RunnerEntry& e) { e.baseWinOdds = M; }, "", std::nullopt},
         {5, [](RunnerEntry& e) { e.idm = -15; }, "-1.5", -1.5},
+        {5, [](RunnerEntry& e) { e.idm = -5; }, "-0.5", -0.5},
+        {5, [](RunnerEntry& e) { e.idm = 0; }, "0.0", 0},
+        {5, [](RunnerEntry& e) { e.idm = 32767; }, "3276.7", 3276.7},
         // The forms that show dashes for negative values, or for 0 and below.
         {6, [](RunnerEntry& e) { e.jockeyIndex = -1; }, "", std::nullopt},
         {8, [](RunnerEntry& e) { e.popularityIndex = 37; }, "3", 3},
@@ -39,9 +42,15 @@ TEST(TidyCells, MissingValuesAreEmptyAndNumbersPlain) {
         // A first run (初 in the table) has no number.
         {14, [=](RunnerEntry& e) { e.rotation = M; }, "", std::nullopt},
         {14, [](RunnerEntry& e) { e.rotation = 20; }, "2", 2},
+        {14, [](RunnerEntry& e) { e.rotation = 9999; }, "999", 999},
+        {14, [](RunnerEntry& e) { e.rotation = 10000; }, "", std::nullopt},
         // Codes: the text, and beside it the file's code.
         {12, [](RunnerEntry& e) { e.runningStyle = 10; }, "逃げ", 1, "1"},
         {12, [=](RunnerEntry& e) { e.runningStyle = M; }, "", std::nullopt, ""},
+        // Codes no table lists, inside and outside the codes a field can hold.
+        {12, [](RunnerEntry& e) { e.runningStyle = 15; }, "", 1, "1"},
+        {12, [](RunnerEntry& e) { e.runningStyle = -10; }, "", -1, "-1"},
+        {12, [](RunnerEntry& e) { e.runningStyle = 5000; }, "", 500, "500"},
         {17, [](RunnerEntry& e) { e.trainingArrow = -10; }, "", std::nullopt, ""},
         // 重適性 with no data (the table's ---): an empty text, the file's code beside it.
         {22, [](RunnerEntry& e) { e.heavyTrackCode = 10; }, "得意", 1, "1"},

@@ -41,6 +41,13 @@ TEST(DayFileNameTest, TypeAndDateFromTheName) {
         {"KYB2612190.txt", false, kKya, false, ""},  // seven digits
         {"kyb261219.txt", false, kKya, false, ""},   // the prefix is upper case
         {"notes.txt", false, kKya, false, ""},
+        {"KYB261219.dat", true, kKya, true, "2026-12-19"},
+        // What is written beside a day: a table saved under the runner file's name, a
+        // partial download, a spreadsheet's copy.
+        {"KYB261219.txt.csv", false, kKya, false, ""},
+        {"KYB261219.txt.part", false, kKya, false, ""},
+        {"KYB261219.CSV", false, kKya, false, ""},
+        {"OZ261219b.pdf", false, kKya, false, ""},
     };
     for (const Case& c : cases) {
         const std::optional<DayFileName> kind = ParseDayFileName(c.name);

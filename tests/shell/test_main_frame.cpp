@@ -148,7 +148,8 @@ class TestMainFrame : public QObject {
         const QList<QAction*> top = f.frame->menuBar()->actions();
         QStringList titles;
         for (QAction* a : top) titles << a->text();
-        QCOMPARE(titles, QStringList({"ﾌｧｲﾙ(&F)", "分析", "設定", "表示(&V)", "ﾍﾙﾌﾟ(&H)"}));
+        QCOMPARE(titles,
+                 QStringList({"ﾌｧｲﾙ(&F)", "分析", "設定", "表示(&V)", "移動(&G)", "ﾍﾙﾌﾟ(&H)"}));
         QCOMPARE(
             MenuTexts(top[0]->menu()),
             QStringList({"Nuvraﾃﾞｰﾀの読みこみ...", "CSV形式で保存...", "自分の指数の読みこみ...",
@@ -157,16 +158,20 @@ class TestMainFrame : public QObject {
                          "ﾌﾟﾘﾝﾀ設定...", "印刷(&P)...", "-", "ケバリオの終了(&X)"}));
         QCOMPARE(MenuTexts(top[1]->menu()),
                  QStringList({"複合ｿｰﾄ...", "オッズ表示...", "展開表示...", "-", "項目変更...", "-",
-                              "レースメモ...", "元に戻す", "-", "注目馬の一覧...", "馬の履歴...",
-                              "成績集計..."}));
-        QCOMPARE(MenuTexts(top[2]->menu()),
-                 QStringList({"Nuvraﾃﾞｰﾀﾌｧｲﾙ設定...", "ﾃﾞｰﾀの保存場所...", "-",
-                              "ﾌｧｲﾙの変更を見張る", "起動時に前回の日を開く"}));
+                              "レースメモ...", "元に戻す", "印の一覧...", "-", "注目馬の一覧...",
+                              "馬の履歴...", "成績集計..."}));
+        QCOMPARE(
+            MenuTexts(top[2]->menu()),
+            QStringList({"Nuvraﾃﾞｰﾀﾌｧｲﾙ設定...", "ﾃﾞｰﾀの保存場所...", "-", "ﾌｧｲﾙの変更を見張る",
+                         "起動時に前回の日を開く", "-", "◎は1ﾚｰｽに1頭"}));
         QCOMPARE(MenuTexts(top[3]->menu()), QStringList({"ﾂｰﾙ ﾊﾞｰ(&T)", "ﾚｰｽ選択ﾊﾞｰ", "ﾚｰｽ情報ﾊﾞｰ",
                                                          "ｽﾃｰﾀｽ ﾊﾞｰ(&S)", "-", "ｵｯｽﾞ表示形式"}));
         QCOMPARE(MenuTexts(top[3]->menu()->actions().last()->menu()),
                  QStringList({"標準", "全て表示"}));
         QCOMPARE(MenuTexts(top[4]->menu()),
+                 QStringList({"次のレース", "前のレース", "-", "次の開催場所", "前の開催場所", "-",
+                              "次の発走", "前の発走", "-", "馬名で探す..."}));
+        QCOMPARE(MenuTexts(top[5]->menu()),
                  QStringList({"NuvraのHPへ", "-", "ﾍﾙﾌﾟ", "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}));
         QCOMPARE(MenuTexts(f.TableMenu()), QStringList({"開催場所",
                                                         "ﾚｰｽ番号",
@@ -253,7 +258,7 @@ class TestMainFrame : public QObject {
             QCOMPARE(a->icon().isNull(), c.icon == nullptr);
             QCOMPARE(a->shortcut().isEmpty(), c.shortcut == nullptr);
         }
-        QCOMPARE(names.size(), 49);
+        QCOMPARE(names.size(), 56);
         QVERIFY(!FindCommand(57601));  // open is not offered
     }
 
