@@ -229,9 +229,12 @@ bool SeasonDbWriter::Finish() {
     // On the disk whole before it takes the name, and the name on the disk too.
     const int fd = ::open(building_.c_str(), O_RDONLY | O_CLOEXEC);
     ok = fd >= 0 && ::fsync(fd) == 0;
-    const int error = errno;
+    int error = ok ? 0 : errno;
     if (fd >= 0) ::close(fd);
-    ok = ok && ::rename(building_.c_str(), path_.c_str()) == 0;
+    if (ok && ::rename(building_.c_str(), path_.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         if (error == ENOSPC || error == EDQUOT)
             DiskFullError();
