@@ -34,9 +34,10 @@ std::string Quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
-// A hundred days linked to the sample's files (KYB, JO, TY, OZ, BA), made once.
+// A hundred days linked to the sample's files (KYB, JO, TY, OZ, BA), made once and removed
+// at exit (the name is never destroyed before then).
 const std::string& HundredDays() {
-    static const std::string days = [] {
+    static const std::string& days = *new std::string([] {
         const std::string folder = TempFolder();
         for (int month = 1; month <= 4; ++month)
             for (int day = 1; day <= 25; ++day) {
@@ -48,7 +49,7 @@ const std::string& HundredDays() {
             }
         std::atexit([] { fs::remove_all(HundredDays()); });
         return folder;
-    }();
+    }());
     return days;
 }
 
