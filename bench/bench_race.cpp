@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchStressDay.h"
 #include "DocTestAccess.h"
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
@@ -19,48 +20,8 @@
 
 namespace {
 
-struct QuietNotifier : Notifier {
-    void Notify(std::string_view, NotifyIcon) override {}
-};
-
-struct Day {
-    MemorySettingsStore store;
-    QuietNotifier notifier;
-    CNuvraDoc doc{store, notifier};
-    std::string error;
-};
-
-// The stress day, read once: the extended runner file with its information files.
-Day& StressDay() {
-    static std::unique_ptr<Day> day = [] {
-        auto d = std::make_unique<Day>();
-        const char* dir = std::getenv("KEBARIO_BENCH_DATA");
-        if (!dir || !*dir) {
-            d->error =
-                "KEBARIO_BENCH_DATA is not set: run kebario_gen --out DIR --days 100 "
-                "and set it to DIR";
-            return d;
-        }
-        const std::filesystem::path base(dir);
-        d->doc.Day().kyaVariant = 2;
-        const struct {
-            const char* name;
-            FileType type;
-        } files[] = {{"KYB261219.txt", kKya}, {"JO261219.txt", kJo}, {"TY261219.txt", kTy}};
-        for (const auto& f : files) {
-            if (!d->doc.ReadDataFile((base / f.name).string(), f.type)) {
-                d->error = std::string("cannot read ") + (base / f.name).string();
-                return d;
-            }
-            d->doc.Day().fileEnabled[f.type] = true;
-        }
-        return d;
-    }();
-    return *day;
-}
-
 void BM_SelectRaceLastOfLastVenue(benchmark::State& state) {
-    Day& day = StressDay();
+    StressDayDoc& day = StressDay();
     if (!day.error.empty()) {
         state.SkipWithError(day.error.c_str());
         return;
@@ -80,7 +41,7 @@ BENCHMARK(BM_SelectRaceLastOfLastVenue)->Unit(benchmark::kMillisecond);
 
 // A change of venue: the race labels are rebuilt, then the first race is selected.
 void BM_ChangeVenue(benchmark::State& state) {
-    Day& day = StressDay();
+    StressDayDoc& day = StressDay();
     if (!day.error.empty()) {
         state.SkipWithError(day.error.c_str());
         return;
@@ -107,7 +68,7 @@ void BM_VisitEveryRace(benchmark::State& state) {
     const int days = races == 36 ? 100 : 1;
     const int perRaceDay = 50400 / (races * days);
     MemorySettingsStore store;
-    QuietNotifier notifier;
+    StressDayDoc::Quiet notifier;
     CNuvraDoc doc(store, notifier);
     RaceDay& day = doc.Day();
     day.fileEnabled[kKya] = day.fileEnabled[kJo] = true;
@@ -142,7 +103,7 @@ BENCHMARK(BM_VisitEveryRace)->Arg(36)->Arg(990)->Unit(benchmark::kMillisecond);
 // Every cell of an 18-runner race in the default columns, as one table draw asks for them.
 void BM_FormatFullRaceDefaultColumns(benchmark::State& state) {
     MemorySettingsStore store;
-    QuietNotifier notifier;
+    StressDayDoc::Quiet notifier;
     CNuvraDoc doc(store, notifier);
     RowsOf(doc).clear();
     for (int k = 0; k < 18; ++k) {
@@ -177,7 +138,7 @@ BENCHMARK(BM_FormatFullRaceDefaultColumns)->Unit(benchmark::kMicrosecond);
 // The sorts of one 18-runner race: a heading click each way, then a composite sort.
 void BM_SortRace(benchmark::State& state) {
     MemorySettingsStore store;
-    QuietNotifier notifier;
+    StressDayDoc::Quiet notifier;
     CNuvraDoc doc(store, notifier);
     doc.Day().fileEnabled[kKya] = true;
     RowsOf(doc).clear();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchStressDay.h"
 #include "document/NuvraDoc.h"
 #include "document/RunnerKeys.h"
 #include "items/ColumnCatalog.h"
@@ -17,48 +18,10 @@
 
 namespace {
 
-struct QuietNotifier : Notifier {
-    void Notify(std::string_view, NotifyIcon) override {}
-};
-
-struct Day {
-    MemorySettingsStore store;
-    QuietNotifier notifier;
-    CNuvraDoc doc{store, notifier};
-    std::string error;
-};
-
-// The stress day, read once: the extended runner file with its information files.
-Day& StressDay() {
-    static std::unique_ptr<Day> day = [] {
-        auto d = std::make_unique<Day>();
-        const char* dir = std::getenv("KEBARIO_BENCH_DATA");
-        if (!dir || !*dir) {
-            d->error = "KEBARIO_BENCH_DATA is not set: run kebario_gen --out DIR --days 100";
-            return d;
-        }
-        const std::filesystem::path base(dir);
-        d->doc.Day().kyaVariant = 2;
-        const struct {
-            const char* name;
-            FileType type;
-        } files[] = {{"KYB261219.txt", kKya}, {"JO261219.txt", kJo}, {"TY261219.txt", kTy}};
-        for (const auto& f : files) {
-            if (!d->doc.ReadDataFile((base / f.name).string(), f.type)) {
-                d->error = std::string("cannot read ") + (base / f.name).string();
-                return d;
-            }
-            d->doc.Day().fileEnabled[f.type] = true;
-        }
-        return d;
-    }();
-    return *day;
-}
-
 // Every race's rows appended to one block that is emptied once it holds 64 KiB, as the
 // command writes them; arg 0 the default columns, 1 every item. Rows per second.
 void BM_TidyEveryRace(benchmark::State& state) {
-    Day& day = StressDay();
+    StressDayDoc& day = StressDay();
     if (!day.error.empty()) {
         state.SkipWithError(day.error.c_str());
         return;
@@ -89,7 +52,7 @@ BENCHMARK(BM_TidyEveryRace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The races alone, without their rows' cells: what the rows add is the difference.
 void BM_VisitStressDay(benchmark::State& state) {
-    Day& day = StressDay();
+    StressDayDoc& day = StressDay();
     if (!day.error.empty()) {
         state.SkipWithError(day.error.c_str());
         return;
@@ -105,7 +68,7 @@ BENCHMARK(BM_VisitStressDay)->Unit(benchmark::kMillisecond);
 
 // The repeated-key check of every race, as --tidy makes it.
 void BM_RunnerKeysStressDay(benchmark::State& state) {
-    Day& day = StressDay();
+    StressDayDoc& day = StressDay();
     if (!day.error.empty()) {
         state.SkipWithError(day.error.c_str());
         return;
