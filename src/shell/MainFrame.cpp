@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +32,47 @@
 #include "shell/RaceInfoBar.h"
 #include "shell/SupportAddress.h"
 #include "table/NuvraView.h"
+
+namespace {
+
+// A key shown beside an entry chooses it as a click does: the menu closes first. Left to the
+// shortcut, a digit set the mark with the menu still open, and the next click on a cell only
+// closed it; a key of the window (Ctrl+Z) did nothing at all while the menu was open.
+class MenuKeys : public QObject {
+  public:
+    explicit MenuKeys(QMenu* menu) : QObject(menu), menu_(menu) { menu->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != menu_ ||
+            (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QAction* chosen = ActionOf(key);
+        if (!chosen) return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            key->accept();  // the key comes as a key press, not to the shortcut
+            return true;
+        }
+        for (QWidget* w = menu_; qobject_cast<QMenu*>(w); w = w->parentWidget()) w->close();
+        chosen->trigger();
+        return true;
+    }
+
+  private:
+    QAction* ActionOf(const QKeyEvent* key) const {
+        const QKeySequence pressed(
+            QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        for (QAction* a : menu_->actions())
+            if (!a->isSeparator() && !a->menu() && a->isEnabled() && a->isVisible() &&
+                a->shortcuts().contains(pressed))
+                return a;
+        return nullptr;
+    }
+    QMenu* menu_;
+};
+
+}  // namespace
 
 CMainFrame::CMainFrame(CNuvraDoc& doc, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), doc_(doc), settings_(settings) {
@@ -122,6 +164,7 @@ QMenu* CMainFrame::MakeMenu(const MenuSpec& spec, QWidget* parent) {
     auto* menu = spec.title ? new QMenu(QString::fromUtf8(spec.title), parent) : new QMenu(parent);
     menu->setObjectName(QString::fromLatin1(spec.objectName));
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    new MenuKeys(menu);
     return menu;
 }
 

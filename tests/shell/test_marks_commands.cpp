@@ -196,6 +196,42 @@ class TestMarksCommands : public QObject {
         QCOMPARE(f.doc.MarkOf(3), Mark::Hoshi);
     }
 
+    // A mark chosen by its key while the cell's menu is open closes the menu, as a click on its
+    // entry does: left open, it took the next click on a cell, which opened no menu.
+    void keyInTheMarkMenuClosesIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("mark");
+        QTest::newRow("×") << int(Qt::Key_7) << 0 << int(Mark::Keshi);
+        QTest::newRow("印なし") << int(Qt::Key_0) << 0 << int(Mark::None);
+        QTest::newRow("元に戻す") << int(Qt::Key_Z) << int(Qt::ControlModifier)
+                                  << int(Mark::Honmei);
+    }
+    void keyInTheMarkMenuClosesIt() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, mark);
+        MarksFixture f;
+        QVERIFY(f.Active());
+        f.View()->SetCurrentRow(3);
+        QTest::keyClick(f.View(), Qt::Key_1);
+        QTest::keyClick(f.View(), Qt::Key_2);
+        f.frame->OnIdle();
+        QCOMPARE(f.doc.MarkOf(3), Mark::Taikou);
+        CMarkStrip* strip = f.View()->MarkStrip();
+        QMenu* marks = f.frame->findChild<QMenu*>(QStringLiteral("markMenu"));
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->RowRect(3).center());
+        QTRY_VERIFY(marks->isVisible());
+        QTest::keyClick(marks, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.doc.MarkOf(3), Mark(mark));
+        QTRY_VERIFY(!marks->isVisible());
+        // The next click on a cell opens the menu there.
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->RowRect(5).center());
+        QTRY_VERIFY(marks->isVisible());
+        QCOMPARE(f.View()->CurrentRow(), 5);
+        marks->close();
+    }
+
     // On a day with notes the copy carries the memos, as the CSV save does: the last column.
     void copyCarriesTheMemos() {
         MarksFixture f;
