@@ -276,6 +276,17 @@ bool SeasonDbWriter::Fail(const BilingualText& what) {
     return false;
 }
 
+bool SeasonDbWriter::RollBack() {
+    // SQLite may have rolled back already (a full disk does); the failure's reason, and
+    // whether it was a full disk, are kept either way.
+    const BilingualText reason = error_;
+    const bool full = diskFull_;
+    if (db_ && !Sqlite()->get_autocommit(db_)) Exec("ROLLBACK");
+    error_ = reason;
+    diskFull_ = full;
+    return false;
+}
+
 bool SeasonDbWriter::Exec(const char* sql) {
     errno = 0;
     if (Sqlite()->exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
@@ -768,10 +779,7 @@ bool SeasonDbWriter::RefreshNotes(UserStore& store, const std::vector<std::strin
         if (!ok) break;
     }
     if (ok && Exec("COMMIT")) return true;
-    const BilingualText reason = error_;
-    Exec("ROLLBACK");
-    error_ = reason;
-    return false;
+    return RollBack();
 }
 
 bool SeasonDbWriter::WriteFiles(const ArchiveDay& found, const std::string& date) {
@@ -800,10 +808,7 @@ bool SeasonDbWriter::RemoveDay(const std::string& date) {
         ok = ok && Step(remove);
     }
     if (ok && Exec("COMMIT")) return true;
-    const BilingualText reason = error_;
-    Exec("ROLLBACK");
-    error_ = reason;
-    return false;
+    return RollBack();
 }
 
 bool SeasonDbWriter::PutArchives(const std::vector<ArchiveFile>& archives, bool onlyThese) {
@@ -835,10 +840,7 @@ bool SeasonDbWriter::PutArchives(const std::vector<ArchiveFile>& archives, bool 
         }
     }
     if (ok && Exec("COMMIT")) return true;
-    const BilingualText reason = error_;
-    Exec("ROLLBACK");
-    error_ = reason;
-    return false;
+    return RollBack();
 }
 
 bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)(),
@@ -880,8 +882,5 @@ bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool 
         keys_[date] = std::move(keys);
         return true;
     }
-    const BilingualText reason = error_;
-    Exec("ROLLBACK");
-    error_ = reason;
-    return false;
+    return RollBack();
 }

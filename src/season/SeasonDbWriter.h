@@ -79,6 +79,8 @@ class SeasonDbWriter {
     bool PutOffIndexes();
     bool DiskFullError();
     bool Exec(const char* sql);
+    // Ends the open transaction after a failure; false, the failure's reason kept.
+    bool RollBack();
     // The reason, with SQLite's own words after it when the file is open.
     bool Fail(const BilingualText& what);
     bool Prepare(sqlite3_stmt*& statement, const std::string& sql);

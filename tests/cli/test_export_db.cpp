@@ -361,9 +361,9 @@ TEST_F(ExportDbTest, AFullDiskIsSaidAndLeavesNoNewFile) {
     const std::string later = Days("later", {"261220"});
     const std::string db = dir_.Path("season.sqlite");
     Result r;
-    auto onFullDisk = [&](const std::string& days) {
+    auto onFullDisk = [&](const std::string& days, long limit = 16384) {
         const int status =
-            WithFileSizeLimit(16384, [&] { return Run("--export-db " + db + " " + days).status; });
+            WithFileSizeLimit(limit, [&] { return Run("--export-db " + db + " " + days).status; });
         std::ifstream in(dir_.Path("stderr.txt"));
         std::stringstream said;
         said << in.rdbuf();
@@ -375,6 +375,15 @@ TEST_F(ExportDbTest, AFullDiskIsSaidAndLeavesNoNewFile) {
     EXPECT_NE(r.err.find("ﾃﾞｨｽｸがいっぱいです"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("is not a season database"), std::string::npos) << r.err;
     for (const char* end : {"", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(db + end)) << end;
+    // The disk full later, inside the day's rows (SQLite then rolls the day back itself).
+    for (long limit : {65536L, 131072L, 262144L}) {
+        onFullDisk(folder, limit);
+        EXPECT_EQ(r.status, 1) << limit;
+        EXPECT_NE(r.err.find("the disk is full"), std::string::npos) << limit << r.err;
+        for (const fs::directory_entry& left : fs::directory_iterator(dir_.Root()))
+            EXPECT_EQ(left.path().filename().string().find("season.sqlite"), std::string::npos)
+                << limit << " " << left.path();
+    }
 
     ASSERT_EQ(Run("--export-db " + db + " " + folder).status, 0);
     onFullDisk(later);
