@@ -17,6 +17,7 @@
 #include "data/Marks.h"
 #include "data/Nfkc.h"
 #include "data/Records.h"
+#include "data/SaveFile.h"
 #include "data/Sjis.h"
 #include "data/UserStore.h"
 #include "data/Venues.h"
@@ -143,7 +144,7 @@ bool SeasonDbWriter::ClaimEmpty(const std::string& path) {
     for (int tries = 0; tries < 10; ++tries) {
         int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         const bool made = fd >= 0;
-        if (!made) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (!made) fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return false;
         struct stat st {};
         // A run that builds the file under its temporary name holds the lock until the file is
@@ -437,6 +438,32 @@ bool SeasonDbWriter::MakeSchema(const std::string& path) {
     return Exec("COMMIT");
 }
 
+void SeasonDbWriter::CannotOpen(const std::string& path, int makeError) {
+    // SQLite says only that it cannot open the file; the reason is the file system's.
+    const BilingualText cannot{path + " を開けません", "cannot open " + path};
+    struct stat own {
+    }, st{};
+    std::error_code noTarget;
+    if (::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode) &&
+        ::stat(path.c_str(), &st) != 0) {
+        const std::string target = std::filesystem::read_symlink(path, noTarget).string();
+        error_ = {path + " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " + target + " がありません",
+                  path + " is a symbolic link to " + target + ", which does not exist"};
+        return;
+    }
+    FileErrorCause cause = FileErrorCause::None;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        cause = CauseFromFileType(st.st_mode);
+    else if (makeError != 0)
+        cause = WriteCauseFromErrno(makeError);
+    if (cause == FileErrorCause::None) {
+        Fail(cannot);
+        return;
+    }
+    const SaveErrorText why = SaveErrorTexts(cause, makeError);
+    error_ = {cannot.japanese + ": " + why.japanese, cannot.english + ": " + why.english};
+}
+
 bool SeasonDbWriter::Open(const std::string& path, bool wholeFile) {
     Finish();
     path_ = path;
@@ -444,6 +471,12 @@ bool SeasonDbWriter::Open(const std::string& path, bool wholeFile) {
     diskFull_ = false;
     if (!Sqlite()) return Fail({"libsqlite3 を読みこめません", "cannot load libsqlite3"});
     if (!CheckExisting(path)) return false;
+    // A folder, a pipe (whose open would wait for a writer) or a device is named for what it is.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        CannotOpen(path, 0);
+        return false;
+    }
     // The file is made here, not by SQLite, so that this run knows it made it (and removes it
     // again when the export fails), and a second run at the same time finds it and waits.
     if (wholeFile && ClaimEmpty(path)) {
@@ -461,17 +494,20 @@ bool SeasonDbWriter::Open(const std::string& path, bool wholeFile) {
             building_ = temporary;
         }
     }
+    int makeError = 0;  // why the file could not be made, when it was not there
     if (building_.empty() && !made_) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);
             made_ = true;
+        } else if (errno != EEXIST) {
+            makeError = errno;
         }
     }
     const std::string& file = building_.empty() ? path : building_;
     if (Sqlite()->open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                           nullptr) != SQLITE_OK) {
-        Fail({path + " を開けません", "cannot open " + path});
+        CannotOpen(path, makeError);
         RemoveMadeFile();
         return false;
     }

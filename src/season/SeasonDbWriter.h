@@ -69,6 +69,9 @@ class SeasonDbWriter {
     // made the file meanwhile), the schema made or brought up to date.
     bool MakeSchema(const std::string& path);
     void Close();
+    // The reason the file cannot be opened, from what stands at its name or from why it could
+    // not be made (an errno, or 0).
+    void CannotOpen(const std::string& path, int makeError);
     // Takes the file when it is empty (made here, or found so): waits for another run that
     // builds it, then holds it so that the next run waits for this one.
     bool ClaimEmpty(const std::string& path);

@@ -2,9 +2,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -352,6 +354,56 @@ TEST_F(ExportDbTest, TwoExportsIntoOneNewFileAtOnceBothWriteTheirDays) {
         }
         EXPECT_EQ(Query(db, "SELECT 日付 FROM days ORDER BY 日付"), "2026-12-19\n2026-12-20");
     }
+}
+
+// A name that no database can take is refused at once, with the reason, and nothing is made
+// beside it: a pipe is not waited on.
+TEST_F(ExportDbTest, ANameNoDatabaseCanTakeIsSaidForWhatItIs) {
+    const std::string day = std::string(KEBARIO_SAMPLES_DIR) + "/KYB261219.txt";
+    fs::create_directories(dir_.Path("folder"));
+    ASSERT_EQ(::mkfifo(dir_.Path("pipe").c_str(), 0644), 0);
+    fs::create_symlink("folder", dir_.Path("to-folder"));
+    fs::create_symlink("gone/season.sqlite", dir_.Path("dangling"));
+    fs::create_directories(dir_.Path("read-only"));
+    fs::permissions(dir_.Path("read-only"), fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        std::string name, english;
+    } cases[] = {
+        {"folder", "cannot open " + dir_.Path("folder") + ": it is a folder"},
+        {"to-folder", "cannot open " + dir_.Path("to-folder") + ": it is a folder"},
+        {"pipe", "cannot open " + dir_.Path("pipe") + ": it is a named pipe (FIFO)"},
+        {"dangling",
+         dir_.Path("dangling") + " is a symbolic link to gone/season.sqlite, which does not exist"},
+        {"missing/season.sqlite",
+         "cannot open " + dir_.Path("missing/season.sqlite") + ": the folder does not exist"},
+        // The owner of everything can write a read-only folder.
+        {"read-only/season.sqlite",
+         ::geteuid() == 0
+             ? ""
+             : "cannot open " + dir_.Path("read-only/season.sqlite") + ": permission denied"},
+    };
+    const auto before = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_.Root()))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const Case& c : cases) {
+        if (c.english.empty()) continue;
+        const std::vector<std::string> there = before();
+        const Result r = RunShell(
+            Env() + "timeout 30 " KEBARIO_EXE " --export-db " + dir_.Path(c.name) + " " + day,
+            dir_.Path("stderr.txt"));
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.err.find(c.english), std::string::npos) << c.name << "\n" << r.err;
+        std::vector<std::string> now = before();
+        std::erase(now, dir_.Path("stderr.txt"));
+        std::vector<std::string> was = there;
+        std::erase(was, dir_.Path("stderr.txt"));
+        EXPECT_EQ(now, was) << c.name;
+    }
+    fs::permissions(dir_.Path("read-only"), fs::perms::owner_all);
 }
 
 // A full disk is said as such; a file the export made is not left behind, one that was there
