@@ -134,10 +134,19 @@ void SeasonDbWriter::RemoveMadeFile() {
             ::unlink((building_ + end).c_str());
     building_.clear();
     later_.clear();
-    if (made_)
+    // What another program put under the name meanwhile is not this writer's to remove.
+    if (made_ && (claim_ < 0 || NameIsClaimed()))
         for (const char* end : {"-wal", "-shm", ""}) ::unlink((path_ + end).c_str());
     made_ = false;
     Release();
+}
+
+bool SeasonDbWriter::NameIsClaimed() const {
+    struct stat claimed {
+    }, named{};
+    if (claim_ < 0 || ::fstat(claim_, &claimed) != 0) return false;
+    if (::lstat(path_.c_str(), &named) != 0) return errno == ENOENT;
+    return named.st_dev == claimed.st_dev && named.st_ino == claimed.st_ino && named.st_size == 0;
 }
 
 bool SeasonDbWriter::ClaimEmpty(const std::string& path) {
@@ -227,6 +236,12 @@ bool SeasonDbWriter::Finish() {
         return false;
     }
     db_ = nullptr;
+    if (!NameIsClaimed()) {
+        error_ = {path_ + " は書きこみ中にほかのﾌﾟﾛｸﾞﾗﾑが置きかえたため、そのままにしました",
+                  path_ + " was replaced by another program meanwhile and is left as it is"};
+        RemoveMadeFile();
+        return false;
+    }
     // On the disk whole before it takes the name, and the name on the disk too.
     const int fd = ::open(building_.c_str(), O_RDONLY | O_CLOEXEC);
     ok = fd >= 0 && ::fsync(fd) == 0;

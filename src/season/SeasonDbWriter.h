@@ -76,6 +76,8 @@ class SeasonDbWriter {
     // builds it, then holds it so that the next run waits for this one.
     bool ClaimEmpty(const std::string& path);
     void Release();
+    // Whether the name still holds the empty file this writer claimed (or nothing at all).
+    bool NameIsClaimed() const;
     // The temporary files of earlier runs into this name that did not end.
     void RemoveLeftParts(const std::string& path);
     // Drops the indexes beside the tables' keys, to be made again by Finish after the rows.

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -651,7 +653,7 @@ TEST_F(ExportDbTest, HistoryTellsACodeUnderTwoNamesAndTwiceInARace) {
 
 // Exports `folder` into `db` and sends `signal` once the sixth day has started; the wait status.
 int ExportAndSignal(const TempDir& dir, const std::string& db, const std::string& folder,
-                    int signal) {
+                    int signal, const std::function<void()>& meanwhile = nullptr) {
     int err[2];
     if (::pipe(err) != 0) return -1;
     const pid_t child = ::fork();
@@ -675,6 +677,11 @@ int ExportAndSignal(const TempDir& dir, const std::string& db, const std::string
         seen.append(buf, static_cast<std::size_t>(n));
     }
     ::kill(child, signal);
+    // Done while the export is stopped (SIGSTOP), before it goes on.
+    if (meanwhile) {
+        meanwhile();
+        ::kill(child, SIGCONT);
+    }
     while (::read(err[0], buf, sizeof buf) > 0) {
     }
     ::close(err[0]);
@@ -759,6 +766,27 @@ TEST_F(ExportDbTest, AKilledOrInterruptedExportLeavesNoHalfFile) {
             EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos)
                 << entry.path();
     }
+}
+
+// A database that another program puts under the name while a new file is built there is
+// neither replaced by the rename nor removed: the export fails and leaves nothing of its own.
+TEST_F(ExportDbTest, AFileReplacedWhileBuildingIsLeftAsItIs) {
+    const std::string folder = Days("days", FiftySixDates());
+    const std::string other = dir_.Path("other.sqlite");
+    ASSERT_EQ(Run("--export-db " + other + " " + Days("earlier", {"261219"})).status, 0);
+    const std::string bytes = [&] {
+        std::ifstream in(other, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const std::string db = dir_.Path("season.sqlite");
+    const int status = ExportAndSignal(dir_, db, folder, SIGSTOP, [&] { fs::rename(other, db); });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(db, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes);
+    for (const auto& entry : fs::directory_iterator(dir_.Root()))
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos)
+            << entry.path();
 }
 
 }  // namespace
