@@ -528,6 +528,23 @@ TEST_F(ExportDbTest, DaysListsTheDaysFound) {
     EXPECT_EQ(indexed.out, r.out);
 }
 
+// The empty file that holds a new database's name while --export-db builds it (or after it was
+// killed) is an index that is not there yet, said as such: not a runner file, and nothing is
+// written into the user's own index for it.
+TEST_F(ExportDbTest, TheEmptyFileOfAnExportUnderWayIsSaidAsSuch) {
+    const std::string db = dir_.File("season.sqlite", "");
+    for (const std::string command : {"--days ", "--history 12345678 "}) {
+        const Result r = Run(command + db);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.err.find(db + " is damaged or not a season database: it is empty (one that "
+                                  "--export-db is writing"),
+                  std::string::npos)
+            << command << r.err;
+        EXPECT_EQ(r.err.find("not a runner file"), std::string::npos) << command << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir_.Path("cache"))) << "the user's index was written";
+}
+
 // A day downloaded as an archive is written as the plain day is, and an incremental pass
 // does not open the unchanged archive again.
 TEST_F(ExportDbTest, ADayInAnArchive) {
