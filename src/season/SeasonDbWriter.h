@@ -35,6 +35,8 @@ class SeasonDbWriter {
     bool Open(const std::string& path, bool wholeFile = false);
     // Whether the file did not exist before Open made it.
     bool MadeFile() const { return made_; }
+    // Whether the file is built under its temporary name, to take its name in Finish.
+    bool BuildsWhole() const { return !building_.empty(); }
     // Whether the last failure was a full disk (or a file-size limit).
     bool DiskFull() const { return diskFull_; }
     // Closes the file and removes what this writer made: the file under its temporary name, and

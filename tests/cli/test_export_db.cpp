@@ -728,6 +728,34 @@ std::vector<std::string> FiftySixDates() {
     return dates;
 }
 
+// A full disk in the middle of many days counts every day that is not in the file: those after
+// it, and all of them when the new file is not kept.
+TEST_F(ExportDbTest, AFullDiskCountsEveryDayNotWritten) {
+    const std::string folder = Days("days", FiftySixDates());
+    const std::string db = dir_.Path("season.sqlite");
+    const auto fullDisk = [&](long limit) {
+        const int status = WithFileSizeLimit(
+            limit, [&] { return Run("--export-db " + db + " " + folder).status; });
+        std::ifstream in(dir_.Path("stderr.txt"));
+        std::stringstream said;
+        said << in.rdbuf();
+        EXPECT_EQ(status, 1) << said.str();
+        EXPECT_NE(said.str().find("the disk is full"), std::string::npos) << said.str();
+        return said.str();
+    };
+    std::string said = fullDisk(2 << 20);
+    EXPECT_NE(said.find("56 of 56 days not written"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(db));
+
+    ASSERT_EQ(Run("--export-db " + db + " " + Days("earlier", {"261219"})).status, 0);
+    said = fullDisk(static_cast<long>(fs::file_size(db)) + (2 << 20));
+    const int kept = ExpectWholeDays(db) - 1;
+    EXPECT_GE(kept, 1);
+    EXPECT_LT(kept, 56);
+    EXPECT_NE(said.find(std::to_string(56 - kept) + " of 56 days not written"), std::string::npos)
+        << kept << " " << said;
+}
+
 // SIGINT in the middle: the days written are whole, the day under way is not there at all.
 TEST_F(ExportDbTest, AnInterruptLeavesWholeDaysOnly) {
     const std::string folder = Days("days", FiftySixDates());
