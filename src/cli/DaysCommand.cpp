@@ -7,6 +7,7 @@
 
 #include "cli/HeadlessCommand.h"
 #include "cli/HeadlessDay.h"
+#include "cli/SeasonIndexes.h"
 #include "cli/TidyCommands.h"
 #include "data/Venues.h"
 #include "season/ArchiveDays.h"
@@ -36,7 +37,7 @@ int RunDays(const CommandLine& line) {
     bool failed = false;
     std::vector<std::string> roots;
     for (const std::string& word : line.runnerFiles) {
-        if (!IsSqliteFile(word)) {
+        if (!IsSeasonIndexWord(word)) {
             roots.push_back(word);
             continue;
         }

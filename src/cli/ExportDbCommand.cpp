@@ -204,9 +204,10 @@ int RunExportDb(const CommandLine& line) {
             if (Interrupted()) break;
             SayBilingual({name + ": " + db.Error().japanese, name + ": " + db.Error().english});
             ++failed;
-            // The days after it would fail alike.
+            // The days after it would fail alike, and are not written either.
             if (db.DiskFull()) {
                 diskFull = true;
+                failed += static_cast<int>(days.size() - i - 1);
                 break;
             }
             continue;
@@ -239,10 +240,20 @@ int RunExportDb(const CommandLine& line) {
     sigaction(SIGINT, &before[0], nullptr);
     sigaction(SIGTERM, &before[1], nullptr);
     // A file this run made and could not fill is not left behind; one that was there stays.
-    if (db.DiskFull() && db.MadeFile()) db.RemoveMadeFile();
+    // Either way a new file's days are gone with it.
+    const bool whole = db.BuildsWhole();
+    if (db.DiskFull() && db.MadeFile()) {
+        db.RemoveMadeFile();
+        failed = static_cast<int>(days.size());
+        done = 0;
+    }
     if (!db.Finish()) {
         SayBilingual(db.Error());
         kept = false;
+        if (whole) {
+            failed = static_cast<int>(days.size());
+            done = 0;
+        }
     }
     const bool passedOver = SayPassedOver(scan);
     const bool repeated =

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "data/ArchiveLibrary.h"
+#include "data/FileNames.h"
 #include "data/Marks.h"
 #include "data/ReadingLimits.h"
 #include "data/Sjis.h"
@@ -470,6 +471,12 @@ std::optional<std::string> RunnerFileInListing(const std::string& archivePath,
         if (!kyb && !file.starts_with("KYA")) continue;
         std::string date = RaceDateOfRunnerFile(file);
         if (date.empty()) continue;
+        // A table saved beside the day (KYB261219.txt.csv) is no runner file.
+        std::size_t letters = 0;
+        while (letters < file.size() && ((file[letters] >= 'A' && file[letters] <= 'Z') ||
+                                         (file[letters] >= 'a' && file[letters] <= 'z')))
+            ++letters;
+        if (!IsDataFileTail(file.substr(letters + 6))) continue;
         auto candidate = std::tuple(std::move(date), kyb ? 0 : 1, i);
         if (!best || candidate < *best) best = std::move(candidate);
     }

@@ -57,6 +57,8 @@ std::string DeriveSiblingPath(std::string_view runnerPath, std::string_view pref
 }
 
 bool IsDataFileTail(std::string_view afterDate) {
+    // An editor's backup ("KYB261219.txt~") is an older copy, however new its time.
+    if (afterDate.ends_with('~')) return false;
     const std::size_t dot = afterDate.find('.');
     if (dot == std::string_view::npos) return true;
     const std::string_view extension = afterDate.substr(dot + 1);
@@ -64,9 +66,9 @@ bool IsDataFileTail(std::string_view afterDate) {
     std::string lower(extension);
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    static constexpr std::string_view kNotData[] = {"csv",  "tsv", "pdf",  "png", "sqlite",
-                                                    "db",   "xls", "xlsx", "ods", "json",
-                                                    "html", "bak", "tmp",  "part"};
+    static constexpr std::string_view kNotData[] = {"csv",  "tsv", "pdf",  "png",  "sqlite",
+                                                    "db",   "xls", "xlsx", "ods",  "json",
+                                                    "html", "bak", "tmp",  "part", "orig"};
     for (std::string_view other : kNotData)
         if (lower == other) return false;
     return true;

@@ -38,9 +38,9 @@ bool NameHasDate(std::string_view fileName, std::string_view runnerFileDate);
 
 // Whether what follows the date in a found file's name can be a data file's: nothing, a
 // suffix ("b"), an extension (".txt"), or both; never a second extension ("KYB261219.txt.csv",
-// a partial download's ".part") or the extension of what this program and spreadsheets write
-// beside the data (.csv, .pdf, .sqlite ...). For finding days in folders, not for a file the
-// user names.
+// a partial download's ".part"), an editor's backup ("KYB261219.txt~", ".orig") or the
+// extension of what this program and spreadsheets write beside the data (.csv, .pdf,
+// .sqlite ...). For finding days in folders and archives, not for a file the user names.
 bool IsDataFileTail(std::string_view afterDate);
 
 // The runner-file variant a chosen name gives: 1 for "KYA…", 2 for "KYB…", else current.

@@ -125,6 +125,11 @@ bool SeasonDbReader::Open(const std::string& path) {
                                : Refuse({path + " を開けません", "cannot open " + path});
     if (!S_ISREG(st.st_mode))
         return Refuse({path + " はﾌｧｲﾙではありません", "not a file: " + path});
+    if (st.st_size == 0)
+        return Refuse({path + " は壊れているか、ｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません: 空です "
+                              "(--export-db が書いている途中か、書き終えずに終わったﾌｧｲﾙです)",
+                       path + " is damaged or not a season database: it is empty (one that "
+                              "--export-db is writing, or did not finish)"});
     const BilingualText notSeason{path + " はｼｰｽﾞﾝのﾃﾞｰﾀﾍﾞｰｽではありません",
                                   path + " is not a season database"};
     const SqliteHeader header = ReadSqliteHeader(path, st.st_size);

@@ -17,6 +17,7 @@
 #include "data/Marks.h"
 #include "data/Nfkc.h"
 #include "data/Records.h"
+#include "data/SaveFile.h"
 #include "data/Sjis.h"
 #include "data/UserStore.h"
 #include "data/Venues.h"
@@ -133,17 +134,26 @@ void SeasonDbWriter::RemoveMadeFile() {
             ::unlink((building_ + end).c_str());
     building_.clear();
     later_.clear();
-    if (made_)
+    // What another program put under the name meanwhile is not this writer's to remove.
+    if (made_ && (claim_ < 0 || NameIsClaimed()))
         for (const char* end : {"-wal", "-shm", ""}) ::unlink((path_ + end).c_str());
     made_ = false;
     Release();
+}
+
+bool SeasonDbWriter::NameIsClaimed() const {
+    struct stat claimed {
+    }, named{};
+    if (claim_ < 0 || ::fstat(claim_, &claimed) != 0) return false;
+    if (::lstat(path_.c_str(), &named) != 0) return errno == ENOENT;
+    return named.st_dev == claimed.st_dev && named.st_ino == claimed.st_ino && named.st_size == 0;
 }
 
 bool SeasonDbWriter::ClaimEmpty(const std::string& path) {
     for (int tries = 0; tries < 10; ++tries) {
         int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         const bool made = fd >= 0;
-        if (!made) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (!made) fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return false;
         struct stat st {};
         // A run that builds the file under its temporary name holds the lock until the file is
@@ -226,6 +236,12 @@ bool SeasonDbWriter::Finish() {
         return false;
     }
     db_ = nullptr;
+    if (!NameIsClaimed()) {
+        error_ = {path_ + " は書きこみ中にほかのﾌﾟﾛｸﾞﾗﾑが置きかえたため、そのままにしました",
+                  path_ + " was replaced by another program meanwhile and is left as it is"};
+        RemoveMadeFile();
+        return false;
+    }
     // On the disk whole before it takes the name, and the name on the disk too.
     const int fd = ::open(building_.c_str(), O_RDONLY | O_CLOEXEC);
     ok = fd >= 0 && ::fsync(fd) == 0;
@@ -273,6 +289,17 @@ bool SeasonDbWriter::Fail(const BilingualText& what) {
     diskFull_ = false;
     const std::string sqlite = db_ ? std::string(": ") + Sqlite()->errmsg(db_) : std::string();
     error_ = {what.japanese + sqlite, what.english + sqlite};
+    return false;
+}
+
+bool SeasonDbWriter::RollBack() {
+    // SQLite may have rolled back already (a full disk does); the failure's reason, and
+    // whether it was a full disk, are kept either way.
+    const BilingualText reason = error_;
+    const bool full = diskFull_;
+    if (db_ && !Sqlite()->get_autocommit(db_)) Exec("ROLLBACK");
+    error_ = reason;
+    diskFull_ = full;
     return false;
 }
 
@@ -426,6 +453,32 @@ bool SeasonDbWriter::MakeSchema(const std::string& path) {
     return Exec("COMMIT");
 }
 
+void SeasonDbWriter::CannotOpen(const std::string& path, int makeError) {
+    // SQLite says only that it cannot open the file; the reason is the file system's.
+    const BilingualText cannot{path + " を開けません", "cannot open " + path};
+    struct stat own {
+    }, st{};
+    std::error_code noTarget;
+    if (::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode) &&
+        ::stat(path.c_str(), &st) != 0) {
+        const std::string target = std::filesystem::read_symlink(path, noTarget).string();
+        error_ = {path + " はｼﾝﾎﾞﾘｯｸﾘﾝｸで、その指す先 " + target + " がありません",
+                  path + " is a symbolic link to " + target + ", which does not exist"};
+        return;
+    }
+    FileErrorCause cause = FileErrorCause::None;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        cause = CauseFromFileType(st.st_mode);
+    else if (makeError != 0)
+        cause = WriteCauseFromErrno(makeError);
+    if (cause == FileErrorCause::None) {
+        Fail(cannot);
+        return;
+    }
+    const SaveErrorText why = SaveErrorTexts(cause, makeError);
+    error_ = {cannot.japanese + ": " + why.japanese, cannot.english + ": " + why.english};
+}
+
 bool SeasonDbWriter::Open(const std::string& path, bool wholeFile) {
     Finish();
     path_ = path;
@@ -433,6 +486,12 @@ bool SeasonDbWriter::Open(const std::string& path, bool wholeFile) {
     diskFull_ = false;
     if (!Sqlite()) return Fail({"libsqlite3 を読みこめません", "cannot load libsqlite3"});
     if (!CheckExisting(path)) return false;
+    // A folder, a pipe (whose open would wait for a writer) or a device is named for what it is.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        CannotOpen(path, 0);
+        return false;
+    }
     // The file is made here, not by SQLite, so that this run knows it made it (and removes it
     // again when the export fails), and a second run at the same time finds it and waits.
     if (wholeFile && ClaimEmpty(path)) {
@@ -450,17 +509,20 @@ bool SeasonDbWriter::Open(const std::string& path, bool wholeFile) {
             building_ = temporary;
         }
     }
+    int makeError = 0;  // why the file could not be made, when it was not there
     if (building_.empty() && !made_) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);
             made_ = true;
+        } else if (errno != EEXIST) {
+            makeError = errno;
         }
     }
     const std::string& file = building_.empty() ? path : building_;
     if (Sqlite()->open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                           nullptr) != SQLITE_OK) {
-        Fail({path + " を開けません", "cannot open " + path});
+        CannotOpen(path, makeError);
         RemoveMadeFile();
         return false;
     }
@@ -768,10 +830,7 @@ bool SeasonDbWriter::RefreshNotes(UserStore& store, const std::vector<std::strin
         if (!ok) break;
     }
     if (ok && Exec("COMMIT")) return true;
-    const BilingualText reason = error_;
-    Exec("ROLLBACK");
-    error_ = reason;
-    return false;
+    return RollBack();
 }
 
 bool SeasonDbWriter::WriteFiles(const ArchiveDay& found, const std::string& date) {
@@ -800,10 +859,7 @@ bool SeasonDbWriter::RemoveDay(const std::string& date) {
         ok = ok && Step(remove);
     }
     if (ok && Exec("COMMIT")) return true;
-    const BilingualText reason = error_;
-    Exec("ROLLBACK");
-    error_ = reason;
-    return false;
+    return RollBack();
 }
 
 bool SeasonDbWriter::PutArchives(const std::vector<ArchiveFile>& archives, bool onlyThese) {
@@ -835,10 +891,7 @@ bool SeasonDbWriter::PutArchives(const std::vector<ArchiveFile>& archives, bool 
         }
     }
     if (ok && Exec("COMMIT")) return true;
-    const BilingualText reason = error_;
-    Exec("ROLLBACK");
-    error_ = reason;
-    return false;
+    return RollBack();
 }
 
 bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool (*interrupted)(),
@@ -880,8 +933,5 @@ bool SeasonDbWriter::WriteDay(CNuvraDoc& doc, const std::string& fileName, bool 
         keys_[date] = std::move(keys);
         return true;
     }
-    const BilingualText reason = error_;
-    Exec("ROLLBACK");
-    error_ = reason;
-    return false;
+    return RollBack();
 }

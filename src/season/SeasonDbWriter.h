@@ -35,6 +35,8 @@ class SeasonDbWriter {
     bool Open(const std::string& path, bool wholeFile = false);
     // Whether the file did not exist before Open made it.
     bool MadeFile() const { return made_; }
+    // Whether the file is built under its temporary name, to take its name in Finish.
+    bool BuildsWhole() const { return !building_.empty(); }
     // Whether the last failure was a full disk (or a file-size limit).
     bool DiskFull() const { return diskFull_; }
     // Closes the file and removes what this writer made: the file under its temporary name, and
@@ -69,16 +71,23 @@ class SeasonDbWriter {
     // made the file meanwhile), the schema made or brought up to date.
     bool MakeSchema(const std::string& path);
     void Close();
+    // The reason the file cannot be opened, from what stands at its name or from why it could
+    // not be made (an errno, or 0).
+    void CannotOpen(const std::string& path, int makeError);
     // Takes the file when it is empty (made here, or found so): waits for another run that
     // builds it, then holds it so that the next run waits for this one.
     bool ClaimEmpty(const std::string& path);
     void Release();
+    // Whether the name still holds the empty file this writer claimed (or nothing at all).
+    bool NameIsClaimed() const;
     // The temporary files of earlier runs into this name that did not end.
     void RemoveLeftParts(const std::string& path);
     // Drops the indexes beside the tables' keys, to be made again by Finish after the rows.
     bool PutOffIndexes();
     bool DiskFullError();
     bool Exec(const char* sql);
+    // Ends the open transaction after a failure; false, the failure's reason kept.
+    bool RollBack();
     // The reason, with SQLite's own words after it when the file is open.
     bool Fail(const BilingualText& what);
     bool Prepare(sqlite3_stmt*& statement, const std::string& sql);

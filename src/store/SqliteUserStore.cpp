@@ -455,6 +455,7 @@ StoreState SqliteUserStore::OpenExisting() {
         return StoreState::Unavailable;
     }
     figureTables_ = figureTable;
+    oldCentury_ = version >= 1 && version < 6;
     horseCodes_ = version >= 3;
     horseTables_ = version >= 4;
     resultTable_ = version >= 5;
@@ -531,11 +532,21 @@ bool SqliteUserStore::Migrate() {
     if (version < 6 && !Execute(kSchemaV6)) return false;
     if (!Execute("PRAGMA application_id = 1262637647")) return false;  // kApplicationId
     stampId_ = false;
+    oldCentury_ = false;
     figureTables_ = true;
     horseCodes_ = true;
     horseTables_ = true;
     resultTable_ = true;
     return Execute("COMMIT");
+}
+
+std::string SqliteUserStore::KeptDate(const std::string& date, const char* table) {
+    if (!oldCentury_ || date < "1970" || date >= "2000") return date;
+    // Kept under its own year only when an import named it so.
+    const std::string own = std::string("SELECT 1 FROM ") + table + " WHERE race_date = ?1 LIMIT 1";
+    Statement look(db_, own.c_str());
+    look.Bind(1, date);
+    return look.Ok() && look.Step() == SQLITE_ROW ? date : "20" + date.substr(2);
 }
 
 std::vector<RunnerNote> SqliteUserStore::RunnerNotesOf(const std::string& date) {
@@ -552,7 +563,7 @@ std::vector<RunnerNote> SqliteUserStore::RunnerNotesOf(const std::string& date) 
         Fail();
         return notes;
     }
-    select.Bind(1, date);
+    select.Bind(1, KeptDate(date, "runner_notes"));
     int step;
     while ((step = select.Step()) == SQLITE_ROW) {
         RunnerNote n;
@@ -581,7 +592,7 @@ std::vector<RaceNote> SqliteUserStore::RaceNotesOf(const std::string& date) {
         Fail();
         return notes;
     }
-    select.Bind(1, date);
+    select.Bind(1, KeptDate(date, "race_notes"));
     int step;
     while ((step = select.Step()) == SQLITE_ROW)
         notes.push_back({{date, select.Int(0), select.Int(1)}, select.Text(2)});
@@ -762,7 +773,7 @@ std::vector<FigureOfDay> SqliteUserStore::FiguresOf(const std::string& date) {
         Fail();
         return days;
     }
-    select.Bind(1, date);
+    select.Bind(1, KeptDate(date, "figure_values"));
     int step;
     while ((step = select.Step()) == SQLITE_ROW) {
         const std::string name = select.Text(0);
@@ -1100,7 +1111,7 @@ std::vector<RunnerResult> SqliteUserStore::ResultsOf(const std::string& date) {
         Fail();
         return results;
     }
-    select.Bind(1, date);
+    select.Bind(1, KeptDate(date, "results"));
     auto number = [&select](int column) {
         return select.Type(column) == SQLITE_NULL ? std::nullopt
                                                   : std::optional<int>(select.Int(column));

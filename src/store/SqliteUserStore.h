@@ -71,6 +71,9 @@ class SqliteUserStore : public UserStore {
     bool Migrate();
     bool Execute(const char* sql);
     bool Readable();
+    // The date a day's rows of the table are kept under: a day of 1970-1999 in a store read
+    // as it is before version 6 under 20yy, unless the table holds it under its own year.
+    std::string KeptDate(const std::string& date, const char* table);
     bool BeginWrite(const BilingualText& kept);
     bool Commit(bool ok, const BilingualText& kept);
     // What a failed write left as it was, after the reason.
@@ -89,5 +92,7 @@ class SqliteUserStore : public UserStore {
     bool horseTables_ = false;   // horse_notes, watch_kinds and watch_list (from version 4)
     bool resultTable_ = false;   // results (from version 5)
     bool stampId_ = false;       // a store of ours made without the application id
+    // Read as it is before version 6, which keeps a day of 1970-1999 under 20yy.
+    bool oldCentury_ = false;
     BilingualText error_;
 };

@@ -2,13 +2,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -354,6 +358,56 @@ TEST_F(ExportDbTest, TwoExportsIntoOneNewFileAtOnceBothWriteTheirDays) {
     }
 }
 
+// A name that no database can take is refused at once, with the reason, and nothing is made
+// beside it: a pipe is not waited on.
+TEST_F(ExportDbTest, ANameNoDatabaseCanTakeIsSaidForWhatItIs) {
+    const std::string day = std::string(KEBARIO_SAMPLES_DIR) + "/KYB261219.txt";
+    fs::create_directories(dir_.Path("folder"));
+    ASSERT_EQ(::mkfifo(dir_.Path("pipe").c_str(), 0644), 0);
+    fs::create_symlink("folder", dir_.Path("to-folder"));
+    fs::create_symlink("gone/season.sqlite", dir_.Path("dangling"));
+    fs::create_directories(dir_.Path("read-only"));
+    fs::permissions(dir_.Path("read-only"), fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        std::string name, english;
+    } cases[] = {
+        {"folder", "cannot open " + dir_.Path("folder") + ": it is a folder"},
+        {"to-folder", "cannot open " + dir_.Path("to-folder") + ": it is a folder"},
+        {"pipe", "cannot open " + dir_.Path("pipe") + ": it is a named pipe (FIFO)"},
+        {"dangling",
+         dir_.Path("dangling") + " is a symbolic link to gone/season.sqlite, which does not exist"},
+        {"missing/season.sqlite",
+         "cannot open " + dir_.Path("missing/season.sqlite") + ": the folder does not exist"},
+        // The owner of everything can write a read-only folder.
+        {"read-only/season.sqlite",
+         ::geteuid() == 0
+             ? ""
+             : "cannot open " + dir_.Path("read-only/season.sqlite") + ": permission denied"},
+    };
+    const auto before = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_.Root()))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const Case& c : cases) {
+        if (c.english.empty()) continue;
+        const std::vector<std::string> there = before();
+        const Result r = RunShell(
+            Env() + "timeout 30 " KEBARIO_EXE " --export-db " + dir_.Path(c.name) + " " + day,
+            dir_.Path("stderr.txt"));
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.err.find(c.english), std::string::npos) << c.name << "\n" << r.err;
+        std::vector<std::string> now = before();
+        std::erase(now, dir_.Path("stderr.txt"));
+        std::vector<std::string> was = there;
+        std::erase(was, dir_.Path("stderr.txt"));
+        EXPECT_EQ(now, was) << c.name;
+    }
+    fs::permissions(dir_.Path("read-only"), fs::perms::owner_all);
+}
+
 // A full disk is said as such; a file the export made is not left behind, one that was there
 // keeps its days.
 TEST_F(ExportDbTest, AFullDiskIsSaidAndLeavesNoNewFile) {
@@ -361,9 +415,9 @@ TEST_F(ExportDbTest, AFullDiskIsSaidAndLeavesNoNewFile) {
     const std::string later = Days("later", {"261220"});
     const std::string db = dir_.Path("season.sqlite");
     Result r;
-    auto onFullDisk = [&](const std::string& days) {
+    auto onFullDisk = [&](const std::string& days, long limit = 16384) {
         const int status =
-            WithFileSizeLimit(16384, [&] { return Run("--export-db " + db + " " + days).status; });
+            WithFileSizeLimit(limit, [&] { return Run("--export-db " + db + " " + days).status; });
         std::ifstream in(dir_.Path("stderr.txt"));
         std::stringstream said;
         said << in.rdbuf();
@@ -375,6 +429,15 @@ TEST_F(ExportDbTest, AFullDiskIsSaidAndLeavesNoNewFile) {
     EXPECT_NE(r.err.find("ﾃﾞｨｽｸがいっぱいです"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("is not a season database"), std::string::npos) << r.err;
     for (const char* end : {"", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(db + end)) << end;
+    // The disk full later, inside the day's rows (SQLite then rolls the day back itself).
+    for (long limit : {65536L, 131072L, 262144L}) {
+        onFullDisk(folder, limit);
+        EXPECT_EQ(r.status, 1) << limit;
+        EXPECT_NE(r.err.find("the disk is full"), std::string::npos) << limit << r.err;
+        for (const fs::directory_entry& left : fs::directory_iterator(dir_.Root()))
+            EXPECT_EQ(left.path().filename().string().find("season.sqlite"), std::string::npos)
+                << limit << " " << left.path();
+    }
 
     ASSERT_EQ(Run("--export-db " + db + " " + folder).status, 0);
     onFullDisk(later);
@@ -463,6 +526,23 @@ TEST_F(ExportDbTest, DaysListsTheDaysFound) {
     Result indexed = Run("--days " + db);
     ASSERT_EQ(indexed.status, 0) << indexed.err;
     EXPECT_EQ(indexed.out, r.out);
+}
+
+// The empty file that holds a new database's name while --export-db builds it (or after it was
+// killed) is an index that is not there yet, said as such: not a runner file, and nothing is
+// written into the user's own index for it.
+TEST_F(ExportDbTest, TheEmptyFileOfAnExportUnderWayIsSaidAsSuch) {
+    const std::string db = dir_.File("season.sqlite", "");
+    for (const std::string command : {"--days ", "--history 12345678 "}) {
+        const Result r = Run(command + db);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.err.find(db + " is damaged or not a season database: it is empty (one that "
+                                  "--export-db is writing"),
+                  std::string::npos)
+            << command << r.err;
+        EXPECT_EQ(r.err.find("not a runner file"), std::string::npos) << command << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir_.Path("cache"))) << "the user's index was written";
 }
 
 // A day downloaded as an archive is written as the plain day is, and an incremental pass
@@ -590,7 +670,7 @@ TEST_F(ExportDbTest, HistoryTellsACodeUnderTwoNamesAndTwiceInARace) {
 
 // Exports `folder` into `db` and sends `signal` once the sixth day has started; the wait status.
 int ExportAndSignal(const TempDir& dir, const std::string& db, const std::string& folder,
-                    int signal) {
+                    int signal, const std::function<void()>& meanwhile = nullptr) {
     int err[2];
     if (::pipe(err) != 0) return -1;
     const pid_t child = ::fork();
@@ -614,6 +694,11 @@ int ExportAndSignal(const TempDir& dir, const std::string& db, const std::string
         seen.append(buf, static_cast<std::size_t>(n));
     }
     ::kill(child, signal);
+    // Done while the export is stopped (SIGSTOP), before it goes on.
+    if (meanwhile) {
+        meanwhile();
+        ::kill(child, SIGCONT);
+    }
     while (::read(err[0], buf, sizeof buf) > 0) {
     }
     ::close(err[0]);
@@ -641,6 +726,34 @@ std::vector<std::string> FiftySixDates() {
             dates.push_back("26" + std::string(month) + (day < 10 ? "0" : "") +
                             std::to_string(day));
     return dates;
+}
+
+// A full disk in the middle of many days counts every day that is not in the file: those after
+// it, and all of them when the new file is not kept.
+TEST_F(ExportDbTest, AFullDiskCountsEveryDayNotWritten) {
+    const std::string folder = Days("days", FiftySixDates());
+    const std::string db = dir_.Path("season.sqlite");
+    const auto fullDisk = [&](long limit) {
+        const int status = WithFileSizeLimit(
+            limit, [&] { return Run("--export-db " + db + " " + folder).status; });
+        std::ifstream in(dir_.Path("stderr.txt"));
+        std::stringstream said;
+        said << in.rdbuf();
+        EXPECT_EQ(status, 1) << said.str();
+        EXPECT_NE(said.str().find("the disk is full"), std::string::npos) << said.str();
+        return said.str();
+    };
+    std::string said = fullDisk(2 << 20);
+    EXPECT_NE(said.find("56 of 56 days not written"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(db));
+
+    ASSERT_EQ(Run("--export-db " + db + " " + Days("earlier", {"261219"})).status, 0);
+    said = fullDisk(static_cast<long>(fs::file_size(db)) + (2 << 20));
+    const int kept = ExpectWholeDays(db) - 1;
+    EXPECT_GE(kept, 1);
+    EXPECT_LT(kept, 56);
+    EXPECT_NE(said.find(std::to_string(56 - kept) + " of 56 days not written"), std::string::npos)
+        << kept << " " << said;
 }
 
 // SIGINT in the middle: the days written are whole, the day under way is not there at all.
@@ -698,6 +811,27 @@ TEST_F(ExportDbTest, AKilledOrInterruptedExportLeavesNoHalfFile) {
             EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos)
                 << entry.path();
     }
+}
+
+// A database that another program puts under the name while a new file is built there is
+// neither replaced by the rename nor removed: the export fails and leaves nothing of its own.
+TEST_F(ExportDbTest, AFileReplacedWhileBuildingIsLeftAsItIs) {
+    const std::string folder = Days("days", FiftySixDates());
+    const std::string other = dir_.Path("other.sqlite");
+    ASSERT_EQ(Run("--export-db " + other + " " + Days("earlier", {"261219"})).status, 0);
+    const std::string bytes = [&] {
+        std::ifstream in(other, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const std::string db = dir_.Path("season.sqlite");
+    const int status = ExportAndSignal(dir_, db, folder, SIGSTOP, [&] { fs::rename(other, db); });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(db, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes);
+    for (const auto& entry : fs::directory_iterator(dir_.Root()))
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos)
+            << entry.path();
 }
 
 }  // namespace

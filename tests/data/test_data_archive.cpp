@@ -355,6 +355,10 @@ TEST(ArchiveMembers, RunnerFileOfTheEarliestDayKybFirst) {
         {{"KYB261220.txt", "KYA261219.txt"}, "KYA261219.txt"},
         {{"KYB261220.txt", "data/KYB261218.txt"}, "data/KYB261218.txt"},
         {{"KYBXXXXXX.txt", "KYA261219.txt"}, "KYA261219.txt"},  // no date in the name
+        // A table saved beside the day, an editor's backup: no runner files.
+        {{"KYB261219.txt.csv", "KYB261219.txt"}, "KYB261219.txt"},
+        {{"KYB261218.txt~", "KYB261218.csv", "KYA261219.txt"}, "KYA261219.txt"},
+        {{"KYB261219.txt.csv"}, std::nullopt},
         {{"JO261219.txt", "TY261219.txt"}, std::nullopt},
         {{}, std::nullopt},
     };

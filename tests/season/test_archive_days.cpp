@@ -48,6 +48,10 @@ TEST(DayFileNameTest, TypeAndDateFromTheName) {
         {"KYB261219.txt.part", false, kKya, false, ""},
         {"KYB261219.CSV", false, kKya, false, ""},
         {"OZ261219b.pdf", false, kKya, false, ""},
+        // An editor's backup of the day, older than its time says.
+        {"KYB261219.txt~", false, kKya, false, ""},
+        {"JO261219~", false, kKya, false, ""},
+        {"KYB261219.orig", false, kKya, false, ""},
     };
     for (const Case& c : cases) {
         const std::optional<DayFileName> kind = ParseDayFileName(c.name);

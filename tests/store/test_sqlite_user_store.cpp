@@ -746,3 +746,53 @@ TEST(SqliteUserStore, AFifthVersionStoreGetsItsCenturyBackForDaysOf2070To2099) {
     EXPECT_TRUE(store.ResultsOf("2099-01-01").empty());
     EXPECT_EQ(RawDb(path).Value("PRAGMA user_version"), "6");
 }
+
+// A fifth-version store that can only be read is not brought up, and keeps every byte; a day of
+// 1999 is found under 2099 all the same, and under 1999 where an import named that year.
+TEST(SqliteUserStore, AReadOnlyFifthVersionStoreShowsItsDaysOf1999) {
+    TempDir dir;
+    fs::permissions(dir.Root(), fs::perms(0755));
+    const std::string folder = dir.Path("ro");
+    fs::create_directory(folder);
+    const std::string path = folder + "/notes.sqlite";
+    {
+        SqliteUserStore store(path);
+        ASSERT_EQ(store.Open(), StoreState::Ready);
+        ASSERT_TRUE(store.PutNotes({Note(5, 11, 4, Mark::Honmei, "99年", "2099-01-01"),
+                                    Note(6, 2, 2, Mark::Hoshi, "自分で", "1998-03-03"),
+                                    Note(6, 2, 2, Mark::Chuui, "旧い規則", "2098-03-03")},
+                                   {{{"2099-01-01", 5, 11}, "レースの99年"}}));
+        ASSERT_TRUE(
+            store.PutFigures({{"2099-01-01"}, {{"S", 0, {{{"2099-01-01", 5, 11, 4}, 7}}}}}));
+        RunnerResult won;
+        won.key = {"2099-01-01", 5, 11, 4};
+        won.finish = 1;
+        ASSERT_TRUE(store.PutResults({{"2099-01-01"}, {won}}));
+    }
+    ASSERT_TRUE(RawDb(path).Exec("PRAGMA user_version = 5"));
+    const std::string before = Bytes(path);
+    fs::permissions(path, fs::perms(0444));
+    fs::permissions(folder, fs::perms(0555));
+    const auto out = InChild(true, [&] {
+        SqliteUserStore store(path);
+        std::ostringstream s;
+        s << StateName(store.Open());
+        for (const char* date : {"1999-01-01", "1998-03-03", "2098-03-03"})
+            for (const RunnerNote& n : store.RunnerNotesOf(date))
+                s << "|" << n.key.date << " " << n.memo;
+        for (const RaceNote& n : store.RaceNotesOf("1999-01-01"))
+            s << "|" << n.key.date << " " << n.memo;
+        for (const FigureOfDay& f : store.FiguresOf("1999-01-01"))
+            s << "|" << f.values.at(0).key.date << " " << f.name;
+        for (const RunnerResult& r : store.ResultsOf("1999-01-01"))
+            s << "|" << r.key.date << " " << r.finish;
+        return s.str();
+    });
+    fs::permissions(folder, fs::perms(0755));
+    if (!out) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(*out,
+              "ReadOnly|1999-01-01 99年|1998-03-03 自分で|2098-03-03 旧い規則"
+              "|1999-01-01 レースの99年|1999-01-01 S|1999-01-01 1");
+    EXPECT_TRUE(Bytes(path) == before);
+    EXPECT_EQ(Names(folder), std::set<std::string>{"notes.sqlite"});
+}
