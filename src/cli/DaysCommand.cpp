@@ -9,6 +9,8 @@
 #include "cli/HeadlessDay.h"
 #include "cli/SeasonIndexes.h"
 #include "cli/TidyCommands.h"
+#include "data/DataArchive.h"
+#include "data/FileNames.h"
 #include "data/Venues.h"
 #include "season/ArchiveDays.h"
 #include "season/DayList.h"
@@ -38,6 +40,15 @@ int RunDays(const CommandLine& line) {
     std::vector<std::string> roots;
     for (const std::string& word : line.runnerFiles) {
         if (!IsSeasonIndexWord(word)) {
+            // A file that is no day's, no archive and no index would stand for nothing.
+            struct stat info {};
+            if (::stat(word.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) &&
+                !IsArchiveName(word) && !ParseDayFileName(FileName(word))) {
+                SayBilingual({word + " は開催日のﾃﾞｰﾀﾌｧｲﾙでも書庫でも索引でもありません",
+                              "not a day's data file, an archive or an index: " + word});
+                failed = true;
+                continue;
+            }
             roots.push_back(word);
             continue;
         }

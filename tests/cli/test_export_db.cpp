@@ -520,6 +520,15 @@ TEST_F(ExportDbTest, DaysListsTheDaysFound) {
                   "2026-12-26,土,05:東京 06:中山 09:阪神,36,504,KYA," +
                   folder + "/sub/KYA261226.txt\n");
     EXPECT_EQ(Run("--days").status, 2);
+    // A file that is no day's, archive or index is said, not passed over as holding nothing;
+    // the days of the other words are listed all the same.
+    const std::string notes = dir_.File("notes.txt", "memo\n");
+    Result stray = Run("--days " + notes + " " + folder);
+    EXPECT_EQ(stray.status, 1);
+    EXPECT_NE(stray.err.find("not a day's data file, an archive or an index: " + notes),
+              std::string::npos)
+        << stray.err;
+    EXPECT_EQ(stray.out, r.out);
     // The same days from an index that --export-db wrote: the same lines, no file read.
     const std::string db = dir_.Path("index.sqlite");
     ASSERT_EQ(Run("--export-db " + db + " " + folder).status, 0);
