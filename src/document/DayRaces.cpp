@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "data/KeyedCsv.h"
 #include "data/Records.h"
 #include "data/Sjis.h"
 #include "document/NuvraDoc.h"
@@ -27,21 +28,6 @@ std::u32string Folded(std::string_view utf8) {
         i += length;
     }
     return out;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    for (;;) {
-        if (!text.empty() && text.front() == ' ')
-            text.remove_prefix(1);
-        else if (!text.empty() && text.back() == ' ')
-            text.remove_suffix(1);
-        else if (text.starts_with("\u3000"))
-            text.remove_prefix(3);
-        else if (text.ends_with("\u3000"))
-            text.remove_suffix(3);
-        else
-            return text;
-    }
 }
 
 std::string PostTimeOf(const RaceProgram& program) {
@@ -81,10 +67,11 @@ RaceList ListRaces(const CNuvraDoc& doc) {
         list.runnerRace.push_back(it->second);
     }
     // The race's programme as the race description finds it: the last record of its code.
+    std::map<std::pair<int, std::int32_t>, const RaceProgram*> programs;
+    for (const RaceProgram& p : day.programs) programs[{p.venueCode, p.raceCode}] = &p;
     for (std::size_t i = 0; i < list.races.size(); ++i)
-        for (const RaceProgram& p : day.programs)
-            if (p.venueCode == list.races[i].venue && p.raceCode == codes[i])
-                list.races[i].postTime = PostTimeOf(p);
+        if (auto p = programs.find({list.races[i].venue, codes[i]}); p != programs.end())
+            list.races[i].postTime = PostTimeOf(*p->second);
     std::vector<std::size_t> order(list.races.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -140,7 +127,7 @@ std::optional<std::size_t> NeighbourPostRace(const std::vector<DayRaceEntry>& ra
 
 std::vector<HorseMatch> FindHorses(const CNuvraDoc& doc, std::string_view part) {
     std::vector<HorseMatch> found;
-    const std::u32string wanted = Folded(Trimmed(part));
+    const std::u32string wanted = Folded(keyed_csv::Trimmed(part));
     if (wanted.empty()) return found;
     const RaceList list = ListRaces(doc);
     const RaceDay& day = doc.Day();

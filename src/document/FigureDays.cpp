@@ -6,6 +6,7 @@
 
 #include "data/DataArchive.h"
 #include "data/FileNames.h"
+#include "data/KeyedCsv.h"
 #include "data/Marks.h"
 #include "data/SettingsStore.h"
 #include "data/Sjis.h"
@@ -15,16 +16,7 @@ namespace {
 
 // The name as the notes keep it, and without leading blanks too, as a CSV cell is read.
 std::string TrimmedName(std::string_view sjis) {
-    const std::string name = Utf8FromSjis(sjis);
-    std::string_view text = name;
-    for (bool trimmed = true; trimmed;) {
-        trimmed = false;
-        for (std::string_view blank : {std::string_view(" "), std::string_view("\u3000")}) {
-            if (text.starts_with(blank)) text.remove_prefix(blank.size()), trimmed = true;
-            if (text.ends_with(blank)) text.remove_suffix(blank.size()), trimmed = true;
-        }
-    }
-    return std::string(text);
+    return std::string(keyed_csv::Trimmed(Utf8FromSjis(sjis)));
 }
 
 std::string_view FileNameOf(std::string_view path) {
