@@ -231,6 +231,17 @@ Rgb ColourOfNumber(int number) {
             static_cast<std::uint8_t>(number & 0xFF)};
 }
 
+// A runner note into ?1-?4 (its key) and, when it is not empty, ?5-?8 (name, mark, memo, code),
+// as the runner_notes statements take it.
+void BindRunnerNote(Statement& s, const RunnerNote& n) {
+    s.Bind(1, n.key.date).Bind(2, n.key.venue).Bind(3, n.key.race).Bind(4, n.key.horse);
+    if (!n.Empty())
+        s.Bind(5, n.horseName)
+            .Bind(6, static_cast<int>(n.mark))
+            .Bind(7, n.memo)
+            .Bind(8, n.horseCode);
+}
+
 }  // namespace
 
 std::optional<BilingualText> SqliteUserStore::BrokenLink(const std::string& path) {
@@ -551,8 +562,7 @@ std::string SqliteUserStore::KeptDate(const std::string& date, const char* table
 
 std::vector<RunnerNote> SqliteUserStore::RunnerNotesOf(const std::string& date) {
     std::vector<RunnerNote> notes;
-    const StoreState state = Open();
-    if (state != StoreState::Ready && state != StoreState::ReadOnly) return notes;
+    if (!Readable()) return notes;
     // An older store read as it is has no codes.
     Statement select(
         db_, horseCodes_ ? "SELECT venue, race, horse, horse_name, mark, memo, horse_code"
@@ -583,8 +593,7 @@ std::vector<RunnerNote> SqliteUserStore::RunnerNotesOf(const std::string& date) 
 
 std::vector<RaceNote> SqliteUserStore::RaceNotesOf(const std::string& date) {
     std::vector<RaceNote> notes;
-    const StoreState state = Open();
-    if (state != StoreState::Ready && state != StoreState::ReadOnly) return notes;
+    if (!Readable()) return notes;
     Statement select(db_,
                      "SELECT venue, race, memo FROM race_notes WHERE race_date = ?1"
                      " ORDER BY venue, race");
@@ -640,12 +649,7 @@ bool SqliteUserStore::PutNotes(const std::vector<RunnerNote>& runners,
     for (const RunnerNote& n : runners) {
         if (!ok) break;
         Statement& s = n.Empty() ? dropRunner : putRunner;
-        s.Bind(1, n.key.date).Bind(2, n.key.venue).Bind(3, n.key.race).Bind(4, n.key.horse);
-        if (!n.Empty())
-            s.Bind(5, n.horseName)
-                .Bind(6, static_cast<int>(n.mark))
-                .Bind(7, n.memo)
-                .Bind(8, n.horseCode);
+        BindRunnerNote(s, n);
         ok = s.Step() == SQLITE_DONE;
         s.Reset();
     }
@@ -696,13 +700,7 @@ std::optional<RunnerNoteChange> SqliteUserStore::ChangeRunnerNote(const RunnerNo
                                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         ok = write.Ok();
         if (ok) {
-            const RunnerNote& n = change.after;
-            write.Bind(1, n.key.date).Bind(2, n.key.venue).Bind(3, n.key.race).Bind(4, n.key.horse);
-            if (!n.Empty())
-                write.Bind(5, n.horseName)
-                    .Bind(6, static_cast<int>(n.mark))
-                    .Bind(7, n.memo)
-                    .Bind(8, n.horseCode);
+            BindRunnerNote(write, change.after);
             ok = write.Step() == SQLITE_DONE;
         }
     }
