@@ -124,8 +124,9 @@ void Report(benchmark::State& state, std::vector<double>& ms) {
     state.counters["max_ms"] = ms.back();
 }
 
-// ShowHorse alone: the index read, the store's days, the table and the chart's data.
-void BM_ShowHorse(benchmark::State& state) {
+// Each horse of the season in turn shown in the window, timed one by one; painted at once
+// when `paint`, as the screen shows the change.
+void ShowHorses(benchmark::State& state, bool paint) {
     if (!gFixture->window) {
         state.SkipWithError("the season's index could not be made");
         return;
@@ -136,33 +137,25 @@ void BM_ShowHorse(benchmark::State& state) {
         const std::string& code = gFixture->codes[next++ % gFixture->codes.size()];
         const auto start = std::chrono::steady_clock::now();
         gFixture->window->ShowHorse(code, "");
+        if (paint) gFixture->window->repaint();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    state.counters["runs_shown"] = static_cast<double>(gFixture->window->Rows().rows.size());
+    if (!paint)
+        state.counters["runs_shown"] = static_cast<double>(gFixture->window->Rows().rows.size());
     Report(state, ms);
+}
+
+// ShowHorse alone: the index read, the store's days, the table and the chart's data.
+void BM_ShowHorse(benchmark::State& state) {
+    ShowHorses(state, false);
 }
 BENCHMARK(BM_ShowHorse)->Unit(benchmark::kMillisecond)->Iterations(400);
 
-// The same and the window painted at once, as the screen shows the change.
+// The same and the window painted.
 void BM_ShowHorseAndPaint(benchmark::State& state) {
-    if (!gFixture->window) {
-        state.SkipWithError("the season's index could not be made");
-        return;
-    }
-    std::vector<double> ms;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const std::string& code = gFixture->codes[next++ % gFixture->codes.size()];
-        const auto start = std::chrono::steady_clock::now();
-        gFixture->window->ShowHorse(code, "");
-        gFixture->window->repaint();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    Report(state, ms);
+    ShowHorses(state, true);
 }
 BENCHMARK(BM_ShowHorseAndPaint)->Unit(benchmark::kMillisecond)->Iterations(400);
 
