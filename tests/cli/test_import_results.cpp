@@ -6,46 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "CoreTestSupport.h"
-#include "ShellRun.h"
-#include "data/Sjis.h"
+#include "ImportCommandTest.h"
 #include "store/SqliteUserStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ResultsCommand : public ::testing::Test {
+class ResultsCommand : public ImportCommandTest {
   protected:
-    void SetUp() override {
-        fs::create_directories(dir_.Path("days"));
-        // 2026-12-19: 東京 1R with three runners; 2026-12-20: 東京 1R with two.
-        Day("days/KYA261219.txt", {"アオゾラ", "ミナミ", "キタ"});
-        Day("days/KYB261220.txt", {"ヒカリ", "カゼ"}, kExtendedRunnerWidth);
-    }
-
-    void Day(const std::string& name, const std::vector<std::string>& horses,
-             std::size_t width = kRunnerWidth) {
-        std::string kya;
-        for (std::size_t h = 0; h < horses.size(); ++h) {
-            std::string line(width, ' ');
-            line.replace(0, 10, "05265301" + std::string(h < 9 ? "0" : "") + std::to_string(h + 1));
-            const std::string sjis = ToSjis(std::string_view(horses[h]));
-            line.replace(18, sjis.size(), sjis);
-            kya += line + "\r\n";
-        }
-        dir_.File(name, kya);
-    }
-
-    Result Run(const std::string& args) {
-        return RunShell("cd '" + dir_.Root() + "' && XDG_CONFIG_HOME='" + dir_.Path("config") +
-                            "' XDG_DATA_HOME='" + dir_.Path("data") + "' " KEBARIO_EXE " " + args,
-                        dir_.Path("stderr.txt"));
-    }
-
     // The results the store keeps of a day, finish by finish: "1:1 2:中止 3:2".
     std::string Kept(const std::string& date) {
-        SqliteUserStore store(dir_.Path("data") + "/Tarnowe/ケバリオ/notes.sqlite");
+        SqliteUserStore store(Store());
         std::string text;
         for (const RunnerResult& r : store.ResultsOf(date))
             text += (text.empty() ? "" : " ") + std::to_string(r.key.horse) + ":" +
@@ -53,8 +25,6 @@ class ResultsCommand : public ::testing::Test {
                                                       : FinishStatusText(r.status));
         return text;
     }
-
-    TempDir dir_;
 };
 
 TEST_F(ResultsCommand, ImportsReplacesADayAndRefusesABadFileWhole) {
@@ -142,7 +112,7 @@ TEST_F(ResultsCommand, AGeneratedSeasonsResultsImportCleanly) {
         EXPECT_EQ(r.err.find("races without a finish"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("columns not read"), std::string::npos) << r.err;
     }
-    SqliteUserStore store(dir_.Path("data") + "/Tarnowe/ケバリオ/notes.sqlite");
+    SqliteUserStore store(Store());
     const std::map<std::string, int> days = store.ResultCountsByDay();
     ASSERT_EQ(days.size(), 4u);
     // Each race one winner with its payout, and the places paid.
