@@ -21,8 +21,12 @@ struct StressDayDoc {
     std::string error;  // why the day could not be read; empty when it was
 };
 
-inline StressDayDoc& StressDay() {
-    static std::unique_ptr<StressDayDoc> day = [] {
+// withProgramme: the programme file (BA) read too, for what the races' post times drive.
+inline StressDayDoc& StressDay(bool withProgramme = false) {
+    static std::unique_ptr<StressDayDoc> days[2];
+    std::unique_ptr<StressDayDoc>& day = days[withProgramme];
+    if (day) return *day;
+    day = [withProgramme] {
         auto d = std::make_unique<StressDayDoc>();
         const char* dir = std::getenv("KEBARIO_BENCH_DATA");
         if (!dir || !*dir) {
@@ -36,8 +40,12 @@ inline StressDayDoc& StressDay() {
         const struct {
             const char* name;
             FileType type;
-        } files[] = {{"KYB261219.txt", kKya}, {"JO261219.txt", kJo}, {"TY261219.txt", kTy}};
+        } files[] = {{"KYB261219.txt", kKya},
+                     {"JO261219.txt", kJo},
+                     {"TY261219.txt", kTy},
+                     {"BA261219.txt", kBa}};
         for (const auto& f : files) {
+            if (f.type == kBa && !withProgramme) continue;
             if (!d->doc.ReadDataFile((base / f.name).string(), f.type)) {
                 d->error = std::string("cannot read ") + (base / f.name).string();
                 return d;

@@ -13,6 +13,7 @@
 
 #include "BenchStressDay.h"
 #include "DocTestAccess.h"
+#include "document/DayRaces.h"
 #include "document/NuvraDoc.h"
 #include "items/ColumnCatalog.h"
 #include "race/RaceChoice.h"
@@ -159,6 +160,28 @@ void BM_SortRace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SortRace)->Unit(benchmark::kMicrosecond);
+
+// The stress day's races in post-time order (the 移動 menu's next start) and a search by part of
+// a name (馬名で探す, one keystroke), each from the whole day.
+void BM_DayRacesByPostTime(benchmark::State& state) {
+    StressDayDoc& day = StressDay(true);
+    if (!day.error.empty()) {
+        state.SkipWithError(day.error.c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(DayRacesByPostTime(day.doc));
+}
+BENCHMARK(BM_DayRacesByPostTime)->Unit(benchmark::kMillisecond);
+
+void BM_FindHorses(benchmark::State& state) {
+    StressDayDoc& day = StressDay(true);
+    if (!day.error.empty()) {
+        state.SkipWithError(day.error.c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(FindHorses(day.doc, "ロー"));
+}
+BENCHMARK(BM_FindHorses)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
